@@ -1,0 +1,1 @@
+window.TarvoUI = Object.freeze(ui);

@@ -1,0 +1,49 @@
+// The built-in configuration: product identity, the main window, the pages' security policy, the
+// capabilities of the windows and the embedded asset set. Built once at start-up, read-only after.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "asset_set.h"
+
+namespace tarvo_slidora {
+
+inline constexpr const char* kAssetScheme = "tarvo";
+inline constexpr const char* kAssetOrigin = "tarvo://localhost";
+
+struct WindowSpec {
+  std::string label;
+  std::string page;  // path inside the asset set, with an optional query
+  std::string title;
+  int width = 1440;
+  int height = 900;
+  int min_width = 0;
+  int min_height = 0;
+  bool maximized = false;
+  bool visible = true;
+  std::uint32_t background_rgb = 0xf4efea;
+};
+
+struct Capability {
+  std::string name;
+  std::vector<std::string> window_patterns;  // "*" stands for any run of characters
+  std::vector<std::string> permissions;
+};
+
+struct AppConfig {
+  std::string product_name;
+  std::string version;
+  std::string identifier;
+  std::vector<WindowSpec> windows;
+  std::vector<Capability> capabilities;
+  const AssetSet* assets = nullptr;
+};
+
+AppConfig generate_app_context();
+
+// A window label matched against a capability pattern.
+bool label_matches(const std::string& pattern, const std::string& label);
+
+}  // namespace tarvo_slidora

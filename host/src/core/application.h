@@ -1,0 +1,31 @@
+// The running application: its configuration, the shared states, the platform and the task runtime,
+// reachable from every command and handler.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app_config.h"
+#include "platform/platform.h"
+#include "states.h"
+#include "task_runtime.h"
+
+namespace tarvo_slidora {
+
+struct Application {
+  AppConfig config;
+  SharedStates& states;
+  platform::Platform& platform;
+  TaskRuntime tasks;
+};
+
+struct StartupHooks {
+  // Called on the event-loop thread once the main window exists (the host tests drive the app here).
+  std::function<void(Application&)> started;
+};
+
+// The whole body of the process: start-up, then the event loop. Answers the process exit code.
+int run_application(const std::vector<std::string>& arguments, StartupHooks hooks = {});
+
+}  // namespace tarvo_slidora

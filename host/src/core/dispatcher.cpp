@@ -1,0 +1,139 @@
+#include "dispatcher.h"
+
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "application.h"
+#include "close_guard.h"
+
+namespace tarvo_slidora {
+
+namespace {
+
+Result<nlohmann::json> not_available_yet(CommandContext&) { return Error{kNotAvailableYet}; }
+
+using K = ArgKind;
+constexpr auto Sync = RunMode::Sync;
+constexpr auto Task = RunMode::Task;
+constexpr auto Pool = RunMode::TaskWithPool;
+constexpr auto Main = WindowRule::Main;
+
+const std::vector<CommandSpec>& command_table() {
+  static const std::vector<CommandSpec> table = {
+      {"pick_project", {}, Task, false, Main, nullptr, not_available_yet},
+      {"pick_save", {{"kind", K::Text}, {"title", K::Text}}, Task, false, Main, nullptr, not_available_yet},
+      {"open_recent_project", {{"path", K::Text}}, Task, false, Main, nullptr, not_available_yet},
+      {"launch_project", {}, Task, false, Main, nullptr, not_available_yet},
+      {"write_project", {{"token", K::Text}, {"bytesBase64", K::Text}}, Task, false, Main, nullptr, not_available_yet},
+      {"record_recent_project", {{"token", K::Text}}, Sync, false, Main, nullptr, not_available_yet},
+      {"list_recent_projects", {}, Sync, false, Main, nullptr, not_available_yet},
+      {"decompress_package_entry", {{"encoded", K::Text}, {"size", K::Number}}, Task, false, Main, nullptr, not_available_yet},
+      {"evidence_identity", {{"signerId", K::OptionalText}}, Sync, false, Main, nullptr, not_available_yet},
+      {"evidence_sign", {{"signerId", K::Text}, {"payload", K::Text}}, Sync, false, Main, nullptr, not_available_yet},
+      {"evidence_verify", {{"publicKey", K::Text}, {"signature", K::Text}, {"payload", K::Text}}, Sync, false, Main, nullptr,
+       not_available_yet},
+      {"set_project_dirty", {{"dirty", K::Flag}, {"title", K::Text}}, Sync, true, Main, nullptr, set_project_dirty},
+      {"finish_close", {}, Sync, true, Main, nullptr, finish_close},
+      {"preferences_read", {}, Sync, false, Main, nullptr, not_available_yet},
+      {"preferences_write", {{"settings", K::Json}}, Sync, false, Main, nullptr, not_available_yet},
+      {"read_rich_clipboard", {}, Pool, false, Main, nullptr, not_available_yet},
+      {"pick_attachment", {{"kind", K::Text}}, Task, false, Main, nullptr, not_available_yet},
+      {"open_preview", {{"payload", K::Json}}, Task, true, Main, "The preview has no presentation.", not_available_yet},
+      {"preview_payload", {}, Sync, true, WindowRule::Preview, "Wrong window.", not_available_yet},
+      {"control_preview", {{"action", K::Text}}, Sync, true, WindowRule::PreviewOrRecording, "Wrong window.", not_available_yet},
+      {"export_pdf_part", {{"payload", K::Json}}, Task, true, Main, "Open PDF export from the editor.", not_available_yet},
+      {"start_print", {{"payload", K::Json}}, Task, true, Main, "Open Print from the editor.", not_available_yet},
+      {"print_payload", {}, Sync, true, WindowRule::PrintWindow, nullptr, not_available_yet},
+      {"native_pdf_ready", {{"error", K::OptionalText}}, Sync, true, WindowRule::PrintWindow, nullptr, not_available_yet},
+      {"export_slide_image",
+       {{"html", K::Text}, {"width", K::Number}, {"height", K::Number}, {"percent", K::Number}, {"format", K::Text}, {"quality", K::Number}},
+       Task, true, Main, "Open image export from the editor.", not_available_yet},
+      {"open_recording", {{"payload", K::Json}}, Task, true, Main, "The recording has no presentation.", not_available_yet},
+      {"recording_payload", {}, Sync, true, WindowRule::Recording, "Wrong recording window.", not_available_yet},
+      {"allow_recording_setup", {{"open", K::Flag}}, Sync, true, Main, "Wrong editor window.", not_available_yet},
+      {"begin_recording_take", {}, Sync, true, WindowRule::Recording, "Wrong recording window.", not_available_yet},
+      {"append_recording_chunk", {{"bytes", K::Text}, {"track", K::OptionalText}}, Sync, true, WindowRule::Recording,
+       "Wrong recording window.", not_available_yet},
+      {"encode_recording_capture",
+       {{"sampleRate", K::Number}, {"frameRate", K::Number}, {"durationMs", K::Number}, {"camera", K::Flag}}, Pool, true,
+       WindowRule::Recording, "Wrong recording window.", not_available_yet},
+      {"read_active_recording_chunk", {{"offset", K::Number}, {"length", K::Number}}, Sync, true, WindowRule::Recording,
+       "Wrong recording window.", not_available_yet},
+      {"commit_recording_take", {{"details", K::Json}}, Sync, true, WindowRule::Recording, "Wrong recording window.",
+       not_available_yet},
+      {"read_recording_take", {{"id", K::Text}}, Task, true, Main, "Wrong editor window.", not_available_yet},
+      {"discard_recording_take", {{"id", K::Text}}, Sync, true, Main, "Wrong editor window.", not_available_yet},
+      {"begin_asset_capture", {}, Sync, true, Main, "Wrong editor window.", not_available_yet},
+      {"append_asset_capture_chunk", {{"track", K::Text}, {"bytes", K::Text}}, Sync, true, Main, "Wrong editor window.",
+       not_available_yet},
+      {"encode_asset_capture",
+       {{"sampleRate", K::Number}, {"frameRate", K::Number}, {"durationMs", K::Number}, {"camera", K::Flag}}, Pool, true, Main,
+       "Wrong editor window.", not_available_yet},
+      {"read_asset_capture_chunk", {{"offset", K::Number}, {"length", K::Number}}, Sync, true, Main, "Wrong editor window.",
+       not_available_yet},
+      {"discard_asset_capture", {}, Sync, true, Main, "Wrong editor window.", not_available_yet},
+  };
+  return table;
+}
+
+bool starts_with(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Decodes (window first, then the keys in order), checks the calling window and runs the handler.
+// Anything thrown inside becomes the answer instead of escaping.
+// `window` is the calling window on the event loop, and null inside a task, which reaches windows
+// through the platform by `label` instead.
+Result<nlohmann::json> run_command(Application& app, const CommandSpec& spec, platform::Window* window, bool in_window,
+                                   const std::string& label, const nlohmann::json& raw_args) {
+  if (spec.takes_window && !in_window) return Error{kNotAWindow};
+  auto args = decode_arguments(std::string(spec.name), spec.args, raw_args);
+  if (!args) return Error{args.error()};
+  if (!window_allowed(spec.rule, label)) return Error{spec.window_sentence ? spec.window_sentence : "Wrong window."};
+  CommandContext context{app, window, label, std::move(args.value())};
+  try {
+    return spec.handler(context);
+  } catch (const std::exception& failure) {
+    return Error{failure.what()};
+  } catch (...) {
+    return Error{"The command failed."};
+  }
+}
+
+}  // namespace
+
+const CommandSpec* find_command(std::string_view name) {
+  for (const auto& spec : command_table()) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+bool window_allowed(WindowRule rule, const std::string& label) {
+  switch (rule) {
+    case WindowRule::Main: return label == "main";
+    case WindowRule::Preview: return label == "slidora-preview";
+    case WindowRule::PreviewOrRecording: return label == "slidora-preview" || label == "slidora-recording";
+    case WindowRule::Recording: return label == "slidora-recording";
+    case WindowRule::PrintWindow: return starts_with(label, "pdf-") || starts_with(label, "print-");
+  }
+  return false;
+}
+
+std::string unknown_command_sentence(const std::string& name) { return "Command " + name + " not found"; }
+
+bool dispatch_command(Application& app, platform::CommandRequest request) {
+  const CommandSpec* spec = find_command(request.name);
+  if (!spec) return false;
+  const bool in_window = request.window != nullptr;
+  const std::string label = in_window ? request.window->label() : "";
+  if (spec->mode == RunMode::Sync) {
+    request.reply->answer(run_command(app, *spec, request.window, in_window, label, request.args));
+    return true;
+  }
+  app.tasks.spawn([&app, spec, in_window, label, args = std::move(request.args), reply = std::move(request.reply)] {
+    reply->answer(run_command(app, *spec, nullptr, in_window, label, args));
+  });
+  return true;
+}
+
+}  // namespace tarvo_slidora

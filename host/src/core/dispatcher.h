@@ -1,0 +1,56 @@
+// Routes every named command from a page to its handler: recognises the name, decodes the arguments
+// in the declared order, checks the calling window, runs the command on the event loop or as a task,
+// and answers exactly once.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "command_args.h"
+#include "platform/platform.h"
+#include "result.h"
+
+namespace tarvo_slidora {
+
+struct Application;
+
+enum class RunMode { Sync, Task, TaskWithPool };
+
+// Which windows may call a command.
+enum class WindowRule { Main, Preview, PreviewOrRecording, Recording, PrintWindow };
+
+struct CommandContext {
+  Application& app;
+  platform::Window* window;  // null inside a task: reach the window through the platform by label
+  std::string label;
+  Arguments args;
+};
+
+using CommandHandler = Result<nlohmann::json> (*)(CommandContext&);
+
+struct CommandSpec {
+  std::string_view name;
+  std::vector<ArgSpec> args;
+  RunMode mode;
+  bool takes_window;
+  WindowRule rule;
+  const char* window_sentence;  // the command's own refusal; "Wrong window." when null
+  CommandHandler handler;
+};
+
+inline constexpr const char* kNotAvailableYet = "This feature is not available yet.";
+inline constexpr const char* kNotAWindow = "current webview is not a window";
+
+const CommandSpec* find_command(std::string_view name);
+bool window_allowed(WindowRule rule, const std::string& label);
+
+// True when the name is a command (the call is then answered by it, now or later).
+bool dispatch_command(Application& app, platform::CommandRequest request);
+
+// The host's own answer to a call whose name is no command.
+std::string unknown_command_sentence(const std::string& name);
+
+}  // namespace tarvo_slidora

@@ -1,0 +1,57 @@
+// The three native states shared by every command and handler for the life of the process.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "poison_lock.h"
+
+namespace tarvo_slidora {
+
+struct FileSession {
+  std::string path;
+  std::array<std::uint8_t, 32> digest{};
+  bool writable = true;
+};
+
+// Wakes the export that waits for a hidden window's page; carries the page's error, if any.
+using PdfReadyChannel = std::function<void(std::optional<std::string>)>;
+
+struct EditorState {
+  PoisonLock<std::map<std::string, FileSession>> file_sessions;
+  PoisonLock<std::optional<std::string>> startup_project;
+  PoisonLock<std::map<std::string, nlohmann::json>> print_jobs;
+  PoisonLock<std::optional<nlohmann::json>> preview_payload_slot;
+  PoisonLock<std::map<std::string, PdfReadyChannel>> pending_pdf;
+  PoisonLock<Unit> recent_list_lock;
+  PoisonLock<Unit> project_write_lock;
+  std::atomic<bool> dirty{false};
+};
+
+namespace recording {
+struct RecordingState {
+  PoisonLock<Unit> lock;
+};
+}  // namespace recording
+
+namespace evidence {
+// Serialises every use of the signing identity file; guards no data of its own.
+struct KeyAccess {
+  PoisonLock<Unit> lock;
+};
+}  // namespace evidence
+
+struct SharedStates {
+  EditorState editor;
+  recording::RecordingState recording;
+  evidence::KeyAccess key_access;
+};
+
+}  // namespace tarvo_slidora

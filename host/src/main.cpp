@@ -1,0 +1,9 @@
+// Tarvo Slidora: the native host process.
+#include <string>
+#include <vector>
+
+#include "core/application.h"
+
+int main(int argc, char** argv) {
+  return tarvo_slidora::run_application(std::vector<std::string>(argv, argv + argc));
+}

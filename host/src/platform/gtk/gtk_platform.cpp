@@ -1,0 +1,298 @@
+// The Linux backend of the platform layer: GTK3 windows, one WebKitGTK web view each, the asset
+// protocol on a custom secure scheme, and the command channel over script messages with reply.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/app_config.h"
+#include "platform/platform.h"
+
+extern const char kPageInterfaceScript[];
+
+namespace tarvo_slidora::platform {
+
+namespace {
+
+constexpr const char* kMessageHandler = "tarvoHost";
+
+std::string asset_url(const std::string& page) { return std::string(kAssetOrigin) + "/" + page; }
+
+bool on_asset_origin(const char* uri) {
+  const std::string prefix = std::string(kAssetOrigin) + "/";
+  return uri && std::string(uri).rfind(prefix, 0) == 0;
+}
+
+GdkRGBA rgba_of(std::uint32_t rgb) {
+  return GdkRGBA{((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, 1.0};
+}
+
+class GtkPlatform;
+
+class GtkHostWindow final : public Window {
+ public:
+  GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebKitWebContext* context);
+  ~GtkHostWindow() override = default;
+
+  const std::string& label() const override { return label_; }
+  Status set_title(const std::string& title) override {
+    gtk_window_set_title(GTK_WINDOW(window_), title.c_str());
+    return ok_status();
+  }
+  Status request_close() override {
+    gtk_window_close(GTK_WINDOW(window_));
+    return ok_status();
+  }
+  void deliver_event(const std::string& name, const nlohmann::json& payload) override;
+  void evaluate(const std::string& function_body, std::function<void(Result<std::string>)> done) override;
+
+  WebKitWebView* view() const { return view_; }
+
+ private:
+  static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+  static void on_destroy(GtkWidget*, gpointer self);
+  static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer);
+
+  GtkPlatform& platform_;
+  std::string label_;
+  GtkWidget* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+};
+
+class GtkPlatform final : public Platform {
+ public:
+  Status start(const AppConfig& config, const std::string& data_folder, Handlers handlers) override;
+  Result<Window*> open_window(const WindowSpec& spec) override;
+  Window* find_window(const std::string& label) override {
+    const auto found = windows_.find(label);
+    return found == windows_.end() ? nullptr : found->second.get();
+  }
+  void emit_to_all(const std::string& name, const nlohmann::json& payload) override {
+    for (auto& [label, window] : windows_) window->deliver_event(name, payload);
+  }
+  void post_to_main(std::function<void()> work) override;
+  int run() override {
+    if (!windows_.empty()) gtk_main();
+    return 0;
+  }
+
+  const Handlers& handlers() const { return handlers_; }
+  void forget(const std::string& label);
+
+ private:
+  static void serve_asset(WebKitURISchemeRequest* request, gpointer self);
+
+  const AppConfig* config_ = nullptr;
+  Handlers handlers_;
+  WebKitWebContext* context_ = nullptr;
+  std::map<std::string, std::unique_ptr<GtkHostWindow>> windows_;
+};
+
+GtkHostWindow::GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebKitWebContext* context)
+    : platform_(platform), label_(spec.label) {
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  const std::string allowed = std::string(kAssetOrigin) + "/*";
+  const char* allow_list[] = {allowed.c_str(), nullptr};
+  const std::string source = std::string(kPageInterfaceScript) + "(" + nlohmann::json(label_).dump() + ");";
+  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, kMessageHandler, nullptr);
+  g_signal_connect(content, (std::string("script-message-with-reply-received::") + kMessageHandler).c_str(),
+                   G_CALLBACK(on_message), this);
+
+  WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+                                       "website-policies", policies, nullptr));
+  g_object_unref(policies);
+  g_object_unref(content);
+
+  WebKitSettings* settings = webkit_web_view_get_settings(view_);
+  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  webkit_settings_set_enable_developer_extras(settings, g_getenv("TARVO_DEVELOPER_TOOLS") != nullptr);
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings, g_getenv("TARVO_CONSOLE_TO_STDOUT") != nullptr);
+  const GdkRGBA background = rgba_of(spec.background_rgb);
+  webkit_web_view_set_background_color(view_, &background);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window_), spec.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window_), spec.width, spec.height);
+  if (spec.min_width > 0 || spec.min_height > 0) {
+    GdkGeometry hints{};
+    hints.min_width = spec.min_width;
+    hints.min_height = spec.min_height;
+    gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &hints, GDK_HINT_MIN_SIZE);
+  }
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
+  if (spec.maximized) gtk_window_maximize(GTK_WINDOW(window_));
+  webkit_web_view_load_uri(view_, asset_url(spec.page).c_str());
+  if (spec.visible) gtk_widget_show_all(window_);
+}
+
+void GtkHostWindow::deliver_event(const std::string& name, const nlohmann::json& payload) {
+  const nlohmann::json detail = {{"name", name}, {"payload", payload}};
+  const std::string script =
+      "window.dispatchEvent(new CustomEvent('tarvo-host-event', { detail: " + detail.dump() + " }));";
+  webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void GtkHostWindow::evaluate(const std::string& function_body, std::function<void(Result<std::string>)> done) {
+  auto* callback = new std::function<void(Result<std::string>)>(std::move(done));
+  webkit_web_view_call_async_javascript_function(
+      view_, function_body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer raw) {
+        std::unique_ptr<std::function<void(Result<std::string>)>> done(static_cast<std::function<void(Result<std::string>)>*>(raw));
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        if (!value) {
+          (*done)(Error{error ? error->message : "The script failed."});
+          if (error) g_error_free(error);
+          return;
+        }
+        char* json = jsc_value_is_undefined(value) ? nullptr : jsc_value_to_json(value, 0);
+        (*done)(std::string(json ? json : "null"));
+        g_free(json);
+        g_object_unref(value);
+      },
+      callback);
+}
+
+gboolean GtkHostWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* window = static_cast<GtkHostWindow*>(self);
+  const auto& handlers = window->platform_.handlers();
+  return handlers.on_close_requested && handlers.on_close_requested(*window) ? TRUE : FALSE;
+}
+
+void GtkHostWindow::on_destroy(GtkWidget*, gpointer self) {
+  auto* window = static_cast<GtkHostWindow*>(self);
+  window->platform_.forget(window->label_);
+}
+
+// Every message is a JSON text {command, args}. Only pages of the asset origin may call the host.
+gboolean GtkHostWindow::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self) {
+  auto* window = static_cast<GtkHostWindow*>(self);
+  if (!on_asset_origin(webkit_web_view_get_uri(window->view_))) {
+    webkit_script_message_reply_return_error_message(reply, "Only the application's own pages may call the host.");
+    return TRUE;
+  }
+  char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
+  const auto message = nlohmann::json::parse(text ? text : "", nullptr, false);
+  g_free(text);
+  if (!message.is_object() || !message.contains("command") || !message["command"].is_string()) {
+    webkit_script_message_reply_return_error_message(reply, "The host received a malformed command call.");
+    return TRUE;
+  }
+
+  JSCContext* context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
+  webkit_script_message_reply_ref(reply);
+  auto& platform = window->platform_;
+  auto answer = std::make_shared<Reply>([&platform, context, reply](Result<std::string> result) {
+    platform.post_to_main([context, reply, result = std::move(result)] {
+      if (result) {
+        JSCValue* returned = jsc_value_new_string(context, result.value().c_str());
+        webkit_script_message_reply_return_value(reply, returned);
+        g_object_unref(returned);
+      } else {
+        webkit_script_message_reply_return_error_message(reply, result.error().c_str());
+      }
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(context);
+    });
+  });
+
+  CommandRequest request{message["command"].get<std::string>(), message.value("args", nlohmann::json::object()), window, answer};
+  platform.handlers().on_command(std::move(request));
+  return TRUE;
+}
+
+// Pages stay on the asset origin; frames may also show blob: documents.
+gboolean GtkHostWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string target = uri ? uri : "";
+  const bool allowed = type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+                       (on_asset_origin(uri) || target.rfind("blob:", 0) == 0 || target == "about:blank");
+  if (allowed) return FALSE;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+Status GtkPlatform::start(const AppConfig& config, const std::string& data_folder, Handlers handlers) {
+  if (!gtk_init_check(nullptr, nullptr)) return Error{"cannot open the display"};
+  config_ = &config;
+  handlers_ = std::move(handlers);
+  const std::string data = data_folder + "/webview/data";
+  const std::string cache = data_folder + "/webview/cache";
+  WebKitWebsiteDataManager* manager =
+      webkit_website_data_manager_new("base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+  context_ = webkit_web_context_new_with_website_data_manager(manager);
+  g_object_unref(manager);
+  webkit_web_context_register_uri_scheme(context_, kAssetScheme, serve_asset, this, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
+  webkit_security_manager_register_uri_scheme_as_secure(security, kAssetScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAssetScheme);
+  return ok_status();
+}
+
+Result<Window*> GtkPlatform::open_window(const WindowSpec& spec) {
+  if (windows_.count(spec.label)) return Error{"A window labelled " + spec.label + " is already open."};
+  auto window = std::make_unique<GtkHostWindow>(*this, spec, context_);
+  Window* opened = window.get();
+  windows_.emplace(spec.label, std::move(window));
+  return opened;
+}
+
+void GtkPlatform::forget(const std::string& label) {
+  windows_.erase(label);
+  if (windows_.empty()) gtk_main_quit();
+}
+
+void GtkPlatform::post_to_main(std::function<void()> work) {
+  g_main_context_invoke_full(
+      nullptr, G_PRIORITY_DEFAULT,
+      [](gpointer raw) -> gboolean {
+        (*static_cast<std::function<void()>*>(raw))();
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(work)), [](gpointer raw) { delete static_cast<std::function<void()>*>(raw); });
+}
+
+void GtkPlatform::serve_asset(WebKitURISchemeRequest* request, gpointer self) {
+  auto* platform = static_cast<GtkPlatform*>(self);
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  auto served = platform->config_->assets->serve(path ? path : "/");
+  const bool found = served.ok();
+  auto bytes = found ? served.value().bytes : std::make_shared<const std::string>(served.error());
+
+  // The stream reads the cached bytes in place; the shared pointer keeps them alive until it is freed.
+  auto* keep = new std::shared_ptr<const std::string>(bytes);
+  GInputStream* stream = g_memory_input_stream_new_from_data(bytes->data(), static_cast<gssize>(bytes->size()),
+                                                             nullptr);
+  g_object_set_data_full(G_OBJECT(stream), "tarvo-bytes", keep,
+                         [](gpointer raw) { delete static_cast<std::shared_ptr<const std::string>*>(raw); });
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(bytes->size()));
+  webkit_uri_scheme_response_set_status(response, found ? 200 : 404, found ? "OK" : "Not Found");
+  webkit_uri_scheme_response_set_content_type(response, found ? served.value().mime_type.c_str() : "text/plain");
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  if (found && served.value().content_policy) {
+    soup_message_headers_append(headers, "Content-Security-Policy", served.value().content_policy->c_str());
+  }
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> make_platform() { return std::make_unique<GtkPlatform>(); }
+
+}  // namespace tarvo_slidora::platform

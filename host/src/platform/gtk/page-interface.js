@@ -1,0 +1,59 @@
+// The host's script interface, added by the host at document start to every page of the asset
+// origin. Pages test for window.TarvoHostInterface to tell the desktop shell from a plain browser.
+(function (windowLabel) {
+  "use strict";
+  const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.tarvoHost;
+  if (!channel || window.TarvoHostInterface) return;
+
+  const listeners = new Map();
+
+  function asError(reason) {
+    if (reason instanceof Error) return reason;
+    return new Error(typeof reason === "string" ? reason : String(reason && reason.message || reason));
+  }
+
+  // A command name and a JSON object of arguments; resolves the JSON result or rejects with an Error
+  // whose message is the host's sentence.
+  function invoke(command, args) {
+    let message;
+    try {
+      message = JSON.stringify({ command: String(command), args: args === undefined ? {} : args });
+    } catch (error) {
+      return Promise.reject(new Error("The arguments cannot be sent to the host."));
+    }
+    return channel.postMessage(message).then((text) => JSON.parse(text), (reason) => {
+      throw asError(reason);
+    });
+  }
+
+  function unlisten(name, handler) {
+    const handlers = listeners.get(name);
+    if (handlers) handlers.delete(handler);
+  }
+
+  function listen(name, handler) {
+    if (typeof handler !== "function") throw new TypeError("A listener must be a function.");
+    if (!listeners.has(name)) listeners.set(name, new Set());
+    listeners.get(name).add(handler);
+    return () => unlisten(name, handler);
+  }
+
+  window.addEventListener("tarvo-host-event", (event) => {
+    const detail = event.detail || {};
+    for (const handler of [...(listeners.get(detail.name) || [])]) {
+      try {
+        handler({ event: detail.name, payload: detail.payload });
+      } catch (error) {
+        console.error(error);
+      }
+    }
+  });
+
+  const currentWindow = Object.freeze({ label: windowLabel });
+  Object.defineProperty(window, "TarvoHostInterface", {
+    value: Object.freeze({ invoke, listen, unlisten, currentWindow: () => currentWindow }),
+    enumerable: false,
+    configurable: false,
+    writable: false,
+  });
+})

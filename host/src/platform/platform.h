@@ -1,0 +1,63 @@
+// The one interface the host core uses for everything the operating system and the web view do:
+// windows and their web views, command calls from pages, events to pages and the event loop.
+// Each platform has one backend behind it; the core never sees a toolkit type.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "core/app_config.h"
+#include "core/reply.h"
+#include "core/result.h"
+
+namespace tarvo_slidora::platform {
+
+class Window {
+ public:
+  virtual ~Window() = default;
+  virtual const std::string& label() const = 0;
+  virtual Status set_title(const std::string& title) = 0;
+  // The same request the title bar's close button makes; the close guard sees it.
+  virtual Status request_close() = 0;
+  virtual void deliver_event(const std::string& name, const nlohmann::json& payload) = 0;
+  // Runs an async function body in the page and answers the JSON text of its settled value.
+  virtual void evaluate(const std::string& function_body, std::function<void(Result<std::string>)> done) = 0;
+};
+
+// A call as it arrives from a page. `window` is null when the calling web view is in no window.
+struct CommandRequest {
+  std::string name;
+  nlohmann::json args;
+  Window* window = nullptr;
+  std::shared_ptr<Reply> reply;
+};
+
+struct Handlers {
+  std::function<void(CommandRequest)> on_command;
+  // Answers true to hold the close back.
+  std::function<bool(Window&)> on_close_requested;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Connects to the display and prepares the web context. Fails with the reason when it cannot.
+  virtual Status start(const AppConfig& config, const std::string& data_folder, Handlers handlers) = 0;
+  virtual Result<Window*> open_window(const WindowSpec& spec) = 0;
+  virtual Window* find_window(const std::string& label) = 0;
+  virtual void emit_to_all(const std::string& name, const nlohmann::json& payload) = 0;
+  // Runs `work` on the event-loop thread; callable from any thread.
+  virtual void post_to_main(std::function<void()> work) = 0;
+  // Runs the event loop until the last window is gone; answers the loop's exit code.
+  virtual int run() = 0;
+};
+
+std::unique_ptr<Platform> make_platform();
+
+}  // namespace tarvo_slidora::platform

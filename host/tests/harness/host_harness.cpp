@@ -1,0 +1,83 @@
+// Runs the real application (same start-up, platform backend and asset protocol) and lets a test
+// drive it over standard input and output, one JSON object a line:
+//   {"id":1,"window":"main","eval":"<async function body>"}  -> {"id":1,"ok":<value>} or {"id":1,"error":"..."}
+//   {"id":2,"close":"main"}                                   -> the title bar's close request
+//   {"id":3,"open":{"label":"slidora-preview","page":"preview/index.html"}}
+// It prints {"event":"ready"} once the main window exists. End of input ends the application.
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/application.h"
+
+namespace {
+
+using tarvo_slidora::Application;
+using nlohmann::json;
+
+void print(const json& line) {
+  std::cout << line.dump() << std::endl;
+}
+
+void answer(const json& id, const tarvo_slidora::Result<std::string>& result) {
+  if (result) {
+    print({{"id", id}, {"ok", json::parse(result.value(), nullptr, false)}});
+  } else {
+    print({{"id", id}, {"error", result.error()}});
+  }
+}
+
+void handle(Application& app, const json& request) {
+  const json id = request.value("id", json());
+  if (request.contains("open")) {
+    tarvo_slidora::WindowSpec spec;
+    spec.label = request["open"].value("label", "");
+    spec.page = request["open"].value("page", "");
+    spec.title = app.config.product_name;
+    spec.width = 800;
+    spec.height = 600;
+    auto opened = app.platform.open_window(spec);
+    answer(id, opened ? tarvo_slidora::Result<std::string>("null") : tarvo_slidora::Error{opened.error()});
+    return;
+  }
+  const std::string label = request.value("window", request.value("close", "main"));
+  auto* window = app.platform.find_window(label);
+  if (!window) return answer(id, tarvo_slidora::Error{"no window " + label});
+  if (request.contains("close")) {
+    auto closed = window->request_close();
+    return answer(id, closed ? tarvo_slidora::Result<std::string>("null") : tarvo_slidora::Error{closed.error()});
+  }
+  window->evaluate(request.value("eval", "return null;"), [id](tarvo_slidora::Result<std::string> result) { answer(id, result); });
+}
+
+gboolean on_input(GIOChannel* channel, GIOCondition condition, gpointer raw) {
+  auto& app = *static_cast<Application*>(raw);
+  gchar* line = nullptr;
+  gsize length = 0;
+  const GIOStatus status = (condition & G_IO_IN) ? g_io_channel_read_line(channel, &line, &length, nullptr, nullptr) : G_IO_STATUS_EOF;
+  if (status == G_IO_STATUS_EOF || status == G_IO_STATUS_ERROR) {
+    gtk_main_quit();
+    return G_SOURCE_REMOVE;
+  }
+  const json request = json::parse(line ? line : "", nullptr, false);
+  g_free(line);
+  if (request.is_object()) handle(app, request);
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tarvo_slidora::StartupHooks hooks;
+  hooks.started = [](Application& app) {
+    GIOChannel* input = g_io_channel_unix_new(0);
+    g_io_add_watch(input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_input, &app);
+    print({{"event", "ready"}});
+  };
+  const int code = tarvo_slidora::run_application(std::vector<std::string>(argv, argv + argc), hooks);
+  print({{"event", "exit"}, {"code", code}});
+  return code;
+}

@@ -1,0 +1,84 @@
+#!/usr/bin/env node
+// Produces build/web/: the pages and assets exactly as the host serves them. Copies the page folders,
+// joins each assembled script from its numbered source files, and vendors the page libraries from
+// node_modules. The host's asset set and the browser tests both read this folder.
+"use strict";
+
+const fs = require("node:fs");
+const path = require("node:path");
+
+const root = path.resolve(__dirname, "..");
+const out = path.join(root, "build", "web");
+
+// Folders whose files are served under the same path.
+const pageRoots = ["editor", "preview", "viewer", "assets"];
+
+// A served script built from a folder of "NN-topic.js" files sharing one function scope.
+const assembledScripts = [
+  "editor/assets/js/app",
+  "editor/assets/js/slides-profile",
+  "editor/assets/js/tarvo-office/tarvo-ui",
+];
+
+// Page libraries taken from node_modules: [source, served path, optional wrapper].
+const vendored = [
+  ["katex/dist/katex.min.js", "editor/assets/vendor/katex/katex.js", (text) => `${text}\n;window.TarvoKaTeX = window.katex;\n`],
+  ["katex/LICENSE", "editor/assets/vendor/katex/LICENSE"],
+  ["pdf-lib/dist/pdf-lib.min.js", "editor/assets/vendor/pdf-lib/pdf-lib.min.js"],
+  ["pdf-lib/LICENSE.md", "editor/assets/vendor/pdf-lib/LICENSE.md"],
+  ["lucide/LICENSE", "editor/assets/vendor/lucide/LICENSE"],
+];
+
+// Each module in scripts/web-generators/ exports generate({ root, writeFile }) and writes served files
+// that are derived from packages or data at build time (never committed).
+const generatorsDir = path.join(__dirname, "web-generators");
+
+function listFiles(dir) {
+  if (!fs.existsSync(dir)) return [];
+  return fs.readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
+    const full = path.join(dir, entry.name);
+    return entry.isDirectory() ? listFiles(full) : [full];
+  });
+}
+
+function isAssemblySource(relative) {
+  return assembledScripts.some((folder) => relative.startsWith(`${folder}/`));
+}
+
+function assemble(folder) {
+  const sourceDir = path.join(root, folder);
+  const parts = fs.readdirSync(sourceDir).filter((name) => /^\d\d-[a-z0-9-]+\.js$/.test(name)).sort();
+  const body = parts
+    .map((name) => `// ---- ${name}\n${fs.readFileSync(path.join(sourceDir, name), "utf8").trimEnd()}\n`)
+    .join("\n");
+  return `(function () {\n"use strict";\n\n${body}\n})();\n`;
+}
+
+function writeFile(relative, content) {
+  const target = path.join(out, relative);
+  fs.mkdirSync(path.dirname(target), { recursive: true });
+  fs.writeFileSync(target, content);
+}
+
+function build() {
+  fs.rmSync(out, { recursive: true, force: true });
+  for (const pageRoot of pageRoots) {
+    for (const file of listFiles(path.join(root, pageRoot))) {
+      const relative = path.relative(root, file).split(path.sep).join("/");
+      if (!isAssemblySource(relative)) writeFile(relative, fs.readFileSync(file));
+    }
+  }
+  for (const folder of assembledScripts) {
+    if (fs.existsSync(path.join(root, folder))) writeFile(`${folder}.js`, assemble(folder));
+  }
+  for (const [source, served, wrap] of vendored) {
+    const text = fs.readFileSync(path.join(root, "node_modules", source), "utf8");
+    writeFile(served, wrap ? wrap(text) : text);
+  }
+  for (const generator of listFiles(generatorsDir).filter((file) => file.endsWith(".js")).sort()) {
+    require(generator).generate({ root, writeFile });
+  }
+  writeFile("LICENSE", fs.readFileSync(path.join(root, "LICENSE")));
+}
+
+build();

@@ -1,0 +1,94 @@
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { spawnSync } = require("node:child_process");
+const path = require("node:path");
+const { startHost, makeConfigHome } = require("./support/host");
+
+test("the editor page talks to the host over the command channel", async (t) => {
+  const host = await startHost();
+  t.after(() => host.stop());
+  await host.waitForPage();
+
+  const facts = await host.evaluate(`return {
+    url: location.href,
+    label: TarvoHostInterface.currentWindow().label,
+    secure: isSecureContext,
+    digest: typeof crypto.subtle.digest,
+    uuid: /^[0-9a-f-]{36}$/.test(crypto.randomUUID()),
+  };`);
+  assert.deepEqual(facts, { url: "tarvo://localhost/editor/index-zunda.html", label: "main", secure: true, digest: "function", uuid: true });
+
+  assert.equal(await host.evaluate(`return TarvoHostInterface.invoke("set_project_dirty", { dirty: false, title: "Deck" });`), null);
+  assert.equal(await host.evaluate("return document.title;"), "Tarvo Slidora");
+  const failures = await host.evaluate(`
+    const messageOf = (call) => call.then(() => "resolved", (error) => [error instanceof Error, error.message]);
+    return [
+      await messageOf(TarvoHostInterface.invoke("no_such_command", {})),
+      await messageOf(TarvoHostInterface.invoke("set_project_dirty", { dirty: true })),
+    ];`);
+  assert.deepEqual(failures, [
+    [true, "Command no_such_command not found"],
+    [true, "invalid args `title` for command `set_project_dirty`: command set_project_dirty missing required key title"],
+  ]);
+});
+
+test("the policy blocks inline handlers and a missing asset answers an error naming it", async (t) => {
+  const host = await startHost();
+  t.after(() => host.stop());
+  await host.waitForPage();
+  const result = await host.evaluate(`
+    window.inlineRan = false;
+    const button = document.createElement("button");
+    button.setAttribute("onclick", "window.inlineRan = true");
+    document.body.append(button);
+    button.click();
+    const missing = await fetch("/editor/missing.js");
+    return { inlineRan: window.inlineRan, config: window.TarvoWebPlatformConfig.appName, status: missing.status, text: await missing.text() };`);
+  assert.deepEqual(result, { inlineRan: false, config: "Tarvo Slidora", status: 404, text: "Asset not found: /editor/missing.js" });
+});
+
+test("local storage and IndexedDB survive a restart of the host", async () => {
+  const configHome = makeConfigHome();
+  const first = await startHost({ configHome });
+  await first.waitForPage();
+  await first.evaluate(`
+    localStorage.setItem("tarvo-test", "kept");
+    await new Promise((resolve, reject) => {
+      const open = indexedDB.open("tarvo-test", 1);
+      open.onupgradeneeded = () => open.result.createObjectStore("kv");
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const write = open.result.transaction("kv", "readwrite");
+        write.objectStore("kv").put("kept too", "key");
+        write.oncomplete = () => { open.result.close(); resolve(); };
+      };
+    });
+    return null;`);
+  await first.stop();
+
+  const second = await startHost({ configHome });
+  await second.waitForPage();
+  const stored = await second.evaluate(`
+    const fromDb = await new Promise((resolve, reject) => {
+      const open = indexedDB.open("tarvo-test", 1);
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const read = open.result.transaction("kv").objectStore("kv").get("key");
+        read.onsuccess = () => resolve(read.result);
+      };
+    });
+    return [localStorage.getItem("tarvo-test"), fromDb];`);
+  await second.stop();
+  assert.deepEqual(stored, ["kept", "kept too"]);
+});
+
+test("without a display the host exits with code 101 and says why", () => {
+  const binary = path.resolve(__dirname, "../../build/tarvo-slidora");
+  const env = { ...process.env, XDG_CONFIG_HOME: makeConfigHome() };
+  delete env.DISPLAY;
+  delete env.WAYLAND_DISPLAY;
+  const run = spawnSync(binary, [], { env, encoding: "utf8", timeout: 15000 });
+  assert.equal(run.status, 101);
+  assert.match(run.stderr, /^Tarvo Slidora could not start: /m);
+});

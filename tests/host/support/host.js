@@ -1,0 +1,82 @@
+// Starts the real host (build/tarvo-host-harness) under the display the test layer runs in, and
+// drives it: evaluate script in a window's page, request a close, open a secondary window.
+"use strict";
+
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const readline = require("node:readline");
+const { spawn } = require("node:child_process");
+
+const harness = path.resolve(__dirname, "../../../build/tarvo-host-harness");
+
+function makeConfigHome() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-host-test-"));
+}
+
+// `configHome` is the XDG config folder the host keeps its files in; reuse it to test persistence.
+async function startHost({ configHome = makeConfigHome(), args = [], env = {} } = {}) {
+  const child = spawn(harness, args, {
+    env: { ...process.env, XDG_CONFIG_HOME: configHome, ...env },
+    stdio: ["pipe", "pipe", "pipe"],
+  });
+  let nextId = 1;
+  const pending = new Map();
+  const events = [];
+  let stderr = "";
+  child.stderr.on("data", (chunk) => { stderr += chunk; });
+  const exited = new Promise((resolve) => child.on("exit", (code, signal) => resolve({ code, signal })));
+  const ready = new Promise((resolve, reject) => {
+    readline.createInterface({ input: child.stdout }).on("line", (line) => {
+      let message;
+      try { message = JSON.parse(line); } catch { return; }
+      if (message.event === "ready") resolve();
+      if (message.event) events.push(message);
+      const waiter = pending.get(message.id);
+      if (!waiter) return;
+      pending.delete(message.id);
+      if ("error" in message) waiter.reject(new Error(message.error)); else waiter.resolve(message.ok);
+    });
+    exited.then(({ code }) => reject(new Error(`the host exited (${code}) before it was ready: ${stderr}`)));
+  });
+
+  function send(request) {
+    const id = nextId++;
+    return new Promise((resolve, reject) => {
+      pending.set(id, { resolve, reject });
+      child.stdin.write(`${JSON.stringify({ id, ...request })}\n`);
+    });
+  }
+
+  const host = {
+    configHome,
+    events,
+    exited,
+    get stderr() { return stderr; },
+    // Runs an async function body in the window's page and answers its value.
+    evaluate: (body, window = "main") => send({ window, eval: body }),
+    requestClose: (window = "main") => send({ close: window }),
+    openWindow: (label, page) => send({ open: { label, page } }),
+    // Waits until the window shows a page of the asset origin that has finished loading.
+    async waitForPage(window = "main", { timeout = 15000 } = {}) {
+      const deadline = Date.now() + timeout;
+      while (Date.now() < deadline) {
+        const state = await host.evaluate("return [location.protocol, document.readyState];", window).catch(() => null);
+        if (state && state[0] === "tarvo:" && state[1] === "complete") return;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      throw new Error(`the page of ${window} did not load`);
+    },
+    async stop() {
+      if (child.exitCode === null) child.stdin.end();
+      const timer = setTimeout(() => child.kill("SIGKILL"), 5000);
+      const result = await exited;
+      clearTimeout(timer);
+      return result;
+    },
+  };
+  await ready;
+  return host;
+}
+
+module.exports = { startHost, makeConfigHome };

@@ -1,0 +1,67 @@
+// Loads the real scripts of a page from build/web/ into a jsdom window, in the order the page loads
+// them, so a test sees the same globals the page does.
+"use strict";
+
+const fs = require("node:fs");
+const path = require("node:path");
+const vm = require("node:vm");
+const { JSDOM } = require("jsdom");
+
+const webRoot = path.resolve(__dirname, "../../../build/web");
+const origin = "https://tarvo.localhost";
+const contexts = new WeakMap();
+
+function readServed(servedPath) {
+  const file = path.join(webRoot, servedPath.replace(/^\//, ""));
+  if (!fs.existsSync(file)) throw new Error(`${servedPath} is not in build/web (run make build first)`);
+  return fs.readFileSync(file, "utf8");
+}
+
+// A page's scripts in document order: the served path of each external script, and
+// { inline, name } for each inline one.
+function pageScriptOrder(pagePath) {
+  const dom = new JSDOM(readServed(pagePath), { url: `${origin}/${pagePath.replace(/^\//, "")}` });
+  return [...dom.window.document.querySelectorAll("script")].map((script, index) =>
+    script.src ? new URL(script.src).pathname : { inline: script.textContent, name: `${pagePath}#inline-${index}` });
+}
+
+// A jsdom window on `pagePath` (its markup, without running its scripts) that then runs `scripts`
+// in order (served paths, or { inline, name }). `beforeScripts(window)` may install fakes first (a host interface, storage, timers).
+function loadScripts(scripts, { pagePath = "editor/index-zunda.html", query = "", html, beforeScripts } = {}) {
+  const url = `${origin}/${pagePath.replace(/^\//, "")}${query}`;
+  const markup = html ?? readServed(pagePath).replace(/<script\b[\s\S]*?<\/script>/gi, "");
+  const dom = new JSDOM(markup, { url, runScripts: "outside-only", pretendToBeVisual: true });
+  if (beforeScripts) beforeScripts(dom.window);
+  const context = dom.getInternalVMContext();
+  contexts.set(dom.window, context);
+  for (const script of scripts) {
+    const filename = typeof script === "string" ? script.replace(/^\//, "") : script.name;
+    const text = typeof script === "string" ? readServed(filename) : script.inline;
+    new vm.Script(text, { filename }).runInContext(context);
+  }
+  return dom.window;
+}
+
+// Runs the page's own scripts in its order, up to and including the first whose path ends with `until`.
+function loadPage(pagePath, { until, ...options } = {}) {
+  const order = pageScriptOrder(pagePath);
+  const last = until ? order.findIndex((step) => typeof step === "string" && step.endsWith(until)) : order.length - 1;
+  if (until && last < 0) throw new Error(`${pagePath} loads no script ending in ${until}`);
+  return loadScripts(order.slice(0, last + 1), { pagePath, ...options });
+}
+
+
+// Joins chosen source fragments of an assembled script (as the web build does) inside one function,
+// runs it in a jsdom window and returns the named bindings of that shared scope, so tests can reach
+// functions the served script keeps private.
+function loadFragments(folder, fragments, names, options = {}) {
+  const sourceDir = path.resolve(__dirname, "../../..", folder);
+  const body = fragments.map((name) => fs.readFileSync(path.join(sourceDir, name), "utf8")).join("\n");
+  const exported = names.map((name) => `${name}: typeof ${name} === "undefined" ? undefined : ${name}`).join(", ");
+  const window = loadScripts(options.scripts ?? [], options);
+  const script = `(function () {\n"use strict";\n${body}\nreturn { ${exported} };\n})()`;
+  const bindings = new vm.Script(script, { filename: folder }).runInContext(contexts.get(window));
+  return { window, ...bindings };
+}
+
+module.exports = { loadScripts, loadPage, loadFragments, pageScriptOrder, webRoot };
