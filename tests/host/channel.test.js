@@ -33,7 +33,7 @@ test("the editor page talks to the host over the command channel", async (t) => 
   ]);
 });
 
-test("the policy blocks inline handlers and a missing asset answers an error naming it", async (t) => {
+test("the policy admits the page's own inline script by its hash and blocks inline handlers", async (t) => {
   const host = await startHost();
   t.after(() => host.stop());
   await host.waitForPage();
@@ -43,9 +43,19 @@ test("the policy blocks inline handlers and a missing asset answers an error nam
     button.setAttribute("onclick", "window.inlineRan = true");
     document.body.append(button);
     button.click();
+    const inline = document.querySelector("script:not([src])").textContent;
+    const digest = await crypto.subtle.digest("SHA-256", new TextEncoder().encode(inline));
+    const hash = "'sha256-" + btoa(String.fromCharCode(...new Uint8Array(digest))) + "'";
+    const page = await fetch(location.pathname);
+    const policy = page.headers.get("content-security-policy");
     const missing = await fetch("/editor/missing.js");
-    return { inlineRan: window.inlineRan, config: window.TarvoWebPlatformConfig.appName, status: missing.status, text: await missing.text() };`);
-  assert.deepEqual(result, { inlineRan: false, config: "Tarvo Slidora", status: 404, text: "Asset not found: /editor/missing.js" });
+    return {
+      inlineRan: window.inlineRan,
+      admitted: policy.includes("script-src 'self' " + hash + ";"),
+      status: missing.status,
+      text: await missing.text(),
+    };`);
+  assert.deepEqual(result, { inlineRan: false, admitted: true, status: 404, text: "Asset not found: /editor/missing.js" });
 });
 
 test("local storage and IndexedDB survive a restart of the host", async () => {

@@ -6,7 +6,7 @@ AppConfig generate_app_context() {
   AppConfig config;
   config.product_name = "Tarvo Slidora";
   config.version = "0.9.11";
-  config.identifier = "eu.tarvo.slidora";
+  config.identifier = "hr.tarvo.slidora";
 
   WindowSpec main_window;
   main_window.label = "main";

@@ -10,6 +10,7 @@
 #include "app_paths.h"
 #include "close_guard.h"
 #include "dispatcher.h"
+#include "facilities.h"
 #include "startup_project.h"
 
 namespace tarvo_slidora {
@@ -66,6 +67,7 @@ int run_application(const std::vector<std::string>& arguments, StartupHooks hook
 
   platform::Handlers handlers;
   handlers.on_command = [&app](platform::CommandRequest request) {
+    if (dispatch_facility(app, request)) return;
     const std::string name = request.name;
     auto reply = request.reply;
     if (!dispatch_command(app, std::move(request))) reply->answer(Error{unknown_command_sentence(name)});

@@ -27,6 +27,17 @@ class Window {
   virtual void deliver_event(const std::string& name, const nlohmann::json& payload) = 0;
   // Runs an async function body in the page and answers the JSON text of its settled value.
   virtual void evaluate(const std::string& function_body, std::function<void(Result<std::string>)> done) = 0;
+  virtual void set_fullscreen(bool fullscreen) = 0;
+  virtual bool is_fullscreen() const = 0;
+  virtual void toggle_maximize() = 0;
+};
+
+// Native dialogs. The backend brings its own; tests put a scripted one in its place.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // A message with OK (and Cancel when `ask`); `done` receives true only for OK. Never blocks.
+  virtual void message(Window& parent, const std::string& text, bool ask, std::function<void(bool)> done) = 0;
 };
 
 // A call as it arrives from a page. `window` is null when the calling web view is in no window.
@@ -56,6 +67,14 @@ class Platform {
   virtual void post_to_main(std::function<void()> work) = 0;
   // Runs the event loop until the last window is gone; answers the loop's exit code.
   virtual int run() = 0;
+
+  virtual Dialogs& dialogs() = 0;
+  virtual void use_dialogs(std::shared_ptr<Dialogs> dialogs) = 0;
+  virtual void read_clipboard_text(std::function<void(Result<std::string>)> done) = 0;
+  // Plain text, and HTML beside it when given.
+  virtual Status write_clipboard(const std::string& text, const std::optional<std::string>& html) = 0;
+  // Opens an address in the system's default program.
+  virtual Status open_url(Window* parent, const std::string& url) = 0;
 };
 
 std::unique_ptr<Platform> make_platform();

@@ -3,10 +3,14 @@
 //   {"id":1,"window":"main","eval":"<async function body>"}  -> {"id":1,"ok":<value>} or {"id":1,"error":"..."}
 //   {"id":2,"close":"main"}                                   -> the title bar's close request
 //   {"id":3,"open":{"label":"slidora-preview","page":"preview/index.html"}}
-// It prints {"event":"ready"} once the main window exists. End of input ends the application.
+//   {"id":4,"answerDialog":true}                              -> answers the oldest open message box
+// Native dialogs are scripted: each one opened prints {"event":"dialog","text":...,"ask":...} and waits
+// for answerDialog. It prints {"event":"ready"} once the main window exists. End of input ends the
+// application.
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <deque>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -30,8 +34,33 @@ void answer(const json& id, const tarvo_slidora::Result<std::string>& result) {
   }
 }
 
+class ScriptedDialogs final : public tarvo_slidora::platform::Dialogs {
+ public:
+  void message(tarvo_slidora::platform::Window&, const std::string& text, bool ask, std::function<void(bool)> done) override {
+    open_.push_back(std::move(done));
+    print({{"event", "dialog"}, {"text", text}, {"ask", ask}});
+  }
+  bool answer_oldest(bool ok) {
+    if (open_.empty()) return false;
+    auto done = std::move(open_.front());
+    open_.pop_front();
+    done(ok);
+    return true;
+  }
+
+ private:
+  std::deque<std::function<void(bool)>> open_;
+};
+
+auto dialogs = std::make_shared<ScriptedDialogs>();
+
 void handle(Application& app, const json& request) {
   const json id = request.value("id", json());
+  if (request.contains("answerDialog")) {
+    const bool answered = dialogs->answer_oldest(request["answerDialog"].get<bool>());
+    answer(id, answered ? tarvo_slidora::Result<std::string>("null") : tarvo_slidora::Error{"no dialog is open"});
+    return;
+  }
   if (request.contains("open")) {
     tarvo_slidora::WindowSpec spec;
     spec.label = request["open"].value("label", "");
@@ -73,6 +102,7 @@ gboolean on_input(GIOChannel* channel, GIOCondition condition, gpointer raw) {
 int main(int argc, char** argv) {
   tarvo_slidora::StartupHooks hooks;
   hooks.started = [](Application& app) {
+    app.platform.use_dialogs(dialogs);
     GIOChannel* input = g_io_channel_unix_new(0);
     g_io_add_watch(input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_input, &app);
     print({{"event", "ready"}});

@@ -57,6 +57,8 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {} } 
     evaluate: (body, window = "main") => send({ window, eval: body }),
     requestClose: (window = "main") => send({ close: window }),
     openWindow: (label, page) => send({ open: { label, page } }),
+    // Answers the oldest open native message box (OK when true).
+    answerDialog: (ok) => send({ answerDialog: ok }),
     // Waits until the window shows a page of the asset origin that has finished loading.
     async waitForPage(window = "main", { timeout = 15000 } = {}) {
       const deadline = Date.now() + timeout;

@@ -31,6 +31,11 @@ GdkRGBA rgba_of(std::uint32_t rgb) {
 
 class GtkPlatform;
 
+class GtkDialogs final : public Dialogs {
+ public:
+  void message(Window& parent, const std::string& text, bool ask, std::function<void(bool)> done) override;
+};
+
 class GtkHostWindow final : public Window {
  public:
   GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebKitWebContext* context);
@@ -47,8 +52,19 @@ class GtkHostWindow final : public Window {
   }
   void deliver_event(const std::string& name, const nlohmann::json& payload) override;
   void evaluate(const std::string& function_body, std::function<void(Result<std::string>)> done) override;
+  void set_fullscreen(bool fullscreen) override {
+    fullscreen ? gtk_window_fullscreen(GTK_WINDOW(window_)) : gtk_window_unfullscreen(GTK_WINDOW(window_));
+  }
+  bool is_fullscreen() const override {
+    GdkWindow* surface = gtk_widget_get_window(window_);
+    return surface && (gdk_window_get_state(surface) & GDK_WINDOW_STATE_FULLSCREEN);
+  }
+  void toggle_maximize() override {
+    gtk_window_is_maximized(GTK_WINDOW(window_)) ? gtk_window_unmaximize(GTK_WINDOW(window_))
+                                                 : gtk_window_maximize(GTK_WINDOW(window_));
+  }
 
-  WebKitWebView* view() const { return view_; }
+  GtkWindow* gtk_window() const { return GTK_WINDOW(window_); }
 
  private:
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
@@ -79,6 +95,12 @@ class GtkPlatform final : public Platform {
     return 0;
   }
 
+  Dialogs& dialogs() override { return *dialogs_; }
+  void use_dialogs(std::shared_ptr<Dialogs> dialogs) override { dialogs_ = std::move(dialogs); }
+  void read_clipboard_text(std::function<void(Result<std::string>)> done) override;
+  Status write_clipboard(const std::string& text, const std::optional<std::string>& html) override;
+  Status open_url(Window* parent, const std::string& url) override;
+
   const Handlers& handlers() const { return handlers_; }
   void forget(const std::string& label);
 
@@ -89,6 +111,7 @@ class GtkPlatform final : public Platform {
   Handlers handlers_;
   WebKitWebContext* context_ = nullptr;
   std::map<std::string, std::unique_ptr<GtkHostWindow>> windows_;
+  std::shared_ptr<Dialogs> dialogs_ = std::make_shared<GtkDialogs>();
 };
 
 GtkHostWindow::GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebKitWebContext* context)
@@ -263,6 +286,67 @@ void GtkPlatform::post_to_main(std::function<void()> work) {
         return G_SOURCE_REMOVE;
       },
       new std::function<void()>(std::move(work)), [](gpointer raw) { delete static_cast<std::function<void()>*>(raw); });
+}
+
+void GtkDialogs::message(Window& parent, const std::string& text, bool ask, std::function<void(bool)> done) {
+  GtkWidget* dialog = gtk_message_dialog_new(static_cast<GtkHostWindow&>(parent).gtk_window(),
+                                             static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                             ask ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO,
+                                             ask ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_OK, "%s", text.c_str());
+  g_signal_connect_data(
+      dialog, "response",
+      G_CALLBACK(+[](GtkDialog* self, gint response, gpointer raw) {
+        (*static_cast<std::function<void(bool)>*>(raw))(response == GTK_RESPONSE_OK);
+        gtk_widget_destroy(GTK_WIDGET(self));
+      }),
+      new std::function<void(bool)>(std::move(done)),
+      [](gpointer raw, GClosure*) { delete static_cast<std::function<void(bool)>*>(raw); }, static_cast<GConnectFlags>(0));
+  gtk_widget_show(dialog);
+}
+
+void GtkPlatform::read_clipboard_text(std::function<void(Result<std::string>)> done) {
+  gtk_clipboard_request_text(
+      gtk_clipboard_get(GDK_SELECTION_CLIPBOARD),
+      [](GtkClipboard*, const gchar* text, gpointer raw) {
+        std::unique_ptr<std::function<void(Result<std::string>)>> done(static_cast<std::function<void(Result<std::string>)>*>(raw));
+        (*done)(std::string(text ? text : ""));
+      },
+      new std::function<void(Result<std::string>)>(std::move(done)));
+}
+
+Status GtkPlatform::write_clipboard(const std::string& text, const std::optional<std::string>& html) {
+  GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+  if (!html) {
+    gtk_clipboard_set_text(clipboard, text.c_str(), -1);
+    return ok_status();
+  }
+  struct Content {
+    std::string text, html;
+  };
+  enum : guint { kText, kHtml };
+  static const GtkTargetEntry targets[] = {{const_cast<gchar*>("text/html"), 0, kHtml},
+                                           {const_cast<gchar*>("UTF8_STRING"), 0, kText},
+                                           {const_cast<gchar*>("text/plain;charset=utf-8"), 0, kText},
+                                           {const_cast<gchar*>("text/plain"), 0, kText}};
+  const bool set = gtk_clipboard_set_with_data(
+      clipboard, targets, G_N_ELEMENTS(targets),
+      [](GtkClipboard*, GtkSelectionData* selection, guint info, gpointer raw) {
+        const auto* content = static_cast<Content*>(raw);
+        const std::string& value = info == kHtml ? content->html : content->text;
+        gtk_selection_data_set(selection, gtk_selection_data_get_target(selection), 8,
+                               reinterpret_cast<const guchar*>(value.data()), static_cast<gint>(value.size()));
+      },
+      [](GtkClipboard*, gpointer raw) { delete static_cast<Content*>(raw); }, new Content{text, *html});
+  return set ? ok_status() : Status(Error{"The clipboard could not be written."});
+}
+
+Status GtkPlatform::open_url(Window* parent, const std::string& url) {
+  GError* error = nullptr;
+  GtkWindow* owner = parent ? static_cast<GtkHostWindow*>(parent)->gtk_window() : nullptr;
+  if (gtk_show_uri_on_window(owner, url.c_str(), GDK_CURRENT_TIME, &error)) return ok_status();
+  std::string reason = error ? error->message : "The address could not be opened.";
+  if (error) g_error_free(error);
+  return Error{reason};
 }
 
 void GtkPlatform::serve_asset(WebKitURISchemeRequest* request, gpointer self) {

@@ -49,6 +49,33 @@
     }
   });
 
+  // alert shows its message and returns at once; confirm becomes asynchronous and resolves true only
+  // for OK, so every caller awaits it.
+  window.alert = (message) => {
+    invoke("host:dialog-message", { message: String(message === undefined ? "" : message), kind: "alert" }).catch(() => {});
+  };
+  window.confirm = (message) =>
+    invoke("host:dialog-message", { message: String(message === undefined ? "" : message), kind: "confirm" })
+      .then((answer) => answer === true, () => false);
+
+  // Links meant for a new window (target _blank, or Ctrl/Shift held) open in the system's own program.
+  function externalAddress(event) {
+    if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return null;
+    const link = event.target instanceof Element ? event.target.closest("a[href], area[href]") : null;
+    if (!link || !link.getAttribute("href")) return null;
+    const base = document.querySelector("base[target]");
+    const target = link.getAttribute("target") || (base ? base.getAttribute("target") : "");
+    if (target !== "_blank" && !event.ctrlKey && !event.shiftKey) return null;
+    return /^(https?|mailto|tel):/i.test(link.href) ? link.href : null;
+  }
+
+  window.addEventListener("click", (event) => {
+    const address = externalAddress(event);
+    if (!address) return;
+    event.preventDefault();
+    invoke("host:open-url", { url: address }).catch((error) => console.error(error));
+  });
+
   const currentWindow = Object.freeze({ label: windowLabel });
   Object.defineProperty(window, "TarvoHostInterface", {
     value: Object.freeze({ invoke, listen, unlisten, currentWindow: () => currentWindow }),

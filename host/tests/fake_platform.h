@@ -1,0 +1,83 @@
+// A platform double for the core's tests: windows that record what the core asks of them, and a
+// main-thread queue that the test drains itself.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tarvo_slidora::testing {
+
+class FakeWindow : public platform::Window {
+ public:
+  explicit FakeWindow(std::string label) : label_(std::move(label)) {}
+  const std::string& label() const override { return label_; }
+  Status set_title(const std::string& title) override {
+    if (title_throws) throw std::runtime_error("the title cannot be set");
+    title_value = title;
+    return ok_status();
+  }
+  Status request_close() override {
+    ++close_requests;
+    return ok_status();
+  }
+  void deliver_event(const std::string& name, const nlohmann::json&) override { events.push_back(name); }
+  void evaluate(const std::string&, std::function<void(Result<std::string>)> done) override { done(std::string("null")); }
+  void set_fullscreen(bool value) override { fullscreen = value; }
+  bool is_fullscreen() const override { return fullscreen; }
+  void toggle_maximize() override {}
+
+  std::string title_value;
+  bool title_throws = false;
+  int close_requests = 0;
+  bool fullscreen = false;
+  std::vector<std::string> events;
+
+ private:
+  std::string label_;
+};
+
+class FakePlatform : public platform::Platform {
+ public:
+  Status start(const AppConfig&, const std::string&, platform::Handlers) override { return ok_status(); }
+  Result<platform::Window*> open_window(const WindowSpec& spec) override {
+    auto& window = windows[spec.label] = std::make_unique<FakeWindow>(spec.label);
+    return static_cast<platform::Window*>(window.get());
+  }
+  platform::Window* find_window(const std::string& label) override {
+    const auto found = windows.find(label);
+    return found == windows.end() ? nullptr : found->second.get();
+  }
+  void emit_to_all(const std::string& name, const nlohmann::json& payload) override {
+    for (auto& [label, window] : windows) window->deliver_event(name, payload);
+  }
+  void post_to_main(std::function<void()> work) override { work(); }
+  int run() override { return 0; }
+  platform::Dialogs& dialogs() override { throw std::logic_error("no dialogs in the core's tests"); }
+  void use_dialogs(std::shared_ptr<platform::Dialogs>) override {}
+  void read_clipboard_text(std::function<void(Result<std::string>)> done) override { done(clipboard); }
+  Status write_clipboard(const std::string& text, const std::optional<std::string>&) override {
+    clipboard = text;
+    return ok_status();
+  }
+  Status open_url(platform::Window*, const std::string& url) override {
+    opened.push_back(url);
+    return ok_status();
+  }
+
+  FakeWindow& window(const std::string& label) {
+    if (!windows.count(label)) (void)open_window(WindowSpec{label, "", ""});
+    return *windows[label];
+  }
+
+  std::map<std::string, std::unique_ptr<FakeWindow>> windows;
+  std::string clipboard;
+  std::vector<std::string> opened;
+};
+
+}  // namespace tarvo_slidora::testing
