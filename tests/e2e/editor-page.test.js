@@ -8,6 +8,6 @@ test("the editor page loads under the policy with no console error", async (t) =
   t.after(() => browser.close());
   const page = await browser.open("editor/index-zunda.html");
   await page.waitForLoadState("load");
-  assert.equal(await page.evaluate(() => window.TarvoWebPlatformConfig.appName), "Tarvo Slidora");
+  assert.equal(await page.evaluate(() => window.TarvoPlatform.config.appName), "Tarvo Slidora");
   assert.deepEqual(page.problems, []);
 });

@@ -1,0 +1,15 @@
+/*
+ * Starts the settings module, which publishes `TarvoSettings`. Not awaited: the page goes on loading
+ * while the settings are read.
+ */
+(function () {
+  "use strict";
+
+  const settings = window.TarvoOfficeSettings;
+  if (!settings || typeof settings.install !== "function") return;
+  Promise.resolve()
+    .then(() => settings.install(window))
+    .catch((error) => {
+      console.warn("[Tarvo] Settings:", error && error.message ? error.message : error);
+    });
+})();
