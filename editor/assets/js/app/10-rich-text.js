@@ -1,0 +1,206 @@
+// Rich text of text objects: the one sanitiser every stored fragment passes, the clean-up of the empty
+// inline shells that editing leaves behind, and the conversions between plain text, pasted HTML and the
+// stored fragment. All of it works on inert templates, so nothing in a fragment ever runs.
+
+const RICH_TEXT_TAGS = Object.freeze(["DIV", "P", "BR", "SPAN", "STRONG", "B", "EM", "I", "U", "S", "STRIKE",
+  "SUB", "SUP", "UL", "OL", "LI", "A", "FONT"]);
+const RICH_TEXT_STYLE_ATTRS = Object.freeze(["data-tarvo-paragraph-style", "data-tarvo-character-style"]);
+const RICH_TEXT_ELEMENT_ATTRS = Object.freeze({ A: ["href", "target", "rel"], FONT: ["color", "face", "size"] });
+const RICH_TEXT_STYLES = Object.freeze(["font-family", "font-size", "color", "background-color", "font-weight",
+  "font-style", "text-decoration", "text-align", "vertical-align", "line-height", "letter-spacing", "text-transform",
+  "margin-top", "margin-bottom", "text-indent", "padding-left", "padding-right"]);
+const RICH_TEXT_ZERO_WIDTH_RE = /[\u200B\u200C\u200D\u2060\uFEFF]/g;
+const RICH_TEXT_INLINE_GHOST_TAGS = Object.freeze(["SPAN", "FONT", "STRONG", "B", "EM", "I", "U", "S", "STRIKE",
+  "SUB", "SUP", "A"]);
+const RICH_TEXT_LINK_SCHEME_RE = /^(?:https?:|mailto:|#)/i;
+
+function sanitizeRichTextHtml(value) {
+  const template = parseInertHtml(value);
+  sanitizeRichTextChildren(template.content);
+  cleanupEmptyRichTextFormatting(template.content);
+  return template.innerHTML;
+}
+
+function cleanupEmptyRichTextFormatting(root) {
+  if (!root || typeof root.querySelectorAll !== "function") return root;
+  const zeroWidthOnly = (text) => text.length > 0 && text.replace(RICH_TEXT_ZERO_WIDTH_RE, "").length === 0;
+  for (const element of root.querySelectorAll("*")) {
+    for (const child of [...element.childNodes]) {
+      if (child.nodeType === 3 && zeroWidthOnly(child.data)) child.remove();
+    }
+  }
+  const elements = [...root.querySelectorAll("*")].reverse();
+  for (const element of elements) {
+    if (!element.parentNode || !RICH_TEXT_INLINE_GHOST_TAGS.includes(element.nodeName.toUpperCase())) continue;
+    if (element.textContent.replace(RICH_TEXT_ZERO_WIDTH_RE, "").length > 0) continue;
+    const breaks = element.querySelectorAll("br").length;
+    const owner = element.ownerDocument;
+    const replacements = Array.from({ length: breaks }, () => owner.createElement("br"));
+    element.replaceWith(...replacements);
+  }
+  return root;
+}
+
+function plainTextToRichHtml(value) {
+  const text = value === null || value === undefined ? "" : String(value);
+  return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;")
+    .replace(/'/g, "&#39;").replace(/\r?\n/g, "<br>");
+}
+
+function normalizeRichTextContent(content) {
+  const record = ruleIsRecord(content) ? content : {};
+  const html = "html" in record
+    ? sanitizeRichTextHtml(record.html === null ? "" : record.html)
+    : sanitizeRichTextHtml(plainTextToRichHtml(record.text === undefined ? "" : record.text));
+  return { html, text: parseInertHtml(html).content.textContent };
+}
+
+function richTextPlainText(html) {
+  return parseInertHtml(sanitizeRichTextHtml(html)).content.textContent;
+}
+
+function normalizeEditableRichHtml(html) {
+  const clean = sanitizeRichTextHtml(html);
+  return parseInertHtml(clean).content.textContent.length === 0 ? "" : clean;
+}
+
+function normalizedPasteRichHtml(html, text) {
+  const plain = text === null || text === undefined ? "" : String(text);
+  if (html === null || html === undefined || String(html) === "") return plainTextToRichHtml(plain);
+  const template = parseInertHtml(sanitizeRichTextHtml(html));
+  const root = template.content;
+  if (!/^[\r\n]/.test(plain)) {
+    while (root.firstChild && isPasteEdgeFiller(root.firstChild)) root.firstChild.remove();
+  }
+  if (!/[\r\n]$/.test(plain)) {
+    while (root.lastChild && isPasteEdgeFiller(root.lastChild)) root.lastChild.remove();
+  }
+  return sanitizeRichTextHtml(template.innerHTML);
+}
+
+function stripRichTextInlineLineHeight(html) {
+  return stripRichTextInlineProperty(html, "line-height", "[data-tarvo-paragraph-style]", null);
+}
+
+function stripRichTextInlineFontSize(html) {
+  return stripRichTextInlineProperty(html, "font-size",
+    "[data-tarvo-paragraph-style], [data-tarvo-character-style]", "size");
+}
+
+function stripRichTextInlineFontFamily(html) {
+  return stripRichTextInlineProperty(html, "font-family",
+    "[data-tarvo-paragraph-style], [data-tarvo-character-style]", "face");
+}
+
+function normalizeLinkedStoryRichHtml(html) {
+  const clean = sanitizeRichTextHtml(html);
+  const flow = typeof window !== "undefined" ? window.TarvoDtpTextFlow : null;
+  if (!flow || typeof flow.normalizeStoryHtml !== "function") return clean;
+  return sanitizeRichTextHtml(flow.normalizeStoryHtml(clean));
+}
+
+function linkedStoryLogicalTextLength(html) {
+  return parseInertHtml(normalizeLinkedStoryRichHtml(html)).content.textContent.length;
+}
+
+// ---- helpers
+
+// Walks the children of a node: comments go, unknown elements are unwrapped in place (their children
+// are walked next, from the same position), allowed elements keep only their allowed attributes.
+function sanitizeRichTextChildren(parent) {
+  let child = parent.firstChild;
+  while (child) {
+    const next = child.nextSibling;
+    if (child.nodeType === 1) {
+      const tag = child.nodeName.toUpperCase();
+      if (!isHtmlElement(child) || !RICH_TEXT_TAGS.includes(tag)) {
+        const first = child.firstChild;
+        child.replaceWith(...child.childNodes);
+        child = first || next;
+        continue;
+      }
+      sanitizeRichTextAttributes(child, tag);
+      sanitizeRichTextChildren(child);
+    } else if (child.nodeType !== 3) {
+      child.remove();
+    }
+    child = next;
+  }
+}
+
+function sanitizeRichTextAttributes(element, tag) {
+  const allowed = RICH_TEXT_ELEMENT_ATTRS[tag] || [];
+  for (const attribute of [...element.attributes]) {
+    const name = attribute.name.toLowerCase();
+    if (!allowed.includes(name) && !RICH_TEXT_STYLE_ATTRS.includes(name) && name !== "style") {
+      element.removeAttribute(attribute.name);
+    }
+  }
+  if (tag === "A") sanitizeRichTextLink(element);
+  if (element.hasAttribute("style")) {
+    const style = filterRichTextStyle(element.getAttribute("style"));
+    if (style) element.setAttribute("style", style);
+    else element.removeAttribute("style");
+  }
+}
+
+function sanitizeRichTextLink(element) {
+  if (element.hasAttribute("href")) {
+    const href = element.getAttribute("href").trim();
+    if (href && !RICH_TEXT_LINK_SCHEME_RE.test(href)) element.removeAttribute("href");
+    else element.setAttribute("href", href);
+  }
+  if (element.hasAttribute("target")) {
+    if (element.getAttribute("target") === "_blank") element.setAttribute("rel", "noopener noreferrer");
+    else element.removeAttribute("target");
+  }
+}
+
+// The declarations of a style text that pass the property filter, written without spaces.
+function filterRichTextStyle(styleText) {
+  return parseStyleDeclarations(styleText)
+    .filter(([name, value]) => RICH_TEXT_STYLES.includes(name) && value && !/[<>]/.test(value))
+    .map(([name, value]) => `${name}:${value}`)
+    .join(";");
+}
+
+// Splits a style text at ";" into [name, value] pairs: name trimmed and lower-cased, value trimmed.
+function parseStyleDeclarations(styleText) {
+  const declarations = [];
+  for (const piece of String(styleText || "").split(";")) {
+    const colon = piece.indexOf(":");
+    if (colon <= 0) continue;
+    declarations.push([piece.slice(0, colon).trim().toLowerCase(), piece.slice(colon + 1).trim()]);
+  }
+  return declarations;
+}
+
+// Sets (or, with an empty value, removes) one declaration in an element's style attribute, keeping
+// the attribute in the sanitiser's compact form and dropping it when nothing is left.
+function setInlineStyleProperty(element, name, value) {
+  const declarations = parseStyleDeclarations(element.getAttribute("style")).filter(([key]) => key !== name);
+  const text = value === "" || value === null || value === undefined ? "" : String(value);
+  if (text) declarations.push([name, text]);
+  const style = declarations.map(([key, val]) => `${key}:${val}`).join(";");
+  if (style) element.setAttribute("style", style);
+  else element.removeAttribute("style");
+}
+
+function isPasteEdgeFiller(node) {
+  if (node.nodeType === 3) return node.data.trim() === "";
+  if (node.nodeType !== 1) return false;
+  const tag = node.nodeName.toUpperCase();
+  if (tag === "BR") return true;
+  return (tag === "P" || tag === "DIV") && node.textContent.replace(/\u00A0/g, " ").trim() === "";
+}
+
+function stripRichTextInlineProperty(html, property, keepSelector, fontAttribute) {
+  const template = parseInertHtml(sanitizeRichTextHtml(html));
+  for (const element of template.content.querySelectorAll("[style]")) {
+    if (!element.matches(keepSelector)) setInlineStyleProperty(element, property, "");
+  }
+  if (fontAttribute) {
+    for (const font of template.content.querySelectorAll("font")) font.removeAttribute(fontAttribute);
+  }
+  return sanitizeRichTextHtml(template.innerHTML);
+}

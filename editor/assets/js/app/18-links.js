@@ -1,0 +1,92 @@
+// Address rules shared by the link dialog, the inspector's web and video fields and the document
+// normaliser: web and e-mail addresses, file link targets, action links and video embed addresses.
+
+const ACTION_LINK_TYPES = Object.freeze(["web", "email", "slide", "file"]);
+const ACTION_LINK_COMMANDS = Object.freeze(["previous-page", "next-page", "first-page", "last-page",
+  "last-visited-page", "hide", "stop", "fade-out", "none", "sound", "verb"]);
+const URL_SCHEME_RE = /^[a-z][a-z0-9+.-]*:/i;
+
+function normalizeWebUrl(value, options = {}) {
+  const placeholder = Boolean(options && options.placeholder);
+  const text = value === null || value === undefined ? "" : String(value).trim();
+  if (!text) return placeholder ? "https://" : "";
+  if (placeholder) {
+    const bare = /^(https?):\/\/?$/i.exec(text);
+    if (bare) return `${bare[1].toLowerCase()}://`;
+  }
+  const candidate = URL_SCHEME_RE.test(text) ? text : `https://${text}`;
+  const parsed = parseAddress(candidate);
+  if (parsed && (parsed.protocol === "http:" || parsed.protocol === "https:") && parsed.hostname) return parsed.href;
+  return placeholder ? "https://" : "";
+}
+
+function normalizeEmailLink(value) {
+  const text = value === null || value === undefined ? "" : String(value).trim();
+  if (!text) return "";
+  const address = /^mailto:/i.test(text) ? text : `mailto:${text}`;
+  const parsed = parseAddress(address);
+  if (!parsed || parsed.protocol !== "mailto:") return "";
+  let mailbox;
+  try {
+    mailbox = decodeURIComponent(parsed.pathname).trim();
+  } catch {
+    return "";
+  }
+  if (!mailbox || !mailbox.includes("@") || /[\r\n]/.test(mailbox)) return "";
+  return address;
+}
+
+function normalizeFileLinkTarget(value) {
+  const text = value === null || value === undefined ? "" : String(value).trim();
+  if (!text) return "";
+  const scheme = /^([a-z][a-z0-9+.-]*):/i.exec(text);
+  // A drive letter ("C:\...") is a path, not a scheme.
+  if (scheme && scheme[1].length > 1 && scheme[1].toLowerCase() !== "file") return "";
+  return text;
+}
+
+function normalizeActionLink(value) {
+  if (!ruleIsRecord(value)) return null;
+  const link = { ...value };
+  link.type = ruleChoice(link.type, ACTION_LINK_TYPES, "web");
+  const action = typeof link.action === "string" ? link.action.trim().toLowerCase() : "";
+  if (action) link.action = action;
+  else delete link.action;
+  const target = link.target === null || link.target === undefined ? "" : String(link.target).trim();
+  if (action && ACTION_LINK_COMMANDS.includes(action)) {
+    link.target = target;
+    return link;
+  }
+  if (link.type === "web") link.target = normalizeWebUrl(target);
+  else if (link.type === "email") link.target = normalizeEmailLink(target);
+  else if (link.type === "file") link.target = normalizeFileLinkTarget(target);
+  else link.target = target;
+  link.name = link.name === null || link.name === undefined ? "" : String(link.name);
+  return link.target ? link : null;
+}
+
+function normalizeEmbedUrl(value) {
+  const text = value === null || value === undefined ? "" : String(value).trim();
+  if (!text) return "";
+  const parsed = parseAddress(text);
+  if (!parsed) return "";
+  const host = parsed.hostname.toLowerCase().replace(/^www\./, "");
+  const firstSegment = parsed.pathname.split("/").filter(Boolean)[0] || "";
+  if (host === "youtube.com" || host === "m.youtube.com") {
+    const videoId = parsed.searchParams.get("v");
+    return videoId ? `https://www.youtube.com/embed/${encodeURIComponent(videoId)}` : "";
+  }
+  if (host === "youtu.be") return firstSegment ? `https://www.youtube.com/embed/${encodeURIComponent(firstSegment)}` : "";
+  if (host === "vimeo.com") return firstSegment ? `https://player.vimeo.com/video/${encodeURIComponent(firstSegment)}` : "";
+  return parsed.protocol === "http:" || parsed.protocol === "https:" ? parsed.href : "";
+}
+
+// ---- helpers
+
+function parseAddress(text) {
+  try {
+    return new URL(text);
+  } catch {
+    return null;
+  }
+}
