@@ -32,6 +32,8 @@ test("track sizes: missing tracks take the mean, tiny or negative ones the small
   assert.equal(json(rounded(rules.normalizeTableTrackSizes([0, -5, 9.8], 3))), json([1, 1, 98]));
   assert.equal(json(rules.normalizeTableTrackSizes(null, 2)), json([50, 50]));
   assert.equal(json(rules.normalizeTableTrackSizes([30, 70, 50], 2)), json([30, 70]));
+  const thirds = rules.normalizeTableTrackSizes([1, 1, 1], 3);
+  assert.equal(json(rules.normalizeTableTrackSizes(thirds, 3)), json(thirds), "normalising settled sizes again changes nothing");
 });
 
 test("merged areas: first of overlapping areas wins, areas are cut at the grid, 1 x 1 dropped, sorted", () => {

@@ -29,7 +29,10 @@ test("web, e-mail, file and embed addresses", () => {
     ["https://m.youtube.com/watch?x=1", ""], ["https://youtu.be/xyz?t=3", "https://www.youtube.com/embed/xyz"],
     ["https://vimeo.com/123", "https://player.vimeo.com/video/123"], ["https://vimeo.com/", ""],
     ["http://example.org/v.mp4", "http://example.org/v.mp4"], ["ftp://example.org/v", ""], ["not a url", ""]];
-  for (const [input, expected] of embed) assert.equal(rules.normalizeEmbedUrl(input), expected, input);
+  for (const [input, expected] of embed) {
+    assert.equal(rules.normalizeEmbedUrl(input), expected, input);
+    assert.equal(rules.normalizeEmbedUrl(expected), expected, `a player address stays one: ${expected}`);
+  }
 });
 
 test("action links keep command targets and drop links without a target", () => {

@@ -50,6 +50,11 @@ function normalizeTableTrackSizes(values, count) {
   const mean = kept.length ? kept.reduce((sum, value) => sum + value, 0) / kept.length : 1;
   while (kept.length < size) kept.push(mean);
   const total = kept.reduce((sum, value) => sum + value, 0);
+  // Sizes that already share out 100 % stay as stored: scaling them again would shift their last
+  // digits on every pass, so an unchanged table would never compare equal to itself.
+  if (source.length === size && kept.every((value, index) => value === source[index]) && Math.abs(total - 100) < 1e-6) {
+    return kept;
+  }
   return kept.map((value) => (value / total) * 100);
 }
 

@@ -73,10 +73,13 @@ function normalizeEmbedUrl(value) {
   const host = parsed.hostname.toLowerCase().replace(/^www\./, "");
   const firstSegment = parsed.pathname.split("/").filter(Boolean)[0] || "";
   if (host === "youtube.com" || host === "m.youtube.com") {
+    // An address that is already a player address stays one, so normalising twice changes nothing.
+    if (firstSegment === "embed") return parsed.pathname.split("/").filter(Boolean)[1] ? parsed.href : "";
     const videoId = parsed.searchParams.get("v");
     return videoId ? `https://www.youtube.com/embed/${encodeURIComponent(videoId)}` : "";
   }
   if (host === "youtu.be") return firstSegment ? `https://www.youtube.com/embed/${encodeURIComponent(firstSegment)}` : "";
+  if (host === "player.vimeo.com") return firstSegment === "video" ? parsed.href : "";
   if (host === "vimeo.com") return firstSegment ? `https://player.vimeo.com/video/${encodeURIComponent(firstSegment)}` : "";
   return parsed.protocol === "http:" || parsed.protocol === "https:" ? parsed.href : "";
 }

@@ -73,10 +73,7 @@ function normalizeObjectEarly(object, defaults) {
       object.rotation = 0;
       break;
     case "table": {
-      const stored = { columnWidths: content.columnWidths, rowHeights: content.rowHeights };
       normalizeTableContent(content);
-      content.columnWidths = settledTrackSizes(stored.columnWidths, content.columnWidths);
-      content.rowHeights = settledTrackSizes(stored.rowHeights, content.rowHeights);
       style.background = normalizePaintColor(style.background, "#ffffff");
       style.headerBackground = normalizePaintColor(style.headerBackground, "#eef4f1");
       style.color = normalizeHexColor(style.color, "#17202a");
@@ -253,13 +250,6 @@ function normalizeMediaObject(object, defaults) {
 
 // Track sizes that already hold the right count, each at least 0.1, summing to 100 (within rounding),
 // stay as stored: scaling them again would drift in the last digits on every undo and redo.
-function settledTrackSizes(stored, normalized) {
-  if (!Array.isArray(stored) || stored.length !== normalized.length) return normalized;
-  if (!stored.every((value) => typeof value === "number" && Number.isFinite(value) && value >= 0.1)) return normalized;
-  const total = stored.reduce((sum, value) => sum + value, 0);
-  return Math.abs(total - 100) < 1e-6 ? [...stored] : normalized;
-}
-
 function normalizeObjectCornerRadii(style, fallback) {
   style.radius = ruleClamp(ruleNumber(style.radius, fallback), 0, 1000);
   for (const corner of ["radiusTL", "radiusTR", "radiusBR", "radiusBL"]) {
