@@ -1,13 +1,26 @@
 // Lint of the assembled scripts as served: their source fragments share one function scope, so a
-// name declared in two fragments must fail the build. The checks for undefined and unused names join
-// once the editor session that defines and calls the shared names is assembled too.
+// name declared in two fragments, used but never declared, or declared and never used fails the
+// build. The editor's app.js is checked for names declared twice only until the editor session that
+// defines and calls its shared names is assembled with it.
 "use strict";
+
+const globals = require("globals");
+
+const served = (file) => `build/web/editor/assets/js/${file}`;
+const scriptOptions = {
+  ecmaVersion: 2022,
+  sourceType: "script",
+  globals: { ...globals.browser },
+};
 
 module.exports = [
   {
-    files: ["build/web/editor/assets/js/app.js", "build/web/editor/assets/js/slides-profile.js",
-      "build/web/editor/assets/js/tarvo-office/tarvo-ui.js"],
-    languageOptions: { ecmaVersion: 2022, sourceType: "script" },
+    files: [served("app.js"), served("slides-profile.js"), served("tarvo-office/tarvo-ui.js"), served("runtime.js")],
+    languageOptions: scriptOptions,
     rules: { "no-redeclare": "error", "no-dupe-keys": "error", "no-func-assign": "error" },
+  },
+  {
+    files: [served("tarvo-office/tarvo-ui.js"), served("runtime.js")],
+    rules: { "no-undef": "error", "no-unused-vars": ["error", { args: "none", caughtErrors: "none" }] },
   },
 ];

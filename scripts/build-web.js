@@ -18,6 +18,7 @@ const assembledScripts = [
   "editor/assets/js/app",
   "editor/assets/js/slides-profile",
   "editor/assets/js/tarvo-office/tarvo-ui",
+  "editor/assets/js/runtime",
 ];
 
 // Page libraries taken from node_modules: [source, served path, optional wrapper].

@@ -1,0 +1,231 @@
+// Mounting a document into a host element: the player state of one mount, the elements it builds, the
+// controller it returns, and teardown. Every timer, frame, listener and observer the mount starts goes
+// through the tracked helpers at the end of this fragment, so `destroy` can cancel all of them.
+
+function mount(host, project, options) {
+  if (!host) throw new Error(translate("runtimeHostRequired", "Runtime host is required."));
+  const played = normalizeProject(project);
+  const settings = played.settings;
+  host.setAttribute("lang", settings.accessibility.language);
+  const player = createPlayer(host, played, isRecord(options) ? options : {});
+
+  host.replaceChildren();
+  host.style.setProperty("--green", settings.projectColor);
+  buildPlayerElements(player);
+  host.appendChild(player.root);
+
+  startIdleCursor(player);
+  attachNavigation(player);
+  watchHostSize(player);
+
+  renderSlide(player, player.currentIndex, { withoutTransition: true });
+  fitStage(player);
+  scheduleFit(player, 6);
+  playerFrame(player, () => focusWithoutScroll(player.root));
+  return playerController(player);
+}
+
+function createPlayer(host, project, options) {
+  const settings = project.settings;
+  const slides = project.slides;
+  const initialState = isRecord(options.initialState) ? options.initialState : null;
+  const startIndex = Math.max(0, slides.findIndex((slide) => slide.id === settings.startSlideId));
+  const restoredIndex = initialState ? slides.findIndex((slide) => slide.id === initialState.currentSlideId) : -1;
+  const visited = new Set();
+  if (initialState && Array.isArray(initialState.visitedSlides)) {
+    initialState.visitedSlides.filter((id) => typeof id === "string" && id).forEach((id) => visited.add(id));
+  }
+  return {
+    host,
+    project,
+    settings,
+    callbacks: {
+      onStateChange: functionOrNull(options.onStateChange),
+      onSlideChange: functionOrNull(options.onSlideChange),
+      onStop: functionOrNull(options.onStop),
+      onPresentationSound: functionOrNull(options.onPresentationSound),
+      onPresentationVerb: functionOrNull(options.onPresentationVerb),
+    },
+    respectViewerSizing: options.respectViewerSizing !== false,
+    customVideoPlayer: options.customVideoPlayer === true,
+    audioOff: String(options.audioPreference === undefined || options.audioPreference === null ? "" : options.audioPreference)
+      .toLowerCase() === "off",
+    reducedMotion: prefersReducedMotion(settings),
+    startIndex,
+    currentIndex: restoredIndex >= 0 ? restoredIndex : startIndex,
+    previousIndex: -1,
+    hasRendered: false,
+    visited,
+    busy: false,
+    destroyed: false,
+    transitionSerial: 0,
+    sequence: null,
+    linkedLayout: null,
+    objectUrls: new Set(),
+    autoAdvanceTimer: 0,
+    notifyTimer: 0,
+    idleTimer: 0,
+    fitFrame: 0,
+    timers: new Set(),
+    frames: new Set(),
+    cleanups: [],
+  };
+}
+
+function prefersReducedMotion(settings) {
+  if (settings.accessibility.respectReducedMotion === false || typeof window.matchMedia !== "function") return false;
+  return Boolean(window.matchMedia("(prefers-reduced-motion: reduce)").matches);
+}
+
+function buildPlayerElements(player) {
+  const { project, settings } = player;
+  const root = document.createElement("div");
+  root.className = "tarvo-runtime";
+  root.tabIndex = 0;
+  root.setAttribute("role", "application");
+  root.setAttribute("aria-label", textOr(project.metadata.title, textOr(project.title,
+    translate("interactivePresentation", "Interactive presentation"))));
+  root.style.background = settings.viewerBackground;
+
+  const live = document.createElement("div");
+  live.className = "sr-only";
+  live.setAttribute("aria-live", "polite");
+  live.setAttribute("aria-atomic", "true");
+
+  const wrap = document.createElement("div");
+  wrap.className = "tarvo-runtime-stage-wrap";
+  const scale = document.createElement("div");
+  scale.className = "tarvo-runtime-stage-scale";
+  const stage = document.createElement("div");
+  stage.className = "tarvo-runtime-stage";
+  for (const element of [scale, stage]) {
+    element.style.width = `${settings.width}px`;
+    element.style.height = `${settings.height}px`;
+  }
+  scale.appendChild(stage);
+  wrap.appendChild(scale);
+
+  const nav = document.createElement("div");
+  nav.className = "runtime-nav";
+  const previous = navigationButton("prev", "previousSlide", "Previous slide", "chevron-left");
+  const counter = document.createElement("span");
+  counter.className = "runtime-counter";
+  const next = navigationButton("next", "nextSlide", "Next slide", "chevron-right");
+  nav.append(previous, counter, next);
+  if (!settings.navigation.show) nav.style.display = "none";
+  if (!settings.navigation.showCounter) counter.style.display = "none";
+
+  root.append(live, wrap, nav);
+  Object.assign(player, { root, live, wrap, scale, stage, nav, previousButton: previous, nextButton: next, counter });
+}
+
+function navigationButton(direction, key, fallback, icon) {
+  const button = document.createElement("button");
+  button.type = "button";
+  button.dataset.nav = direction;
+  button.setAttribute("aria-label", translate(key, fallback));
+  button.innerHTML = iconMarkup(icon);
+  return button;
+}
+
+function playerController(player) {
+  return Object.freeze({
+    get project() { return player.project; },
+    get currentIndex() { return player.currentIndex; },
+    goToSlide: (target) => goToSlide(player, target),
+    next: () => stepForward(player),
+    previous: () => goRelative(player, -1),
+    restart: () => restartPlayer(player),
+    exportState: () => stateSnapshot(player),
+    refreshLayout: () => refreshLayout(player),
+    destroy: () => destroyPlayer(player),
+  });
+}
+
+function restartPlayer(player) {
+  if (player.destroyed) return;
+  player.visited.clear();
+  renderSlide(player, player.startIndex, { withoutTransition: true });
+  notifyStateNow(player);
+  scheduleFit(player, 4);
+}
+
+function destroyPlayer(player) {
+  if (player.destroyed) return;
+  cancelStateNotification(player);
+  player.destroyed = true;
+  for (const url of player.objectUrls) {
+    try {
+      URL.revokeObjectURL(url);
+    } catch {
+      // An address the page already released needs nothing more.
+    }
+  }
+  player.objectUrls.clear();
+  for (const timer of player.timers) clearTimeout(timer);
+  player.timers.clear();
+  for (const frame of player.frames) cancelFrame(frame);
+  player.frames.clear();
+  for (const cleanup of player.cleanups.splice(0)) cleanup();
+  player.host.replaceChildren();
+}
+
+function functionOrNull(value) {
+  return typeof value === "function" ? value : null;
+}
+
+function focusWithoutScroll(element) {
+  try {
+    element.focus({ preventScroll: true });
+  } catch {
+    element.focus();
+  }
+}
+
+// ---- tracked timers, frames, listeners and observers of one mount
+
+function playerTimeout(player, callback, delay) {
+  if (player.destroyed) return 0;
+  const timer = setTimeout(() => {
+    player.timers.delete(timer);
+    if (!player.destroyed) callback();
+  }, delay);
+  player.timers.add(timer);
+  return timer;
+}
+
+function clearPlayerTimeout(player, timer) {
+  if (!timer) return;
+  clearTimeout(timer);
+  player.timers.delete(timer);
+}
+
+function playerFrame(player, callback) {
+  if (player.destroyed) return 0;
+  const frame = requestFrame(() => {
+    player.frames.delete(frame);
+    if (!player.destroyed) callback();
+  });
+  player.frames.add(frame);
+  return frame;
+}
+
+function cancelPlayerFrame(player, frame) {
+  if (!frame) return;
+  cancelFrame(frame);
+  player.frames.delete(frame);
+}
+
+function requestFrame(callback) {
+  return typeof window.requestAnimationFrame === "function" ? window.requestAnimationFrame(callback) : setTimeout(callback, 16);
+}
+
+function cancelFrame(frame) {
+  if (typeof window.cancelAnimationFrame === "function") window.cancelAnimationFrame(frame);
+  else clearTimeout(frame);
+}
+
+function playerListen(player, target, type, handler, options) {
+  target.addEventListener(type, handler, options);
+  player.cleanups.push(() => target.removeEventListener(type, handler, options));
+}

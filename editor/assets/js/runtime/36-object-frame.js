@@ -1,0 +1,41 @@
+// The element tree of one drawn object: an outer element that carries position, size, opacity,
+// rotation, flips, stacking and blend mode; a visual element inside it that animations move; and an
+// inner element that holds the content. A type with no visual builder shows its empty frame.
+
+// type -> function (player, object, inner, list): fills the inner element with the type's visual.
+const objectVisualBuilders = {};
+
+function buildObjectElement(player, object, zBase, list) {
+  const outer = document.createElement("div");
+  outer.className = "tarvo-runtime-object";
+  outer.dataset.objectId = object.id;
+  outer.dataset.type = object.type || "shape";
+  const visual = document.createElement("div");
+  visual.className = "runtime-object-visual";
+  const inner = document.createElement("div");
+  inner.className = "runtime-inner";
+  visual.appendChild(inner);
+  outer.appendChild(visual);
+  applyObjectFrameStyle(outer, object, zBase);
+  const builder = objectVisualBuilders[object.type];
+  if (builder) builder(player, object, inner, list);
+  return outer;
+}
+
+function applyObjectFrameStyle(outer, object, zBase) {
+  const style = isRecord(object.style) ? object.style : {};
+  outer.style.left = `${core.num(object.x, 0)}px`;
+  outer.style.top = `${core.num(object.y, 0)}px`;
+  outer.style.width = `${Math.max(1, core.num(object.width, 1))}px`;
+  outer.style.height = `${Math.max(1, core.num(object.height, 1))}px`;
+  outer.style.opacity = String(numberIn(object.opacity, 1, 0, 1));
+  outer.style.transform = `rotate(${core.num(object.rotation, 0)}deg) scale(${style.flipX === true ? -1 : 1}, ${style.flipY === true ? -1 : 1})`;
+  outer.style.zIndex = String(core.objectStackZ(object, zBase));
+  outer.style.mixBlendMode = choiceOr(style.blendMode, BLEND_MODES, "normal");
+  if (object.visible === false) outer.classList.add("hidden-runtime-object");
+  if (typeof object.tooltip === "string" && object.tooltip) {
+    outer.dataset.tooltip = object.tooltip;
+    outer.dataset.tooltipPosition = textOr(object.tooltipPosition, "top");
+  }
+  outer.removeAttribute("title");
+}
