@@ -24,12 +24,6 @@ const fixture = {
 async function openRuntimePage(browser) {
   const page = await browser.open("editor/index-zunda.html");
   await page.waitForLoadState("load");
-  // Only what the runtime does counts here; the editor page's own loading is tested elsewhere.
-  page.problems.length = 0;
-  for (const url of ["/editor/assets/js/tarvo-office/tarvo-charts.js", "/editor/assets/js/presentation-core.js", "/editor/assets/js/runtime.js"]) {
-    await page.addScriptTag({ url });
-  }
-  await page.addStyleTag({ url: "/editor/assets/css/runtime.css" });
   await page.evaluate(() => {
     const host = document.createElement("div");
     host.id = "runtime-host";

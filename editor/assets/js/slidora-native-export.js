@@ -1,0 +1,2 @@
+// Export through the native host (TarvoSlidoraNativeExport).
+// Keeps its place in the page's load order; it publishes nothing until it is built.

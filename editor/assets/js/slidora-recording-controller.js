@@ -1,0 +1,2 @@
+// The recording dialog of the editor.
+// Keeps its place in the page's load order; it publishes nothing until it is built.

@@ -1,0 +1,2 @@
+// Accessibility helpers (TarvoAccessibility).
+// Keeps its place in the page's load order; it publishes nothing until it is built.

@@ -1,0 +1,2 @@
+// QR code and barcode generator (TarvoCodeGenerator).
+// Keeps its place in the page's load order; it publishes nothing until it is built.

@@ -1,0 +1,2 @@
+// Text wrap geometry around objects (TarvoTextWrapGeometry).
+// Keeps its place in the page's load order; it publishes nothing until it is built.
