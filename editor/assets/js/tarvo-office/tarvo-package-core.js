@@ -1,0 +1,420 @@
+/*
+ * Tarvo package core (TarvoPackageCore): the ZIP container of project archives and image bundles.
+ * Writers build whole archives in memory (new entries stored, entries of an older archive copied as
+ * their stored bytes); the reader indexes the central directory at once and decodes entries lazily,
+ * once each, within fixed safety limits. DEFLATE entries are inflated by the web view's stream or,
+ * without one, by the host.
+ */
+(function () {
+  "use strict";
+
+  const VERSION = "0.1.0";
+  const MAX_ENTRIES = 20000;
+  const MAX_ENTRY = 134217728;
+  const MAX_TOTAL = 268435456;
+
+  const LOCAL_SIGNATURE = 0x04034b50;
+  const CENTRAL_SIGNATURE = 0x02014b50;
+  const END_SIGNATURE = 0x06054b50;
+  const LOCAL_HEADER = 30;
+  const CENTRAL_HEADER = 46;
+  const END_RECORD = 22;
+  const END_SEARCH = 65536 + END_RECORD;
+  const UTF8_FLAG = 0x0800;
+  const ZIP_VERSION = 20;
+
+  let crcTable = null;
+
+  function buildStored(entries) {
+    return assemble(entries, false);
+  }
+
+  function buildHybrid(entries) {
+    return assemble(entries, true);
+  }
+
+  async function open(bytes) {
+    return createSession(indexZip(bytes));
+  }
+
+  function normalizeName(name) {
+    const text = String(name === undefined || name === null ? "" : name).replace(/\\/g, "/").replace(/^\/+/, "");
+    if (!text || text.includes("\0")) throw new Error("Invalid package entry name.");
+    const segments = [];
+    for (const segment of text.split("/")) {
+      if (segment === "" || segment === ".") continue;
+      if (segment === "..") throw new Error("Unsafe package entry path.");
+      segments.push(segment);
+    }
+    // A name of dots and slashes only ("./") would become an entry without a name.
+    if (!segments.length) throw new Error("Invalid package entry name.");
+    return segments.join("/");
+  }
+
+  function indexZip(input) {
+    const bytes = toBytes(input);
+    const read = reader(bytes);
+    const end = findEndRecord(bytes, read);
+    if (end < 0) throw new Error("Invalid ZIP package.");
+    const total = read.u16(end + 10);
+    if (total > MAX_ENTRIES) throw new Error("Package contains too many entries.");
+    const decoder = new TextDecoder("utf-8");
+    const entries = [];
+    const byName = new Map();
+    let position = read.u32(end + 16);
+    for (let index = 0; index < total; index += 1) {
+      if (read.u32(position) !== CENTRAL_SIGNATURE) throw new Error("Damaged ZIP directory.");
+      const size = read.u32(position + 24);
+      if (size > MAX_ENTRY) throw new Error("Package entry too large.");
+      const nameLength = read.u16(position + 28);
+      const extraLength = read.u16(position + 30);
+      const commentLength = read.u16(position + 32);
+      const nameStart = position + CENTRAL_HEADER;
+      const name = normalizeName(decoder.decode(bytes.subarray(nameStart, nameStart + nameLength)));
+      if (byName.has(name)) throw new Error(`Duplicate package entry: ${name}`);
+      const entry = Object.freeze({
+        name,
+        flags: read.u16(position + 8),
+        method: read.u16(position + 10),
+        crc32: read.u32(position + 16),
+        compressedSize: read.u32(position + 20),
+        size,
+        localOffset: read.u32(position + 42),
+      });
+      entries.push(entry);
+      byName.set(name, entry);
+      position = nameStart + nameLength + extraLength + commentLength;
+    }
+    return { bytes, entries, byName };
+  }
+
+  window.TarvoPackageCore = Object.freeze({
+    VERSION,
+    MAX_ENTRIES,
+    MAX_ENTRY,
+    MAX_TOTAL,
+    buildStored,
+    buildHybrid,
+    open,
+    normalizeName,
+    indexZip,
+  });
+
+  // ---- writing ---------------------------------------------------------------------------------
+
+  function assemble(entries, allowCopied) {
+    const list = Array.from(entries || []);
+    if (list.length > MAX_ENTRIES) throw new Error("Package contains too many entries.");
+    const stamp = dosStamp(new Date());
+    const encoder = new TextEncoder();
+    const prepared = [];
+    let total = 0;
+    let localBytes = 0;
+    let centralBytes = 0;
+    for (const item of list) {
+      const source = item || {};
+      const name = normalizeName(source.name);
+      const nameBytes = encoder.encode(name);
+      const copied = allowCopied && source.compressedData !== undefined && source.compressedData !== null;
+      let stored;
+      let method;
+      let size;
+      let crc;
+      if (copied) {
+        stored = dataBytes(source.compressedData, encoder);
+        method = source.method === undefined || source.method === null ? 0 : Number(source.method);
+        if (method !== 0 && method !== 8) throw new Error(`Unsupported preserved ZIP compression for ${name}.`);
+        size = source.size === undefined || source.size === null ? 0 : Number(source.size);
+        crc = source.crc32 === undefined || source.crc32 === null ? 0 : Number(source.crc32) >>> 0;
+      } else {
+        stored = dataBytes(source.data, encoder);
+        method = 0;
+        size = stored.length;
+        crc = crc32(stored);
+      }
+      total += size;
+      if (size > MAX_ENTRY || total > MAX_TOTAL) throw new Error("Package too large.");
+      prepared.push({ nameBytes, stored, method, size, crc, offset: localBytes });
+      localBytes += LOCAL_HEADER + nameBytes.length + stored.length;
+      centralBytes += CENTRAL_HEADER + nameBytes.length;
+    }
+
+    const out = new Uint8Array(localBytes + centralBytes + END_RECORD);
+    const view = new DataView(out.buffer);
+    let at = 0;
+    for (const entry of prepared) {
+      view.setUint32(at, LOCAL_SIGNATURE, true);
+      view.setUint16(at + 4, ZIP_VERSION, true);
+      view.setUint16(at + 6, UTF8_FLAG, true);
+      view.setUint16(at + 8, entry.method, true);
+      view.setUint16(at + 10, stamp.time, true);
+      view.setUint16(at + 12, stamp.date, true);
+      view.setUint32(at + 14, entry.crc, true);
+      view.setUint32(at + 18, entry.stored.length, true);
+      view.setUint32(at + 22, entry.size, true);
+      view.setUint16(at + 26, entry.nameBytes.length, true);
+      view.setUint16(at + 28, 0, true);
+      out.set(entry.nameBytes, at + LOCAL_HEADER);
+      out.set(entry.stored, at + LOCAL_HEADER + entry.nameBytes.length);
+      at += LOCAL_HEADER + entry.nameBytes.length + entry.stored.length;
+    }
+    const centralStart = at;
+    for (const entry of prepared) {
+      view.setUint32(at, CENTRAL_SIGNATURE, true);
+      view.setUint16(at + 4, ZIP_VERSION, true);
+      view.setUint16(at + 6, ZIP_VERSION, true);
+      view.setUint16(at + 8, UTF8_FLAG, true);
+      view.setUint16(at + 10, entry.method, true);
+      view.setUint16(at + 12, stamp.time, true);
+      view.setUint16(at + 14, stamp.date, true);
+      view.setUint32(at + 16, entry.crc, true);
+      view.setUint32(at + 20, entry.stored.length, true);
+      view.setUint32(at + 24, entry.size, true);
+      view.setUint16(at + 28, entry.nameBytes.length, true);
+      view.setUint32(at + 42, entry.offset, true);
+      out.set(entry.nameBytes, at + CENTRAL_HEADER);
+      at += CENTRAL_HEADER + entry.nameBytes.length;
+    }
+    view.setUint32(at, END_SIGNATURE, true);
+    view.setUint16(at + 8, prepared.length, true);
+    view.setUint16(at + 10, prepared.length, true);
+    view.setUint32(at + 12, at - centralStart, true);
+    view.setUint32(at + 16, centralStart, true);
+    return out;
+  }
+
+  function dosStamp(now) {
+    const year = Math.max(now.getFullYear(), 1980);
+    return {
+      date: ((year - 1980) << 9) | ((now.getMonth() + 1) << 5) | now.getDate(),
+      time: (now.getHours() << 11) | (now.getMinutes() << 5) | Math.floor(now.getSeconds() / 2),
+    };
+  }
+
+  function crc32(bytes) {
+    if (!crcTable) {
+      crcTable = new Uint32Array(256);
+      for (let n = 0; n < 256; n += 1) {
+        let c = n;
+        for (let k = 0; k < 8; k += 1) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+        crcTable[n] = c >>> 0;
+      }
+    }
+    let crc = 0xffffffff;
+    for (let i = 0; i < bytes.length; i += 1) crc = crcTable[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
+    return (crc ^ 0xffffffff) >>> 0;
+  }
+
+  // ---- reading ---------------------------------------------------------------------------------
+
+  function findEndRecord(bytes, read) {
+    const last = bytes.length - END_RECORD;
+    const first = Math.max(0, bytes.length - END_SEARCH);
+    for (let at = last; at >= first; at -= 1) {
+      if (read.u32(at) === END_SIGNATURE) return at;
+    }
+    return -1;
+  }
+
+  // Little-endian fields; bytes past the end of the archive read as zeros.
+  function reader(bytes) {
+    const byte = (at) => (at >= 0 && at < bytes.length ? bytes[at] : 0);
+    return {
+      u16: (at) => byte(at) | (byte(at + 1) << 8),
+      u32: (at) => (byte(at) | (byte(at + 1) << 8) | (byte(at + 2) << 16) | (byte(at + 3) << 24)) >>> 0,
+    };
+  }
+
+  function createSession(index) {
+    const { bytes, entries, byName } = index;
+    const names = entries.map((entry) => entry.name);
+    const cache = new Map();
+    const inflight = new Map();
+    const read = reader(bytes);
+    let decodedBytes = 0;
+
+    const find = (name) => byName.get(String(name === undefined || name === null ? "" : name).replace(/^\/+/, "")) || null;
+
+    function storedBytes(entry) {
+      if (read.u32(entry.localOffset) !== LOCAL_SIGNATURE) throw new Error(`Damaged ZIP local header: ${entry.name}`);
+      const start = entry.localOffset + LOCAL_HEADER + read.u16(entry.localOffset + 26) + read.u16(entry.localOffset + 28);
+      const end = start + entry.compressedSize;
+      if (end > bytes.length) throw new Error(`Truncated ZIP entry: ${entry.name}`);
+      return bytes.slice(start, end);
+    }
+
+    async function decode(entry) {
+      if (entry.flags & 1) throw new Error("Encrypted packages are unsupported.");
+      const stored = storedBytes(entry);
+      let result;
+      if (entry.method === 0) result = stored;
+      else if (entry.method === 8) result = await inflate(stored, entry.size);
+      else throw new Error("Unsupported ZIP compression.");
+      decodedBytes += result.length;
+      if (decodedBytes > MAX_TOTAL) throw new Error("Package decoded data exceeds safety limit.");
+      cache.set(entry.name, result);
+      return result;
+    }
+
+    function readEntry(name) {
+      const entry = find(name);
+      if (!entry) return Promise.resolve(null);
+      if (cache.has(entry.name)) return Promise.resolve(cache.get(entry.name));
+      // Two reads that overlap share one decoding, so the entry counts once toward the limit.
+      if (!inflight.has(entry.name)) {
+        const pending = decode(entry).finally(() => inflight.delete(entry.name));
+        inflight.set(entry.name, pending);
+      }
+      return inflight.get(entry.name);
+    }
+
+    return Object.freeze({
+      version: VERSION,
+      id: `pkg-${fnv1a(`${bytes.length}|${names.join("|")}`).toString(36)}`,
+      byteLength: bytes.length,
+      entryCount: entries.length,
+      list(predicate) {
+        if (typeof predicate !== "function") return names.slice();
+        return entries.filter((entry) => predicate(entry.name, { ...entry })).map((entry) => entry.name);
+      },
+      has(name) {
+        return find(name) !== null;
+      },
+      entry(name) {
+        const entry = find(name);
+        return entry ? { ...entry } : null;
+      },
+      compressedEntry(name) {
+        const entry = find(name);
+        return entry ? { ...entry, compressedData: storedBytes(entry) } : null;
+      },
+      read: readEntry,
+      async text(name) {
+        const data = await readEntry(name);
+        if (!data) return "";
+        return new TextDecoder("utf-8").decode(data);
+      },
+      async readMany(wanted) {
+        const accept = selector(wanted);
+        const result = new Map();
+        for (const entry of entries) {
+          if (!accept(entry)) continue;
+          result.set(entry.name, await readEntry(entry.name));
+        }
+        return result;
+      },
+      stats() {
+        return {
+          byteLength: bytes.length,
+          entryCount: entries.length,
+          decodedBytes,
+          cachedEntries: cache.size,
+          lazyEntries: entries.length - cache.size,
+        };
+      },
+    });
+  }
+
+  function selector(wanted) {
+    if (wanted === undefined || wanted === null) return () => true;
+    if (typeof wanted === "function") return (entry) => wanted(entry.name, { ...entry }) !== false;
+    const names = new Set(Array.from(typeof wanted === "string" ? [wanted] : wanted, (name) => String(name).replace(/^\/+/, "")));
+    return (entry) => names.has(entry.name);
+  }
+
+  // The web view's stream where it has one; otherwise the host's inflater, which answers exactly `size` bytes.
+  async function inflate(stored, size) {
+    const stream = rawInflater();
+    if (stream) return inflateWithStream(stream, stored);
+    const host = window.TarvoHostInterface;
+    if (host && typeof host.invoke === "function") {
+      const encoded = await host.invoke("decompress_package_entry", { encoded: bytesToBase64(stored), size });
+      return base64ToBytes(String(encoded));
+    }
+    throw new Error("Compressed ZIP requires DecompressionStream.");
+  }
+
+  // An engine whose stream lacks the raw format throws on construction; the host serves it then.
+  function rawInflater() {
+    if (typeof DecompressionStream !== "function") return null;
+    try {
+      return new DecompressionStream("deflate-raw");
+    } catch {
+      return null;
+    }
+  }
+
+  async function inflateWithStream(stream, stored) {
+    const writer = stream.writable.getWriter();
+    writer.write(stored).catch(() => {});
+    writer.close().catch(() => {});
+    const streamReader = stream.readable.getReader();
+    const chunks = [];
+    let length = 0;
+    for (;;) {
+      let step;
+      try {
+        step = await streamReader.read();
+      } catch {
+        throw new Error("corrupt deflate stream");
+      }
+      if (step.done) break;
+      length += step.value.length;
+      if (length > MAX_ENTRY) {
+        streamReader.cancel().catch(() => {});
+        throw new Error("Package entry too large.");
+      }
+      chunks.push(step.value);
+    }
+    const out = new Uint8Array(length);
+    let at = 0;
+    for (const chunk of chunks) {
+      out.set(chunk, at);
+      at += chunk.length;
+    }
+    return out;
+  }
+
+  // ---- helpers ---------------------------------------------------------------------------------
+
+  function isBuffer(value) {
+    return Object.prototype.toString.call(value) === "[object ArrayBuffer]";
+  }
+
+  function toBytes(value) {
+    if (value instanceof Uint8Array) return value;
+    if (ArrayBuffer.isView(value)) return new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
+    if (isBuffer(value)) return new Uint8Array(value);
+    throw new Error("Invalid ZIP package.");
+  }
+
+  function dataBytes(data, encoder) {
+    if (ArrayBuffer.isView(data)) return new Uint8Array(data.buffer, data.byteOffset, data.byteLength);
+    if (isBuffer(data)) return new Uint8Array(data);
+    return encoder.encode(String(data === undefined || data === null ? "" : data));
+  }
+
+  function fnv1a(text) {
+    let hash = 2166136261;
+    for (const character of text) {
+      hash ^= character.charCodeAt(0);
+      hash = Math.imul(hash, 16777619) >>> 0;
+    }
+    return hash >>> 0;
+  }
+
+  function bytesToBase64(bytes) {
+    let binary = "";
+    for (let at = 0; at < bytes.length; at += 0x8000) {
+      binary += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
+    }
+    return btoa(binary);
+  }
+
+  function base64ToBytes(text) {
+    const binary = atob(text);
+    const out = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; i += 1) out[i] = binary.charCodeAt(i);
+    return out;
+  }
+})();

@@ -1,0 +1,449 @@
+/*
+ * Tarvo package browser (TarvoZundaPackageBrowser): what a project archive holds and how its parts
+ * are bound together. It builds archives (manifest, content, creation evidence, copied entries and
+ * the recording), checks every archive before its content is used, and keeps the hash-chained,
+ * host-signed creation evidence record. All hashed or signed JSON goes through one text form.
+ */
+(function () {
+  "use strict";
+
+  const VERSION = "0.19.0-WIP";
+  const MANIFEST = "manifest.json";
+  const EVIDENCE = "creation-evidence.json";
+  const EVIDENCE_ALGORITHM = "Ed25519 + SHA-256 chained events";
+  const DEFAULTS = Object.freeze({
+    schema: "tarvo.zunda",
+    version: 1,
+    mime: "application/vnd.tarvo.zunda+zip",
+    app: "Tarvo Zunda",
+    kind: "project",
+    contentPath: "content.json",
+  });
+  const CHANGE_LABELS = Object.freeze({
+    presentation: "Presentation content changed",
+    document: "Document content changed",
+    spreadsheet: "Workbook content changed",
+  });
+  const RECORDING_EXTENSIONS = Object.freeze({
+    "video/webm": "webm", "audio/webm": "webm", "video/mp4": "mp4", "audio/mp4": "m4a",
+    "video/ogg": "ogv", "audio/ogg": "ogg", "audio/wav": "wav",
+  });
+
+  // ---- public: hashes and the JSON text form ---------------------------------------------------
+
+  async function sha256(value) {
+    const subtle = globalThis.crypto && globalThis.crypto.subtle;
+    if (!subtle) throw new Error("SHA-256 is unavailable in this page.");
+    const digest = await subtle.digest("SHA-256", hashInput(value));
+    return Array.from(new Uint8Array(digest), (byte) => byte.toString(16).padStart(2, "0")).join("");
+  }
+
+  // Object members keep the engine's own order (array-index keys first, then insertion order), texts
+  // escape only what JSON requires (lone surrogates as \u escapes), numbers print as the shortest
+  // round-trip decimal: exactly what JSON.stringify writes, which is why the one text form is built on it.
+  function jsonText(value, indent) {
+    const text = JSON.stringify(value === undefined ? null : value, null, indent ? 2 : undefined);
+    return text === undefined ? "null" : text;
+  }
+
+  function jsonBytes(value) {
+    return new TextEncoder().encode(`${jsonText(value, true)}\n`);
+  }
+
+  function canonical(value) {
+    if (Array.isArray(value)) return value.map(canonical);
+    if (value === null || typeof value !== "object") return value;
+    const out = {};
+    for (const key of Object.keys(value).sort()) {
+      if (key === "integrity" || key === "signature") continue;
+      // Defined, not assigned, so a "__proto__" key stays an ordinary member that is hashed and signed.
+      Object.defineProperty(out, key, { value: canonical(value[key]), enumerable: true, writable: true, configurable: true });
+    }
+    return out;
+  }
+
+  // ---- public: the creation evidence record ----------------------------------------------------
+
+  function createRecord(createdAt) {
+    return {
+      version: 1,
+      createdAt: createdAt ? String(createdAt) : nowIso(),
+      sessions: [],
+      events: [],
+      checkpoints: [],
+      submission: null,
+      integrity: null,
+    };
+  }
+
+  function normalizeEvidenceEvent(event, defaultTime) {
+    const source = event && typeof event === "object" ? event : {};
+    const text = (value, fallback) => (value === undefined || value === null || value === "" ? fallback : String(value));
+    const type = text(source.type, "edit");
+    const details = source.details && typeof source.details === "object" ? deepCopy(source.details) : {};
+    return {
+      id: text(source.id, randomId()),
+      time: text(source.time, defaultTime || nowIso()),
+      sessionId: text(source.sessionId, ""),
+      type,
+      label: text(source.label, type || "Edit"),
+      details,
+    };
+  }
+
+  function appendEvent(record, event, defaultTime) {
+    const copy = record && typeof record === "object" ? deepCopy(record) : createRecord();
+    if (!Array.isArray(copy.events)) copy.events = [];
+    copy.events.push(normalizeEvidenceEvent(event, defaultTime));
+    copy.integrity = null;
+    return copy;
+  }
+
+  async function rebuildChain(record) {
+    const copy = deepCopy(record);
+    delete copy.integrity;
+    if (!Array.isArray(copy.events)) copy.events = [];
+    let previous = "";
+    for (const event of copy.events) {
+      if (!event || typeof event !== "object" || Array.isArray(event)) throw new Error("Invalid Creation Evidence event.");
+      event.previousHash = previous;
+      event.chainHash = await chainHash(event, previous);
+      previous = event.chainHash;
+    }
+    return copy;
+  }
+
+  async function chainValid(record) {
+    const events = record && Array.isArray(record.events) ? record.events : [];
+    let previous = "";
+    for (const event of events) {
+      if (!event || typeof event !== "object" || Array.isArray(event)) return false;
+      const stated = event.previousHash === undefined || event.previousHash === null ? "" : String(event.previousHash);
+      if (stated !== previous) return false;
+      const expected = await chainHash(event, previous);
+      if (event.chainHash !== expected) return false;
+      previous = expected;
+    }
+    return true;
+  }
+
+  async function seal(record, identity) {
+    const service = hostEvidence();
+    const signer = identity || (await service.identity(null));
+    const rebuilt = await rebuildChain(record);
+    const payload = jsonText(canonical(rebuilt));
+    const signature = await service.sign(signer.signerId, payload);
+    rebuilt.integrity = {
+      algorithm: "ed25519",
+      signature: String(signature),
+      publicKey: String(signer.publicSpki),
+      signerId: String(signer.signerId),
+      sealedAt: nowIso(),
+      format: 2,
+    };
+    return rebuilt;
+  }
+
+  // "modified" is kept for proof of tampering (a broken chain, a signature the host rejects); when the
+  // check itself cannot be made (no host, a failed call) the record is "unavailable", not "modified".
+  async function verify(record) {
+    const integrity = record && typeof record === "object" ? record.integrity : null;
+    if (!integrity || typeof integrity !== "object" || !integrity.signature || !integrity.publicKey) {
+      return { status: "unsigned" };
+    }
+    const signerId = integrity.signerId === undefined || integrity.signerId === null ? "" : String(integrity.signerId);
+    const answer = (status) => ({ status, signerId });
+    try {
+      if (integrity.algorithm !== "ed25519") return answer("modified");
+      if (!(await chainValid(record))) return answer("modified");
+      const service = window.TarvoHostEvidence;
+      if (!service || typeof service.verify !== "function") return answer("unavailable");
+      const payload = jsonText(canonical(record));
+      const valid = await service.verify(String(integrity.publicKey), String(integrity.signature), payload);
+      return answer(valid === true ? "verified" : "modified");
+    } catch {
+      return answer("unavailable");
+    }
+  }
+
+  // ---- public: inspection and building ---------------------------------------------------------
+
+  async function inspect(bytes, options) {
+    const c = cfg(options);
+    const archive = await packageCore().open(bytes);
+    for (const name of [MANIFEST, c.contentPath, EVIDENCE]) {
+      if (!archive.has(name)) throw new Error(`${c.app} project is missing ${name}.`);
+    }
+    const texts = [await archive.text(MANIFEST), await archive.text(c.contentPath), await archive.text(EVIDENCE)];
+    let manifest;
+    let content;
+    let authorship;
+    try {
+      [manifest, content, authorship] = texts.map((text) => JSON.parse(text));
+    } catch {
+      throw new Error(`Invalid ${c.app} project package.`);
+    }
+    if (!isRecord(manifest) || !isRecord(authorship)) throw new Error(`Invalid ${c.app} project package.`);
+    if (manifest.schema !== c.schema || Number(manifest.version) !== c.version) {
+      throw new Error(`Unsupported ${c.app} project version.`);
+    }
+    const contentSha256 = await sha256(jsonBytes(content));
+    if (manifest.contentSha256 !== contentSha256) throw new Error(`${c.app} content integrity check failed.`);
+    if (manifest.evidenceSha256 !== (await sha256(jsonBytes(authorship)))) {
+      throw new Error(`${c.app} Creation Evidence hash does not match the package.`);
+    }
+
+    const verification = await verify(authorship);
+    if (authorship.studentOwner !== undefined && authorship.studentOwner !== null) {
+      await checkOwner(c, manifest, authorship, verification);
+    }
+    if (verification.status === "modified") throw new Error(`${c.app} Creation Evidence signature or hash chain is invalid.`);
+    const events = Array.isArray(authorship.events) ? authorship.events : [];
+    const last = events.length ? events[events.length - 1] : null;
+    const stated = last && last.details && typeof last.details === "object" ? last.details.contentSha256 : undefined;
+    if (stated !== undefined && stated !== null && stated !== "" && stated !== contentSha256) {
+      throw new Error(`${c.app} Creation Evidence does not match current content.`);
+    }
+    const recording = manifest.recording;
+    if (recording && typeof recording === "object" && recording.path && recording.sha256) {
+      if (!archive.has(recording.path)) throw new Error(`${c.app} recording is missing from the project package.`);
+      if ((await sha256(await archive.read(recording.path))) !== recording.sha256) {
+        throw new Error(`${c.app} recording integrity check failed.`);
+      }
+    }
+    return {
+      manifest,
+      content,
+      authorship,
+      verification: { ...verification, contentSha256, eventCount: events.length },
+      _package: archive,
+      _bytes: bytes,
+    };
+  }
+
+  async function build(content, options) {
+    if (!isRecord(content)) throw new Error("Project content is required.");
+    const c = cfg(options);
+    const core = packageCore();
+    const saveTime = c.timestamp ? String(c.timestamp) : nowIso();
+    const hasPrevious = c.previousBytes !== undefined && c.previousBytes !== null;
+    const previous = hasPrevious ? await inspect(c.previousBytes, c) : null;
+    const previousManifest = previous ? previous.manifest : {};
+    const projectId = String(previousManifest.projectId || c.projectId || randomId());
+    const owner = previous && isRecord(previous.authorship.studentOwner) ? previous.authorship.studentOwner : null;
+
+    const service = hostEvidence();
+    const identity = await service.identity(owner ? owner.signerId : null);
+    const rules = window.TarvoStudentOwner;
+    let newOwner = null;
+    if (owner) {
+      if (!rules || !rules.checkBinding(owner, projectId, identity.signerId)) {
+        throw new Error("Student identity is locked to the original signing key; this computer cannot change or re-sign it.");
+      }
+      if (c.studentOwner && !rules.sameNames(owner, c.studentOwner)) {
+        throw new Error("Student name is permanently locked after first save.");
+      }
+    } else if (c.studentOwnerMode === "required") {
+      if (!rules) throw new Error("Student owner rules are unavailable.");
+      newOwner = rules.create(c.studentOwner, projectId, identity.signerId, saveTime);
+    }
+
+    const contentBytes = jsonBytes(content);
+    const contentSha256 = await sha256(contentBytes);
+    let record = previous ? deepCopy(previous.authorship) : createRecord(previousManifest.createdAt || saveTime);
+    if (newOwner) {
+      record.studentOwner = newOwner;
+      record = appendEvent(record, {
+        type: "student-owner-locked",
+        label: "Student name registered and locked",
+        time: saveTime,
+        details: {
+          firstName: newOwner.firstName,
+          lastName: newOwner.lastName,
+          projectId,
+          signerId: newOwner.signerId,
+          legacyDocument: Boolean(previous),
+        },
+      });
+    }
+    if (previous && previousManifest.contentSha256 !== contentSha256) {
+      record = appendEvent(record, {
+        type: "content-modified",
+        label: CHANGE_LABELS[c.kind] || "Project content changed",
+        time: saveTime,
+        details: { kind: c.kind, previousContentSha256: previousManifest.contentSha256, contentSha256 },
+      });
+    }
+    const known = new Set((Array.isArray(record.events) ? record.events : []).filter(isRecord).map((event) => event.id));
+    for (const event of Array.isArray(c.extraEvidenceEvents) ? c.extraEvidenceEvents : []) {
+      if (!isRecord(event)) continue;
+      const hasId = event.id !== undefined && event.id !== null && event.id !== "";
+      if (hasId && known.has(event.id)) continue;
+      record = appendEvent(record, event, saveTime);
+      if (hasId) known.add(event.id);
+    }
+    record = appendEvent(record, {
+      type: c.eventType || (previous ? "save" : "create-and-save"),
+      label: previous ? "Project saved" : "Project created and saved",
+      time: saveTime,
+      details: { contentSha256, kind: c.kind },
+    });
+
+    const sealed = await seal(record, identity);
+    const evidenceBytes = jsonBytes(sealed);
+    const manifest = deepCopy(previousManifest);
+    manifest.schema = c.schema;
+    manifest.version = c.version;
+    manifest.mime = c.mime;
+    manifest.app = c.app;
+    manifest.kind = c.kind;
+    manifest.projectId = projectId;
+    manifest.title = String(c.title || content.title || (isRecord(content.metadata) && content.metadata.title) || "Untitled");
+    manifest.createdAt = previousManifest.createdAt
+      || content.createdAt || (isRecord(content.metadata) && content.metadata.createdAt) || saveTime;
+    manifest.updatedAt = saveTime;
+    manifest.contentPath = c.contentPath;
+    manifest.contentSha256 = contentSha256;
+    manifest.evidenceSha256 = await sha256(evidenceBytes);
+    manifest.evidence = {
+      algorithm: EVIDENCE_ALGORITHM,
+      eventCount: sealed.events.length,
+      signerId: sealed.integrity.signerId || "",
+    };
+
+    const oldRecordingPath = isRecord(previousManifest.recording) && previousManifest.recording.path
+      ? String(previousManifest.recording.path) : "";
+    const take = isRecord(c.recording) && c.recording.bytes ? c.recording : null;
+    let takePath = "";
+    let takeBytes = null;
+    if (c.removeRecording) delete manifest.recording;
+    if (take) {
+      takeBytes = hashInput(take.bytes);
+      const metadata = isRecord(take.metadata) ? deepCopy(take.metadata) : {};
+      takePath = `recording/presentation.${recordingExtension(metadata.mimeType || "")}`;
+      manifest.recording = { ...metadata, sha256: await sha256(takeBytes), path: takePath };
+    }
+
+    const skipped = new Set([MANIFEST, c.contentPath, EVIDENCE]);
+    if ((take || c.removeRecording) && oldRecordingPath) skipped.add(oldRecordingPath.replace(/^\/+/, ""));
+    if (takePath) skipped.add(takePath);
+    const entries = [
+      { name: MANIFEST, data: jsonBytes(manifest) },
+      { name: c.contentPath, data: contentBytes },
+      { name: EVIDENCE, data: evidenceBytes },
+    ];
+    if (previous) {
+      for (const name of previous._package.list()) {
+        if (!skipped.has(name)) entries.push(previous._package.compressedEntry(name));
+      }
+    }
+    if (takeBytes) entries.push({ name: takePath, data: takeBytes });
+
+    const buffer = core.buildHybrid(entries);
+    const checked = await inspect(buffer, c);
+    return {
+      buffer,
+      manifest: checked.manifest,
+      authorship: checked.authorship,
+      verification: checked.verification,
+      content: checked.content,
+    };
+  }
+
+  window.TarvoZundaPackageBrowser = Object.freeze({
+    VERSION,
+    sha256,
+    inspect,
+    build,
+    createRecord,
+    appendEvent,
+    seal,
+    verify,
+    canonical,
+    jsonText,
+    jsonBytes,
+    rebuildChain,
+    chainValid,
+    normalizeEvidenceEvent,
+  });
+
+  // ---- helpers ---------------------------------------------------------------------------------
+
+  function cfg(options) {
+    const given = options && typeof options === "object" ? options : {};
+    const c = { ...given };
+    for (const key of Object.keys(DEFAULTS)) {
+      if (c[key] === undefined || c[key] === null || c[key] === "") c[key] = DEFAULTS[key];
+    }
+    c.version = Number(c.version);
+    return c;
+  }
+
+  async function checkOwner(c, manifest, record, verification) {
+    const rules = window.TarvoStudentOwner;
+    const integrity = isRecord(record.integrity) ? record.integrity : {};
+    // A check the host could not make is not held against the owner; the binding still has to hold.
+    const signatureOk = verification.status === "verified" || verification.status === "unavailable";
+    const bound = Boolean(rules) && signatureOk
+      && rules.checkBinding(record.studentOwner, manifest.projectId, integrity.signerId)
+      && rules.hasLockEvent(record);
+    if (!bound) throw new Error(`${c.app} student signature or document ownership is invalid.`);
+    const fingerprint = (await sha256(String(integrity.publicKey))).slice(0, 24);
+    if (fingerprint !== integrity.signerId) throw new Error(`${c.app} signer fingerprint does not match the public key.`);
+  }
+
+  async function chainHash(event, previous) {
+    const bare = { ...event };
+    delete bare.previousHash;
+    delete bare.chainHash;
+    return sha256(`${previous}\n${jsonText(canonical(bare))}`);
+  }
+
+  function packageCore() {
+    const core = window.TarvoPackageCore;
+    if (!core || typeof core.open !== "function") throw new Error("Tarvo package runtime is unavailable.");
+    return core;
+  }
+
+  function hostEvidence() {
+    const service = window.TarvoHostEvidence;
+    if (!service || typeof service.sign !== "function") throw new Error("The signing service is unavailable.");
+    return service;
+  }
+
+  function recordingExtension(mime) {
+    const media = window.TarvoSlidoraRecordingMedia;
+    if (media && typeof media.extensionForMime === "function") return media.extensionForMime(mime);
+    const base = String(mime).split(";")[0].trim().toLowerCase();
+    return RECORDING_EXTENSIONS[base] || "webm";
+  }
+
+  function hashInput(value) {
+    if (ArrayBuffer.isView(value)) return new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
+    if (Object.prototype.toString.call(value) === "[object ArrayBuffer]") return new Uint8Array(value);
+    return new TextEncoder().encode(value === undefined || value === null ? "" : String(value));
+  }
+
+  function isRecord(value) {
+    return value !== null && typeof value === "object" && !Array.isArray(value);
+  }
+
+  function deepCopy(value) {
+    return value === undefined ? undefined : JSON.parse(JSON.stringify(value));
+  }
+
+  function nowIso() {
+    return new Date().toISOString();
+  }
+
+  function randomId() {
+    const source = globalThis.crypto;
+    if (source && typeof source.randomUUID === "function") return source.randomUUID();
+    const bytes = new Uint8Array(16);
+    source.getRandomValues(bytes);
+    bytes[6] = (bytes[6] & 0x0f) | 0x40;
+    bytes[8] = (bytes[8] & 0x3f) | 0x80;
+    const hex = Array.from(bytes, (byte) => byte.toString(16).padStart(2, "0")).join("");
+    return `${hex.slice(0, 8)}-${hex.slice(8, 12)}-${hex.slice(12, 16)}-${hex.slice(16, 20)}-${hex.slice(20)}`;
+  }
+})();
