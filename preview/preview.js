@@ -1,0 +1,61 @@
+// The preview page: asks the host for the presentation the editor handed over and plays it until
+// Escape closes the window.
+(function () {
+  "use strict";
+
+  const hostSection = document.getElementById("previewWindowHost");
+  const errorBox = document.getElementById("previewWindowError");
+  let runtime = null;
+
+  function desktop() {
+    return window.tarvoDesktop || {};
+  }
+
+  function showFailure(error) {
+    errorBox.textContent = (error && error.message) || "Unable to open preview.";
+    errorBox.hidden = false;
+  }
+
+  function titleOf(payload) {
+    const project = payload.project || {};
+    const metadata = project.metadata || {};
+    if (typeof payload.title === "string" && payload.title) return payload.title;
+    if (typeof metadata.title === "string" && metadata.title) return metadata.title;
+    return "Preview";
+  }
+
+  function afterTwoFrames(work) {
+    requestAnimationFrame(() => requestAnimationFrame(work));
+  }
+
+  async function start() {
+    if (typeof desktop().getPreviewData !== "function") throw new Error("Preview data is unavailable.");
+    const payload = await desktop().getPreviewData();
+    if (!payload || !payload.project) throw new Error("Preview data is unavailable.");
+    document.title = `${titleOf(payload)} — Tarvo Slidora`;
+    runtime = window.TarvoPresentationRuntime.mount(hostSection, payload.project, {
+      respectViewerSizing: false,
+      customVideoPlayer: true,
+    });
+    afterTwoFrames(() => {
+      runtime.refreshLayout();
+      const root = hostSection.firstElementChild;
+      if (root) root.focus({ preventScroll: true });
+    });
+  }
+
+  document.addEventListener("keydown", (event) => {
+    if (event.key !== "Escape") return;
+    event.preventDefault();
+    event.stopPropagation();
+    const close = desktop().closeWindow;
+    if (typeof close === "function") close().catch(showFailure);
+  }, true);
+
+  window.addEventListener("beforeunload", () => {
+    if (runtime) runtime.destroy();
+    runtime = null;
+  });
+
+  start().catch(showFailure);
+})();
