@@ -1,7 +1,8 @@
 // Lint of the assembled scripts as served: their source fragments share one function scope, so a
 // name declared in two fragments, used but never declared, or declared and never used fails the
-// build. The editor's app.js is checked for names declared twice only until the editor session that
-// defines and calls its shared names is assembled with it.
+// build; the window pages' own scripts get the same checks. The editor's app.js is checked for names
+// declared twice only until the editor session that defines and calls its shared names is assembled
+// with it.
 "use strict";
 
 const globals = require("globals");
@@ -20,7 +21,8 @@ module.exports = [
     rules: { "no-redeclare": "error", "no-dupe-keys": "error", "no-func-assign": "error" },
   },
   {
-    files: [served("tarvo-office/tarvo-ui.js"), served("runtime.js")],
+    files: [served("tarvo-office/tarvo-ui.js"), served("runtime.js"), "build/web/preview/*.js", "build/web/viewer/*.js"],
+    languageOptions: scriptOptions,
     rules: { "no-undef": "error", "no-unused-vars": ["error", { args: "none", caughtErrors: "none" }] },
   },
 ];
