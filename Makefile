@@ -1,5 +1,5 @@
 # Thin front over the tools: every target first makes sure the machine is set up.
-.PHONY: setup build run test bench
+.PHONY: setup build run test bench fuzz
 
 setup:
 	scripts/setup
@@ -19,3 +19,6 @@ test: build
 
 bench: build
 	scripts/bench
+
+fuzz: build
+	host/fuzz/run-fuzz.sh 300

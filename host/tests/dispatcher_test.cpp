@@ -104,9 +104,9 @@ TEST_F(Dispatch, AnArgumentErrorComesBeforeTheWindowSentence) {
   EXPECT_EQ(call("open_preview", {{"payload", 1}}, "slidora-preview").text, "The preview has no presentation.");
   EXPECT_EQ(call("read_recording_take", {{"id", "x"}}, "slidora-recording").text, "Wrong editor window.");
   EXPECT_EQ(call("begin_recording_take", json::object(), "main").text, "Wrong recording window.");
-  EXPECT_EQ(call("print_payload", json::object(), "main").text, "Wrong window.");
+  EXPECT_EQ(call("print_payload", json::object(), "main").text, "No print job is available.");
   EXPECT_EQ(call("pick_project", json::object(), "slidora-preview").text, "Wrong window.");
-  EXPECT_EQ(call("print_payload", json::object(), "pdf-1234").text, tarvo_slidora::kNotAvailableYet);
+  EXPECT_EQ(call("print_payload", json::object(), "pdf-1234").text, "No print job is available.");
 }
 
 TEST_F(Dispatch, SetProjectDirtyAndFinishCloseActOnlyForTheEditorWindow) {

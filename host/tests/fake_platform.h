@@ -31,12 +31,25 @@ class FakeWindow : public platform::Window {
   void set_fullscreen(bool value) override { fullscreen = value; }
   bool is_fullscreen() const override { return fullscreen; }
   void toggle_maximize() override {}
+  // The print operation: `printer` plays it when set; otherwise the request waits forever.
+  void print_to_pdf(const platform::PageSizeMm& page, const std::string& path, std::function<void(Status)> done) override {
+    prints.push_back({page, path});
+    if (printer) return printer(page, path, std::move(done));
+    unanswered_prints.push_back(std::move(done));
+  }
 
   std::string title_value;
   bool title_throws = false;
   int close_requests = 0;
   bool fullscreen = false;
   std::vector<std::string> events;
+  struct PrintRequest {
+    platform::PageSizeMm page;
+    std::string path;
+  };
+  std::vector<PrintRequest> prints;
+  std::function<void(const platform::PageSizeMm&, const std::string&, std::function<void(Status)>)> printer;
+  std::vector<std::function<void(Status)>> unanswered_prints;
 
  private:
   std::string label_;
@@ -52,6 +65,13 @@ class FakePlatform : public platform::Platform {
   platform::Window* find_window(const std::string& label) override {
     const auto found = windows.find(label);
     return found == windows.end() ? nullptr : found->second.get();
+  }
+  // The window leaves `windows` but stays inspectable in `destroyed`.
+  void destroy_window(const std::string& label) override {
+    const auto found = windows.find(label);
+    if (found == windows.end()) return;
+    destroyed.push_back(std::move(found->second));
+    windows.erase(found);
   }
   void emit_to_all(const std::string& name, const nlohmann::json& payload) override {
     for (auto& [label, window] : windows) window->deliver_event(name, payload);
@@ -76,6 +96,7 @@ class FakePlatform : public platform::Platform {
   }
 
   std::map<std::string, std::unique_ptr<FakeWindow>> windows;
+  std::vector<std::unique_ptr<FakeWindow>> destroyed;
   std::string clipboard;
   std::vector<std::string> opened;
 };

@@ -23,6 +23,8 @@ struct WindowSpec {
   int min_height = 0;
   bool maximized = false;
   bool visible = true;
+  // Laid out and running timers like a shown window, but never on the screen (`visible` is ignored).
+  bool offscreen = false;
   std::uint32_t background_rgb = 0xf4efea;
 };
 

@@ -5,7 +5,15 @@
 #include <utility>
 
 #include "application.h"
+#include "attachment_picker.h"
 #include "close_guard.h"
+#include "evidence_identity.h"
+#include "project_archive.h"
+#include "project_files.h"
+#include "pdf_export.h"
+#include "preview_window.h"
+#include "recent_projects.h"
+#include "settings_file.h"
 
 namespace tarvo_slidora {
 
@@ -21,31 +29,32 @@ constexpr auto Main = WindowRule::Main;
 
 const std::vector<CommandSpec>& command_table() {
   static const std::vector<CommandSpec> table = {
-      {"pick_project", {}, Task, false, Main, nullptr, not_available_yet},
-      {"pick_save", {{"kind", K::Text}, {"title", K::Text}}, Task, false, Main, nullptr, not_available_yet},
-      {"open_recent_project", {{"path", K::Text}}, Task, false, Main, nullptr, not_available_yet},
-      {"launch_project", {}, Task, false, Main, nullptr, not_available_yet},
-      {"write_project", {{"token", K::Text}, {"bytesBase64", K::Text}}, Task, false, Main, nullptr, not_available_yet},
-      {"record_recent_project", {{"token", K::Text}}, Sync, false, Main, nullptr, not_available_yet},
-      {"list_recent_projects", {}, Sync, false, Main, nullptr, not_available_yet},
-      {"decompress_package_entry", {{"encoded", K::Text}, {"size", K::Number}}, Task, false, Main, nullptr, not_available_yet},
-      {"evidence_identity", {{"signerId", K::OptionalText}}, Sync, false, Main, nullptr, not_available_yet},
-      {"evidence_sign", {{"signerId", K::Text}, {"payload", K::Text}}, Sync, false, Main, nullptr, not_available_yet},
+      {"pick_project", {}, Task, false, Main, nullptr, pick_project},
+      {"pick_save", {{"kind", K::Text}, {"title", K::Text}}, Task, false, Main, nullptr, pick_save},
+      {"open_recent_project", {{"path", K::Text}}, Task, false, Main, nullptr, open_recent_project},
+      {"launch_project", {}, Task, false, Main, nullptr, launch_project},
+      {"write_project", {{"token", K::Text}, {"bytesBase64", K::Text}}, Task, false, Main, nullptr, write_project},
+      {"record_recent_project", {{"token", K::Text}}, Sync, false, Main, nullptr, record_recent_project},
+      {"list_recent_projects", {}, Sync, false, Main, nullptr, list_recent_projects},
+      {"decompress_package_entry", {{"encoded", K::Text}, {"size", K::Number}}, Task, false, Main, nullptr, decompress_package_entry},
+      {"evidence_identity", {{"signerId", K::OptionalText}}, Sync, false, Main, nullptr, evidence_identity},
+      {"evidence_sign", {{"signerId", K::Text}, {"payload", K::Text}}, Sync, false, Main, nullptr, evidence_sign},
       {"evidence_verify", {{"publicKey", K::Text}, {"signature", K::Text}, {"payload", K::Text}}, Sync, false, Main, nullptr,
-       not_available_yet},
+       evidence_verify},
       {"set_project_dirty", {{"dirty", K::Flag}, {"title", K::Text}}, Sync, true, Main, nullptr, set_project_dirty},
       {"finish_close", {}, Sync, true, Main, nullptr, finish_close},
-      {"preferences_read", {}, Sync, false, Main, nullptr, not_available_yet},
-      {"preferences_write", {{"settings", K::Json}}, Sync, false, Main, nullptr, not_available_yet},
+      {"preferences_read", {}, Sync, false, Main, nullptr, preferences_read},
+      {"preferences_write", {{"settings", K::Json}}, Sync, false, Main, nullptr, preferences_write},
       {"read_rich_clipboard", {}, Pool, false, Main, nullptr, not_available_yet},
-      {"pick_attachment", {{"kind", K::Text}}, Task, false, Main, nullptr, not_available_yet},
-      {"open_preview", {{"payload", K::Json}}, Task, true, Main, "The preview has no presentation.", not_available_yet},
-      {"preview_payload", {}, Sync, true, WindowRule::Preview, "Wrong window.", not_available_yet},
-      {"control_preview", {{"action", K::Text}}, Sync, true, WindowRule::PreviewOrRecording, "Wrong window.", not_available_yet},
-      {"export_pdf_part", {{"payload", K::Json}}, Task, true, Main, "Open PDF export from the editor.", not_available_yet},
+      {"pick_attachment", {{"kind", K::Text}}, Task, false, Main, nullptr, pick_attachment},
+      {"open_preview", {{"payload", K::Json}}, Task, true, Main, "The preview has no presentation.", open_preview},
+      {"preview_payload", {}, Sync, true, WindowRule::Preview, "Wrong window.", preview_payload},
+      {"control_preview", {{"action", K::Text}}, Sync, true, WindowRule::PreviewOrRecording, "Wrong window.", control_preview},
+      {"export_pdf_part", {{"payload", K::Json}}, Task, true, Main, "Open PDF export from the editor.", export_pdf_part},
       {"start_print", {{"payload", K::Json}}, Task, true, Main, "Open Print from the editor.", not_available_yet},
-      {"print_payload", {}, Sync, true, WindowRule::PrintWindow, nullptr, not_available_yet},
-      {"native_pdf_ready", {{"error", K::OptionalText}}, Sync, true, WindowRule::PrintWindow, nullptr, not_available_yet},
+      {"print_payload", {}, Sync, true, WindowRule::PrintWindow, pdf_export::kNoPrintJob, print_payload},
+      {"native_pdf_ready", {{"error", K::OptionalText}}, Sync, true, WindowRule::PrintWindow,
+       pdf_export::kNothingWaiting, native_pdf_ready},
       {"export_slide_image",
        {{"html", K::Text}, {"width", K::Number}, {"height", K::Number}, {"percent", K::Number}, {"format", K::Text}, {"quality", K::Number}},
        Task, true, Main, "Open image export from the editor.", not_available_yet},

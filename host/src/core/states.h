@@ -15,10 +15,11 @@
 
 namespace tarvo_slidora {
 
+// A file the host may write for a page. `digest` is the SHA-256 of the bytes the host last read or
+// wrote there; none when no file existed when the session was made.
 struct FileSession {
   std::string path;
-  std::array<std::uint8_t, 32> digest{};
-  bool writable = true;
+  std::optional<std::array<std::uint8_t, 32>> digest;
 };
 
 // Wakes the export that waits for a hidden window's page; carries the page's error, if any.

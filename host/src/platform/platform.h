@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,12 @@
 #include "core/result.h"
 
 namespace tarvo_slidora::platform {
+
+// The paper of a printed page, in millimetres.
+struct PageSizeMm {
+  double width = 0;
+  double height = 0;
+};
 
 class Window {
  public:
@@ -30,6 +37,16 @@ class Window {
   virtual void set_fullscreen(bool fullscreen) = 0;
   virtual bool is_fullscreen() const = 0;
   virtual void toggle_maximize() = 0;
+  // Prints the page as it stands to a PDF file at `path`: one page of exactly `page`, no margins,
+  // only the first page of the content. `done` is called once on the event loop, unless the
+  // operation is lost (then it is dropped unanswered).
+  virtual void print_to_pdf(const PageSizeMm& page, const std::string& path, std::function<void(Status)> done) = 0;
+};
+
+// One file type a file dialog offers: its label and its extensions (without the dot).
+struct FileFilter {
+  std::string name;
+  std::vector<std::string> extensions;
 };
 
 // Native dialogs. The backend brings its own; tests put a scripted one in its place.
@@ -38,6 +55,13 @@ class Dialogs {
   virtual ~Dialogs() = default;
   // A message with OK (and Cancel when `ask`); `done` receives true only for OK. Never blocks.
   virtual void message(Window& parent, const std::string& text, bool ask, std::function<void(bool)> done) = 0;
+  // The single-file open dialog, with one filter or none (all files). `done` receives the chosen
+  // local path, or none when the user cancels. Never blocks.
+  virtual void open_file(Window& parent, const std::optional<FileFilter>& filter,
+                         std::function<void(std::optional<std::string>)> done) = 0;
+  // The save dialog with one filter and a proposed file name; `done` as for open_file.
+  virtual void save_file(Window& parent, const FileFilter& filter, const std::string& default_name,
+                         std::function<void(std::optional<std::string>)> done) = 0;
 };
 
 // A call as it arrives from a page. `window` is null when the calling web view is in no window.
@@ -62,6 +86,8 @@ class Platform {
   virtual Status start(const AppConfig& config, const std::string& data_folder, Handlers handlers) = 0;
   virtual Result<Window*> open_window(const WindowSpec& spec) = 0;
   virtual Window* find_window(const std::string& label) = 0;
+  // Destroys the window without a close request; nothing happens when no such window exists.
+  virtual void destroy_window(const std::string& label) = 0;
   virtual void emit_to_all(const std::string& name, const nlohmann::json& payload) = 0;
   // Runs `work` on the event-loop thread; callable from any thread.
   virtual void post_to_main(std::function<void()> work) = 0;

@@ -4,14 +4,18 @@
 //   {"id":2,"close":"main"}                                   -> the title bar's close request
 //   {"id":3,"open":{"label":"slidora-preview","page":"preview/index.html"}}
 //   {"id":4,"answerDialog":true}                              -> answers the oldest open message box
+//   {"id":5,"answerFileDialog":"/path" or null}                -> answers the oldest open file dialog (null:
+//                                                                cancel), or the next one to open
 // Native dialogs are scripted: each one opened prints {"event":"dialog","text":...,"ask":...} and waits
-// for answerDialog. It prints {"event":"ready"} once the main window exists. End of input ends the
-// application.
+// for answerDialog; each file dialog prints {"event":"fileDialog","mode":"open"|"save","filter",
+// "extensions"[,"defaultName"]} and takes the answer of answerFileDialog. It prints {"event":"ready"}
+// once the main window exists. End of input ends the application.
 #include <gtk/gtk.h>
 
 #include <cstdio>
 #include <deque>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,8 +52,47 @@ class ScriptedDialogs final : public tarvo_slidora::platform::Dialogs {
     return true;
   }
 
+  void open_file(tarvo_slidora::platform::Window&, const std::optional<tarvo_slidora::platform::FileFilter>& filter,
+                 std::function<void(std::optional<std::string>)> done) override {
+    file_dialog("open", filter, nullptr, std::move(done));
+  }
+  void save_file(tarvo_slidora::platform::Window&, const tarvo_slidora::platform::FileFilter& filter, const std::string& default_name,
+                 std::function<void(std::optional<std::string>)> done) override {
+    file_dialog("save", filter, &default_name, std::move(done));
+  }
+  // Answers the oldest open file dialog, or keeps the answer for the next one to open.
+  void answer_file_dialog(std::optional<std::string> path) {
+    if (open_files_.empty()) {
+      scripted_files_.push_back(std::move(path));
+      return;
+    }
+    auto done = std::move(open_files_.front());
+    open_files_.pop_front();
+    done(std::move(path));
+  }
+
  private:
+  void file_dialog(const char* mode, const std::optional<tarvo_slidora::platform::FileFilter>& filter, const std::string* default_name,
+                   std::function<void(std::optional<std::string>)> done) {
+    json event = {{"event", "fileDialog"}, {"mode", mode}, {"filter", nullptr}, {"extensions", json::array()}};
+    if (filter) {
+      event["filter"] = filter->name;
+      event["extensions"] = filter->extensions;
+    }
+    if (default_name) event["defaultName"] = *default_name;
+    print(event);
+    if (scripted_files_.empty()) {
+      open_files_.push_back(std::move(done));
+      return;
+    }
+    auto path = std::move(scripted_files_.front());
+    scripted_files_.pop_front();
+    done(std::move(path));
+  }
+
   std::deque<std::function<void(bool)>> open_;
+  std::deque<std::function<void(std::optional<std::string>)>> open_files_;
+  std::deque<std::optional<std::string>> scripted_files_;
 };
 
 auto dialogs = std::make_shared<ScriptedDialogs>();
@@ -59,6 +102,12 @@ void handle(Application& app, const json& request) {
   if (request.contains("answerDialog")) {
     const bool answered = dialogs->answer_oldest(request["answerDialog"].get<bool>());
     answer(id, answered ? tarvo_slidora::Result<std::string>("null") : tarvo_slidora::Error{"no dialog is open"});
+    return;
+  }
+  if (request.contains("answerFileDialog")) {
+    const json& path = request["answerFileDialog"];
+    dialogs->answer_file_dialog(path.is_string() ? std::optional<std::string>(path.get<std::string>()) : std::nullopt);
+    answer(id, tarvo_slidora::Result<std::string>("null"));
     return;
   }
   if (request.contains("open")) {

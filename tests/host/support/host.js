@@ -50,6 +50,8 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {} } 
 
   const host = {
     configHome,
+    // The harness process (the benchmarks read its memory figures).
+    pid: child.pid,
     events,
     exited,
     get stderr() { return stderr; },
@@ -59,6 +61,8 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {} } 
     openWindow: (label, page) => send({ open: { label, page } }),
     // Answers the oldest open native message box (OK when true).
     answerDialog: (ok) => send({ answerDialog: ok }),
+    // Answers the oldest open file dialog with a path (null cancels), or the next one to open.
+    answerFileDialog: (filePath) => send({ answerFileDialog: filePath }),
     // Waits until the window shows a page of the asset origin that has finished loading.
     async waitForPage(window = "main", { timeout = 15000 } = {}) {
       const deadline = Date.now() + timeout;

@@ -34,6 +34,10 @@ class GtkPlatform;
 class GtkDialogs final : public Dialogs {
  public:
   void message(Window& parent, const std::string& text, bool ask, std::function<void(bool)> done) override;
+  void open_file(Window& parent, const std::optional<FileFilter>& filter,
+                 std::function<void(std::optional<std::string>)> done) override;
+  void save_file(Window& parent, const FileFilter& filter, const std::string& default_name,
+                 std::function<void(std::optional<std::string>)> done) override;
 };
 
 class GtkHostWindow final : public Window {
@@ -63,6 +67,7 @@ class GtkHostWindow final : public Window {
     gtk_window_is_maximized(GTK_WINDOW(window_)) ? gtk_window_unmaximize(GTK_WINDOW(window_))
                                                  : gtk_window_maximize(GTK_WINDOW(window_));
   }
+  void print_to_pdf(const PageSizeMm& page, const std::string& path, std::function<void(Status)> done) override;
 
   GtkWindow* gtk_window() const { return GTK_WINDOW(window_); }
 
@@ -86,6 +91,7 @@ class GtkPlatform final : public Platform {
     const auto found = windows_.find(label);
     return found == windows_.end() ? nullptr : found->second.get();
   }
+  void destroy_window(const std::string& label) override;
   void emit_to_all(const std::string& name, const nlohmann::json& payload) override {
     for (auto& [label, window] : windows_) window->deliver_event(name, payload);
   }
@@ -142,7 +148,9 @@ GtkHostWindow::GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebK
   webkit_web_view_set_background_color(view_, &background);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
 
-  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  window_ = spec.offscreen ? gtk_offscreen_window_new() : gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  // An offscreen window takes the size it is asked for rather than a default one.
+  if (spec.offscreen) gtk_widget_set_size_request(window_, spec.width, spec.height);
   gtk_window_set_title(GTK_WINDOW(window_), spec.title.c_str());
   gtk_window_set_default_size(GTK_WINDOW(window_), spec.width, spec.height);
   if (spec.min_width > 0 || spec.min_height > 0) {
@@ -156,7 +164,7 @@ GtkHostWindow::GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebK
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   if (spec.maximized) gtk_window_maximize(GTK_WINDOW(window_));
   webkit_web_view_load_uri(view_, asset_url(spec.page).c_str());
-  if (spec.visible) gtk_widget_show_all(window_);
+  if (spec.visible || spec.offscreen) gtk_widget_show_all(window_);
 }
 
 void GtkHostWindow::deliver_event(const std::string& name, const nlohmann::json& payload) {
@@ -273,6 +281,12 @@ Result<Window*> GtkPlatform::open_window(const WindowSpec& spec) {
   return opened;
 }
 
+void GtkPlatform::destroy_window(const std::string& label) {
+  const auto found = windows_.find(label);
+  // The "destroy" handler forgets the window, which deletes it.
+  if (found != windows_.end()) gtk_widget_destroy(GTK_WIDGET(found->second->gtk_window()));
+}
+
 void GtkPlatform::forget(const std::string& label) {
   windows_.erase(label);
   if (windows_.empty()) gtk_main_quit();
@@ -286,6 +300,83 @@ void GtkPlatform::post_to_main(std::function<void()> work) {
         return G_SOURCE_REMOVE;
       },
       new std::function<void()>(std::move(work)), [](gpointer raw) { delete static_cast<std::function<void()>*>(raw); });
+}
+
+// One page of exactly the paper given, no margins, only the first page of the content, to a PDF file
+// through the "Print to File" backend without a dialog. WebKit reports "failed" (with the reason)
+// before "finished"; a finish without a file is a failure too.
+void GtkHostWindow::print_to_pdf(const PageSizeMm& page, const std::string& path, std::function<void(Status)> done) {
+  constexpr const char* kNotSaved = "The PDF could not be saved.";
+  GError* error = nullptr;
+  gchar* uri = g_filename_to_uri(path.c_str(), nullptr, &error);
+  if (!uri) {
+    const std::string reason = error ? error->message : kNotSaved;
+    g_clear_error(&error);
+    done(Error{reason});
+    return;
+  }
+  GtkPaperSize* paper = gtk_paper_size_new_custom("tarvo-page", "Page", page.width, page.height, GTK_UNIT_MM);
+  GtkPrintSettings* settings = gtk_print_settings_new();
+  gtk_print_settings_set_printer(settings, "Print to File");
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  gtk_print_settings_set_paper_size(settings, paper);
+  gtk_print_settings_set_orientation(settings, GTK_PAGE_ORIENTATION_PORTRAIT);
+  gtk_print_settings_set_print_pages(settings, GTK_PRINT_PAGES_RANGES);
+  GtkPageRange first_page{0, 0};
+  gtk_print_settings_set_page_ranges(settings, &first_page, 1);
+  g_free(uri);
+
+  GtkPageSetup* setup = gtk_page_setup_new();
+  gtk_page_setup_set_orientation(setup, GTK_PAGE_ORIENTATION_PORTRAIT);
+  gtk_page_setup_set_paper_size(setup, paper);
+  gtk_page_setup_set_top_margin(setup, 0, GTK_UNIT_MM);
+  gtk_page_setup_set_bottom_margin(setup, 0, GTK_UNIT_MM);
+  gtk_page_setup_set_left_margin(setup, 0, GTK_UNIT_MM);
+  gtk_page_setup_set_right_margin(setup, 0, GTK_UNIT_MM);
+  gtk_paper_size_free(paper);
+
+  webkit_settings_set_print_backgrounds(webkit_web_view_get_settings(view_), TRUE);
+  WebKitPrintOperation* operation = webkit_print_operation_new(view_);
+  webkit_print_operation_set_print_settings(operation, settings);
+  webkit_print_operation_set_page_setup(operation, setup);
+  g_object_unref(settings);
+  g_object_unref(setup);
+
+  struct Job {
+    std::function<void(Status)> done;
+    std::string path;
+    std::optional<std::string> failure;
+  };
+  auto* job = new Job{std::move(done), path, std::nullopt};
+  g_signal_connect(operation, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* error, gpointer raw) {
+                     auto* job = static_cast<Job*>(raw);
+                     if (!job->failure) job->failure = error && error->message ? error->message : kNotSaved;
+                   }),
+                   job);
+  g_signal_connect_data(
+      operation, "finished",
+      G_CALLBACK(+[](WebKitPrintOperation* operation, gpointer raw) {
+        auto* job = static_cast<Job*>(raw);
+        if (job->done) {
+          auto done = std::move(job->done);
+          job->done = nullptr;
+          if (job->failure) {
+            done(Error{*job->failure});
+          } else if (!g_file_test(job->path.c_str(), G_FILE_TEST_IS_REGULAR)) {
+            done(Error{kNotSaved});
+          } else {
+            done(ok_status());
+          }
+        }
+        // Our reference kept the operation alive while it ran; let go of it outside this emission.
+        g_idle_add([](gpointer operation) -> gboolean {
+          g_object_unref(operation);
+          return G_SOURCE_REMOVE;
+        }, operation);
+      }),
+      job, [](gpointer raw, GClosure*) { delete static_cast<Job*>(raw); }, static_cast<GConnectFlags>(0));
+  webkit_print_operation_print(operation);
 }
 
 void GtkDialogs::message(Window& parent, const std::string& text, bool ask, std::function<void(bool)> done) {
@@ -302,6 +393,65 @@ void GtkDialogs::message(Window& parent, const std::string& text, bool ask, std:
       new std::function<void(bool)>(std::move(done)),
       [](gpointer raw, GClosure*) { delete static_cast<std::function<void(bool)>*>(raw); }, static_cast<GConnectFlags>(0));
   gtk_widget_show(dialog);
+}
+
+namespace {
+
+// A glob that matches the extension in any letter case ("*.[tT][sS]...").
+std::string any_case_pattern(const std::string& extension) {
+  std::string pattern = "*.";
+  for (const char c : extension) {
+    const char lower = static_cast<char>(g_ascii_tolower(c));
+    const char upper = static_cast<char>(g_ascii_toupper(c));
+    pattern += lower == upper ? std::string(1, c) : std::string("[") + lower + upper + "]";
+  }
+  return pattern;
+}
+
+void show_file_chooser(Window& parent, GtkFileChooserAction action, const std::optional<FileFilter>& filter,
+                       const std::string* default_name, std::function<void(std::optional<std::string>)> done) {
+  GtkFileChooserNative* chooser =
+      gtk_file_chooser_native_new(nullptr, static_cast<GtkHostWindow&>(parent).gtk_window(), action, nullptr, nullptr);
+  if (filter) {
+    GtkFileFilter* file_filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(file_filter, filter->name.c_str());
+    for (const auto& extension : filter->extensions) gtk_file_filter_add_pattern(file_filter, any_case_pattern(extension).c_str());
+    gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), file_filter);
+  }
+  if (default_name) {
+    gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
+    gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), default_name->c_str());
+  }
+  g_signal_connect_data(
+      chooser, "response",
+      G_CALLBACK(+[](GtkNativeDialog* self, gint response, gpointer raw) {
+        std::optional<std::string> chosen;
+        if (response == GTK_RESPONSE_ACCEPT) {
+          if (gchar* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(self))) {
+            chosen = path;
+            g_free(path);
+          }
+        }
+        (*static_cast<std::function<void(std::optional<std::string>)>*>(raw))(std::move(chosen));
+        g_object_unref(self);
+      }),
+      new std::function<void(std::optional<std::string>)>(std::move(done)),
+      [](gpointer raw, GClosure*) { delete static_cast<std::function<void(std::optional<std::string>)>*>(raw); },
+      static_cast<GConnectFlags>(0));
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+}
+
+}  // namespace
+
+void GtkDialogs::open_file(Window& parent, const std::optional<FileFilter>& filter,
+                           std::function<void(std::optional<std::string>)> done) {
+  show_file_chooser(parent, GTK_FILE_CHOOSER_ACTION_OPEN, filter, nullptr, std::move(done));
+}
+
+void GtkDialogs::save_file(Window& parent, const FileFilter& filter, const std::string& default_name,
+                           std::function<void(std::optional<std::string>)> done) {
+  show_file_chooser(parent, GTK_FILE_CHOOSER_ACTION_SAVE, filter, &default_name, std::move(done));
 }
 
 void GtkPlatform::read_clipboard_text(std::function<void(Result<std::string>)> done) {

@@ -1,0 +1,110 @@
+#!/usr/bin/env node
+// PDF export through the host, one slide per call as the editor drives it: prints the seconds per
+// exported page for documents of 1, 10 and 60 slides, each slide carrying two raster images, and the
+// host process's peak memory. Needs the built harness (make build); runs itself under xvfb-run when
+// there is no display.
+"use strict";
+
+const { spawnSync } = require("node:child_process");
+const fs = require("node:fs");
+const zlib = require("node:zlib");
+const { performance } = require("node:perf_hooks");
+
+if (!process.env.DISPLAY && !process.env.TARVO_BENCH_UNDER_XVFB) {
+  const run = spawnSync("xvfb-run", ["-a", "-s", "-screen 0 1920x1080x24", process.execPath, __filename], {
+    stdio: "inherit",
+    env: { ...process.env, TARVO_BENCH_UNDER_XVFB: "1" },
+  });
+  process.exit(run.status ?? 1);
+}
+
+const { startHost } = require("../tests/host/support/host");
+
+const DOCUMENTS = [1, 10, 60];
+
+function crc32(bytes) {
+  let crc = ~0;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let bit = 0; bit < 8; bit += 1) crc = (crc >>> 1) ^ (0xedb88320 & -(crc & 1));
+  }
+  return ~crc >>> 0;
+}
+
+function chunk(type, data) {
+  const length = Buffer.alloc(4);
+  length.writeUInt32BE(data.length);
+  const body = Buffer.concat([Buffer.from(type, "latin1"), data]);
+  const crc = Buffer.alloc(4);
+  crc.writeUInt32BE(crc32(body));
+  return Buffer.concat([length, body, crc]);
+}
+
+// An RGB PNG of a colour gradient, noisy enough that it does not compress to nothing.
+function gradientPng(width, height, seed) {
+  const rows = [];
+  for (let y = 0; y < height; y += 1) {
+    const row = Buffer.alloc(1 + width * 3);
+    for (let x = 0; x < width; x += 1) {
+      row[1 + x * 3] = (x * 255) / width;
+      row[2 + x * 3] = (y * 255) / height;
+      row[3 + x * 3] = (x * y + seed * 7919) % 251;
+    }
+    rows.push(row);
+  }
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;
+  header[9] = 2;
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk("IHDR", header),
+    chunk("IDAT", zlib.deflateSync(Buffer.concat(rows))),
+    chunk("IEND", Buffer.alloc(0)),
+  ]);
+}
+
+function slideHtml(index, images) {
+  const image = (source, left) =>
+    `<img src="${source}" style="position:absolute;left:${left}px;top:160px;width:520px;height:390px">`;
+  return `<section class="tarvo-native-slide tarvo-runtime" style="width:1280px;height:720px">` +
+    `<div class="tarvo-runtime-stage" style="position:relative;width:1280px;height:720px;background:#f4f7fb">` +
+    `<h1 style="position:absolute;left:80px;top:40px;margin:0;font-size:56px">Slide ${index + 1}</h1>` +
+    image(images[0], 80) + image(images[1], 680) + `</div></section>`;
+}
+
+function peakMemoryMiB(pid) {
+  const status = fs.readFileSync(`/proc/${pid}/status`, "utf8");
+  const peak = /VmHWM:\s+(\d+) kB/.exec(status);
+  return peak ? Number(peak[1]) / 1024 : NaN;
+}
+
+async function main() {
+  const images = [0, 1].map((seed) => `data:image/png;base64,${gradientPng(800, 600, seed).toString("base64")}`);
+  const host = await startHost();
+  try {
+    await host.waitForPage();
+    for (const slides of DOCUMENTS) {
+      let bytes = 0;
+      const started = performance.now();
+      for (let index = 0; index < slides; index += 1) {
+        const payload = { page: { widthMm: 338.6666, heightMm: 190.5 }, html: slideHtml(index, images), locale: "en" };
+        const base64 = await host.evaluate(
+          `return TarvoHostInterface.invoke("export_pdf_part", { payload: ${JSON.stringify(payload)} });`);
+        bytes += Buffer.from(base64, "base64").length;
+      }
+      const seconds = (performance.now() - started) / 1000;
+      console.log(`${String(slides).padStart(2)} slides: ${(seconds / slides).toFixed(3)} s per page, ` +
+        `${seconds.toFixed(2)} s in all, ${(bytes / slides / 1024).toFixed(0)} KiB per page`);
+    }
+    console.log(`host peak memory: ${peakMemoryMiB(host.pid).toFixed(1)} MiB`);
+  } finally {
+    await host.stop();
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

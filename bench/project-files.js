@@ -1,0 +1,133 @@
+// Opening (pick_project) and saving (write_project) a 50 MB and a 200 MB project archive through the
+// real command channel of the host under Xvfb: wall time, and the peak memory of the host process and
+// of its web processes. `sha256sum` and `cp` of the same file are printed beside them as the floor
+// that reading and writing the bytes cannot beat.
+"use strict";
+
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { execFileSync, spawnSync } = require("node:child_process");
+
+// The host needs a display: re-run this script under xvfb-run when there is none.
+if (!process.env.DISPLAY && !process.env.TARVO_BENCH_UNDER_XVFB) {
+  const run = spawnSync("xvfb-run", ["-a", "-s", "-screen 0 1920x1080x24", process.execPath, __filename], {
+    stdio: "inherit",
+    env: { ...process.env, TARVO_BENCH_UNDER_XVFB: "1" },
+  });
+  process.exit(run.status ?? 1);
+}
+
+const { startHost } = require("../tests/host/support/host");
+const { projectArchive } = require("../tests/host/support/project-archive");
+
+const MB = 1024 * 1024;
+
+function peakKb(pid) {
+  try {
+    const match = /VmHWM:\s+(\d+) kB/.exec(fs.readFileSync(`/proc/${pid}/status`, "utf8"));
+    return match ? Number(match[1]) : 0;
+  } catch {
+    return 0;
+  }
+}
+
+// Every process below `root` (the web processes of WebKit are started by the host).
+function descendants(root) {
+  const children = new Map();
+  for (const entry of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
+      const parent = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(entry));
+    } catch {
+      // the process has ended
+    }
+  }
+  const found = [];
+  const queue = [root];
+  while (queue.length) {
+    for (const child of children.get(queue.shift()) || []) {
+      found.push(child);
+      queue.push(child);
+    }
+  }
+  return found;
+}
+
+function webPeakKb(hostPid) {
+  let peak = 0;
+  for (const pid of descendants(hostPid)) {
+    let name = "";
+    try { name = fs.readFileSync(`/proc/${pid}/comm`, "utf8").trim(); } catch { continue; }
+    if (name.startsWith("WebKitWebProces")) peak = Math.max(peak, peakKb(pid));
+  }
+  return peak;
+}
+
+function timed(work) {
+  const start = process.hrtime.bigint();
+  const value = work();
+  return { value, ms: Number(process.hrtime.bigint() - start) / 1e6 };
+}
+
+async function timedAsync(work) {
+  const start = process.hrtime.bigint();
+  const value = await work();
+  return { value, ms: Number(process.hrtime.bigint() - start) / 1e6 };
+}
+
+const mb = (kb) => `${(kb / 1024).toFixed(0)} MB`;
+
+async function measure(folder, sizeMb) {
+  const file = path.join(folder, `Bench-${sizeMb}.tslid`);
+  // Entries of at most 50 MB: the host refuses any entry over 128 MiB.
+  const media = {};
+  for (let part = 0; part * 50 < sizeMb; part += 1) {
+    const payload = Buffer.alloc(Math.min(50, sizeMb - part * 50) * MB - 400);
+    for (let i = 0; i < payload.length; i += 4096) payload[i] = (i >> 12) & 0xff;
+    media[`media/payload-${part}.bin`] = payload;
+  }
+  fs.writeFileSync(file, projectArchive(media));
+
+  const hash = timed(() => execFileSync("sha256sum", [file]));
+  const copy = timed(() => execFileSync("cp", [file, `${file}.copy`]));
+  fs.rmSync(`${file}.copy`);
+
+  const host = await startHost();
+  try {
+    await host.waitForPage();
+    await host.answerFileDialog(file);
+    const open = await timedAsync(() => host.evaluate(`
+      window.benchTarget = await TarvoHostInterface.invoke("pick_project", {});
+      return window.benchTarget.packageBase64.length;`));
+    const afterOpen = { host: peakKb(host.pid), web: webPeakKb(host.pid) };
+    const write = await timedAsync(() => host.evaluate(`
+      return await TarvoHostInterface.invoke("write_project", { token: benchTarget.token, bytesBase64: benchTarget.packageBase64 });`));
+    const afterWrite = { host: peakKb(host.pid), web: webPeakKb(host.pid) };
+    console.log(`${sizeMb} MB archive`);
+    console.log(`  pick_project   ${open.ms.toFixed(0).padStart(6)} ms   peak host ${mb(afterOpen.host)}, web ${mb(afterOpen.web)}`);
+    console.log(`  write_project  ${write.ms.toFixed(0).padStart(6)} ms   peak host ${mb(afterWrite.host)}, web ${mb(afterWrite.web)}`);
+    console.log(`  floor: sha256sum ${hash.ms.toFixed(0)} ms, cp ${copy.ms.toFixed(0)} ms`);
+  } finally {
+    await host.stop();
+    fs.rmSync(file, { force: true });
+    fs.rmSync(`${file}.bak`, { force: true });
+  }
+}
+
+async function main() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-"));
+  try {
+    for (const sizeMb of [50, 200]) await measure(folder, sizeMb);
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

@@ -1,0 +1,86 @@
+// The export page's script: fetches the job the host stored for this window, lays the slide markup
+// out at the job's page size and, in a hidden PDF window, tells the host when the page may be printed.
+(function () {
+  "use strict";
+
+  const MISSING_PAYLOAD = "Missing document print payload.";
+  const DEFAULT_PAGE = Object.freeze({ widthMm: 210, heightMm: 297 });
+
+  let started = null;
+
+  // Runs once per page; later calls answer the same promise. Resolves the payload, or null when the
+  // page has none or reported a failure.
+  function run() {
+    if (!started) started = render();
+    return started;
+  }
+
+  // A page size in millimetres from the job; a missing, zero or non-numeric side counts as A4 portrait.
+  function pageSizeOf(page) {
+    const source = page && typeof page === "object" ? page : {};
+    return {
+      widthMm: sideOf(source.widthMm, DEFAULT_PAGE.widthMm),
+      heightMm: sideOf(source.heightMm, DEFAULT_PAGE.heightMm),
+    };
+  }
+
+  window.TarvoSlidoraPrintPreview = Object.freeze({ run, pageSizeOf });
+
+  async function render() {
+    const host = window.TarvoHostInterface;
+    if (!host || typeof host.invoke !== "function") return null;
+    const root = document.getElementById("root");
+    let payload = null;
+    try {
+      payload = await host.invoke("print_payload", {});
+      if (payload === null || payload === undefined) throw new Error(MISSING_PAYLOAD);
+      root.innerHTML = typeof payload.html === "string" ? payload.html : "";
+      const page = pageSizeOf(payload.page);
+      document.documentElement.lang = payload.locale ? String(payload.locale) : "en";
+      const pageStyle = document.createElement("style");
+      pageStyle.textContent = "@page{size:" + page.widthMm + "mm " + page.heightMm + "mm;margin:0}";
+      document.head.append(pageStyle);
+      await laidOut();
+      if (payload.nativePdf !== true) await animationFrames(2);
+      root.getBoundingClientRect();
+      if (payload.nativePdf === true) await host.invoke("native_pdf_ready", {});
+      return payload;
+    } catch (error) {
+      const message = messageOf(error);
+      if (!payload || payload.nativePdf === true) {
+        await host.invoke("native_pdf_ready", { error: message }).catch(() => null);
+      } else {
+        root.textContent = message;
+      }
+      return null;
+    }
+  }
+
+  function sideOf(value, fallback) {
+    const number = Number(value);
+    return Number.isFinite(number) && number !== 0 ? number : fallback;
+  }
+
+  // Fonts loaded, every image decoded (a failed one counts as done) and the load event passed.
+  async function laidOut() {
+    if (document.fonts && document.fonts.ready) await document.fonts.ready;
+    await Promise.all(Array.from(document.images, (image) => (typeof image.decode === "function" ? image.decode().catch(() => null) : null)));
+    if (document.readyState !== "complete") {
+      await new Promise((resolve) => window.addEventListener("load", resolve, { once: true }));
+    }
+  }
+
+  function animationFrames(count) {
+    return new Promise((resolve) => {
+      const step = (left) => (left <= 0 ? resolve() : window.requestAnimationFrame(() => step(left - 1)));
+      step(count);
+    });
+  }
+
+  function messageOf(error) {
+    if (error && typeof error.message === "string" && error.message) return error.message;
+    return String(error);
+  }
+
+  run();
+})();

@@ -1,0 +1,74 @@
+#include "attachment_picker.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "application.h"
+#include "codec.h"
+#include "dispatcher.h"
+#include "file_dialogs.h"
+#include "project_files.h"
+
+namespace tarvo_slidora {
+
+namespace {
+
+struct AttachmentKind {
+  const char* kind;
+  std::optional<platform::FileFilter> filter;  // none: every file, the extension unchecked
+};
+
+const std::vector<AttachmentKind>& attachment_kinds() {
+  static const std::vector<AttachmentKind> kinds = {
+      {"image", platform::FileFilter{"Images", {"png", "jpg", "jpeg", "webp", "gif", "svg", "bmp"}}},
+      {"icon", platform::FileFilter{"Images", {"png", "jpg", "jpeg", "webp", "gif", "svg", "bmp"}}},
+      {"audio", platform::FileFilter{"Audio", {"mp3", "wav", "ogg", "m4a"}}},
+      {"video", platform::FileFilter{"Video", {"mp4", "webm", "mov", "m4v"}}},
+      {"preset", platform::FileFilter{"Image adjustment preset", {"json"}}},
+      {"file", std::nullopt},
+  };
+  return kinds;
+}
+
+const AttachmentKind* find_kind(const std::string& kind) {
+  for (const auto& entry : attachment_kinds()) {
+    if (kind == entry.kind) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Result<nlohmann::json> read_attachment(const std::string& kind, const std::string& path) {
+  const AttachmentKind* entry = find_kind(kind);
+  if (!entry) return Error{"Unknown attachment type."};
+  const auto slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const auto dot = name.find_last_of('.');
+  std::string extension = dot == std::string::npos || dot == 0 ? "" : name.substr(dot + 1);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(c < 0x80 ? std::tolower(c) : c); });
+  if (!is_valid_utf8(extension)) extension.clear();
+  if (entry->filter) {
+    const auto& allowed = entry->filter->extensions;
+    if (std::find(allowed.begin(), allowed.end(), extension) == allowed.end()) return Error{"Choose a supported file type."};
+  }
+  auto bytes = read_file_limited(path);
+  if (!bytes) return Error{bytes.error()};
+  return nlohmann::json{{"bytesBase64", base64_encode(bytes.value())},
+                        {"name", name.empty() || !is_valid_utf8(name) ? std::string("Attachment") : name},
+                        {"extension", extension},
+                        {"size", bytes.value().size()}};
+}
+
+Result<nlohmann::json> pick_attachment(CommandContext& context) {
+  const std::string& kind = context.args.text("kind");
+  const AttachmentKind* entry = find_kind(kind);
+  if (!entry) return Error{"Unknown attachment type."};
+  auto chosen = choose_file_to_open(context.app, context.label, entry->filter);
+  if (!chosen) return Error{chosen.error()};
+  if (!chosen.value()) return nlohmann::json(nullptr);
+  return read_attachment(kind, *chosen.value());
+}
+
+}  // namespace tarvo_slidora

@@ -1,0 +1,21 @@
+// Native file dialogs for commands that run as tasks: the dialog is shown on the event loop, owned
+// by the calling window, while the task waits for the answer.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+#include "result.h"
+
+namespace tarvo_slidora {
+
+struct Application;
+
+// The chosen path, or none when cancelled.
+Result<std::optional<std::string>> choose_file_to_open(Application& app, const std::string& label,
+                                                       const std::optional<platform::FileFilter>& filter);
+Result<std::optional<std::string>> choose_file_to_save(Application& app, const std::string& label, const platform::FileFilter& filter,
+                                                       const std::string& default_name);
+
+}  // namespace tarvo_slidora

@@ -1,0 +1,20 @@
+// File tokens: the only way a page names a file the host may write. Each token maps to a path and
+// the digest of the bytes the host last read or wrote there.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "codec.h"
+#include "result.h"
+#include "states.h"
+
+namespace tarvo_slidora {
+
+inline constexpr const char* kUnknownToken = "Choose a project in the file dialog first.";
+
+Result<std::string> register_file_session(EditorState& editor, const std::string& path, std::optional<Sha256> digest);
+Result<FileSession> resolve_save_token(EditorState& editor, const std::string& token);
+Status store_session_digest(EditorState& editor, const std::string& token, const Sha256& digest);
+
+}  // namespace tarvo_slidora

@@ -1,0 +1,297 @@
+#include "pdf_export.h"
+
+#include <stdlib.h>
+
+#include <cerrno>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "application.h"
+#include "codec.h"
+#include "dispatcher.h"
+#include "main_thread.h"
+
+namespace tarvo_slidora {
+
+namespace pdf_export {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kWindowGone = "The PDF window no longer exists.";
+
+// What a one-shot reply ended with. A sender let go without answering is an answer of its own, so a
+// waiter can tell a lost page from a slow one.
+struct Outcome {
+  enum class Kind { Waiting, Answered, Dropped, TimedOut } kind = Kind::Waiting;
+  std::optional<std::string> error;
+};
+
+class OneShot {
+ public:
+  void settle(Outcome outcome) {
+    {
+      std::lock_guard<std::mutex> guard(mutex_);
+      if (outcome_.kind != Outcome::Kind::Waiting) return;
+      outcome_ = std::move(outcome);
+    }
+    wake_.notify_all();
+  }
+
+  Outcome wait(Clock& clock, Clock::TimePoint::duration timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const auto deadline = clock.now() + timeout;
+    while (outcome_.kind == Outcome::Kind::Waiting) {
+      if (clock.now() >= deadline) return Outcome{Outcome::Kind::TimedOut, std::nullopt};
+      clock.wait_until(lock, wake_, deadline);
+    }
+    return outcome_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  Outcome outcome_;
+};
+
+// The sending end of a one-shot reply; dropping it unanswered tells the waiter.
+class Sender {
+ public:
+  explicit Sender(std::shared_ptr<OneShot> target) : target_(std::move(target)) {}
+  Sender(const Sender&) = delete;
+  Sender& operator=(const Sender&) = delete;
+  ~Sender() { target_->settle({Outcome::Kind::Dropped, std::nullopt}); }
+  void send(std::optional<std::string> error) { target_->settle({Outcome::Kind::Answered, std::move(error)}); }
+
+ private:
+  std::shared_ptr<OneShot> target_;
+};
+
+class SteadyClock final : public Clock {
+ public:
+  TimePoint now() override { return std::chrono::steady_clock::now(); }
+  void wait_until(std::unique_lock<std::mutex>& lock, std::condition_variable& wake, TimePoint deadline) override {
+    wake.wait_until(lock, deadline);
+  }
+};
+
+bool valid_html(const nlohmann::json& payload) {
+  if (!payload.is_object()) return false;
+  const auto html = payload.find("html");
+  if (html == payload.end() || !html->is_string()) return false;
+  const auto size = html->get_ref<const std::string&>().size();
+  return size >= 1 && size <= kMaxBytes;
+}
+
+std::optional<platform::PageSizeMm> page_size_of(const nlohmann::json& payload) {
+  const auto page = payload.find("page");
+  if (page == payload.end() || !page->is_object()) return std::nullopt;
+  double values[2] = {0, 0};
+  const char* keys[2] = {"widthMm", "heightMm"};
+  for (int i = 0; i < 2; ++i) {
+    const auto value = page->find(keys[i]);
+    if (value == page->end() || !value->is_number()) return std::nullopt;
+    values[i] = value->get<double>();
+    if (!(values[i] >= kMinPageMm && values[i] <= kMaxPageMm)) return std::nullopt;
+  }
+  return platform::PageSizeMm{values[0], values[1]};
+}
+
+Result<fs::path> make_temp_folder(const fs::path& root) {
+  std::string pattern = (root / "tarvo-slidora-pdf-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return Error{system_text(errno)};
+  return fs::path(pattern);
+}
+
+// Removes the call's temporary folder, with everything in it, however the call ends.
+struct FolderRemoval {
+  fs::path folder;
+  ~FolderRemoval() {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+};
+
+// The hidden window and the two map entries of one export, taken down together on every way out.
+class Registration {
+ public:
+  Registration(Application& app, std::string label) : app_(app), label_(std::move(label)) {}
+  Registration(const Registration&) = delete;
+  Registration& operator=(const Registration&) = delete;
+  ~Registration() { release(); }
+
+  void window_requested() { window_ = true; }
+
+  void release() {
+    if (released_) return;
+    released_ = true;
+    if (window_) {
+      (void)run_on_main(app_.platform, [this]() -> Result<Unit> {
+        app_.platform.destroy_window(label_);
+        return Unit{};
+      });
+    }
+    // A poisoned lock is skipped: its map can no longer be trusted, and the entry goes with it.
+    (void)app_.states.editor.print_jobs.with([this](auto& jobs) { return jobs.erase(label_); });
+    (void)app_.states.editor.pending_pdf.with([this](auto& pending) { return pending.erase(label_); });
+  }
+
+ private:
+  Application& app_;
+  std::string label_;
+  bool window_ = false;
+  bool released_ = false;
+};
+
+WindowSpec hidden_window(const std::string& label) {
+  WindowSpec spec;
+  spec.label = label;
+  spec.page = kWindowPage;
+  spec.title = kWindowTitle;
+  spec.width = 1050;
+  spec.height = 900;
+  spec.visible = false;
+  spec.offscreen = true;
+  spec.background_rgb = 0xffffff;
+  return spec;
+}
+
+// Checks the printed file from the file system first, so an oversized file is never loaded.
+Result<std::string> read_pdf(const fs::path& path) {
+  std::error_code failure;
+  const auto size = fs::file_size(path, failure);
+  if (failure) return Error{failure.message()};
+  if (size > kMaxBytes) return Error{kTooLarge};
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return Error{system_text(errno)};
+  std::string bytes(size, '\0');
+  if (!file.read(bytes.data(), static_cast<std::streamsize>(size))) return Error{system_text(errno ? errno : EIO)};
+  if (bytes.size() < 5 || bytes.compare(0, 5, "%PDF-") != 0) return Error{kInvalidFile};
+  return base64_encode(bytes);
+}
+
+std::optional<std::string> failure_of(const Outcome& outcome, const char* dropped, const char* timed_out) {
+  switch (outcome.kind) {
+    case Outcome::Kind::Answered: return outcome.error;
+    case Outcome::Kind::Dropped: return std::string(dropped);
+    case Outcome::Kind::TimedOut:
+    case Outcome::Kind::Waiting: return std::string(timed_out);
+  }
+  return std::string(timed_out);
+}
+
+}  // namespace
+
+Clock& steady_clock() {
+  static SteadyClock clock;
+  return clock;
+}
+
+Result<std::string> export_part(Application& app, const std::string& label, nlohmann::json payload, Clock& clock,
+                                const fs::path& temp_root) {
+  if (label != "main") return Error{kWrongWindow};
+  if (!valid_html(payload)) return Error{kMissingDocument};
+  const auto page = page_size_of(payload);
+  if (!page) return Error{kInvalidPageSize};
+
+  auto folder = make_temp_folder(temp_root);
+  if (!folder) return Error{folder.error()};
+  const FolderRemoval removal{folder.value()};
+  const std::string pdf_path = (folder.value() / "document.pdf").string();
+
+  payload["nativePdf"] = true;
+  const std::string window_label = "pdf-" + random_uuid();
+  auto ready = std::make_shared<OneShot>();
+  auto ready_sender = std::make_shared<Sender>(ready);
+
+  Registration registration(app, window_label);
+  auto stored = app.states.editor.print_jobs.with([&](auto& jobs) {
+    jobs[window_label] = std::move(payload);
+    return Unit{};
+  });
+  if (!stored) return Error{stored.error()};
+  auto waiting = app.states.editor.pending_pdf.with([&](auto& pending) {
+    pending[window_label] = [ready_sender](std::optional<std::string> error) { ready_sender->send(std::move(error)); };
+    return Unit{};
+  });
+  ready_sender.reset();  // the map now holds the only sending end
+  if (!waiting) return Error{waiting.error()};
+
+  registration.window_requested();
+  auto opened = run_on_main(app.platform, [&]() -> Result<Unit> {
+    auto window = app.platform.open_window(hidden_window(window_label));
+    if (!window) return Error{window.error()};
+    return Unit{};
+  });
+  if (!opened) return Error{opened.error()};
+
+  if (auto failure = failure_of(ready->wait(clock, kReadyTimeout), kPreviewClosed, kPreparingTimedOut)) {
+    return Error{*failure};
+  }
+
+  auto printed = std::make_shared<OneShot>();
+  auto print_sender = std::make_shared<Sender>(printed);
+  auto requested = run_on_main(app.platform, [&app, &window_label, &page, &pdf_path, print_sender]() -> Result<Unit> {
+    auto* window = app.platform.find_window(window_label);
+    if (!window) return Error{kWindowGone};
+    window->print_to_pdf(*page, pdf_path, [print_sender](Status status) {
+      print_sender->send(status ? std::nullopt : std::optional<std::string>(status.error()));
+    });
+    return Unit{};
+  });
+  print_sender.reset();  // only the print operation holds it now
+  if (!requested) return Error{requested.error()};
+  if (auto failure = failure_of(printed->wait(clock, kPrintTimeout), kRendererStopped, kRendererTimedOut)) {
+    return Error{*failure};
+  }
+
+  registration.release();
+  return read_pdf(pdf_path);
+}
+
+}  // namespace pdf_export
+
+Result<nlohmann::json> export_pdf_part(CommandContext& context) {
+  std::error_code failure;
+  auto temp_root = std::filesystem::temp_directory_path(failure);
+  if (failure) temp_root = "/tmp";
+  auto pdf = pdf_export::export_part(context.app, context.label, context.args.json("payload"), pdf_export::steady_clock(),
+                                     temp_root);
+  if (!pdf) return Error{pdf.error()};
+  return nlohmann::json(std::move(pdf.value()));
+}
+
+// The job is handed out once: a page that asks again finds nothing.
+Result<nlohmann::json> print_payload(CommandContext& context) {
+  auto taken = context.app.states.editor.print_jobs.with([&](auto& jobs) -> std::optional<nlohmann::json> {
+    const auto found = jobs.find(context.label);
+    if (found == jobs.end()) return std::nullopt;
+    auto job = std::move(found->second);
+    jobs.erase(found);
+    return job;
+  });
+  if (!taken) return Error{taken.error()};
+  if (!taken.value()) return Error{pdf_export::kNoPrintJob};
+  return std::move(*taken.value());
+}
+
+Result<nlohmann::json> native_pdf_ready(CommandContext& context) {
+  auto channel = context.app.states.editor.pending_pdf.with([&](auto& pending) -> std::optional<PdfReadyChannel> {
+    const auto found = pending.find(context.label);
+    if (found == pending.end()) return std::nullopt;
+    auto taken = std::move(found->second);
+    pending.erase(found);
+    return taken;
+  });
+  if (!channel) return Error{channel.error()};
+  if (!channel.value()) return Error{pdf_export::kNothingWaiting};
+  (*channel.value())(context.args.optional_text("error"));
+  return nlohmann::json(nullptr);
+}
+
+}  // namespace tarvo_slidora

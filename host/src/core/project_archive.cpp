@@ -1,0 +1,156 @@
+#include "project_archive.h"
+
+#include <zip.h>
+#include <zlib.h>
+
+#include <limits>
+#include <memory>
+#include <set>
+
+#include "codec.h"
+#include "dispatcher.h"
+
+namespace tarvo_slidora {
+
+namespace {
+
+constexpr const char* kEntryTooLarge = "The project archive entry is too large.";
+
+std::string reader_text(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  const std::string detail = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  switch (code) {
+    case ZIP_ER_MULTIDISK:
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ENCRNOTSUPP:
+      return "unsupported Zip archive: " + detail;
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+    case ZIP_ER_MEMORY:
+      return "i/o error: " + detail;
+    default:
+      return "invalid Zip archive: " + detail;
+  }
+}
+
+struct ArchiveClose {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+
+// The same rules the pages apply to entry names: no empty name, no NUL, no ".." segment.
+bool acceptable_name(std::string_view name, std::string& normalised) {
+  normalised.clear();
+  std::string text(name);
+  for (char& c : text) {
+    if (c == '\\') c = '/';
+  }
+  if (text.find('\0') != std::string::npos) return false;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const auto slash = text.find('/', start);
+    const std::string segment = text.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (segment == "..") return false;
+    if (!segment.empty() && segment != ".") normalised += (normalised.empty() ? "" : "/") + segment;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return !normalised.empty();
+}
+
+}  // namespace
+
+Status read_project_archive(std::string_view bytes) {
+  if (bytes.size() > kArchiveLimit) return Error{"The file exceeds 256 MB."};
+  // Too short for an end record: libzip would take it for a new, empty archive.
+  if (bytes.size() < 22) return Error{reader_text(ZIP_ER_NOZIP)};
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes.empty() ? "" : bytes.data(), bytes.size(), 0, &error);
+  if (!source) return Error{reader_text(zip_error_code_zip(&error))};
+  std::unique_ptr<zip_t, ArchiveClose> archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+  if (!archive) {
+    zip_source_free(source);
+    const int code = zip_error_code_zip(&error);
+    zip_error_fini(&error);
+    return Error{reader_text(code)};
+  }
+  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+  if (count < 0) return Error{reader_text(ZIP_ER_INCONS)};
+  if (static_cast<std::uint64_t>(count) > kArchiveEntryCountLimit) return Error{"The project archive contains too many entries."};
+
+  std::set<std::string> names;
+  std::uint64_t total = 0;
+  for (zip_int64_t index = 0; index < count; ++index) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW, &stat) != 0) {
+      return Error{reader_text(zip_error_code_zip(zip_get_error(archive.get())))};
+    }
+    std::string normalised;
+    if (!(stat.valid & ZIP_STAT_NAME) || !acceptable_name(stat.name, normalised)) {
+      return Error{"invalid Zip archive: Invalid entry name"};
+    }
+    if (!names.insert(normalised).second) return Error{"invalid Zip archive: Duplicate entry name " + normalised};
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
+      return Error{reader_text(ZIP_ER_ENCRNOTSUPP)};
+    }
+    if (!(stat.valid & ZIP_STAT_COMP_METHOD) || (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE)) {
+      return Error{reader_text(ZIP_ER_COMPNOTSUPP)};
+    }
+    // The pages refuse any entry over 128 MiB, so such an archive could never be opened.
+    if (stat.size > kEntryLimit) return Error{kEntryTooLarge};
+    total = stat.size > std::numeric_limits<std::uint64_t>::max() - total ? std::numeric_limits<std::uint64_t>::max()
+                                                                           : total + stat.size;
+    if (total > kArchiveLimit) return Error{"The expanded archive is too large."};
+  }
+  for (const char* required : {"manifest.json", "presentation.json", "creation-evidence.json"}) {
+    if (zip_name_locate(archive.get(), required, ZIP_FL_ENC_RAW) < 0) {
+      return Error{std::string("Tarvo Slidora project is missing ") + required};
+    }
+  }
+  return ok_status();
+}
+
+Result<std::string> inflate_entry(std::string_view stream, std::uint64_t size) {
+  z_stream inflater{};
+  if (inflateInit2(&inflater, -15) != Z_OK) return Error{"corrupt deflate stream"};
+  std::string out;
+  const std::uint64_t cap = size + 1;  // never produce more than one byte past the declared size
+  inflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
+  inflater.avail_in = static_cast<uInt>(stream.size());
+  int status = Z_OK;
+  while (out.size() < cap) {
+    const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(cap - out.size(), 1u << 20));
+    const std::size_t before = out.size();
+    out.resize(before + chunk);
+    inflater.next_out = reinterpret_cast<Bytef*>(out.data() + before);
+    inflater.avail_out = static_cast<uInt>(chunk);
+    status = inflate(&inflater, Z_NO_FLUSH);
+    out.resize(before + chunk - inflater.avail_out);
+    if (status == Z_STREAM_END) break;
+    if (status == Z_DATA_ERROR || status == Z_NEED_DICT || status == Z_MEM_ERROR || status == Z_STREAM_ERROR) {
+      inflateEnd(&inflater);
+      return Error{"corrupt deflate stream"};
+    }
+    if (status == Z_BUF_ERROR || (inflater.avail_in == 0 && inflater.avail_out != 0)) break;  // the stream was cut off
+  }
+  inflateEnd(&inflater);
+  if (out.size() != size) return Error{"Damaged archive entry size."};
+  return out;
+}
+
+Result<nlohmann::json> decompress_package_entry(CommandContext& context) {
+  const std::uint64_t size = context.args.number("size");
+  const std::string& encoded = context.args.text("encoded");
+  if (size > kEntryLimit || encoded.size() > kBase64Limit) return Error{kEntryTooLarge};
+  auto stream = base64_decode(encoded);
+  if (!stream) return Error{stream.error()};
+  auto inflated = inflate_entry(stream.value(), size);
+  if (!inflated) return Error{inflated.error()};
+  return nlohmann::json(base64_encode(inflated.value()));
+}
+
+}  // namespace tarvo_slidora

@@ -1,0 +1,274 @@
+#include "project_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "application.h"
+#include "codec.h"
+#include "dispatcher.h"
+#include "file_dialogs.h"
+#include "file_sessions.h"
+#include "project_archive.h"
+#include "recent_projects.h"
+#include "safe_write.h"
+#include "startup_project.h"
+
+namespace tarvo_slidora {
+
+namespace {
+
+constexpr const char* kNotRegular = "Choose a regular file instead of a shortcut or folder.";
+constexpr const char* kInvalidUtf8Path = "path contains invalid UTF-8 characters";
+
+struct SaveKind {
+  const char* extension;
+  const char* label;
+};
+
+constexpr SaveKind kSaveKinds[] = {
+    {"tslid", "Tarvo Slidora Project"}, {"pdf", "Portable Document Format"}, {"png", "PNG image"},
+    {"jpg", "JPEG image"},              {"webp", "WebP image"},              {"zip", "ZIP archive"},
+    {"svg", "SVG image"},               {"json", "JSON"},                    {"webm", "WebM recording"},
+    {"mp4", "MP4 recording"},           {"m4a", "MPEG-4 audio recording"},   {"ogg", "Ogg audio recording"},
+    {"ogv", "Ogg video recording"},     {"wav", "WAV audio recording"},
+};
+
+// Names that must carry their own kind's extension; "zip" and "wav" are not among them.
+constexpr const char* kKnownExtensions[] = {"tslid", "pdf", "png", "jpg", "webp", "svg", "webm", "mp4", "m4a", "ogg", "ogv", "json"};
+
+std::string ascii_lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+std::string file_name_of(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The text after the last dot of a file name; none without one (a leading dot starts no extension).
+std::optional<std::string> extension_of(const std::string& name) {
+  const auto dot = name.find_last_of('.');
+  if (dot == std::string::npos || dot == 0) return std::nullopt;
+  return name.substr(dot + 1);
+}
+
+bool is_white_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string trimmed(const std::string& text) {
+  std::size_t start = 0, end = text.size();
+  while (start < end && is_white_space(static_cast<unsigned char>(text[start]))) ++start;
+  while (end > start && is_white_space(static_cast<unsigned char>(text[end - 1]))) --end;
+  return text.substr(start, end - start);
+}
+
+Result<Sha256> digest_of_file(const std::string& path, std::string* keep = nullptr) {
+  auto bytes = read_file_limited(path);
+  if (!bytes) return Error{bytes.error()};
+  const Sha256 digest = sha256_of(bytes.value());
+  if (keep) *keep = std::move(bytes.value());
+  return digest;
+}
+
+}  // namespace
+
+Result<std::string> read_file_limited(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Error{system_text(errno)};
+  // Read straight into the result, sized by the file's length and grown if the file grows meanwhile.
+  struct stat info {};
+  const std::uint64_t expected = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+  std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(expected + 1, kReadLimit + 1)), '\0');
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) {
+      if (bytes.size() > kReadLimit) break;
+      bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size() * 2 + 65536, kReadLimit + 1)));
+    }
+    const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error_number = errno;
+      ::close(fd);
+      return Error{system_text(error_number)};
+    }
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  bytes.resize(filled);
+  if (bytes.size() > kReadLimit) return Error{kProjectTooLarge};
+  return bytes;
+}
+
+Result<nlohmann::json> open_project_target(EditorState& editor, const std::string& path) {
+  auto canonical = canonical_path(path);
+  if (!canonical) return Error{canonical.error()};
+  if (!is_project_path(canonical.value())) return Error{"Choose a Tarvo Slidora project (.tslid)."};
+  if (!is_valid_utf8(canonical.value())) return Error{kInvalidUtf8Path};
+  auto bytes = read_file_limited(canonical.value());
+  if (!bytes) return Error{bytes.error()};
+  if (auto archive = read_project_archive(bytes.value()); !archive) return Error{archive.error()};
+  auto token = register_file_session(editor, canonical.value(), sha256_of(bytes.value()));
+  if (!token) return Error{token.error()};
+  return nlohmann::json{{"packageBase64", base64_encode(bytes.value())}, {"token", token.value()}, {"path", canonical.value()}};
+}
+
+std::string default_save_name(const std::string& title, const std::string& extension) {
+  std::string name = trimmed(title);
+  const std::string suffix = "." + extension;
+  while (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    name.resize(name.size() - suffix.size());
+  }
+  // At most 100 characters (not bytes), each unsafe one replaced.
+  std::string kept;
+  std::size_t characters = 0, i = 0;
+  while (i < name.size() && characters < 100) {
+    const auto lead = static_cast<unsigned char>(name[i]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    const std::string character = name.substr(i, length);
+    const bool c1_control = length == 2 && lead == 0xC2 && static_cast<unsigned char>(character[1]) <= 0x9F;
+    const bool unsafe = lead < 0x20 || lead == 0x7F || c1_control || std::string_view("\\/:*?<>|\"").find(static_cast<char>(lead)) != std::string_view::npos;
+    kept += unsafe ? "_" : character;
+    i += length;
+    ++characters;
+  }
+  kept = trimmed(kept);
+  if (kept.empty()) kept = "Presentation";
+  return kept + suffix;
+}
+
+Result<nlohmann::json> settle_save_target(EditorState& editor, const std::string& extension, const std::string& chosen) {
+  const auto folder = parent_folder(chosen);
+  if (!folder) return Error{"Choose a local directory."};
+  auto canonical_folder = canonical_path(*folder);
+  if (!canonical_folder) return Error{canonical_folder.error()};
+  const std::string name = file_name_of(chosen);
+  if (name.empty() || name == "." || name == "..") return Error{"Invalid file name."};
+  std::string path = canonical_folder.value() + (canonical_folder.value() == "/" ? "" : "/") + name;
+
+  std::optional<Sha256> digest;
+  const auto chosen_extension = extension_of(name);
+  const bool same_kind = chosen_extension && ascii_lower(*chosen_extension) == extension;
+  if (!same_kind) {
+    if (chosen_extension && is_valid_utf8(*chosen_extension) &&
+        std::any_of(std::begin(kKnownExtensions), std::end(kKnownExtensions),
+                    [&](const char* known) { return ascii_lower(*chosen_extension) == known; })) {
+      return Error{"The selected format requires a file name ending in ." + extension + "."};
+    }
+    path += "." + extension;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0) {
+      return Error{"The ." + extension + " file already exists. Enter its full name so you can confirm replacement in the save dialog."};
+    }
+    if (errno != ENOENT) return Error{system_text(errno)};
+  } else {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0) {
+      // Anything but a regular file is refused; reading a pipe or device would never end.
+      if (!S_ISREG(info.st_mode)) return Error{kNotRegular};
+      auto found = digest_of_file(path);
+      if (!found) return Error{found.error()};
+      digest = found.value();
+    } else if (errno != ENOENT) {
+      return Error{system_text(errno)};
+    }
+  }
+  if (!is_valid_utf8(path)) return Error{kInvalidUtf8Path};
+  auto token = register_file_session(editor, path, digest);
+  if (!token) return Error{token.error()};
+  return nlohmann::json{{"token", token.value()}, {"path", path}, {"format", extension}};
+}
+
+Result<nlohmann::json> pick_project(CommandContext& context) {
+  auto chosen = choose_file_to_open(context.app, context.label, platform::FileFilter{"Tarvo Slidora Project", {"tslid"}});
+  if (!chosen) return Error{chosen.error()};
+  if (!chosen.value()) return nlohmann::json(nullptr);
+  return open_project_target(context.app.states.editor, *chosen.value());
+}
+
+Result<nlohmann::json> open_recent_project(CommandContext& context) {
+  const std::string& path = context.args.text("path");
+  auto list = read_recent_projects(recent_documents_path(context.app.config.identifier));
+  if (!list) return Error{list.error()};
+  if (std::none_of(list.value().begin(), list.value().end(), [&](const std::string& entry) { return same_path(entry, path); })) {
+    return Error{"Choose a project from the recent files list."};
+  }
+  auto canonical = canonical_path(path);
+  if (!canonical) return Error{canonical.error()};
+  if (!same_path(canonical.value(), path)) return Error{"The project location changed. Open it using the file dialog."};
+  return open_project_target(context.app.states.editor, path);
+}
+
+Result<nlohmann::json> launch_project(CommandContext& context) {
+  auto waiting = context.app.states.editor.startup_project.with([](std::optional<std::string>& slot) {
+    std::optional<std::string> taken = std::move(slot);
+    slot.reset();
+    return taken;
+  });
+  if (!waiting) return Error{waiting.error()};
+  if (!waiting.value()) return nlohmann::json(nullptr);
+  return open_project_target(context.app.states.editor, *waiting.value());
+}
+
+Result<nlohmann::json> pick_save(CommandContext& context) {
+  const std::string& kind = context.args.text("kind");
+  const auto* found = std::find_if(std::begin(kSaveKinds), std::end(kSaveKinds), [&](const SaveKind& k) { return kind == k.extension; });
+  if (found == std::end(kSaveKinds)) return Error{"Unknown presentation format."};
+  const std::string extension = found->extension;
+  auto chosen = choose_file_to_save(context.app, context.label, platform::FileFilter{found->label, {extension}},
+                                    default_save_name(context.args.text("title"), extension));
+  if (!chosen) return Error{chosen.error()};
+  if (!chosen.value()) return nlohmann::json(nullptr);
+  return settle_save_target(context.app.states.editor, extension, *chosen.value());
+}
+
+Result<nlohmann::json> write_project(CommandContext& context) {
+  EditorState& editor = context.app.states.editor;
+  const std::string& token = context.args.text("token");
+  const std::string& encoded = context.args.text("bytesBase64");
+  auto written = editor.project_write_lock.with([&](Unit&) -> Status {
+    auto session = resolve_save_token(editor, token);
+    if (!session) return Error{session.error()};
+    const std::string& path = session.value().path;
+    if (encoded.size() > kBase64Limit) return Error{"The file exceeds 256 MB."};
+    auto bytes = base64_decode(encoded);
+    if (!bytes) return Error{bytes.error()};
+    if (bytes.value().size() > kArchiveLimit) return Error{"The file exceeds 256 MB."};
+    const bool project = is_project_path(path);
+    if (project) {
+      if (auto archive = read_project_archive(bytes.value()); !archive) return archive;
+    }
+
+    std::optional<Sha256> current;
+    std::string previous;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0) {
+      if (!S_ISREG(info.st_mode)) return Error{"The destination is no longer a regular file."};
+      auto digest = digest_of_file(path, &previous);
+      if (!digest) return Error{digest.error()};
+      current = digest.value();
+    } else if (errno != ENOENT) {
+      return Error{system_text(errno)};
+    }
+    if (current != session.value().digest) return Error{"The file changed on disk. Reopen it or choose a new name."};
+    if (!parent_folder(path)) return Error{"Missing destination folder."};
+
+    if (current && project) {
+      auto backup = write_file_safely(path + ".bak", previous, WriteOptions{Replace::Existing, info.st_mode & 07777});
+      if (!backup) return backup;
+    }
+    auto replaced = write_file_safely(path, bytes.value(), WriteOptions{current ? Replace::Existing : Replace::Never});
+    if (!replaced) return replaced;
+    return store_session_digest(editor, token, sha256_of(bytes.value()));
+  });
+  if (!written) return Error{written.error()};
+  if (!written.value()) return Error{written.value().error()};
+  return nlohmann::json(nullptr);
+}
+
+}  // namespace tarvo_slidora

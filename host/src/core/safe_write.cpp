@@ -1,0 +1,143 @@
+#include "safe_write.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+
+#include "codec.h"
+
+namespace tarvo_slidora {
+
+namespace {
+
+constexpr char kNameSymbols[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+Error system_error(int error_number = errno) { return Error{system_text(error_number)}; }
+
+// umask() cannot be read without changing it, which would race with other threads.
+mode_t default_file_mode() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(0666 & ~std::strtoul(line.c_str() + 6, nullptr, 8));
+  }
+  return 0644;
+}
+
+struct Temporary {
+  std::string path;
+  int fd = -1;
+};
+
+Result<Temporary> create_temporary(const std::string& folder) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char random[6];
+    if (!random_bytes(random, sizeof random)) return Error{"the random source failed"};
+    std::string name = ".tmp";
+    for (const unsigned char value : random) name += kNameSymbols[value % (sizeof kNameSymbols - 1)];
+    const std::string path = folder + "/" + name;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) return Temporary{path, fd};
+    if (errno != EEXIST) return system_error();
+  }
+  return system_error(EEXIST);
+}
+
+Status write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return system_error();
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return ok_status();
+}
+
+Status move_without_replacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return ok_status();
+  if (errno != EINVAL && errno != ENOSYS) return system_error();
+  // File systems without the flag: a hard link fails on an existing name just the same.
+  if (::link(from.c_str(), to.c_str()) != 0) return system_error();
+  ::unlink(from.c_str());
+  return ok_status();
+}
+
+void flush_folder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::optional<std::string> parent_folder(const std::string& path) {
+  std::string trimmed = path;
+  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+  const auto slash = trimmed.find_last_of('/');
+  if (slash == std::string::npos) return trimmed.empty() ? std::nullopt : std::optional<std::string>(".");
+  if (trimmed == "/") return std::nullopt;
+  return slash == 0 ? std::string("/") : trimmed.substr(0, slash);
+}
+
+Status create_folders(const std::string& folder, mode_t mode) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? ok_status() : system_error(ENOTDIR);
+  if (auto parent = parent_folder(folder); parent && *parent != folder) {
+    if (auto made = create_folders(*parent, mode); !made) return made;
+  }
+  if (::mkdir(folder.c_str(), mode) != 0 && errno != EEXIST) return system_error();
+  return ok_status();
+}
+
+Result<std::string> canonical_path(const std::string& path) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (!resolved) return system_error();
+  std::string out(resolved);
+  std::free(resolved);
+  return out;
+}
+
+Status write_file_safely(const std::string& destination, std::string_view bytes, WriteOptions options) {
+  const auto folder = parent_folder(destination);
+  if (!folder) return system_error(ENOENT);
+  auto temporary = create_temporary(*folder);
+  if (!temporary) return Error{temporary.error()};
+  const auto fail = [&](Error error) -> Status {
+    ::close(temporary.value().fd);
+    ::unlink(temporary.value().path.c_str());
+    return error;
+  };
+  const int fd = temporary.value().fd;
+  struct stat existing {};
+  const mode_t mode = ::stat(destination.c_str(), &existing) == 0 ? (existing.st_mode & 07777)
+                                                                  : options.new_file_mode.value_or(default_file_mode());
+  if (::fchmod(fd, mode) != 0) return fail(system_error());
+  if (auto written = write_all(fd, bytes); !written) return fail(Error{written.error()});
+  if (::fsync(fd) != 0) return fail(system_error());
+  if (::close(fd) != 0) {
+    const int error_number = errno;
+    ::unlink(temporary.value().path.c_str());
+    return system_error(error_number);
+  }
+  Status moved = options.replace == Replace::Existing
+                     ? (::rename(temporary.value().path.c_str(), destination.c_str()) == 0 ? ok_status() : Status(system_error()))
+                     : move_without_replacing(temporary.value().path, destination);
+  if (!moved) {
+    if (options.failed_at_move) *options.failed_at_move = true;
+    ::unlink(temporary.value().path.c_str());
+    return moved;
+  }
+  flush_folder(*folder);
+  return ok_status();
+}
+
+}  // namespace tarvo_slidora

@@ -1,0 +1,40 @@
+// Change-safe writing: new bytes go to a uniquely named temporary file in the destination's own
+// folder, are flushed to the disk and only then moved over the destination, so a reader sees the old
+// file or the new one and never half of either.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "result.h"
+
+namespace tarvo_slidora {
+
+enum class Replace { Existing, Never };
+
+struct WriteOptions {
+  Replace replace = Replace::Existing;
+  // Mode of a new file; an existing destination keeps its own. None: what the user's umask allows.
+  std::optional<mode_t> new_file_mode{};
+  // Set to true when the failure came from the final move (the temporary file was complete).
+  bool* failed_at_move = nullptr;
+};
+
+// Writes `bytes` to `destination` through a temporary file in the same folder. With Replace::Never a
+// file that appeared at the destination makes the move fail with the system's text. Failures leave
+// the destination untouched and remove the temporary file.
+Status write_file_safely(const std::string& destination, std::string_view bytes, WriteOptions options = {});
+
+// The folder part of a path, or none when the path has no parent folder.
+std::optional<std::string> parent_folder(const std::string& path);
+
+// Creates the folder and every missing folder above it, each with `mode`.
+Status create_folders(const std::string& folder, mode_t mode = 0755);
+
+// Absolute path with every link and relative part resolved, or the system's text.
+Result<std::string> canonical_path(const std::string& path);
+
+}  // namespace tarvo_slidora

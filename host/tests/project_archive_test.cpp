@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "command_fixture.h"
+#include "core/codec.h"
+#include "core/project_archive.h"
+#include "zip_builder.h"
+
+using tarvo_slidora::read_project_archive;
+using tarvo_slidora::testing::build_zip;
+using tarvo_slidora::testing::project_entries;
+using tarvo_slidora::testing::ZipEntry;
+
+namespace {
+
+std::string check(const std::string& bytes) {
+  auto status = read_project_archive(bytes);
+  return status ? "" : status.error();
+}
+
+TEST(ProjectArchive, AcceptsWhatThePagesWrite) {
+  EXPECT_EQ(check(build_zip(project_entries({{"media/a.png", "png"}, {"b.json", tarvo_slidora::testing::deflate_raw("{}"), 8}}))), "");
+  std::vector<ZipEntry> many;
+  for (int i = 0; i < 4093; ++i) many.push_back({"e/" + std::to_string(i), ""});
+  EXPECT_EQ(check(build_zip(project_entries(many))), "");
+}
+
+TEST(ProjectArchive, RefusesInOrder) {
+  std::vector<ZipEntry> too_many;
+  for (int i = 0; i < 4094; ++i) too_many.push_back({"e/" + std::to_string(i), ""});
+  const std::string big(8, 'x');
+  const struct {
+    std::string bytes;
+    const char* error;  // prefix
+  } cases[] = {
+      {"not a zip archive at all", "invalid Zip archive: "},
+      {"", "invalid Zip archive: "},
+      {build_zip(project_entries(too_many)), "The project archive contains too many entries."},
+      {build_zip(project_entries({{"a.json", "1"}, {"a.json", "2"}})), "invalid Zip archive: "},
+      {build_zip(project_entries({{"x.json", "1"}, {"/x.json", "2"}})), "invalid Zip archive: Duplicate entry name x.json"},
+      {build_zip(project_entries({{"a/../b", "1"}})), "invalid Zip archive: Invalid entry name"},
+      {build_zip(project_entries({{"./", "1"}})), "invalid Zip archive: Invalid entry name"},
+      {build_zip(project_entries({{"secret", "1", 0, 0x0801}})), "unsupported Zip archive: "},
+      {build_zip(project_entries({{"bz", "1", 12}})), "unsupported Zip archive: "},
+      {build_zip(project_entries({{"big", big, 8, 0x0800, 134217729u}})), "The project archive entry is too large."},
+      {build_zip(project_entries({{"a", big, 8, 0x0800, 134217728u}, {"b", big, 8, 0x0800, 134217728u}, {"c", big, 8, 0x0800, 1u}})),
+       "The expanded archive is too large."},
+      {build_zip({{"manifest.json", "{}"}, {"presentation.json", "{}"}}), "Tarvo Slidora project is missing creation-evidence.json"},
+      {build_zip({{"presentation.json", "{}"}}), "Tarvo Slidora project is missing manifest.json"},
+  };
+  for (const auto& c : cases) {
+    const std::string error = check(c.bytes);
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << "expected " << c.error << " got " << error;
+  }
+  // Exactly 256 MiB declared passes the total.
+  EXPECT_EQ(check(build_zip(project_entries({{"a", big, 8, 0x0800, 134217728u}, {"b", big, 8, 0x0800, 134217722u}}))), "");
+}
+
+TEST(ProjectArchive, RefusesAnInconsistentLocalHeader) {
+  std::string bytes = build_zip(project_entries());
+  bytes[8] = 8;  // the first local header claims DEFLATE, its central record says stored
+  EXPECT_EQ(check(bytes).rfind("invalid Zip archive: ", 0), 0u);
+}
+
+class Decompress : public tarvo_slidora::testing::CommandFixture {
+ protected:
+  tarvo_slidora::testing::Outcome inflate(const std::string& stream, std::uint64_t size) {
+    return call("decompress_package_entry", {{"encoded", tarvo_slidora::base64_encode(stream)}, {"size", size}});
+  }
+};
+
+TEST_F(Decompress, InflatesExactlyTheDeclaredSize) {
+  const std::string data = "0123456789";
+  const std::string stream = tarvo_slidora::testing::deflate_raw(data);
+  EXPECT_EQ(inflate(stream, 10).value, tarvo_slidora::base64_encode(data));
+  EXPECT_EQ(inflate(stream + "trailing", 10).value, tarvo_slidora::base64_encode(data));
+  EXPECT_EQ(inflate(tarvo_slidora::testing::deflate_raw(""), 0).value, "");
+  const struct {
+    std::string stream;
+    std::uint64_t size;
+    const char* error;
+  } cases[] = {
+      {stream, 9, "Damaged archive entry size."},
+      {stream, 11, "Damaged archive entry size."},
+      {stream.substr(0, stream.size() / 2), 10, "Damaged archive entry size."},
+      {std::string("\x07\x00", 2), 1, "corrupt deflate stream"},  // block type 3 is reserved
+      {stream, 134217729, "The project archive entry is too large."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(inflate(c.stream, c.size).error, c.error);
+  EXPECT_EQ(call("decompress_package_entry", {{"encoded", "AA!A"}, {"size", 1}}).error, "Invalid symbol 33, offset 2.");
+}
+
+TEST_F(Decompress, ASmallStreamCannotExpandPastTheLimit) {
+  const std::string stream = tarvo_slidora::testing::deflate_raw(std::string(16 << 20, '\0'));
+  EXPECT_EQ(inflate(stream, 1000).error, "Damaged archive entry size.");
+}
+
+TEST(Base64, DecoderFaults) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"QUJD", nullptr}, {"QUI=", nullptr}, {"QQ==", nullptr}, {"", nullptr},
+      {"QUJ", "Invalid padding"}, {"Q", "Invalid input length."}, {"QR==", "Invalid last symbol 82, offset 1."},
+      {"QQ=A", "Invalid symbol 61, offset 2."}, {"QUJD====", "Invalid symbol 61, offset 4."},
+  };
+  for (const auto& c : cases) {
+    auto decoded = tarvo_slidora::base64_decode(c.text);
+    if (!c.error) {
+      ASSERT_TRUE(decoded) << c.text;
+      EXPECT_EQ(tarvo_slidora::base64_encode(decoded.value()), c.text);
+    } else {
+      ASSERT_FALSE(decoded) << c.text;
+      EXPECT_EQ(decoded.error(), c.error) << c.text;
+    }
+  }
+}
+
+}  // namespace

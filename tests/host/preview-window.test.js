@@ -1,0 +1,72 @@
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { startHost } = require("./support/host");
+
+const deck = {
+  metadata: { title: "Stored title" },
+  slides: [{ id: "slide-1", name: "Intro", objects: [] }, { id: "slide-2", name: "Second", objects: [] }],
+};
+const outcome = (call) => `${call}.then((value) => ["ok", value], (error) => ["error", error.message])`;
+
+test("the preview window plays the handed-over presentation once and closes on Escape", async (t) => {
+  const host = await startHost();
+  t.after(() => host.stop());
+  await host.waitForPage();
+
+  const refused = await host.evaluate(`return [
+    await ${outcome(`TarvoHostInterface.invoke("open_preview", { payload: { project: {} } })`)},
+    await ${outcome(`TarvoHostInterface.invoke("preview_payload", {})`)},
+  ];`);
+  assert.deepEqual(refused, [["error", "The preview has no presentation."], ["error", "Wrong window."]]);
+
+  const opened = await host.evaluate(`return TarvoHostInterface.invoke("open_preview", { payload: { project: ${JSON.stringify(deck)}, title: "Deck" } });`);
+  assert.equal(opened, true);
+  await host.waitForPage("slidora-preview");
+  const shown = await host.evaluate(`
+    for (let i = 0; i < 200 && !document.querySelector("#previewWindowHost > *"); i += 1) await new Promise((r) => setTimeout(r, 50));
+    return {
+      title: document.title,
+      mounted: document.querySelector("#previewWindowHost").children.length > 0,
+      error: document.getElementById("previewWindowError").hidden ? null : document.getElementById("previewWindowError").textContent,
+      again: await ${outcome(`TarvoHostInterface.invoke("preview_payload", {})`)},
+      fullscreen: await TarvoHostInterface.invoke("control_preview", { action: "fullscreen" }),
+      unknown: await ${outcome(`TarvoHostInterface.invoke("control_preview", { action: "spin" })`)},
+    };`, "slidora-preview");
+  assert.deepEqual(shown, {
+    title: "Deck — Tarvo Slidora", mounted: true, error: null,
+    again: ["error", "The preview is unavailable."], fullscreen: false, unknown: ["error", "Unknown preview action."],
+  });
+
+  await host.evaluate(`document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true })); return null;`, "slidora-preview");
+  let gone = false;
+  for (let i = 0; i < 200 && !gone; i += 1) {
+    gone = await host.evaluate("return 1;", "slidora-preview").then(() => false, () => true);
+    if (!gone) await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  assert.equal(gone, true, "Escape closed the preview window");
+  assert.equal(await host.evaluate("return document.title;"), "Tarvo Slidora", "the editor window stays");
+});
+
+test("a second preview replaces the first window, and a reload finds no presentation", async (t) => {
+  const host = await startHost();
+  t.after(() => host.stop());
+  await host.waitForPage();
+  const open = (title) => host.evaluate(`return TarvoHostInterface.invoke("open_preview", { payload: { project: ${JSON.stringify(deck)}, title: "${title}" } });`);
+  await open("First");
+  await host.waitForPage("slidora-preview");
+  await open("Second");
+  await host.waitForPage("slidora-preview");
+  const title = await host.evaluate(`
+    for (let i = 0; i < 200 && !document.title.startsWith("Second"); i += 1) await new Promise((r) => setTimeout(r, 50));
+    return document.title;`, "slidora-preview");
+  assert.equal(title, "Second — Tarvo Slidora");
+  await host.evaluate("location.reload(); return null;", "slidora-preview").catch(() => {});
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  await host.waitForPage("slidora-preview");
+  const error = await host.evaluate(`
+    const box = document.getElementById("previewWindowError");
+    for (let i = 0; i < 200 && box.hidden; i += 1) await new Promise((r) => setTimeout(r, 50));
+    return box.textContent;`, "slidora-preview");
+  assert.equal(error, "The preview is unavailable.");
+});
