@@ -1,0 +1,187 @@
+// Snapshots of the edit history. A snapshot is the document as JSON text in parts: {head: the document
+// with an empty slide list, slides: one text per slide}. A slide whose text equals one of the snapshot
+// before keeps that text, so a step costs the slides it changed. Every long data address (pictures,
+// sound, video) is kept by reference: a token made of its header and a digest of the whole string
+// points into one table of the media the history has seen, so media cost once however many snapshots
+// hold them. Equal documents give equal snapshots, so an unchanged commit is a comparison of texts.
+
+const HISTORY_MEDIA_MIN_LENGTH = 1024;
+const HISTORY_MEDIA_MARK = "#tarvo-history-media:";
+// token body (the part after the header's comma) -> media string, and media string -> token.
+const historyMediaByToken = new Map();
+const historyTokenByMedia = new Map();
+
+// The snapshot of a document; `previous` (a snapshot) lends the texts of the slides that did not
+// change, matched by position and else by slide id.
+function historySnapshot(documentData, previous) {
+  const parts = historySnapshotParts(documentData);
+  const before = previous && Array.isArray(previous.slides) ? previous.slides : [];
+  let positions = null;
+  const slides = parts.slides.map((text, index) => {
+    if (before[index] === text) return before[index];
+    if (!positions) positions = new Map((previous && previous.ids ? previous.ids : []).map((slideId, position) => [slideId, position]));
+    const position = positions.get(parts.ids[index]);
+    return position !== undefined && before[position] === text ? before[position] : text;
+  });
+  return Object.freeze({
+    head: previous && previous.head === parts.head ? previous.head : parts.head,
+    slides: Object.freeze(slides),
+    ids: Object.freeze(parts.ids),
+  });
+}
+
+function historySnapshotsEqual(first, second) {
+  if (first === second) return true;
+  if (!first || !second || first.head !== second.head || first.slides.length !== second.slides.length) return false;
+  return first.slides.every((text, index) => text === second.slides[index]);
+}
+
+// The document of a snapshot: parsed, normalised, and with its media put back.
+function historySnapshotDocument(snapshot) {
+  const documentData = normalizeProject(historySnapshotData(snapshot));
+  historyResolveMedia(documentData);
+  return documentData;
+}
+
+// The snapshot parsed as it is (media stay tokens, which compare as the media do); null when unreadable.
+function historySnapshotData(snapshot) {
+  try {
+    const data = JSON.parse(snapshot.head);
+    if (!ruleIsRecord(data)) return null;
+    data.slides = snapshot.slides.map((text) => JSON.parse(text));
+    return data;
+  } catch {
+    return null;
+  }
+}
+
+function clearHistoryMedia() {
+  historyMediaByToken.clear();
+  historyTokenByMedia.clear();
+}
+
+// ---- helpers
+
+// The texts are written with the media tokens put into the document for the moment (the engine's
+// own serialiser is several times faster than one with a replacer function), then put back.
+function historySnapshotParts(documentData) {
+  const swapped = [];
+  const slides = Array.isArray(documentData.slides) ? documentData.slides : [];
+  try {
+    swapInHistoryTokens(documentData, swapped);
+    documentData.slides = [];
+    const head = JSON.stringify(documentData);
+    documentData.slides = slides;
+    return { head, slides: slides.map((slide) => JSON.stringify(slide)), ids: historySlideIds(slides) };
+  } catch {
+    if (documentData.slides !== slides) documentData.slides = slides;
+    restoreHistoryMedia(swapped);
+    swapped.length = 0;
+    // A document that cannot take the tokens (a frozen part) is written through a replacer instead.
+    return {
+      head: JSON.stringify({ ...documentData, slides: [] }, historyMediaReplacer),
+      slides: slides.map((slide) => JSON.stringify(slide, historyMediaReplacer)),
+      ids: historySlideIds(slides),
+    };
+  } finally {
+    restoreHistoryMedia(swapped);
+  }
+}
+
+function historySlideIds(slides) {
+  return slides.map((slide) => (ruleIsRecord(slide) ? documentText(slide.id) : ""));
+}
+
+function swapInHistoryTokens(root, swapped) {
+  const produced = new Set();
+  const stack = [root];
+  while (stack.length) {
+    const node = stack.pop();
+    const keys = Array.isArray(node) ? null : Object.keys(node);
+    const count = keys ? keys.length : node.length;
+    for (let position = 0; position < count; position += 1) {
+      const key = keys ? keys[position] : position;
+      const value = node[key];
+      if (typeof value === "string") {
+        if (value.charCodeAt(0) !== 100 || produced.has(value)) continue;
+        const token = historyMediaReplacer(key, value);
+        if (token === value) continue;
+        node[key] = token;
+        produced.add(token);
+        swapped.push(node, key, value);
+      } else if (value !== null && typeof value === "object") {
+        stack.push(value);
+      }
+    }
+  }
+}
+
+function restoreHistoryMedia(swapped) {
+  for (let index = swapped.length - 3; index >= 0; index -= 3) swapped[index][swapped[index + 1]] = swapped[index + 2];
+  swapped.length = 0;
+}
+
+function historyMediaReplacer(key, value) {
+  if (typeof value !== "string" || value.charCodeAt(0) !== 100 || !value.startsWith("data:")) return value;
+  const comma = value.indexOf(",");
+  if (comma < 0) return value;
+  // A short address is kept as it is, unless it could be read back as a token.
+  if (value.length < HISTORY_MEDIA_MIN_LENGTH && !value.startsWith(HISTORY_MEDIA_MARK, comma + 1)) return value;
+  return historyMediaToken(value, comma);
+}
+
+function historyMediaToken(value, comma) {
+  const known = historyTokenByMedia.get(value);
+  if (known !== undefined) return known;
+  const base = `${HISTORY_MEDIA_MARK}${historyTextDigest(value)}`;
+  let body = base;
+  for (let attempt = 2; historyMediaByToken.has(body) && historyMediaByToken.get(body) !== value; attempt += 1) {
+    body = `${base}~${attempt}`;
+  }
+  historyMediaByToken.set(body, value);
+  const token = `${value.slice(0, comma + 1)}${body}`;
+  historyTokenByMedia.set(value, token);
+  return token;
+}
+
+// Replaces every token in the document, in place, by its media. The normaliser may have rewritten a
+// header (a codec parameter dropped); the header of the token then wins over the stored one.
+function historyResolveMedia(node) {
+  const stack = [node];
+  while (stack.length) {
+    const current = stack.pop();
+    const keys = Array.isArray(current) ? current.keys() : Object.keys(current);
+    for (const key of keys) {
+      const value = current[key];
+      if (typeof value === "string") {
+        if (value.charCodeAt(0) === 100 && value.includes(HISTORY_MEDIA_MARK)) current[key] = historyMediaFor(value);
+      } else if (value && typeof value === "object") {
+        stack.push(value);
+      }
+    }
+  }
+}
+
+function historyMediaFor(token) {
+  const comma = token.indexOf(",");
+  if (comma < 0 || !token.startsWith(HISTORY_MEDIA_MARK, comma + 1)) return token;
+  const media = historyMediaByToken.get(token.slice(comma + 1));
+  if (media === undefined) return token;
+  if (media.startsWith(token.slice(0, comma + 1))) return media;
+  return `${token.slice(0, comma)}${media.slice(media.indexOf(","))}`;
+}
+
+// Two 32-bit FNV-style hashes over every UTF-16 unit, and the length.
+function historyTextDigest(text) {
+  // The engine's multiply, held locally: a global looked up on every unit slows long texts down.
+  const imul = Math.imul;
+  let first = 0x811c9dc5;
+  let second = 0x9e3779b9;
+  for (let index = 0; index < text.length; index += 1) {
+    const unit = text.charCodeAt(index);
+    first = imul(first ^ unit, 0x01000193);
+    second = imul(second ^ unit, 0x5bd1e995);
+    second ^= second >>> 15;
+  }
+  return `${(first >>> 0).toString(36)}.${(second >>> 0).toString(36)}.${text.length.toString(36)}`;
+}

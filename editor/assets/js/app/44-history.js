@@ -1,0 +1,200 @@
+// The edit history: whole-document snapshots with undo, redo and restore, coalescing of quick
+// same-kind edits, the inline text editor's commits, and the dirty state mirrored into the save
+// button, the window title and the host. Labels are worked out only when the history list asks.
+
+const HISTORY_LIMIT = 80;
+const HISTORY_COALESCE_MS = 1000;
+
+function resetHistory() {
+  clearHistoryMedia();
+  history = project ? [historySnapshot(project)] : [];
+  historyMeta = project ? [historyEntry(ruleText("historyProjectOpened", "Project opened"), "", null)] : [];
+  historyIndex = project ? 0 : -1;
+  savedHistoryIndex = 0;
+  setDirty(false);
+  updateUndoRedo();
+}
+
+// Records the document as a new step, or folds it into the current one; false when nothing changed.
+function commitHistory(label, options = {}) {
+  if (!project) return false;
+  const snapshot = historySnapshot(project, history[historyIndex]);
+  if (historyIndex >= 0 && historySnapshotsEqual(snapshot, history[historyIndex])) return false;
+  const given = typeof label === "string" && label ? label : null;
+  const key = options && options.coalesceKey ? String(options.coalesceKey) : "";
+  const bookmark = (options && options.inlineText) || null;
+  const now = Date.now();
+  const current = historyMeta[historyIndex];
+  if (key && current && historyIndex === history.length - 1 && historyIndex !== savedHistoryIndex
+    && current.coalesceKey === key && now - current.time < HISTORY_COALESCE_MS) {
+    if (!given && current.labelBase === undefined) current.labelBase = historyIndex > 0 ? history[historyIndex - 1] : history[historyIndex];
+    history[historyIndex] = snapshot;
+    current.label = given;
+    current.time = now;
+    current.inlineText = bookmark || current.inlineText || null;
+    setDirty(historyIndex !== savedHistoryIndex);
+    updateUndoRedo();
+    return true;
+  }
+  if (savedHistoryIndex > historyIndex) savedHistoryIndex = -1;
+  const previous = historyIndex >= 0 ? history[historyIndex] : undefined;
+  history.length = historyIndex + 1;
+  historyMeta.length = historyIndex + 1;
+  const entry = historyEntry(given, key, bookmark);
+  if (!given) entry.labelBase = previous;
+  history.push(snapshot);
+  historyMeta.push(entry);
+  historyIndex = history.length - 1;
+  if (history.length > HISTORY_LIMIT) {
+    history.shift();
+    historyMeta.shift();
+    historyIndex -= 1;
+    if (savedHistoryIndex !== -1) savedHistoryIndex -= 1;
+  }
+  setDirty(historyIndex !== savedHistoryIndex);
+  updateUndoRedo();
+  return true;
+}
+
+function undo() {
+  return restoreHistory(historyIndex - 1);
+}
+
+function redo() {
+  return restoreHistory(historyIndex + 1);
+}
+
+function restoreHistory(index) {
+  if (!Number.isInteger(index) || index < 0 || index >= history.length) return false;
+  const selection = [...selectedObjectIds];
+  const primary = selectedObjectId;
+  const editingId = inlineTextEditId;
+  const caret = editingId ? editorSeams.captureInlineBookmark() : null;
+  const target = historyMeta[index] ? historyMeta[index].inlineText : null;
+  editorSeams.finishInlineEditing({ commit: false });
+  const restored = historySnapshotDocument(history[index]);
+  historyIndex = index;
+  project = restored;
+  // The entry now holds the document as the normaliser gave it back, so committing it unchanged adds nothing.
+  history[index] = historySnapshot(project, history[index]);
+  if (!project.slides.some((slide) => slide.id === currentSlideId)) currentSlideId = project.slides[0].id;
+  const present = new Set(activeObjects().map((object) => object.id));
+  selectedObjectIds = new Set(selection.filter((objectId) => present.has(objectId)));
+  selectedObjectId = present.has(primary) ? primary : [...selectedObjectIds][0] || "";
+  setDirty(historyIndex !== savedHistoryIndex);
+  editorSeams.renderAll();
+  updateUndoRedo();
+  if (editingId) {
+    const frame = activeObjects().find((object) => object.id === editingId && object.type === "text");
+    if (frame) editorSeams.resumeInlineEditing(editingId, target && target.objectId === editingId ? target : caret);
+  }
+  return true;
+}
+
+// Commits made while a text frame is edited: typing and deleting runs coalesce per story.
+function commitInlineTextMutation(inputType) {
+  const bookmark = editorSeams.captureInlineBookmark();
+  if (!inlineTextEditId) return commitHistory(undefined, { inlineText: bookmark });
+  const kind = inlineInputKind(inputType);
+  const key = kind === "typing" || kind === "delete" ? `inline-text:${inlineStoryRootId()}:${kind}` : "";
+  return commitHistory(undefined, { coalesceKey: key, inlineText: bookmark });
+}
+
+function commitInlineFormatMutation(key, coalesce = true) {
+  const bookmark = editorSeams.captureInlineBookmark();
+  const coalesceKey = inlineTextEditId && coalesce ? `inline-format:${inlineStoryRootId()}:${documentText(key)}` : "";
+  return commitHistory(undefined, { coalesceKey, inlineText: bookmark });
+}
+
+function stampInlineHistoryBase(bookmarkOverride) {
+  if (!inlineTextEditId || historyIndex < 0 || !historyMeta[historyIndex]) return false;
+  const entry = historyMeta[historyIndex];
+  if (entry.inlineText) return false;
+  entry.inlineText = bookmarkOverride || editorSeams.captureInlineBookmark() || null;
+  return Boolean(entry.inlineText);
+}
+
+function setDirty(value = true) {
+  dirty = value === true;
+  editorSeams.markSaveButton(dirty);
+  const titleState = documentTitleState();
+  if (titleState && typeof titleState.sync === "function") {
+    titleState.sync({ title: documentTitleText(), dirty });
+  } else {
+    mirrorDirtyWithoutTitleState();
+  }
+  editorSeams.notifyRibbonState();
+}
+
+function updateUndoRedo() {
+  editorSeams.updateHistoryButtons({
+    undo: historyIndex > 0,
+    redo: historyIndex >= 0 && historyIndex < history.length - 1,
+    history: history.length > 1,
+  });
+  // The page draws the list only while it is open, so labels stay unworked until then.
+  editorSeams.renderHistoryList();
+  editorSeams.scheduleNativeMenuStateSync();
+}
+
+// The rows of the history list: label, local time, and whether the row is current or in the redo branch.
+function historyListRows() {
+  return historyMeta.map((entry, index) => ({
+    index,
+    label: historyEntryLabel(index),
+    time: historyTimeText(entry.time),
+    current: index === historyIndex,
+    redoBranch: index > historyIndex,
+  }));
+}
+
+function historyCounterText() {
+  return `${historyIndex + 1}/${history.length}`;
+}
+
+// ---- helpers
+
+function historyEntry(label, coalesceKey, inlineText) {
+  return { label, time: Date.now(), coalesceKey, inlineText: inlineText || null };
+}
+
+function historyEntryLabel(index) {
+  const entry = historyMeta[index];
+  if (!entry) return "";
+  if (typeof entry.label !== "string" || !entry.label) {
+    entry.label = inferHistoryLabel(entry.labelBase, history[index]);
+  }
+  delete entry.labelBase;
+  return entry.label || ruleText("historyEditedProject", "Edited project");
+}
+
+function historyTimeText(time) {
+  const date = new Date(time);
+  return `${String(date.getHours()).padStart(2, "0")}:${String(date.getMinutes()).padStart(2, "0")}`;
+}
+
+function inlineInputKind(inputType) {
+  const type = documentText(inputType);
+  if (type === "insertText" || type === "insertReplacementText") return "typing";
+  if (type.startsWith("delete")) return "delete";
+  if (type === "insertParagraph" || type === "insertLineBreak") return "break";
+  if (type === "insertFromPaste") return "paste";
+  return "other";
+}
+
+function inlineStoryRootId() {
+  const frame = activeObjects().find((object) => object.id === inlineTextEditId);
+  const root = frame && frame.content ? documentText(frame.content.storyRootId) : "";
+  return root || inlineTextEditId;
+}
+
+// Without the settings module's title state: the page title from the UI kit, and the host told directly.
+function mirrorDirtyWithoutTitleState() {
+  const title = documentTitleText();
+  const ui = typeof window !== "undefined" ? window.TarvoUI : null;
+  if (ui && typeof ui.documentWindowTitle === "function") {
+    document.title = ui.documentWindowTitle({ title, appName: EDITOR_APP_NAME, dirty });
+  }
+  callBridge("setDocumentTitle", title).catch((error) => warnQuietly("Document title", error));
+  callBridge("setDirtyState", dirty).catch((error) => warnQuietly("Dirty state", error));
+}

@@ -1,0 +1,216 @@
+// Master pages and master overrides: creating, copying, renaming and deleting master pages, which
+// master a slide uses, the page-number field, and slide objects that replace master objects on one
+// slide. Each change ends with one history step.
+
+function nextMasterPageName() {
+  const used = new Set(masterPages().map((page) => documentText(page.name).toLowerCase()));
+  for (let code = 65; code <= 90; code += 1) {
+    const name = `${String.fromCharCode(code)}-Master`;
+    if (!used.has(name.toLowerCase())) return name;
+  }
+  return `Master ${masterPages().length + 1}`;
+}
+
+async function createMasterPage() {
+  const suggested = nextMasterPageName();
+  const label = ruleText("masterSlideName", "Master slide name");
+  const answer = await editorSeams.promptText({ title: label, label, value: suggested, confirmLabel: ruleText("save", "Save") });
+  const name = documentText(answer).trim();
+  if (!name) return null;
+  const page = { id: ruleNewId("master-page"), name, objects: [], topObjects: [] };
+  project.masterPages.push(page);
+  editMasterPage(page, "master");
+  commitHistory();
+  editorSeams.renderAll();
+  return page;
+}
+
+function duplicateMasterPage() {
+  const source = editingMasterPage();
+  if (!source) return null;
+  const page = {
+    ...presentationCore().clone({ ...source, objects: [], topObjects: [] }),
+    id: ruleNewId("master-page"),
+    name: `${documentText(source.name)} copy`,
+    objects: [...cloneObjectsWithNewIds(source.objects, 0, source.objects)],
+    topObjects: [...cloneObjectsWithNewIds(source.topObjects, 0, source.topObjects)],
+  };
+  project.masterPages.push(page);
+  editMasterPage(page, "master");
+  commitHistory();
+  editorSeams.renderAll();
+  return page;
+}
+
+async function renameMasterPage() {
+  const page = editingMasterPage();
+  if (!page) return false;
+  const rename = ruleText("rename", "Rename");
+  const answer = await editorSeams.promptText({ title: rename, label: rename, value: page.name, confirmLabel: ruleText("save", "Save") });
+  const name = documentText(answer).trim();
+  if (!name || name === page.name) return false;
+  page.name = name;
+  commitHistory();
+  editorSeams.renderAll();
+  return true;
+}
+
+// The default master cannot be deleted; slides of the deleted page move to the default master.
+async function deleteMasterPage() {
+  const page = editingMasterPage();
+  const fallback = defaultMasterPage();
+  if (!page || !fallback || page === fallback) return false;
+  const question = `Delete master page \u201c${page.name}\u201d? Pages using it will switch to ${fallback.name}.`;
+  if (!(await editorSeams.confirm(question))) return false;
+  project.masterPages = project.masterPages.filter((entry) => entry !== page);
+  for (const slide of project.slides) {
+    if (slide.masterPageId === page.id) slide.masterPageId = fallback.id;
+    slide.objects = slide.objects.filter((object) => object.masterOverrideMasterPageId !== page.id || !object.masterOverrideOf);
+  }
+  activeMasterPageId = fallback.id;
+  activeScope = "slide";
+  isolationContext = null;
+  clearObjectSelection();
+  commitHistory();
+  editorSeams.renderAll();
+  return true;
+}
+
+// Edits the chosen master page's objects ("master") or its top layer ("masterTop").
+function editSelectedMasterPage(scope, pageId = activeMasterPageId) {
+  const page = masterPageById(pageId) || editingMasterPage();
+  if (!page) return false;
+  editMasterPage(page, scope === "masterTop" ? "masterTop" : "master");
+  editorSeams.renderAll();
+  return true;
+}
+
+function assignMasterPageToSelection() {
+  const page = editingMasterPage();
+  if (!page) return false;
+  return setSlidesMasterPage(selectedSlidesInOrder(), page.id);
+}
+
+function clearMasterPageFromSelection() {
+  return setSlidesMasterPage(selectedSlidesInOrder(), "none");
+}
+
+// For the given slides (else the selected ones): a master page id or "none"; an unknown id is refused.
+function assignRibbonMasterPage(pageId, slideIds) {
+  const target = pageId === "none" ? null : masterPageById(pageId);
+  if (pageId !== "none" && !target) return false;
+  if (target) activeMasterPageId = target.id;
+  return setSlidesMasterPage(slidesByIds(slideIds), target ? target.id : "none");
+}
+
+// A centred "Slide Number" field at the bottom of the editing master's top layer.
+function addPageNumberToMaster() {
+  const page = ensureActiveMasterPage();
+  if (!page) return null;
+  const width = project.settings.width;
+  const height = project.settings.height;
+  const bottomMargin = ruleNumber(project.settings.margins && project.settings.margins.bottom, 0);
+  const objectWidth = Math.min(160, Math.max(80, 0.18 * width));
+  const field = defaultObject("text");
+  const name = ruleText("slideNumber", "Slide Number");
+  Object.assign(field, {
+    name,
+    x: (width - objectWidth) / 2,
+    y: Math.max(0, height - Math.max(12, bottomMargin) - 40),
+    width: objectWidth,
+    height: 40,
+    z: Math.max(1, Math.max(0, ...page.topObjects.map((object) => ruleNumber(object.z, 0))) + 1),
+  });
+  Object.assign(field.content, { text: "1", html: "<p>1</p>", pageNumberField: true });
+  Object.assign(field.style, { fontSize: 16, textAlign: "center", verticalAlign: "center" });
+  page.topObjects.push(field);
+  activeScope = "masterTop";
+  isolationContext = null;
+  selectedObjectId = field.id;
+  selectedObjectIds = new Set([field.id]);
+  commitHistory();
+  editorSeams.renderAll();
+  return field;
+}
+
+// The master manager's state: its choices, its label, and which actions are allowed.
+function masterManagerState() {
+  const page = editingMasterPage();
+  const slideMaster = assignedMasterPage(currentSlide());
+  const label = activeScope === "slide"
+    ? ruleText("masterForSlide", "Slide: {name}", { name: slideMaster ? slideMaster.name : ruleText("none", "None") })
+    : ruleText("masterEditing", "Editing: {name}", { name: page ? page.name : "" });
+  return {
+    pages: masterPages().map((entry) => ({ id: entry.id, name: entry.name })),
+    selectedId: page ? page.id : "",
+    label,
+    canDelete: Boolean(page) && page !== defaultMasterPage(),
+    canAct: Boolean(page),
+  };
+}
+
+// Copies a master object (with its descendants) onto the current slide, where it replaces the original.
+function overrideMasterObjectOnPage(masterObjectId, scope) {
+  if (activeScope !== "slide") return null;
+  const slide = currentSlide();
+  const master = assignedMasterPage(slide);
+  if (!slide || !master) return null;
+  const layerScope = scope === "masterTop" ? "masterTop" : "master";
+  const list = layerScope === "masterTop" ? master.topObjects : master.objects;
+  const source = list.find((object) => object.id === masterObjectId);
+  if (!source) return null;
+  const existing = slide.objects.find((object) => object.masterOverrideOf === source.id && object.masterOverrideMasterPageId === master.id);
+  if (existing) {
+    selectedObjectId = existing.id;
+    selectedObjectIds = new Set([existing.id]);
+    editorSeams.renderAll();
+    return existing;
+  }
+  const originals = [source, ...list.filter((object) => isDescendantOf(object, source.id, list))];
+  const copies = cloneObjectsWithNewIds(originals, 0, list);
+  copies.forEach((copy, index) => {
+    copy.masterOverrideOf = originals[index].id;
+    copy.masterOverrideRootId = source.id;
+    copy.masterOverrideMasterPageId = master.id;
+    copy.masterOverrideScope = layerScope;
+  });
+  slide.objects.push(...copies);
+  selectedObjectId = copies[0].id;
+  selectedObjectIds = new Set([copies[0].id]);
+  commitHistory();
+  editorSeams.renderAll();
+  editorSeams.showToast(ruleText("masterOverridden", "Master object overridden on this slide."));
+  return copies[0];
+}
+
+// The override object given, else the selected one.
+function releaseMasterOverride(object = objectByIdInScope(selectedObjectId)) {
+  if (!object || !object.masterOverrideOf) return false;
+  const slide = project.slides.find((entry) => entry.objects.includes(object)) || currentSlide();
+  if (!slide) return false;
+  const root = object.masterOverrideRootId || object.masterOverrideOf;
+  slide.objects = slide.objects.filter((entry) => !(entry.masterOverrideOf && entry.masterOverrideMasterPageId === object.masterOverrideMasterPageId
+    && (entry.masterOverrideRootId || entry.masterOverrideOf) === root));
+  clearObjectSelection();
+  commitHistory();
+  editorSeams.renderAll();
+  editorSeams.showToast(ruleText("masterOverrideReleased", "Master override released."));
+  return true;
+}
+
+// ---- helpers
+
+function editMasterPage(page, scope) {
+  activeMasterPageId = page.id;
+  activeScope = scope;
+  isolationContext = null;
+  clearObjectSelection();
+}
+
+function setSlidesMasterPage(slides, pageId) {
+  if (!slides.length) return false;
+  for (const slide of slides) slide.masterPageId = pageId;
+  commitHistory();
+  editorSeams.renderAll();
+  return true;
+}
