@@ -2,9 +2,7 @@
 
 namespace tarvo_slidora {
 
-namespace {
-
-std::string describe(const nlohmann::json& value) {
+std::string describe_json_value(const nlohmann::json& value) {
   switch (value.type()) {
     case nlohmann::json::value_t::null: return "null";
     case nlohmann::json::value_t::boolean: return std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`";
@@ -16,15 +14,17 @@ std::string describe(const nlohmann::json& value) {
   }
 }
 
+namespace {
+
 // Empty when the value has the kind; otherwise what the conversion says about it.
 std::string kind_problem(const nlohmann::json& value, ArgKind kind) {
   switch (kind) {
     case ArgKind::Text:
-      return value.is_string() ? "" : "invalid type: " + describe(value) + ", expected a string";
+      return value.is_string() ? "" : "invalid type: " + describe_json_value(value) + ", expected a string";
     case ArgKind::OptionalText:
-      return value.is_string() || value.is_null() ? "" : "invalid type: " + describe(value) + ", expected a string or null";
+      return value.is_string() || value.is_null() ? "" : "invalid type: " + describe_json_value(value) + ", expected a string or null";
     case ArgKind::Flag:
-      return value.is_boolean() ? "" : "invalid type: " + describe(value) + ", expected a boolean";
+      return value.is_boolean() ? "" : "invalid type: " + describe_json_value(value) + ", expected a boolean";
     case ArgKind::Number:
       if (value.is_number_unsigned()) return "";
       if (value.is_number_integer() && value.get<std::int64_t>() >= 0) return "";
@@ -32,7 +32,7 @@ std::string kind_problem(const nlohmann::json& value, ArgKind kind) {
         const double number = value.get<double>();
         if (number >= 0 && number == static_cast<double>(static_cast<std::uint64_t>(number)) && number < 1.8e19) return "";
       }
-      return "invalid " + std::string(value.is_number() ? "value: " : "type: ") + describe(value) +
+      return "invalid " + std::string(value.is_number() ? "value: " : "type: ") + describe_json_value(value) +
              ", expected a non-negative whole number";
     case ArgKind::Json:
       return "";

@@ -38,4 +38,7 @@ class Arguments {
 
 Result<Arguments> decode_arguments(const std::string& command, std::span<const ArgSpec> specs, const nlohmann::json& raw);
 
+// How a conversion error names a value it cannot take ("string \"x\"", "integer `3`", "map", ...).
+std::string describe_json_value(const nlohmann::json& value);
+
 }  // namespace tarvo_slidora

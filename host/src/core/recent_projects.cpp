@@ -3,6 +3,7 @@
 #include "app_paths.h"
 #include "application.h"
 #include "codec.h"
+#include "command_args.h"
 #include "dispatcher.h"
 #include "file_sessions.h"
 #include "settings_file.h"
@@ -13,26 +14,14 @@ namespace {
 
 constexpr const char* kInvalidUtf8Path = "path contains invalid UTF-8 characters";
 
-std::string describe(const nlohmann::json& value) {
-  switch (value.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`";
-    case nlohmann::json::value_t::string: return "string " + value.dump();
-    case nlohmann::json::value_t::array: return "sequence";
-    case nlohmann::json::value_t::object: return "map";
-    case nlohmann::json::value_t::number_float: return "floating point `" + value.dump() + "`";
-    default: return "integer `" + value.dump() + "`";
-  }
-}
-
 // The list held by a read file, or the type-mismatch text.
 Result<std::vector<std::string>> paths_of(const nlohmann::json& object) {
   if (!object.contains("paths")) return Error{"missing field `paths`"};
   const auto& paths = object.at("paths");
-  if (!paths.is_array()) return Error{"invalid type: " + describe(paths) + ", expected a sequence"};
+  if (!paths.is_array()) return Error{"invalid type: " + describe_json_value(paths) + ", expected a sequence"};
   std::vector<std::string> list;
   for (const auto& element : paths) {
-    if (!element.is_string()) return Error{"invalid type: " + describe(element) + ", expected a string"};
+    if (!element.is_string()) return Error{"invalid type: " + describe_json_value(element) + ", expected a string"};
     if (list.size() < kRecentLimit) list.push_back(element.get<std::string>());
   }
   return list;

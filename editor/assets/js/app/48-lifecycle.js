@@ -47,15 +47,20 @@ function loadProjectData(data, options = {}) {
   project = documentData;
   pageFilter = "";
   editorSeams.resetPageSearch();
+  showFirstSlideOfNewDocument();
+  resetHistory();
+  editorSeams.renderAll();
+  return project;
+}
+
+// A document just put in place shows its first slide, on the slide scope, with nothing selected.
+function showFirstSlideOfNewDocument() {
   currentSlideId = project.slides[0].id;
   selectedSlideIds = new Set([currentSlideId]);
   pageSelectionAnchorId = currentSlideId;
   activeScope = "slide";
   isolationContext = null;
   clearObjectSelection();
-  resetHistory();
-  editorSeams.renderAll();
-  return project;
 }
 
 // Resolves true when saved; false when cancelled or failed (the failure is shown as a toast).

@@ -63,12 +63,7 @@ function createNewProjectFromDialog(values = editorSeams.readNewProjectDialog())
     blank.settings.startSlideId = blank.slides[0].id;
   }
   project = normalizeProject(blank);
-  currentSlideId = project.slides[0].id;
-  selectedSlideIds = new Set([currentSlideId]);
-  pageSelectionAnchorId = currentSlideId;
-  activeScope = "slide";
-  isolationContext = null;
-  clearObjectSelection();
+  showFirstSlideOfNewDocument();
   const journal = authorshipJournal();
   if (journal) journal.reset({ discardPrevious: true });
   callBridge("clearProjectPath").catch((error) => warnQuietly("Project path", error));
