@@ -22,6 +22,7 @@ class FakeWindow : public platform::Window {
     title_value = title;
     return ok_status();
   }
+  std::string title() const override { return title_value; }
   Status request_close() override {
     ++close_requests;
     return ok_status();

@@ -20,7 +20,7 @@ test("the editor page talks to the host over the command channel", async (t) => 
   assert.deepEqual(facts, { url: "tarvo://localhost/editor/index-zunda.html", label: "main", secure: true, digest: "function", uuid: true });
 
   assert.equal(await host.evaluate(`return TarvoHostInterface.invoke("set_project_dirty", { dirty: false, title: "Deck" });`), null);
-  assert.equal(await host.evaluate("return document.title;"), "Tarvo Slidora");
+  assert.equal(await host.windowTitle(), "Deck");
   const failures = await host.evaluate(`
     const messageOf = (call) => call.then(() => "resolved", (error) => [error instanceof Error, error.message]);
     return [

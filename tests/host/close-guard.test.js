@@ -14,7 +14,7 @@ test("a dirty editor window is held open on every close request until finish_clo
   await host.waitForPage();
   await host.evaluate(countDirtyCloses);
   await host.evaluate(`return TarvoHostInterface.invoke("set_project_dirty", { dirty: true, title: "Deck * — Tarvo Slidora" });`);
-  assert.equal(await host.evaluate("return document.title;"), "Tarvo Slidora", "the host sets the window title, not the page's");
+  assert.equal(await host.windowTitle(), "Deck * — Tarvo Slidora");
 
   await host.requestClose();
   await host.requestClose();

@@ -45,7 +45,7 @@ test("the preview window plays the handed-over presentation once and closes on E
     if (!gone) await new Promise((resolve) => setTimeout(resolve, 100));
   }
   assert.equal(gone, true, "Escape closed the preview window");
-  assert.equal(await host.evaluate("return document.title;"), "Tarvo Slidora", "the editor window stays");
+  assert.equal(await host.evaluate("return TarvoHostInterface.currentWindow().label;"), "main", "the editor window stays");
 });
 
 test("a second preview replaces the first window, and a reload finds no presentation", async (t) => {

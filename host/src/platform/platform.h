@@ -29,6 +29,7 @@ class Window {
   virtual ~Window() = default;
   virtual const std::string& label() const = 0;
   virtual Status set_title(const std::string& title) = 0;
+  virtual std::string title() const = 0;
   // The same request the title bar's close button makes; the close guard sees it.
   virtual Status request_close() = 0;
   virtual void deliver_event(const std::string& name, const nlohmann::json& payload) = 0;

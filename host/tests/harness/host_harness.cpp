@@ -2,6 +2,7 @@
 // drive it over standard input and output, one JSON object a line:
 //   {"id":1,"window":"main","eval":"<async function body>"}  -> {"id":1,"ok":<value>} or {"id":1,"error":"..."}
 //   {"id":2,"close":"main"}                                   -> the title bar's close request
+//   {"id":5,"title":"main"}                                   -> {"id":5,"ok":"<the window's title>"}
 //   {"id":3,"open":{"label":"slidora-preview","page":"preview/index.html"}}
 //   {"id":4,"answerDialog":true}                              -> answers the oldest open message box
 //   {"id":5,"answerFileDialog":"/path" or null}                -> answers the oldest open file dialog (null:
@@ -121,9 +122,10 @@ void handle(Application& app, const json& request) {
     answer(id, opened ? tarvo_slidora::Result<std::string>("null") : tarvo_slidora::Error{opened.error()});
     return;
   }
-  const std::string label = request.value("window", request.value("close", "main"));
+  const std::string label = request.value("window", request.value("close", request.value("title", "main")));
   auto* window = app.platform.find_window(label);
   if (!window) return answer(id, tarvo_slidora::Error{"no window " + label});
+  if (request.contains("title")) return answer(id, tarvo_slidora::Result<std::string>(json(window->title()).dump()));
   if (request.contains("close")) {
     auto closed = window->request_close();
     return answer(id, closed ? tarvo_slidora::Result<std::string>("null") : tarvo_slidora::Error{closed.error()});

@@ -25,7 +25,12 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {} } 
   const events = [];
   let stderr = "";
   child.stderr.on("data", (chunk) => { stderr += chunk; });
-  const exited = new Promise((resolve) => child.on("exit", (code, signal) => resolve({ code, signal })));
+  const exited = new Promise((resolve) => child.on("exit", (code, signal) => {
+    // A request the host can no longer answer fails instead of leaving the test waiting.
+    for (const waiter of pending.values()) waiter.reject(new Error(`the host exited (${code ?? signal})`));
+    pending.clear();
+    resolve({ code, signal });
+  }));
   const ready = new Promise((resolve, reject) => {
     readline.createInterface({ input: child.stdout }).on("line", (line) => {
       let message;
@@ -58,6 +63,7 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {} } 
     // Runs an async function body in the window's page and answers its value.
     evaluate: (body, window = "main") => send({ window, eval: body }),
     requestClose: (window = "main") => send({ close: window }),
+    windowTitle: (window = "main") => send({ title: window }),
     openWindow: (label, page) => send({ open: { label, page } }),
     // Answers the oldest open native message box (OK when true).
     answerDialog: (ok) => send({ answerDialog: ok }),

@@ -50,6 +50,10 @@ class GtkHostWindow final : public Window {
     gtk_window_set_title(GTK_WINDOW(window_), title.c_str());
     return ok_status();
   }
+  std::string title() const override {
+    const char* title = gtk_window_get_title(GTK_WINDOW(window_));
+    return title ? title : "";
+  }
   Status request_close() override {
     gtk_window_close(GTK_WINDOW(window_));
     return ok_status();
