@@ -1,0 +1,47 @@
+// The page's own answers to the session seams it serves from the start: notices, questions, the text
+// prompt, the editor state event, and a plain redraw of the slide list names and the status bar. The
+// canvas, the inspector and the ribbon replace the redraw with their own when they are on the page.
+
+function installStartupSeams() {
+  installEditorSeams({
+    renderAll: renderStartupViews,
+    renderSlideList: renderStartupSlideList,
+    notifyRibbonState: publishEditorState,
+    showToast,
+    confirm: askEditorQuestion,
+    promptText: openTextInputDialog,
+  });
+}
+
+// Slide names in the slide list, the current slide's name and the status line.
+function renderStartupViews() {
+  renderStartupSlideList();
+  const slide = project ? currentSlide() : null;
+  const pageName = els.currentPageName || document.getElementById("currentPageName");
+  if (pageName) pageName.textContent = slide ? documentText(slide.name) : "";
+  setStatus("");
+}
+
+function renderStartupSlideList() {
+  const list = els.slidesList || document.getElementById("slidesList");
+  if (!list) return;
+  list.replaceChildren(...(project ? project.slides : []).map((slide, index) => {
+    const row = document.createElement("button");
+    row.type = "button";
+    row.className = "slide-list-item";
+    row.dataset.slideId = slide.id;
+    row.classList.toggle("active", slide.id === currentSlideId);
+    row.setAttribute("aria-current", slide.id === currentSlideId ? "true" : "false");
+    row.textContent = documentText(slide.name) || tf("slideDefault", { n: index + 1 });
+    return row;
+  }));
+}
+
+// The host's confirm answers with a promise, the browser's at once; both become a promise of a boolean.
+async function askEditorQuestion(message) {
+  try {
+    return Boolean(await window.confirm(String(message)));
+  } catch {
+    return false;
+  }
+}

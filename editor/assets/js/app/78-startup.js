@@ -1,0 +1,288 @@
+// Editor start-up: one routine, `init`, run once the page's scripts have all loaded. It renders a blank
+// document before anything optional is wired, publishes `TarvoSlidesEditor`, announces
+// "tarvo:slides-ready" once, wires the page and the host, then opens the project the host was started
+// with or offers the recovery copy. A failure that escapes it leaves a fatal notice on the page.
+
+const STARTUP_ERROR_LIMIT = 500;
+const HOST_MENU_ACTIONS = Object.freeze({
+  new: () => newProject(),
+  open: () => openProject(),
+  save: () => saveProject(false),
+  "save-as": () => saveProject(true),
+  export: () => handleDesktopMenuCommand("file-export"),
+  undo: () => undo(),
+  redo: () => redo(),
+  "zoom-in": () => setStartupZoom(zoom + 0.1),
+  "zoom-out": () => setStartupZoom(zoom - 0.1),
+  "actual-size": () => setStartupZoom(1),
+});
+
+let editorReadyAnnounced = false;
+let criticalUiBound = false;
+let startupEventsBound = false;
+
+async function init() {
+  const root = document.documentElement;
+  const icons = window.TarvoIcons;
+  if (icons && typeof icons.hydrate === "function") icons.hydrate(document);
+  recordElementMap();
+  await initUiTheme();
+  bindCriticalUiEvents();
+  await loadLocale();
+  await loadFontCatalog();
+  await initFullscreenState();
+
+  project = createBlankProject();
+  currentSlideId = project.slides[0].id;
+  selectedSlideIds = new Set([currentSlideId]);
+  pageSelectionAnchorId = currentSlideId;
+  resetHistory();
+  editorSeams.renderAll();
+  root.setAttribute("data-tarvo-editor-ready", "1");
+
+  window.TarvoSlidesEditor = createSlidesEditorInterface();
+  announceEditorReady();
+  bindStartupEvents();
+  window.TarvoColorPicker = colorPickerGlobal();
+  setupColorPickerProxies(document);
+
+  try {
+    await loadPageTemplateLibrary();
+  } catch (error) {
+    console.warn("[Tarvo Slidora] page template library unavailable.", error);
+  }
+
+  let launched = false;
+  if (!splashBackgroundRequested()) {
+    startRecovery();
+    try {
+      launched = Boolean(await openLaunchProjectOrRecovery());
+    } catch (error) {
+      console.warn("[Tarvo Slidora] launch/recovery check failed.", error);
+    }
+  }
+
+  requestAnimationFrame(() => {
+    updateColorPickerProxies();
+    if (!launched && !dirty) editorSeams.fitCanvasToWindow({ stable: true });
+    requestAnimationFrame(() => editorSeams.refreshRulers());
+    editorSeams.notifyRibbonState();
+  });
+}
+
+// Leaves the error on the root element and a notice that stays on the page.
+function reportStartupFailure(error) {
+  console.error("[Tarvo Slidora] editor initialization failed:", error);
+  const text = (value) => (value === undefined || value === null ? "" : String(value));
+  const detail = text(error && error.stack) || text(error && error.message) || text(error) || "Unknown startup error";
+  document.documentElement.setAttribute("data-tarvo-editor-init-error", detail.slice(0, STARTUP_ERROR_LIMIT));
+  const box = document.createElement("div");
+  box.className = "startup-fatal-error";
+  box.setAttribute("role", "alert");
+  box.textContent = `Tarvo Slidora could not finish starting: ${text(error && error.message) || text(error) || "Unknown error"}`;
+  (document.getElementById("toastRegion") || document.body).append(box);
+}
+
+// ---- helpers
+
+function recordElementMap() {
+  els = {};
+  for (const element of document.querySelectorAll("[id]")) {
+    if (!Object.prototype.hasOwnProperty.call(els, element.id)) els[element.id] = element;
+  }
+}
+
+function announceEditorReady() {
+  if (editorReadyAnnounced) return;
+  editorReadyAnnounced = true;
+  window.dispatchEvent(new CustomEvent("tarvo:slides-ready", { detail: editorRibbonState() }));
+}
+
+// Ruler redraws follow the canvas's scrolling and size; bound once per document.
+function bindCriticalUiEvents() {
+  const root = document.documentElement;
+  if (criticalUiBound || root.getAttribute("data-tarvo-critical-ui-bound") === "1") return;
+  criticalUiBound = true;
+  const schedule = () => {
+    if (rulerRenderRaf) return;
+    rulerRenderRaf = requestAnimationFrame(() => {
+      rulerRenderRaf = 0;
+      editorSeams.refreshRulers();
+    });
+  };
+  const scroll = document.getElementById("canvasScroll");
+  if (scroll) scroll.addEventListener("scroll", schedule, { passive: true });
+  window.addEventListener("resize", schedule, { passive: true });
+  if (typeof ResizeObserver === "function") {
+    const observer = new ResizeObserver(schedule);
+    for (const id of ["canvasViewport", "canvasScroll", "canvasFrame", "canvasStage"]) {
+      const element = document.getElementById(id);
+      if (element) observer.observe(element);
+    }
+  }
+  root.setAttribute("data-tarvo-critical-ui-bound", "1");
+}
+
+// The host's full-screen flag, where the host can tell; false otherwise.
+async function initFullscreenState() {
+  try {
+    desktopFullscreenActive = (await callBridge("isFullscreen")) === true;
+  } catch {
+    desktopFullscreenActive = false;
+  }
+  const bridge = desktopBridge();
+  if (bridge && typeof bridge.onFullscreenChange === "function") {
+    bridge.onFullscreenChange((value) => {
+      desktopFullscreenActive = value === true;
+      editorSeams.notifyRibbonState();
+    });
+  }
+}
+
+// Page-wide listeners, the host's hooks and the suite's open requests; bound once.
+function bindStartupEvents() {
+  if (startupEventsBound) return;
+  startupEventsBound = true;
+  window.addEventListener("tarvo:locale-changed", onEditorLocaleChanged);
+  window.addEventListener("tarvo:office-settings-applied", (event) => {
+    applyOfficeSettings(event && event.detail).catch((error) => warnQuietly("Settings", error));
+  });
+  bindSelectPickerControls();
+  bindSymbolTargetTracking();
+  bindHostHooks();
+  bindSuiteIntents();
+}
+
+function onEditorLocaleChanged() {
+  try {
+    const loader = window.TarvoI18n;
+    translations = catalogueOrEmpty(loader && loader.catalog) || translations;
+    document.documentElement.lang = (loader && loader.locale) || "en";
+    const evidence = window.TarvoZundaEvidenceUI;
+    if (evidence && typeof evidence.refreshText === "function") evidence.refreshText();
+    if (project) {
+      editorSeams.renderAll();
+      editorSeams.notifyRibbonState();
+    }
+  } catch (error) {
+    console.warn("[Tarvo Slidora] locale refresh failed.", error);
+  }
+}
+
+async function applyOfficeSettings(detail) {
+  const settingsModule = window.TarvoSettings;
+  const settings = ruleIsRecord(detail) ? detail
+    : (settingsModule && typeof settingsModule.current === "function" ? settingsModule.current() : {});
+  const ui = ruleIsRecord(settings) && ruleIsRecord(settings.ui) ? settings.ui : {};
+  const root = document.documentElement;
+  const resolve = (name, value) => (settingsModule && typeof settingsModule[name] === "function" ? settingsModule[name](value) : "");
+  const language = resolve("resolveLanguage", ui.language) || root.lang || "en";
+  const theme = resolve("resolveAppearance", ui.appearance) || currentUiTheme();
+  try {
+    const loader = window.TarvoI18n;
+    if (loader && typeof loader.load === "function") await loader.load(language);
+  } catch {
+    // The current catalogue stays.
+  }
+  root.lang = language;
+  root.setAttribute("data-theme", theme);
+  editorSeams.renderAll();
+  editorSeams.renderProperties();
+  startRecovery();
+  setDirty(dirty);
+}
+
+function bindHostHooks() {
+  const bridge = desktopBridge();
+  if (!bridge) return;
+  const hook = (name, ...args) => {
+    if (typeof bridge[name] !== "function") return;
+    try {
+      bridge[name](...args);
+    } catch (error) {
+      warnQuietly(`Host hook ${name}`, error);
+    }
+  };
+  hook("onMenuCommand", (command, payload) => {
+    handleDesktopMenuCommand(command, payload).catch((error) => warnQuietly("Menu command", error));
+  });
+  for (const [name, action] of Object.entries(HOST_MENU_ACTIONS)) {
+    hook("onMenu", name, () => Promise.resolve().then(action).catch((error) => warnQuietly("Menu", error)));
+  }
+  hook("onOpenProjectPath", (path) => openProjectPath(path));
+  hook("onRequestSaveAndClose", saveBeforeClose);
+  if (typeof bridge.setDirtyState !== "function") {
+    window.addEventListener("beforeunload", (event) => {
+      if (!dirty) return;
+      event.preventDefault();
+      event.returnValue = "";
+    });
+  }
+}
+
+// The host holds the window open while the document is unsaved: save, then tell it whether to close.
+async function saveBeforeClose() {
+  let saved = false;
+  try {
+    saved = (await saveProject(false)) === true;
+  } catch (error) {
+    console.error("[Tarvo Slidora] Save before close failed", error);
+    showToast(errorMessage(error, ruleText("commandFailed", "The command could not be completed.")), "error");
+  } finally {
+    await callBridge("closeSaveResult", saved);
+  }
+  return saved;
+}
+
+function bindSuiteIntents() {
+  const intents = suiteService("intents");
+  if (!intents || typeof intents.on !== "function") return;
+  intents.on((intent) => {
+    handleOpenIntent(intent).catch((error) => warnQuietly("Open request", error));
+  });
+  if (typeof intents.consumePending === "function") {
+    Promise.resolve().then(() => intents.consumePending()).catch((error) => warnQuietly("Open request", error));
+  }
+}
+
+async function handleOpenIntent(intent) {
+  if (!ruleIsRecord(intent) || intent.action !== "open" || intent.targetApp !== "tarvo-slidora") return false;
+  const resource = ruleIsRecord(intent.resource) ? intent.resource : {};
+  const key = documentText(resource.webPayloadKey).trim();
+  if (!key) return documentText(resource.path) ? openProjectPath(resource.path) : false;
+  if (!(await confirmReplaceCurrent())) return false;
+  let previousPath = "";
+  try {
+    previousPath = documentText(await callBridge("getProjectPath"));
+  } catch {
+    previousPath = "";
+  }
+  try {
+    const result = await callBridge("openWebPayload", key, resource.webPayloadPersistent === true);
+    if (!ruleIsRecord(result) || result.canceled || !result.data) return false;
+    loadProjectData(result.data);
+    await clearRecoveryCopy();
+    await recordRecentProject(result);
+    showToast(t("projectOpened"));
+    editorSeams.fitCanvasToWindow({ stable: true });
+    return true;
+  } catch (error) {
+    await restoreDesktopProjectPath(previousPath);
+    showToast(errorMessage(error, t("invalidProject")), "error");
+    return false;
+  }
+}
+
+function setStartupZoom(value) {
+  zoom = Math.min(5, Math.max(0.25, Number(value) || 1));
+  editorSeams.renderAll();
+  editorSeams.notifyRibbonState();
+}
+
+function startEditor() {
+  installStartupSeams();
+  init().catch(reportStartupFailure);
+}
+
+if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", startEditor, { once: true });
+else startEditor();
