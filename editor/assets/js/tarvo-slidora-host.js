@@ -1,2 +1,546 @@
-// The desktop bridge to the native host (TarvoSlidoraHost, TarvoHostEvidence).
-// Keeps its place in the page's load order; it publishes nothing until it is built.
+/*
+ * The editor's bridge to the native host. In the desktop shell (the page has the host's script
+ * interface) it publishes `TarvoHostEvidence`, the signing service the archive module seals and checks
+ * creation evidence with, and `TarvoSlidoraHost`, whose `bridge` turns the browser variant of the host
+ * API into the desktop one: projects open and save through the host's file tokens, the window title and
+ * dirty flag go to the host, the close question runs when the host holds a dirty window open, settings
+ * live in the host's settings file, and a committed recording take is read into the next save.
+ * In a plain browser it defines nothing.
+ */
+(function () {
+  "use strict";
+
+  const host = window.TarvoHostInterface;
+  if (!host || typeof host.invoke !== "function") return;
+
+  const APP_NAME = "Tarvo Slidora";
+  const PROJECT_EXT = "tslid";
+  const LOG_PREFIX = "[Tarvo Slidora]";
+  const DIRTY_CLOSE_EVENT = "tarvo-dirty-close";
+  const RECORDING_COMMITTED_EVENT = "tarvo-recording-committed";
+  const DEFAULT_EXPORT_PATH = "export.pdf";
+  const PACKAGE_OPTIONS = Object.freeze({
+    schema: "tarvo.slidora",
+    version: 1,
+    mime: "application/vnd.tarvo.slidora+zip",
+    app: APP_NAME,
+    kind: "presentation",
+    contentPath: "presentation.json",
+  });
+
+  function invoke(command, args) {
+    return host.invoke(command, args === undefined ? {} : args);
+  }
+
+  window.TarvoHostEvidence = Object.freeze({
+    identity: (signerId) => invoke("evidence_identity", { signerId: signerId ? String(signerId) : null }),
+    sign: (signerId, payload) => invoke("evidence_sign", { signerId, payload }),
+    verify: (publicKey, signature, payload) => invoke("evidence_verify", { publicKey, signature, payload }),
+  });
+
+  window.TarvoSlidoraHost = Object.freeze({ bridge });
+
+  // A copy of the browser host API with the members the host serves replaced.
+  function bridge(webApi) {
+    const web = webApi && typeof webApi === "object" ? webApi : {};
+    const state = {
+      project: null,
+      previous: null,
+      dirty: false,
+      title: "",
+      savePending: false,
+      closePending: false,
+      pendingTake: null,
+      recordingProjectId: "",
+      recordingListeners: new Set(),
+    };
+    let suiteStore = null;
+
+    host.listen(RECORDING_COMMITTED_EVENT, (event) => {
+      const metadata = event ? event.payload : null;
+      state.pendingTake = { projectId: state.recordingProjectId, metadata };
+      if (activeTake(state, editorPresentationId())) callEditor("setPresentationRecording", metadata);
+      notifyRecording(state);
+    });
+
+    const desktop = {
+      ...web,
+
+      async openProject() {
+        return openedOrCanceled(state, await invoke("pick_project"));
+      },
+      async openProjectPath(path) {
+        return openedOrCanceled(state, await invoke("open_recent_project", { path: String(path ?? "") }));
+      },
+      async getLaunchProject() {
+        const target = await invoke("launch_project");
+        return target ? openTarget(state, target) : null;
+      },
+      saveProject(data, title, events) {
+        return serialSave(state, data, title, events, false);
+      },
+      saveProjectAs(data, title, events) {
+        return serialSave(state, data, title, events, true);
+      },
+      async saveExportFile(spec) {
+        return saveExport(spec);
+      },
+      async getProjectPath() {
+        return currentPath(state);
+      },
+      async adoptProjectPath(path) {
+        if (state.previous && state.previous.path === String(path ?? "")) state.project = state.previous;
+        state.previous = null;
+        updateTitle(state);
+        notifyRecording(state);
+        return currentPath(state);
+      },
+      async clearProjectPath() {
+        state.project = null;
+        state.previous = null;
+        updateTitle(state);
+        notifyRecording(state);
+        return true;
+      },
+      async getRecentProjects() {
+        const paths = await invoke("list_recent_projects");
+        return (Array.isArray(paths) ? paths : []).map((path) => ({ path, name: lastPart(path), format: PROJECT_EXT }));
+      },
+      async getCurrentEvidence() {
+        const project = state.project;
+        if (!project || !isRecord(project.authorship)) return { available: false, reason: "unsaved", app: APP_NAME };
+        return {
+          available: true,
+          app: APP_NAME,
+          path: project.path,
+          manifest: project.manifest,
+          authorship: project.authorship,
+          verification: project.verification,
+          dirty: state.dirty,
+        };
+      },
+      setDocumentTitle(title) {
+        state.title = typeof title === "string" ? title.trim() : "";
+        updateTitle(state);
+      },
+      setDirtyState(dirty) {
+        state.dirty = dirty === true;
+        updateTitle(state);
+      },
+      saveRecovery(payload) {
+        const source = isRecord(payload) ? payload : { data: payload };
+        return web.saveRecovery({ ...source, projectPath: currentPath(state) });
+      },
+      async closeSaveResult(saved) {
+        if (saved === true) await invoke("finish_close");
+      },
+      onRequestSaveAndClose(callback) {
+        return host.listen(DIRTY_CLOSE_EVENT, () => askBeforeClose(callback));
+      },
+      async suiteStorageGet(key) {
+        if (key === "settings") {
+          const settings = await invoke("preferences_read");
+          if (!isEmptySettings(settings)) return settings;
+        }
+        return browserSuiteStore().get(key);
+      },
+      async suiteStorageSet(key, value) {
+        if (key !== "settings") return browserSuiteStore().set(key, value);
+        await invoke("preferences_write", { settings: value });
+        return true;
+      },
+      async openExternal(url) {
+        await invoke("host:open-url", { url: String(url ?? "") });
+        return true;
+      },
+
+      async startPresentationRecording(project, config) {
+        state.recordingProjectId = presentationIdOf(project);
+        prepareRecordingCopy(project);
+        return invoke("open_recording", { payload: { project, config } });
+      },
+      getCurrentRecordingInfo() {
+        return currentRecording(state);
+      },
+      async clearCurrentRecording() {
+        const take = activeTake(state, editorPresentationId());
+        if (take) {
+          const removed = await invoke("discard_recording_take", { id: String(take.metadata.id) });
+          if (removed !== true) throw new Error("The temporary recording could not be removed.");
+          if (state.pendingTake === take) state.pendingTake = null;
+        }
+        callEditor("clearPresentationRecording");
+        notifyRecording(state);
+        return true;
+      },
+      onCurrentRecordingChanged(listener) {
+        if (typeof listener !== "function") return () => {};
+        state.recordingListeners.add(listener);
+        return () => state.recordingListeners.delete(listener);
+      },
+    };
+
+    // The close question: one at a time; Escape or a click outside keeps the window, like cancel.
+    async function askBeforeClose(callback) {
+      if (state.closePending) return;
+      state.closePending = true;
+      try {
+        const answer = await askUnsavedChanges(web);
+        if (answer === "save") {
+          if (typeof callback === "function") await callback();
+        } else if (answer === "discard") {
+          if (typeof web.clearRecovery === "function") await web.clearRecovery();
+          await invoke("finish_close");
+        }
+      } catch (error) {
+        console.error(LOG_PREFIX, "The close question failed:", messageOf(error));
+      } finally {
+        state.closePending = false;
+      }
+    }
+
+    // The browser store of the suite (same database and keys as the page's own), for every key but settings.
+    function browserSuiteStore() {
+      if (!suiteStore) {
+        const platform = window.TarvoOfficePlatform;
+        if (!platform || typeof platform.createWebPrimitives !== "function") throw new Error("Tarvo Platform runtime is unavailable.");
+        const pageConfig = isRecord(window.TarvoWebPlatformConfig) ? window.TarvoWebPlatformConfig : {};
+        suiteStore = platform.createWebPrimitives(window, {
+          appName: APP_NAME, appId: "tarvo-slidora", extension: PROJECT_EXT, ...pageConfig,
+        }).suiteStorage;
+      }
+      return suiteStore;
+    }
+
+    return desktop;
+  }
+
+  // ---- opening and saving ----------------------------------------------------------------------
+
+  async function openedOrCanceled(state, target) {
+    return target ? openTarget(state, target) : { canceled: true };
+  }
+
+  async function openTarget(state, target) {
+    const bytes = platformHelpers().base64Bytes(target.packageBase64);
+    const inspected = await packageRuntime().inspect(bytes, PACKAGE_OPTIONS);
+    const data = schemaRuntime().migrate("slidora", inspected.content).content;
+    const manifest = inspected.manifest;
+    if (isRecord(manifest) && isRecord(manifest.recording) && (data.recording === undefined || data.recording === null)) {
+      data.recording = JSON.parse(JSON.stringify(manifest.recording));
+    }
+    state.previous = state.project;
+    state.pendingTake = null;
+    state.project = {
+      path: target.path,
+      token: target.token,
+      bytes,
+      manifest,
+      authorship: inspected.authorship,
+      verification: inspected.verification,
+    };
+    await recordRecent(target.token);
+    notifyRecording(state);
+    return {
+      canceled: false,
+      path: target.path,
+      name: lastPart(target.path),
+      format: PROJECT_EXT,
+      data,
+      manifest,
+      authorship: inspected.authorship,
+      verification: inspected.verification,
+    };
+  }
+
+  // Saves never overlap: a second request while one runs is answered as cancelled and does nothing.
+  async function serialSave(state, data, title, events, saveAs) {
+    if (state.savePending) return { canceled: true };
+    state.savePending = true;
+    try {
+      return await saveArchive(state, data, title, events, saveAs);
+    } finally {
+      state.savePending = false;
+    }
+  }
+
+  // Nothing of the bridge state changes until the archive is written.
+  async function saveArchive(state, data, title, events, saveAs) {
+    const suggestedName = textOf(title) || "presentation";
+    const current = state.project;
+    let target = current && !saveAs ? { path: current.path, token: current.token } : null;
+    if (!target) {
+      const picked = await invoke("pick_save", { kind: PROJECT_EXT, title: suggestedName });
+      if (!picked) return { canceled: true };
+      target = { path: picked.path, token: picked.token };
+    }
+    let studentOwner = null;
+    if (!current || !hasStudentOwner(current.authorship)) {
+      studentOwner = await ownerPrompt().prompt();
+      if (!studentOwner) return { canceled: true };
+    }
+
+    const content = schemaRuntime().normalize("slidora", data);
+    const removeRecording = content.recording === null;
+    const take = removeRecording ? null : activeTake(state, presentationIdOf(content));
+    let recording;
+    if (take) {
+      const takeBytes = platformHelpers().base64Bytes(await invoke("read_recording_take", { id: String(take.metadata.id) }));
+      const metadata = { ...take.metadata, sha256: await packageRuntime().sha256(takeBytes) };
+      content.recording = metadata;
+      recording = { bytes: takeBytes, metadata };
+    }
+    const metadataTitle = isRecord(content.metadata) ? textOf(content.metadata.title) : "";
+    const built = await packageRuntime().build(content, {
+      ...PACKAGE_OPTIONS,
+      previousBytes: current ? current.bytes : undefined,
+      recording,
+      removeRecording,
+      studentOwnerMode: "required",
+      studentOwner,
+      title: metadataTitle || suggestedName,
+      extraEvidenceEvents: Array.isArray(events) ? events : [],
+      eventType: !current ? "create-and-save" : saveAs ? "save-as" : "save",
+    });
+    const bytes = built.buffer;
+    await invoke("write_project", { token: target.token, bytesBase64: platformHelpers().bytesBase64(bytes) });
+
+    state.project = {
+      path: target.path,
+      token: target.token,
+      bytes,
+      manifest: built.manifest,
+      authorship: built.authorship,
+      verification: built.verification,
+    };
+    state.previous = null;
+    if (take && state.pendingTake === take) state.pendingTake = null;
+    await recordRecent(target.token);
+    updateTitle(state);
+    return {
+      canceled: false,
+      path: target.path,
+      name: lastPart(target.path),
+      format: PROJECT_EXT,
+      manifest: built.manifest,
+      authorship: built.authorship,
+      verification: built.verification,
+    };
+  }
+
+  // An export file of any kind the host's save dialog knows; its extension picks the kind.
+  async function saveExport(spec) {
+    const source = isRecord(spec) ? spec : {};
+    const defaultPath = textOf(source.defaultPath) || DEFAULT_EXPORT_PATH;
+    const bytes = await exportBytes(source);
+    const target = await invoke("pick_save", { kind: platformHelpers().fileExt(defaultPath), title: defaultPath });
+    if (!target) return { canceled: true };
+    await invoke("write_project", { token: target.token, bytesBase64: platformHelpers().bytesBase64(bytes) });
+    return { canceled: false, path: target.path, name: lastPart(target.path) };
+  }
+
+  async function exportBytes(spec) {
+    const helpers = platformHelpers();
+    if (spec.blob && typeof window.Blob === "function" && spec.blob instanceof window.Blob) return blobBytes(spec.blob);
+    if (spec.bytes && typeof spec.bytes.byteLength === "number") return spec.bytes;
+    for (const field of ["bytesBase64", "base64", "dataUrl"]) {
+      if (typeof spec[field] === "string") return helpers.base64Bytes(spec[field]);
+    }
+    if (typeof spec.text === "string") return new TextEncoder().encode(spec.text);
+    throw new Error("The export has no content to write.");
+  }
+
+  function blobBytes(blob) {
+    if (typeof blob.arrayBuffer === "function") return blob.arrayBuffer().then((buffer) => new Uint8Array(buffer));
+    return new Promise((resolve, reject) => {
+      const reader = new FileReader();
+      reader.onload = () => resolve(new Uint8Array(reader.result));
+      reader.onerror = () => reject(new Error("File could not be read."));
+      reader.readAsArrayBuffer(blob);
+    });
+  }
+
+  async function recordRecent(token) {
+    try {
+      await invoke("record_recent_project", { token });
+    } catch (error) {
+      console.warn(`${LOG_PREFIX} Could not update recent files:`, messageOf(error));
+    }
+  }
+
+  // ---- title, close question, recording --------------------------------------------------------
+
+  // "<name>[ *] — Tarvo Slidora"; the name is the reported title, else the file name without ".tslid".
+  function windowTitle(state) {
+    const fileName = state.project ? lastPart(state.project.path).replace(/\.tslid$/i, "") : "";
+    const name = state.title || fileName;
+    if (!name) return APP_NAME;
+    return `${name}${state.dirty ? " *" : ""} — ${APP_NAME}`;
+  }
+
+  // Sent without waiting, in the order of the reports; the host sets the window title and its dirty flag.
+  function updateTitle(state) {
+    const title = windowTitle(state);
+    if (document.title !== title) document.title = title;
+    invoke("set_project_dirty", { title, dirty: state.dirty }).catch((error) => {
+      console.warn(`${LOG_PREFIX} Could not update the window title:`, messageOf(error));
+    });
+  }
+
+  // The settings module's unsaved-changes question when it has one, else the kit's dialog with
+  // save, discard and cancel; answers "save", "discard" or "cancel".
+  function askUnsavedChanges(web) {
+    const settings = window.TarvoSettings;
+    const hasSettingsQuestion = settings && typeof settings.confirmUnsavedChanges === "function";
+    const ui = window.TarvoUI;
+    if (!hasSettingsQuestion && ui && typeof ui.createDialog === "function") return askWithKit(ui);
+    return Promise.resolve(typeof web.confirmReplace === "function" ? web.confirmReplace() : "cancel");
+  }
+
+  function askWithKit(ui) {
+    return new Promise((resolve) => {
+      let answer = "cancel";
+      const dialog = ui.createDialog({
+        title: translate("unsavedChanges", "Unsaved changes"),
+        applyLabel: translate("save", "Save"),
+        cancelLabel: translate("cancel", "Cancel"),
+        cardClass: "tarvo-close-question",
+        onApply() {
+          resolve("save");
+        },
+        onCancel() {
+          resolve(answer);
+        },
+      });
+      const message = document.createElement("p");
+      message.textContent = translate("saveChangesBeforeClosing", "Do you want to save the changes to this presentation before closing?");
+      dialog.body.append(message);
+      const discard = document.createElement("button");
+      discard.type = "button";
+      discard.setAttribute("data-tarvo-close-discard", "");
+      discard.textContent = translate("discard", "Discard");
+      discard.addEventListener("click", () => {
+        answer = "discard";
+        dialog.close(false);
+      });
+      dialog.footer.prepend(discard);
+    });
+  }
+
+  function activeTake(state, presentationId) {
+    const take = state.pendingTake;
+    return take && presentationId && take.projectId === presentationId ? take : null;
+  }
+
+  // Null when the user removed the recording; else the take of this presentation, else the saved one.
+  function currentRecording(state) {
+    const editor = window.TarvoSlidesEditor;
+    if (editor && typeof editor.getPresentationRecording === "function" && editor.getPresentationRecording() === null) return null;
+    const take = activeTake(state, editorPresentationId());
+    if (take) return take.metadata;
+    const manifest = state.project ? state.project.manifest : null;
+    return isRecord(manifest) && isRecord(manifest.recording) ? manifest.recording : null;
+  }
+
+  function notifyRecording(state) {
+    if (!state.recordingListeners.size) return;
+    const recording = currentRecording(state);
+    for (const listener of [...state.recordingListeners]) {
+      try {
+        listener(recording);
+      } catch (error) {
+        console.error(LOG_PREFIX, "A recording listener failed:", messageOf(error));
+      }
+    }
+  }
+
+  // The recording window plays the copy from its first slide, full screen, without the player's chrome.
+  function prepareRecordingCopy(project) {
+    if (!isRecord(project)) return;
+    const settings = isRecord(project.settings) ? project.settings : {};
+    const slides = Array.isArray(project.slides) ? project.slides : [];
+    project.settings = {
+      ...settings,
+      startSlideId: slides.length && isRecord(slides[0]) ? slides[0].id : settings.startSlideId,
+      startup: { ...(isRecord(settings.startup) ? settings.startup : {}), showLoading: false, showStartScreen: false, autoFullscreen: true },
+      navigation: {
+        ...(isRecord(settings.navigation) ? settings.navigation : {}), show: false, showCounter: false, keyboard: true, clickAdvance: true,
+      },
+    };
+  }
+
+  function editorPresentationId() {
+    const editor = window.TarvoSlidesEditor;
+    return editor && typeof editor.getPresentationId === "function" ? textOf(editor.getPresentationId()) : "";
+  }
+
+  function callEditor(name, ...args) {
+    const editor = window.TarvoSlidesEditor;
+    if (editor && typeof editor[name] === "function") editor[name](...args);
+  }
+
+  // ---- helpers ---------------------------------------------------------------------------------
+
+  function currentPath(state) {
+    return state.project ? String(state.project.path || "") : "";
+  }
+
+  function presentationIdOf(project) {
+    return isRecord(project) && isRecord(project.metadata) ? textOf(project.metadata.id) : "";
+  }
+
+  function hasStudentOwner(authorship) {
+    return isRecord(authorship) && isRecord(authorship.studentOwner);
+  }
+
+  function isEmptySettings(value) {
+    return !value || (isRecord(value) && Object.keys(value).length === 0);
+  }
+
+  function lastPart(path) {
+    const text = String(path ?? "");
+    return text.slice(Math.max(text.lastIndexOf("/"), text.lastIndexOf("\\")) + 1);
+  }
+
+  function translate(key, fallback) {
+    const i18n = window.TarvoI18n;
+    const text = i18n && typeof i18n.t === "function" ? i18n.t(key, fallback) : "";
+    return typeof text === "string" && text ? text : fallback;
+  }
+
+  function platformHelpers() {
+    const platform = window.TarvoOfficePlatform;
+    if (!platform) throw new Error("Tarvo Platform runtime is unavailable.");
+    return platform;
+  }
+
+  function packageRuntime() {
+    const runtime = window.TarvoZundaPackageBrowser;
+    if (!runtime) throw new Error("Tarvo Zunda browser package runtime is unavailable.");
+    return runtime;
+  }
+
+  function schemaRuntime() {
+    const runtime = window.TarvoZundaSchema;
+    if (!runtime) throw new Error("Tarvo Zunda schema migration runtime is unavailable.");
+    return runtime;
+  }
+
+  function ownerPrompt() {
+    const prompt = window.TarvoStudentOwnerUI;
+    if (!prompt || typeof prompt.prompt !== "function") throw new Error("The student name dialog is unavailable.");
+    return prompt;
+  }
+
+  function textOf(value) {
+    return typeof value === "string" && value.trim() ? value.trim() : "";
+  }
+
+  function isRecord(value) {
+    return value !== null && typeof value === "object" && !Array.isArray(value);
+  }
+
+  function messageOf(error) {
+    return error && error.message ? error.message : String(error);
+  }
+})();

@@ -1,0 +1,90 @@
+"use strict";
+// The smaller services of the desktop bridge: the signing service over the host's evidence commands,
+// settings in the host's settings file with the browser store behind it, recent files, the recovery
+// copy's project path, the evidence of the current project, links, and a plain browser without any of it.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { loadScripts } = require("./support/page-loader");
+const { BRIDGE_SCRIPTS, bridgePage, createFakeHost, json, presentation } = require("./support/host-bridge-env");
+
+test("the page globals: the signing service and the bridge factory in the host, nothing in a plain browser", () => {
+  const page = bridgePage();
+  assert.equal(page.window.TarvoPlatform.mode, "desktop");
+  assert.ok(Object.isFrozen(page.window.TarvoSlidoraHost));
+  assert.deepEqual(Object.keys(page.window.TarvoSlidoraHost), ["bridge"]);
+  assert.deepEqual(Object.keys(page.window.TarvoHostEvidence), ["identity", "sign", "verify"]);
+
+  const browser = loadScripts(BRIDGE_SCRIPTS.filter((script) => !script.endsWith("tarvo-ui.js")));
+  assert.equal(browser.TarvoSlidoraHost, undefined);
+  assert.equal(browser.TarvoHostEvidence, undefined);
+  assert.equal(browser.TarvoPlatform.mode, "web");
+});
+
+test("the signing service passes its arguments to the evidence commands and answers theirs", async () => {
+  const page = bridgePage();
+  const evidence = page.window.TarvoHostEvidence;
+  const identity = await evidence.identity("");
+  await evidence.identity(identity.signerId);
+  const signature = await evidence.sign(identity.signerId, "{\"a\":1}");
+  assert.equal(await evidence.verify(identity.publicSpki, signature, "{\"a\":1}"), true);
+  assert.equal(await evidence.verify(identity.publicSpki, signature, "{\"a\":2}"), false);
+  assert.deepEqual(page.host.calls.map((call) => [call.command, Object.keys(call.args)]), [
+    ["evidence_identity", ["signerId"]], ["evidence_identity", ["signerId"]], ["evidence_sign", ["signerId", "payload"]],
+    ["evidence_verify", ["publicKey", "signature", "payload"]], ["evidence_verify", ["publicKey", "signature", "payload"]],
+  ]);
+  assert.equal(page.host.calls[0].args.signerId, null, "an empty id asks for the default identity");
+  assert.equal(page.host.calls[1].args.signerId, identity.signerId);
+});
+
+test("settings come from the host's file, else from the browser store; other keys stay in the browser", async () => {
+  const page = bridgePage();
+  const store = page.window.TarvoOfficePlatform.createWebPrimitives(page.window, { appId: "tarvo-slidora" }).suiteStorage;
+  assert.equal(await page.desktop.suiteStorageGet("settings"), null, "no file and nothing stored");
+  await store.set("settings", { theme: "light" });
+  for (const hostAnswer of [null, {}]) {
+    page.host.settings = hostAnswer;
+    assert.deepEqual(json(await page.desktop.suiteStorageGet("settings")), { theme: "light" });
+  }
+  assert.equal(await page.desktop.suiteStorageSet("settings", { theme: "dark", language: "hr" }), true);
+  assert.deepEqual(json(await page.desktop.suiteStorageGet("settings")), { theme: "dark", language: "hr" });
+  assert.deepEqual(json(await store.get("settings")), { theme: "light" }, "the browser copy is left alone");
+
+  assert.equal(await page.desktop.suiteStorageSet("recent-files", [{ path: "a" }]), true);
+  assert.deepEqual(json(await store.get("recent-files")), [{ path: "a" }]);
+  assert.deepEqual(json(await page.desktop.suiteStorageGet("recent-files")), [{ path: "a" }]);
+  assert.equal(page.host.callsOf("preferences_write").length, 1);
+
+  const failing = bridgePage({ host: createFakeHost({ handlers: { preferences_read: () => { throw new Error("The settings file is damaged."); } } }) });
+  await assert.rejects(failing.desktop.suiteStorageGet("settings"), { message: "The settings file is damaged." });
+});
+
+test("recent files, the recovery copy's path, the current evidence and links", async () => {
+  const page = bridgePage();
+  page.host.recent = ["/school/Trees.tslid", "C:\\Users\\ana\\Leaves.tslid"];
+  assert.deepEqual(json(await page.desktop.getRecentProjects()), [
+    { path: "/school/Trees.tslid", name: "Trees.tslid", format: "tslid" },
+    { path: "C:\\Users\\ana\\Leaves.tslid", name: "Leaves.tslid", format: "tslid" },
+  ]);
+
+  await page.desktop.saveRecovery({ data: { slides: [] } });
+  assert.equal((await page.desktop.getRecovery()).projectPath, "");
+  assert.deepEqual(json(await page.desktop.getCurrentEvidence()), { available: false, reason: "unsaved", app: "Tarvo Slidora" });
+
+  page.host.saveAnswers.push("/school/Trees.tslid");
+  const saved = await page.desktop.saveProject(presentation("Trees"), "trees", []);
+  page.desktop.setDirtyState(true);
+  await page.desktop.saveRecovery({ data: { slides: [] }, projectPath: "/elsewhere.tslid" });
+  const record = await page.desktop.getRecovery();
+  assert.equal(record.projectPath, "/school/Trees.tslid");
+  assert.deepEqual(json(record.data), { slides: [] });
+  const evidence = await page.desktop.getCurrentEvidence();
+  assert.deepEqual(json(evidence), {
+    available: true, app: "Tarvo Slidora", path: "/school/Trees.tslid", manifest: json(saved.manifest),
+    authorship: json(saved.authorship), verification: json(saved.verification), dirty: true,
+  });
+
+  assert.equal(await page.desktop.openExternal("https://example.org/help"), true);
+  assert.deepEqual(page.host.callsOf("host:open-url"), [{ url: "https://example.org/help" }]);
+  const refusing = bridgePage({ host: createFakeHost({ handlers: { "host:open-url": () => { throw new Error("The address is outside the link scope."); } } }) });
+  await assert.rejects(refusing.desktop.openExternal("file:///etc/passwd"), { message: "The address is outside the link scope." });
+});
