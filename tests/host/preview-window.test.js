@@ -38,7 +38,8 @@ test("the preview window plays the handed-over presentation once and closes on E
     again: ["error", "The preview is unavailable."], fullscreen: false, unknown: ["error", "Unknown preview action."],
   });
 
-  await host.evaluate(`document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true })); return null;`, "slidora-preview");
+  // Pressed after this evaluation has answered: the window it closes cannot answer any more.
+  await host.evaluate(`setTimeout(() => document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true })), 50); return null;`, "slidora-preview");
   let gone = false;
   for (let i = 0; i < 200 && !gone; i += 1) {
     gone = await host.evaluate("return 1;", "slidora-preview").then(() => false, () => true);

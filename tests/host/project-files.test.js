@@ -19,7 +19,8 @@ test("a project named on the command line is handed to launch_project once", asy
   const folder = workFolder(t);
   const file = path.join(folder, "Start.tslid");
   fs.writeFileSync(file, projectArchive({ marker: "start" }));
-  const host = await startHost({ args: [file] });
+  // A page that does not take the launch project itself, so this test is the only one asking.
+  const host = await startHost({ args: [file], env: { TARVO_HARNESS_MAIN_PAGE: "viewer/index.html" } });
   t.after(() => host.stop());
   await host.waitForPage();
 

@@ -64,6 +64,7 @@ int run_application(const std::vector<std::string>& arguments, StartupHooks hook
   }
   auto platform = platform::make_platform();
   Application app{build_configuration(), *states, *platform, {}};
+  if (hooks.configure) hooks.configure(app.config);
 
   platform::Handlers handlers;
   handlers.on_command = [&app](platform::CommandRequest request) {

@@ -21,6 +21,8 @@ struct Application {
 };
 
 struct StartupHooks {
+  // Called with the configuration before any window is built (the host tests pick another page here).
+  std::function<void(AppConfig&)> configure;
   // Called on the event-loop thread once the main window exists (the host tests drive the app here).
   std::function<void(Application&)> started;
 };

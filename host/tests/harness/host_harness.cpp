@@ -7,6 +7,7 @@
 //   {"id":4,"answerDialog":true}                              -> answers the oldest open message box
 //   {"id":5,"answerFileDialog":"/path" or null}                -> answers the oldest open file dialog (null:
 //                                                                cancel), or the next one to open
+// TARVO_HARNESS_MAIN_PAGE, when set, is the page the main window opens instead of the editor.
 // Native dialogs are scripted: each one opened prints {"event":"dialog","text":...,"ask":...} and waits
 // for answerDialog; each file dialog prints {"event":"fileDialog","mode":"open"|"save","filter",
 // "extensions"[,"defaultName"]} and takes the answer of answerFileDialog. It prints {"event":"ready"}
@@ -152,6 +153,9 @@ gboolean on_input(GIOChannel* channel, GIOCondition condition, gpointer raw) {
 
 int main(int argc, char** argv) {
   tarvo_slidora::StartupHooks hooks;
+  hooks.configure = [](tarvo_slidora::AppConfig& config) {
+    if (const char* page = g_getenv("TARVO_HARNESS_MAIN_PAGE")) config.windows.front().page = page;
+  };
   hooks.started = [](Application& app) {
     app.platform.use_dialogs(dialogs);
     GIOChannel* input = g_io_channel_unix_new(0);
