@@ -5,18 +5,11 @@
 // there is no display.
 "use strict";
 
-const { spawnSync } = require("node:child_process");
 const fs = require("node:fs");
 const zlib = require("node:zlib");
 const { performance } = require("node:perf_hooks");
 
-if (!process.env.DISPLAY && !process.env.TARVO_BENCH_UNDER_XVFB) {
-  const run = spawnSync("xvfb-run", ["-a", "-s", "-screen 0 1920x1080x24", process.execPath, __filename], {
-    stdio: "inherit",
-    env: { ...process.env, TARVO_BENCH_UNDER_XVFB: "1" },
-  });
-  process.exit(run.status ?? 1);
-}
+require("./support/display").runWithDisplay(__filename);
 
 const { startHost } = require("../tests/host/support/host");
 

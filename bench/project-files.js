@@ -7,16 +7,9 @@
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { execFileSync, spawnSync } = require("node:child_process");
+const { execFileSync } = require("node:child_process");
 
-// The host needs a display: re-run this script under xvfb-run when there is none.
-if (!process.env.DISPLAY && !process.env.TARVO_BENCH_UNDER_XVFB) {
-  const run = spawnSync("xvfb-run", ["-a", "-s", "-screen 0 1920x1080x24", process.execPath, __filename], {
-    stdio: "inherit",
-    env: { ...process.env, TARVO_BENCH_UNDER_XVFB: "1" },
-  });
-  process.exit(run.status ?? 1);
-}
+require("./support/display").runWithDisplay(__filename);
 
 const { startHost } = require("../tests/host/support/host");
 const { projectArchive } = require("../tests/host/support/project-archive");
