@@ -153,6 +153,9 @@
         await invoke("host:open-url", { url: String(url ?? "") });
         return true;
       },
+      openPreviewWindow(project, title) {
+        return invoke("open_preview", { payload: { project, title } });
+      },
 
       async startPresentationRecording(project, config) {
         state.recordingProjectId = presentationIdOf(project);

@@ -55,6 +55,7 @@ const EDITOR_COMMANDS = {
     editorSeams.notifyRibbonState();
     return false;
   },
+  preview: (payload) => startPreview(payload.fromCurrent === true),
 };
 
 // Answers a promise of the command's result; unknown names answer undefined.
