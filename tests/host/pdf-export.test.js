@@ -4,27 +4,37 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const zlib = require("node:zlib");
+const { execFileSync } = require("node:child_process");
 const { startHost } = require("./support/host");
 
-// The first /MediaBox of the file in points, the number of page objects and the text of every
-// content stream (inflated where it is compressed).
+// Page count and size in points from pdfinfo, and the colour at the middle of the first page as
+// pdftoppm renders it.
 function describePdf(bytes) {
-  const text = bytes.toString("latin1");
-  const box = /\/MediaBox\s*\[\s*([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s*\]/.exec(text);
-  const streams = [];
-  const starts = /stream\r?\n/g;
-  for (let match; (match = starts.exec(text));) {
-    const begin = match.index + match[0].length;
-    const data = bytes.subarray(begin, text.indexOf("endstream", begin));
-    try { streams.push(zlib.inflateSync(data).toString("latin1")); } catch { streams.push(data.toString("latin1")); }
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-pdf-check-"));
+  try {
+    const file = path.join(folder, "part.pdf");
+    fs.writeFileSync(file, bytes);
+    const info = execFileSync("pdfinfo", [file], { encoding: "utf8" });
+    const size = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(info);
+    const image = execFileSync("pdftoppm", ["-r", "20", "-f", "1", "-l", "1", "-singlefile", file]);
+    return {
+      signature: bytes.subarray(0, 5).toString("latin1"),
+      pages: Number(/Pages:\s+(\d+)/.exec(info)[1]),
+      width: Number(size[1]),
+      height: Number(size[2]),
+      middle: middlePixel(image),
+    };
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
   }
-  return {
-    signature: text.slice(0, 5),
-    mediaBox: box && box.slice(1).map(Number),
-    pages: (text.match(/\/Type\s*\/Page(?![s\w])/g) || []).length,
-    content: streams.join("\n"),
-  };
+}
+
+// The RGB of the centre pixel of a binary PPM ("P6 width height 255" then the pixels).
+function middlePixel(ppm) {
+  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.subarray(0, 64).toString("latin1"));
+  const [width, height] = [Number(header[1]), Number(header[2])];
+  const at = header[0].length + (Math.floor(height / 2) * width + Math.floor(width / 2)) * 3;
+  return [...ppm.subarray(at, at + 3)].map((value) => value.toString(16).padStart(2, "0")).join("");
 }
 
 const slide = (background) =>
@@ -45,13 +55,10 @@ test("the editor window gets one slide back as a one-page PDF of the requested s
   const pdf = describePdf(Buffer.from(answer, "base64"));
   assert.equal(pdf.signature, "%PDF-");
   assert.equal(pdf.pages, 1);
-  const [x0, y0, width, height] = pdf.mediaBox;
-  assert.deepEqual([x0, y0], [0, 0]);
   // 338.67 mm by 190.5 mm in points (1/72 inch), to the nearest point
-  assert.ok(Math.abs(width - 960) < 1, `width ${width}`);
-  assert.ok(Math.abs(height - 540) < 1, `height ${height}`);
-  // the slide's background (#3366cc) is painted on the page
-  assert.match(pdf.content, /(^|\s)0?\.2 0?\.4 0?\.8 rg/);
+  assert.ok(Math.abs(pdf.width - 960) < 1, `width ${pdf.width}`);
+  assert.ok(Math.abs(pdf.height - 540) < 1, `height ${pdf.height}`);
+  assert.equal(pdf.middle, "3366cc", "the slide's background is painted on the page");
   assert.deepEqual(fs.readdirSync(temp), [], "the temporary folder is gone");
 });
 
@@ -65,7 +72,7 @@ test("a slide that overflows its page still gives a single page, and other windo
       page: { widthMm: 100, heightMm: 50 }, html: ${JSON.stringify(tall)}, locale: "hr" } });`);
   const pdf = describePdf(Buffer.from(answer, "base64"));
   assert.equal(pdf.pages, 1);
-  assert.ok(Math.abs(pdf.mediaBox[2] - 283.46) < 1 && Math.abs(pdf.mediaBox[3] - 141.73) < 1, String(pdf.mediaBox));
+  assert.ok(Math.abs(pdf.width - 283.46) < 1 && Math.abs(pdf.height - 141.73) < 1, `${pdf.width} x ${pdf.height}`);
 
   await host.openWindow("slidora-preview", "editor/export-presentation-native.html");
   await host.waitForPage("slidora-preview");
