@@ -5,21 +5,7 @@ const { startBrowser } = require("./support/browser");
 
 // A 1280 x 720 deck: a master object with a high z, a slide object with a low z and a top master
 // object, all over the same spot; three more slides to navigate.
-const fixture = {
-  metadata: { title: "Fixture" },
-  settings: { startSlideId: "one" },
-  master: {
-    id: "master-page-a",
-    objects: [{ id: "m-low", type: "shape", x: 100, y: 100, width: 300, height: 200, z: 50 }],
-    topObjects: [{ id: "m-top", type: "shape", x: 300, y: 200, width: 300, height: 200, z: 1 }],
-  },
-  slides: [
-    { id: "one", name: "One", objects: [{ id: "own", type: "shape", x: 200, y: 150, width: 300, height: 200, z: 1 }] },
-    { id: "two", name: "Two" },
-    { id: "three", name: "Three", masterPageId: "none" },
-    { id: "intro", name: "Intro" },
-  ],
-};
+const fixture = require("../unit/fixtures/runtime-deck.json");
 
 async function openRuntimePage(browser) {
   const page = await browser.open("editor/index-zunda.html");
