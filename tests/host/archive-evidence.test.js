@@ -1,14 +1,19 @@
 "use strict";
 // Project archives with the real host: the page builds and seals an archive with the host's signing
 // identity, the host accepts and writes it, reopening it verifies the signature, and a DEFLATE entry
-// made by another tool is inflated by the host when the web view's stream is not used.
+// made by another tool is inflated by the host when the web view's stream is not used. In the editor, a
+// project saved and reopened shows "File signature: verified" in its Evidence of Authorship dialog, and
+// tampered copies of it are refused with the reason.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
+const crypto = require("node:crypto");
+const zlib = require("node:zlib");
 const { spawnSync } = require("node:child_process");
-const { startHost } = require("./support/host");
+const { startHost, makeConfigHome } = require("./support/host");
+const { projectArchive } = require("./support/project-archive");
 
 // The signing service over the host's evidence commands, for pages where the bridge has not published one.
 const SIGNING_SERVICE = `
@@ -82,4 +87,166 @@ test("a DEFLATE entry of another tool is inflated by the host", async (t) => {
       window.DecompressionStream = stream;
     }`);
   assert.deepEqual(result, { streamed: 3300, method: 8, hosted: "deflate me ".repeat(300) });
+});
+
+// ---- the editor's Evidence of Authorship dialog ------------------------------------------------
+
+async function until(check, { timeout = 15000, what = "the page" } = {}) {
+  const deadline = Date.now() + timeout;
+  while (Date.now() < deadline) {
+    const value = await check();
+    if (value) return value;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`${what} did not get there in time`);
+}
+
+async function startEditor(options = {}) {
+  const host = await startHost(options);
+  await host.waitForPage();
+  await until(() => host.evaluate(`return document.documentElement.getAttribute("data-tarvo-editor-ready") === "1"
+    && Boolean(window.TarvoSlidesEditor) && document.title !== "Tarvo Slidora";`), { what: "the editor start-up" });
+  return host;
+}
+
+// Saves a one-change project as `file` through the save dialog and the student-name dialog.
+async function saveProjectThroughEditor(file, configHome) {
+  const host = await startEditor({ configHome });
+  try {
+    await host.evaluate(`await TarvoSlidesEditor.execute("page-add"); return null;`);
+    await host.answerFileDialog(file);
+    await host.evaluate(`window.saving = TarvoSlidesEditor.execute("file-save"); return null;`);
+    await until(() => host.evaluate(`
+      const form = document.querySelector(".tarvo-owner-dialog");
+      if (!form) return false;
+      form.elements.firstName.value = "Ana";
+      form.elements.lastName.value = "Horvat";
+      form.elements.confirm.checked = true;
+      setTimeout(() => form.querySelector(".tarvo-owner-primary").click(), 50);
+      return true;`), { what: "the student-name dialog" });
+    assert.equal(await host.evaluate("return await window.saving;"), true);
+  } finally {
+    await host.stop();
+  }
+}
+
+// Opens the dialog from its ribbon control (a stand-in carrying the control's attribute while the
+// ribbon has none) and answers the heading, the two lines once filled, and what the page announced.
+const OPEN_EVIDENCE_DIALOG = `
+  if (!window.viewedEvidence) {
+    window.viewedEvidence = [];
+    document.addEventListener("tarvo:authorship-evidence-viewed", (event) => window.viewedEvidence.push(event.detail));
+  }
+  window.viewedEvidence.length = 0;
+  let control = document.querySelector("[data-tarvo-zunda-evidence-open]");
+  if (!control) {
+    control = document.createElement("button");
+    control.setAttribute("data-tarvo-zunda-evidence-open", "");
+    control.append(document.createElement("span"));
+    document.body.append(control);
+  }
+  control.click();
+  return null;`;
+const READ_EVIDENCE_DIALOG = `
+  const dialog = document.getElementById("tarvoZundaEvidenceDialog");
+  const lines = dialog ? [...dialog.querySelectorAll(".tarvo-zunda-evidence-body p")].map((line) => line.textContent) : [];
+  if (lines.length !== 2) return null;
+  return { open: dialog.open, title: document.getElementById("tarvoZundaEvidenceTitle").textContent, lines,
+    viewed: window.viewedEvidence.map((detail) => ({ signed: detail.signed, dirty: detail.dirty, projectId: typeof detail.projectId })) };`;
+
+async function evidenceDialog(host) {
+  await host.evaluate(OPEN_EVIDENCE_DIALOG);
+  const shown = await until(() => host.evaluate(READ_EVIDENCE_DIALOG), { what: "the evidence dialog" });
+  await host.evaluate(`TarvoZundaEvidenceUI.close(); return null;`);
+  return shown;
+}
+
+function errorToast(host, sentence) {
+  return until(() => host.evaluate(`return [...document.querySelectorAll(".toast.error")].some((toast) => toast.textContent === ${JSON.stringify(sentence)});`),
+    { what: `the message "${sentence}"` });
+}
+
+// The entries of a ZIP archive, in directory order (stored or deflated).
+function readArchive(bytes) {
+  const end = bytes.lastIndexOf(Buffer.from([0x50, 0x4b, 0x05, 0x06]));
+  const count = bytes.readUInt16LE(end + 10);
+  let at = bytes.readUInt32LE(end + 16);
+  const entries = {};
+  for (let n = 0; n < count; n += 1) {
+    const method = bytes.readUInt16LE(at + 10);
+    const size = bytes.readUInt32LE(at + 20);
+    const nameLength = bytes.readUInt16LE(at + 28);
+    const name = bytes.toString("utf8", at + 46, at + 46 + nameLength);
+    const local = bytes.readUInt32LE(at + 42);
+    const start = local + 30 + bytes.readUInt16LE(local + 26) + bytes.readUInt16LE(local + 28);
+    const data = bytes.subarray(start, start + size);
+    entries[name] = method === 8 ? zlib.inflateRawSync(data) : Buffer.from(data);
+    at += 46 + nameLength + bytes.readUInt16LE(at + 30) + bytes.readUInt16LE(at + 32);
+  }
+  return entries;
+}
+
+// The entry text form of a JSON value read from an entry (members in their order, two-space indent,
+// final line feed).
+function entryText(value) {
+  return `${JSON.stringify(value, null, 2)}\n`;
+}
+
+// A copy of the saved project whose slide titles someone else rewrote; `rehash` also rewrites the
+// manifest's content hash, as a tamperer who knows the format would.
+function tamperedCopy(file, name, { rehash }) {
+  const entries = readArchive(fs.readFileSync(file));
+  const presentation = JSON.parse(entries["presentation.json"]);
+  assert.equal(String(entries["presentation.json"]), entryText(presentation), "the saved entry is in its text form");
+  presentation.metadata.title = "Written by someone else";
+  entries["presentation.json"] = Buffer.from(entryText(presentation));
+  if (rehash) {
+    const manifest = JSON.parse(entries["manifest.json"]);
+    manifest.contentSha256 = crypto.createHash("sha256").update(entries["presentation.json"]).digest("hex");
+    entries["manifest.json"] = Buffer.from(entryText(manifest));
+  }
+  const copy = path.join(path.dirname(file), name);
+  fs.writeFileSync(copy, projectArchive(entries));
+  return copy;
+}
+
+const VERIFIED_LINES = ["File signature: verified", "Authorship evidence: saved automatically"];
+
+test("the evidence dialog of a saved project reopened in the editor shows its signature as verified; tampered copies are refused", async (t) => {
+  const configHome = makeConfigHome();
+  const folder = fs.realpathSync(fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-host-evidence-")));
+  const file = path.join(folder, "volcanoes.tslid");
+  await saveProjectThroughEditor(file, configHome);
+  const tampered = [
+    { copy: tamperedCopy(file, "edited.tslid", { rehash: false }), sentence: "Tarvo Slidora content integrity check failed." },
+    { copy: tamperedCopy(file, "edited-rehashed.tslid", { rehash: true }), sentence: "Tarvo Slidora Creation Evidence does not match current content." },
+  ];
+
+  const host = await startEditor({ configHome, args: [file] });
+  t.after(() => host.stop());
+  await until(async () => (await host.evaluate("return tarvoDesktop.getProjectPath();")) === file, { what: "the start-up project" });
+  assert.deepEqual(await evidenceDialog(host), {
+    open: true, title: "Evidence of Authorship", lines: VERIFIED_LINES, viewed: [{ signed: true, dirty: false, projectId: "string" }],
+  });
+
+  // Opening a tampered copy through the open dialog is refused with its sentence; the verified project stays.
+  for (const { copy, sentence } of tampered) {
+    await host.answerFileDialog(copy);
+    assert.equal(await host.evaluate(`return TarvoSlidesEditor.execute("file-open");`), true);
+    await errorToast(host, sentence);
+    assert.equal(await host.evaluate("return tarvoDesktop.getProjectPath();"), file, sentence);
+    assert.deepEqual(await evidenceDialog(host), {
+      open: true, title: "Evidence of Authorship", lines: VERIFIED_LINES, viewed: [{ signed: true, dirty: false, projectId: "string" }],
+    }, sentence);
+  }
+  await host.stop();
+
+  // Started with a tampered copy, the editor says why and keeps a new, unsigned project.
+  const launched = await startEditor({ configHome: makeConfigHome(), args: [tampered[0].copy] });
+  t.after(() => launched.stop());
+  await errorToast(launched, tampered[0].sentence);
+  assert.equal(await launched.evaluate("return tarvoDesktop.getProjectPath();"), "", "no project file is current");
+  assert.deepEqual(await evidenceDialog(launched), {
+    open: true, title: "Evidence of Authorship", lines: ["File signature: unsigned", "Authorship evidence: saved automatically"], viewed: [],
+  });
 });
