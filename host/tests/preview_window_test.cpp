@@ -1,0 +1,231 @@
+// The preview commands through the dispatcher: which windows may call them, the payload handed over
+// exactly once, the full-screen and close actions on the calling window, and a window build that fails.
+#include <gtest/gtest.h>
+
+#include <future>
+#include <stdexcept>
+
+#include "command_fixture.h"
+#include "core/application.h"
+#include "core/dispatcher.h"
+#include "core/preview_window.h"
+#include "fake_platform.h"
+
+using nlohmann::json;
+using tarvo_slidora::Error;
+using tarvo_slidora::Result;
+using tarvo_slidora::WindowSpec;
+using tarvo_slidora::testing::FakePlatform;
+using tarvo_slidora::testing::Outcome;
+
+namespace {
+
+// The fake platform, remembering each window it was asked to build and able to refuse to build one.
+class PreviewPlatform : public FakePlatform {
+ public:
+  Result<tarvo_slidora::platform::Window*> open_window(const WindowSpec& spec) override {
+    if (refuse_windows) return Error{"The window could not be built."};
+    built.push_back(spec);
+    return FakePlatform::open_window(spec);
+  }
+  bool refuse_windows = false;
+  std::vector<WindowSpec> built;
+};
+
+class PreviewCommands : public ::testing::Test {
+ protected:
+  PreviewCommands() : app{tarvo_slidora::generate_app_context(), states, platform, {}} {
+    (void)platform.window("main");
+  }
+
+  // Calls a command from the window `label` as a page would and waits for its one answer (open_preview
+  // answers from a task; its event-loop work runs at once on the fake).
+  Outcome call(const std::string& name, const json& args, const std::string& label) {
+    auto promise = std::make_shared<std::promise<Outcome>>();
+    auto answered = std::make_shared<std::atomic<int>>(0);
+    auto reply = std::make_shared<tarvo_slidora::Reply>([promise, answered](Result<std::string> result) {
+      if (answered->fetch_add(1) != 0) return;
+      promise->set_value(result ? Outcome{true, json::parse(result.value()), ""} : Outcome{false, nullptr, result.error()});
+    });
+    auto future = promise->get_future();
+    tarvo_slidora::platform::CommandRequest request{name, args, &platform.window(label), reply};
+    reply.reset();
+    if (!tarvo_slidora::dispatch_command(app, std::move(request))) return {false, nullptr, "unrecognised"};
+    return future.get();
+  }
+
+  Outcome open(const json& payload) { return call("open_preview", {{"payload", payload}}, "main"); }
+  Outcome take() { return call("preview_payload", json::object(), "slidora-preview"); }
+  Outcome control(const std::string& action, const std::string& label = "slidora-preview") {
+    return call("control_preview", {{"action", action}}, label);
+  }
+  // Windows built by open_preview (the calling windows the tests make are not counted).
+  std::size_t previews_built() const {
+    std::size_t count = 0;
+    for (const auto& spec : platform.built) count += spec.label == "slidora-preview" && !spec.page.empty();
+    return count;
+  }
+
+  static json deck(const std::string& title) {
+    return {{"project", {{"metadata", {{"title", title}}}, {"slides", json::array({{{"id", "s1"}, {"objects", json::array()}}})}}},
+            {"title", title},
+            {"startAt", 2}};
+  }
+
+  tarvo_slidora::SharedStates states;
+  PreviewPlatform platform;
+  tarvo_slidora::Application app;
+};
+
+}  // namespace
+
+TEST_F(PreviewCommands, EachCommandRefusesTheWindowsItDoesNotServe) {
+  struct Case {
+    const char* command;
+    json args;
+    const char* label;
+    const char* sentence;
+  } cases[] = {
+      {"open_preview", {{"payload", deck("Deck")}}, "slidora-preview", "The preview has no presentation."},
+      {"open_preview", {{"payload", deck("Deck")}}, "slidora-recording", "The preview has no presentation."},
+      {"open_preview", {{"payload", deck("Deck")}}, "pdf-1", "The preview has no presentation."},
+      {"open_preview", {{"payload", deck("Deck")}}, "mainx", "The preview has no presentation."},
+      {"preview_payload", json::object(), "main", "Wrong window."},
+      {"preview_payload", json::object(), "slidora-recording", "Wrong window."},
+      {"preview_payload", json::object(), "slidora-preview-2", "Wrong window."},
+      {"control_preview", {{"action", "enter"}}, "main", "Wrong window."},
+      {"control_preview", {{"action", "close"}}, "print-1", "Wrong window."},
+      {"control_preview", {{"action", "fullscreen"}}, "Slidora-Preview", "Wrong window."},
+  };
+  ASSERT_TRUE(open(deck("Handed over")).ok);
+  for (const auto& c : cases) {
+    const Outcome outcome = call(c.command, c.args, c.label);
+    EXPECT_FALSE(outcome.ok) << c.command << " from " << c.label;
+    EXPECT_EQ(outcome.error, c.sentence) << c.command << " from " << c.label;
+  }
+  EXPECT_EQ(previews_built(), 1u) << "a refused open builds no window";
+  EXPECT_FALSE(platform.window("main").fullscreen);
+  EXPECT_EQ(platform.window("print-1").close_requests, 0);
+  // Refused calls neither took the payload nor replaced it.
+  const Outcome taken = take();
+  ASSERT_TRUE(taken.ok) << taken.error;
+  EXPECT_EQ(taken.value, deck("Handed over"));
+  // The recording window shares the window actions.
+  EXPECT_EQ(control("fullscreen", "slidora-recording").value, json(false));
+}
+
+TEST_F(PreviewCommands, ThePayloadIsDeliveredOnceAndUnchanged) {
+  EXPECT_EQ(take().error, "The preview is unavailable.") << "nothing was handed over yet";
+  const Outcome opened = open(deck("Deck"));
+  ASSERT_TRUE(opened.ok) << opened.error;
+  EXPECT_EQ(opened.value, json(true));
+  ASSERT_EQ(previews_built(), 1u);
+  EXPECT_EQ(platform.built.back().page, "preview/index.html");
+  EXPECT_EQ(platform.built.back().title, "Deck");
+
+  const Outcome first = take();
+  ASSERT_TRUE(first.ok) << first.error;
+  EXPECT_EQ(first.value, deck("Deck")) << "other keys stay as they were";
+  const Outcome second = take();
+  EXPECT_FALSE(second.ok);
+  EXPECT_EQ(second.error, "The preview is unavailable.");
+}
+
+TEST_F(PreviewCommands, ASecondOpenReplacesTheWindowAndThePayload) {
+  ASSERT_TRUE(open(deck("First")).ok);
+  tarvo_slidora::platform::Window* first = platform.find_window("slidora-preview");
+  ASSERT_TRUE(open(deck("Second")).ok);
+  ASSERT_EQ(platform.destroyed.size(), 1u);
+  EXPECT_EQ(platform.destroyed.back().get(), first) << "the earlier window is destroyed, not asked to close";
+  EXPECT_EQ(platform.destroyed.back()->close_requests, 0);
+  EXPECT_EQ(previews_built(), 2u);
+  EXPECT_EQ(take().value, deck("Second"));
+}
+
+TEST_F(PreviewCommands, OpenRefusesAPayloadWithoutSlidesAndKeepsTheEarlierPreview) {
+  ASSERT_TRUE(open(deck("Kept")).ok);
+  const json refused[] = {
+      nullptr,
+      1,
+      "deck",
+      json::array(),
+      json::object(),
+      {{"slides", json::array()}},
+      {{"project", nullptr}},
+      {{"project", json::object()}},
+      {{"project", {{"slides", nullptr}}}},
+      {{"project", {{"slides", json::object()}}}},
+      {{"project", {{"slides", "s1"}}}},
+      {{"project", json::array({{{"slides", json::array()}}})}},
+  };
+  for (const json& payload : refused) {
+    const Outcome outcome = open(payload);
+    EXPECT_FALSE(outcome.ok) << payload.dump();
+    EXPECT_EQ(outcome.error, "The preview has no presentation.") << payload.dump();
+  }
+  EXPECT_TRUE(platform.destroyed.empty()) << "a refused open leaves the open preview alone";
+  EXPECT_EQ(take().value, deck("Kept"));
+
+  // An empty slide list is a presentation; a title that is no string gives the product's name.
+  const json empty = {{"project", {{"slides", json::array()}}}, {"title", 7}};
+  ASSERT_TRUE(open(empty).ok);
+  EXPECT_EQ(platform.built.back().title, "Tarvo Slidora");
+  EXPECT_EQ(take().value, empty);
+}
+
+TEST_F(PreviewCommands, ControlActsOnTheCallingWindow) {
+  struct Step {
+    const char* action;
+    bool ok;
+    json value;           // the result, when ok
+    const char* error;    // the sentence, when not
+    bool fullscreen_after;
+  } steps[] = {
+      {"fullscreen", true, false, "", false},
+      {"enter", true, true, "", true},
+      {"fullscreen", true, true, "", true},
+      {"enter", true, true, "", true},
+      {"Enter", false, nullptr, "Unknown preview action.", true},
+      {"exit", true, true, "", false},
+      {"fullscreen", true, false, "", false},
+      {"exit", true, true, "", false},
+      {"", false, nullptr, "Unknown preview action.", false},
+      {"toggle", false, nullptr, "Unknown preview action.", false},
+      {"fullscreen ", false, nullptr, "Unknown preview action.", false},
+  };
+  for (const auto& step : steps) {
+    const Outcome outcome = control(step.action);
+    EXPECT_EQ(outcome.ok, step.ok) << "'" << step.action << "'";
+    if (step.ok) EXPECT_EQ(outcome.value, step.value) << "'" << step.action << "'";
+    else EXPECT_EQ(outcome.error, step.error) << "'" << step.action << "'";
+    EXPECT_EQ(platform.window("slidora-preview").fullscreen, step.fullscreen_after) << "after '" << step.action << "'";
+  }
+  EXPECT_EQ(platform.window("slidora-preview").close_requests, 0) << "no other action closes the window";
+
+  EXPECT_EQ(control("enter", "slidora-recording").value, json(true));
+  EXPECT_TRUE(platform.window("slidora-recording").fullscreen);
+  EXPECT_FALSE(platform.window("slidora-preview").fullscreen) << "only the calling window changes";
+  EXPECT_EQ(control("close", "slidora-recording").value, json(true));
+  EXPECT_EQ(platform.window("slidora-recording").close_requests, 1);
+  EXPECT_EQ(platform.window("slidora-preview").close_requests, 0);
+}
+
+TEST_F(PreviewCommands, AWindowThatCannotBeBuiltEmptiesTheSlot) {
+  ASSERT_TRUE(open(deck("First")).ok);
+  platform.refuse_windows = true;
+  const Outcome outcome = open(deck("Second"));
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.error, "The window could not be built.");
+  EXPECT_EQ(platform.find_window("slidora-preview"), nullptr);
+  platform.refuse_windows = false;
+  EXPECT_EQ(take().error, "The preview is unavailable.") << "neither the first nor the refused payload is left";
+}
+
+TEST_F(PreviewCommands, APoisonedSlotFailsTheCommandsThatUseIt) {
+  EXPECT_THROW((void)states.editor.preview_payload_slot.with([](auto&) -> int { throw std::runtime_error("task failed"); }),
+               std::runtime_error);
+  EXPECT_EQ(open(deck("Deck")).error, "poisoned lock: another task failed inside");
+  EXPECT_EQ(previews_built(), 0u) << "no window plays a payload that was never stored";
+  EXPECT_EQ(take().error, "poisoned lock: another task failed inside");
+  EXPECT_EQ(control("fullscreen").value, json(false)) << "the window actions do not need the slot";
+}
