@@ -13,52 +13,9 @@ require("./support/display").runWithDisplay(__filename);
 
 const { startHost } = require("../tests/host/support/host");
 const { projectArchive } = require("../tests/host/support/project-archive");
+const { peakKb, webPeakKb, mb } = require("./support/memory");
 
 const MB = 1024 * 1024;
-
-function peakKb(pid) {
-  try {
-    const match = /VmHWM:\s+(\d+) kB/.exec(fs.readFileSync(`/proc/${pid}/status`, "utf8"));
-    return match ? Number(match[1]) : 0;
-  } catch {
-    return 0;
-  }
-}
-
-// Every process below `root` (the web processes of WebKit are started by the host).
-function descendants(root) {
-  const children = new Map();
-  for (const entry of fs.readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
-      const parent = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-      if (!children.has(parent)) children.set(parent, []);
-      children.get(parent).push(Number(entry));
-    } catch {
-      // the process has ended
-    }
-  }
-  const found = [];
-  const queue = [root];
-  while (queue.length) {
-    for (const child of children.get(queue.shift()) || []) {
-      found.push(child);
-      queue.push(child);
-    }
-  }
-  return found;
-}
-
-function webPeakKb(hostPid) {
-  let peak = 0;
-  for (const pid of descendants(hostPid)) {
-    let name = "";
-    try { name = fs.readFileSync(`/proc/${pid}/comm`, "utf8").trim(); } catch { continue; }
-    if (name.startsWith("WebKitWebProces")) peak = Math.max(peak, peakKb(pid));
-  }
-  return peak;
-}
 
 function timed(work) {
   const start = process.hrtime.bigint();
@@ -71,8 +28,6 @@ async function timedAsync(work) {
   const value = await work();
   return { value, ms: Number(process.hrtime.bigint() - start) / 1e6 };
 }
-
-const mb = (kb) => `${(kb / 1024).toFixed(0)} MB`;
 
 async function measure(folder, sizeMb) {
   const file = path.join(folder, `Bench-${sizeMb}.tslid`);

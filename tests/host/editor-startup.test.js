@@ -1,12 +1,37 @@
 "use strict";
-// Editor start-up in the real host window: the editor becomes ready with its frozen command interface and
-// no start-up error; started with a ".tslid" on the command line it shows that project, not a blank one.
+// Editor start-up in the real host window: the editor becomes ready with its frozen command interface,
+// no start-up error, and nothing on the page's console at error level (script errors, console.error,
+// refusals of the content security policy); started with a ".tslid" on the command line it shows that
+// project, not a blank one.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { startHost } = require("./support/host");
+
+// WebKit writes every console message of the page, with its source and level, to the web process's
+// standard error, which the harness's child inherits: "[url:line:col: ]CONSOLE [SOURCE ]LEVEL text".
+// Policy refusals arrive there as "SECURITY ERROR", uncaught exceptions and rejections as "JS ERROR".
+const CONSOLE_ENV = { TARVO_CONSOLE_TO_STDOUT: "1" };
+const CONSOLE_ERROR = /CONSOLE (?:[A-Z-]+ )?ERROR /;
+
+function consoleErrors(host, from = 0) {
+  return host.stderr.slice(from).split("\n").filter((line) => CONSOLE_ERROR.test(line));
+}
+
+// Lets messages still on their way from the web process arrive before the console is read.
+const settle = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function waitForConsoleError(host, from, pattern, timeout = 3000) {
+  const deadline = Date.now() + timeout;
+  while (Date.now() < deadline) {
+    const line = consoleErrors(host, from).find((text) => pattern.test(text));
+    if (line) return line;
+    await settle(50);
+  }
+  return null;
+}
 
 const WAIT_READY = `
   const deadline = Date.now() + 10000;
@@ -27,8 +52,48 @@ const STARTED = `${WAIT_READY}
     canUndo: editor ? editor.getState().canUndo : null,
   };`;
 
-test("the editor starts in the host window", async (t) => {
-  const host = await startHost();
+// Faults planted in the started page, each of which the console check must see.
+const PLANTED_FAULTS = [
+  {
+    name: "an inline event handler",
+    body: `const button = document.createElement("button");
+      button.setAttribute("onclick", "window.__plantedHandlerRan = true");
+      document.body.append(button);
+      button.click();
+      button.remove();
+      return window.__plantedHandlerRan === true;`,
+    ran: false,
+    pattern: /SECURITY ERROR .*inline event handler/,
+  },
+  {
+    name: "an inline script",
+    body: `const script = document.createElement("script");
+      script.textContent = "window.__plantedScriptRan = true";
+      document.body.append(script);
+      script.remove();
+      return window.__plantedScriptRan === true;`,
+    ran: false,
+    pattern: /SECURITY ERROR .*script-src/,
+  },
+  {
+    name: "an uncaught exception",
+    body: `setTimeout(() => { throw new Error("planted uncaught fault"); }, 0);
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      return false;`,
+    ran: false,
+    pattern: /JS ERROR .*planted uncaught fault/,
+  },
+  {
+    name: "console.error",
+    body: `console.error("planted console fault");
+      return false;`,
+    ran: false,
+    pattern: /ERROR planted console fault/,
+  },
+];
+
+test("the editor starts in the host window without console errors", async (t) => {
+  const host = await startHost({ env: CONSOLE_ENV });
   t.after(() => host.stop());
   await host.waitForPage();
   const result = await host.evaluate(STARTED);
@@ -38,6 +103,19 @@ test("the editor starts in the host window", async (t) => {
   assert.equal(result.frozen, true);
   assert.equal(result.slides.length, 1);
   assert.equal(result.canUndo, false);
+  // The launch and recovery checks run after the first render; give them time to speak up.
+  await settle(1000);
+  assert.deepEqual(consoleErrors(host), [], "no console error or policy refusal during start-up");
+
+  await t.test("the console check sees planted faults", async () => {
+    for (const fault of PLANTED_FAULTS) {
+      const from = host.stderr.length;
+      const ran = await host.evaluate(fault.body);
+      assert.equal(ran, fault.ran, `${fault.name}: ran`);
+      const line = await waitForConsoleError(host, from, fault.pattern);
+      assert.ok(line, `${fault.name}: reported (saw ${JSON.stringify(consoleErrors(host, from))})`);
+    }
+  });
 });
 
 test("a project named on the command line is opened at start-up", async (t) => {
@@ -63,7 +141,7 @@ test("a project named on the command line is opened at start-up", async (t) => {
   await writer.stop();
   assert.ok(fs.statSync(file).size > 0);
 
-  const host = await startHost({ args: [file] });
+  const host = await startHost({ args: [file], env: CONSOLE_ENV });
   t.after(() => host.stop());
   await host.waitForPage();
   const result = await host.evaluate(`
@@ -78,4 +156,6 @@ test("a project named on the command line is opened at start-up", async (t) => {
   assert.equal(result.title, "Rivers");
   assert.deepEqual(result.slides, ["Danube"]);
   assert.equal(result.canUndo, false, "a launched project starts with a clean history");
+  await settle(500);
+  assert.deepEqual(consoleErrors(host), [], "no console error or policy refusal while opening the launched project");
 });

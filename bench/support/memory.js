@@ -1,0 +1,53 @@
+// Peak memory (VmHWM) of the host process and of the WebKit web processes it starts, read from /proc.
+"use strict";
+
+const fs = require("node:fs");
+
+function peakKb(pid) {
+  try {
+    const match = /VmHWM:\s+(\d+) kB/.exec(fs.readFileSync(`/proc/${pid}/status`, "utf8"));
+    return match ? Number(match[1]) : 0;
+  } catch {
+    return 0;
+  }
+}
+
+// Every process below `root` (the web processes of WebKit are started by the host).
+function descendants(root) {
+  const children = new Map();
+  for (const entry of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
+      const parent = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(entry));
+    } catch {
+      // the process has ended
+    }
+  }
+  const found = [];
+  const queue = [root];
+  while (queue.length) {
+    for (const child of children.get(queue.shift()) || []) {
+      found.push(child);
+      queue.push(child);
+    }
+  }
+  return found;
+}
+
+// The largest peak among the host's web processes (one per page).
+function webPeakKb(hostPid) {
+  let peak = 0;
+  for (const pid of descendants(hostPid)) {
+    let name = "";
+    try { name = fs.readFileSync(`/proc/${pid}/comm`, "utf8").trim(); } catch { continue; }
+    if (name.startsWith("WebKitWebProces")) peak = Math.max(peak, peakKb(pid));
+  }
+  return peak;
+}
+
+const mb = (kb) => `${(kb / 1024).toFixed(0)} MB`;
+
+module.exports = { peakKb, webPeakKb, mb };
