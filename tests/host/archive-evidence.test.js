@@ -14,6 +14,7 @@ const zlib = require("node:zlib");
 const { spawnSync } = require("node:child_process");
 const { startHost, makeConfigHome } = require("./support/host");
 const { projectArchive } = require("./support/project-archive");
+const { until, startEditor } = require("./support/editor");
 
 // The signing service over the host's evidence commands, for pages where the bridge has not published one.
 const SIGNING_SERVICE = `
@@ -90,24 +91,6 @@ test("a DEFLATE entry of another tool is inflated by the host", async (t) => {
 });
 
 // ---- the editor's Evidence of Authorship dialog ------------------------------------------------
-
-async function until(check, { timeout = 15000, what = "the page" } = {}) {
-  const deadline = Date.now() + timeout;
-  while (Date.now() < deadline) {
-    const value = await check();
-    if (value) return value;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  throw new Error(`${what} did not get there in time`);
-}
-
-async function startEditor(options = {}) {
-  const host = await startHost(options);
-  await host.waitForPage();
-  await until(() => host.evaluate(`return document.documentElement.getAttribute("data-tarvo-editor-ready") === "1"
-    && Boolean(window.TarvoSlidesEditor) && document.title !== "Tarvo Slidora";`), { what: "the editor start-up" });
-  return host;
-}
 
 // Saves a one-change project as `file` through the save dialog and the student-name dialog.
 async function saveProjectThroughEditor(file, configHome) {

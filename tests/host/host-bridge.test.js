@@ -9,28 +9,11 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { spawnSync } = require("node:child_process");
-const { startHost, makeConfigHome } = require("./support/host");
+const { makeConfigHome } = require("./support/host");
+const { until, startEditor } = require("./support/editor");
 
 function projectFolder() {
   return fs.realpathSync(fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-host-bridge-")));
-}
-
-async function until(check, { timeout = 15000, what = "the page" } = {}) {
-  const deadline = Date.now() + timeout;
-  while (Date.now() < deadline) {
-    if (await check()) return;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  throw new Error(`${what} did not get there in time`);
-}
-
-// Starts the host and waits until the editor has started and reported its document's title.
-async function startEditor(options = {}) {
-  const host = await startHost(options);
-  await host.waitForPage();
-  await until(() => host.evaluate(`return document.documentElement.getAttribute("data-tarvo-editor-ready") === "1"
-    && Boolean(window.TarvoSlidesEditor) && document.title !== "Tarvo Slidora";`), { what: "the editor start-up" });
-  return host;
 }
 
 // Dialog buttons are pressed just after the evaluation answers: a press that ends the program must not
