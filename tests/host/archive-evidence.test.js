@@ -14,7 +14,7 @@ const zlib = require("node:zlib");
 const { spawnSync } = require("node:child_process");
 const { startHost, makeConfigHome } = require("./support/host");
 const { projectArchive } = require("./support/project-archive");
-const { until, startEditor } = require("./support/editor");
+const { until, startEditor, signOwner } = require("./support/editor");
 
 // The signing service over the host's evidence commands, for pages where the bridge has not published one.
 const SIGNING_SERVICE = `
@@ -99,14 +99,7 @@ async function saveProjectThroughEditor(file, configHome) {
     await host.evaluate(`await TarvoSlidesEditor.execute("page-add"); return null;`);
     await host.answerFileDialog(file);
     await host.evaluate(`window.saving = TarvoSlidesEditor.execute("file-save"); return null;`);
-    await until(() => host.evaluate(`
-      const form = document.querySelector(".tarvo-owner-dialog");
-      if (!form) return false;
-      form.elements.firstName.value = "Ana";
-      form.elements.lastName.value = "Horvat";
-      form.elements.confirm.checked = true;
-      setTimeout(() => form.querySelector(".tarvo-owner-primary").click(), 50);
-      return true;`), { what: "the student-name dialog" });
+    await signOwner(host);
     assert.equal(await host.evaluate("return await window.saving;"), true);
   } finally {
     await host.stop();

@@ -10,23 +10,10 @@ const os = require("node:os");
 const path = require("node:path");
 const { spawnSync } = require("node:child_process");
 const { makeConfigHome } = require("./support/host");
-const { until, startEditor } = require("./support/editor");
+const { until, startEditor, signOwner } = require("./support/editor");
 
 function projectFolder() {
   return fs.realpathSync(fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-host-bridge-")));
-}
-
-// Dialog buttons are pressed just after the evaluation answers: a press that ends the program must not
-// take the answer with it.
-function signOwner(host) {
-  return until(() => host.evaluate(`
-    const form = document.querySelector(".tarvo-owner-dialog");
-    if (!form) return false;
-    form.elements.firstName.value = "Ana";
-    form.elements.lastName.value = "Horvat";
-    form.elements.confirm.checked = true;
-    setTimeout(() => form.querySelector(".tarvo-owner-primary").click(), 50);
-    return true;`), { what: "the student-name dialog" });
 }
 
 function answerCloseQuestion(host, selector) {

@@ -1,5 +1,5 @@
-// Waiting for the editor in the real host: polling a condition, and starting the host until the
-// editor has finished its start-up and reported its document's title.
+// Driving the editor in the real host: polling a condition, starting the host until the editor has
+// finished its start-up and reported its document's title, and signing the first save.
 "use strict";
 
 const { startHost } = require("./host");
@@ -23,4 +23,17 @@ async function startEditor(options = {}) {
   return host;
 }
 
-module.exports = { until, startEditor };
+// Fills in the student-name dialog of a first save. The button is pressed just after the evaluation
+// answers: a press that ends the program must not take the answer with it.
+function signOwner(host) {
+  return until(() => host.evaluate(`
+    const form = document.querySelector(".tarvo-owner-dialog");
+    if (!form) return false;
+    form.elements.firstName.value = "Ana";
+    form.elements.lastName.value = "Horvat";
+    form.elements.confirm.checked = true;
+    setTimeout(() => form.querySelector(".tarvo-owner-primary").click(), 50);
+    return true;`), { what: "the student-name dialog" });
+}
+
+module.exports = { until, startEditor, signOwner };
