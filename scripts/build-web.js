@@ -18,6 +18,7 @@ const assembledScripts = [
   "editor/assets/js/app",
   "editor/assets/js/slides-profile",
   "editor/assets/js/tarvo-office/tarvo-ui",
+  "editor/assets/js/tarvo-office/tarvo-charts",
   "editor/assets/js/runtime",
 ];
 
