@@ -20,6 +20,7 @@ const assembledScripts = [
   "editor/assets/js/tarvo-office/tarvo-ui",
   "editor/assets/js/tarvo-office/tarvo-charts",
   "editor/assets/js/runtime",
+  "editor/assets/js/dtp-text-flow",
 ];
 
 // Page libraries taken from node_modules: [source, served path, optional wrapper].

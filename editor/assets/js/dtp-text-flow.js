@@ -1,2 +1,0 @@
-// Text flowing across linked frames (TarvoDtpTextFlow).
-// Keeps its place in the page's load order; it publishes nothing until it is built.
