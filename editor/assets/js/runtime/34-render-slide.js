@@ -31,6 +31,7 @@ function renderSlide(player, index, { withoutTransition = false } = {}) {
   startSlideTransition(player, slide.transition, withoutTransition);
 
   const master = resolveMaster(player.project, slide);
+  layoutLinkedText(player, slide, master);
   for (const pass of objectPasses(slide, master)) appendObjects(player, pass);
 
   updateNavigationState(player);
