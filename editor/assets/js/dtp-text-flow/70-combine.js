@@ -10,6 +10,7 @@ function combineFragments(fragments) {
     const fragment = parseHtml(html);
     const [open, continued] = continuedPair(gathered, fragment);
     if (open && continued && tagOf(open) === tagOf(continued)) mergeContinued(open, continued);
+    joinCutList(gathered, fragment);
     gathered.append(...fragment.childNodes);
   }
   clearMarks(gathered);
@@ -52,6 +53,24 @@ function mergeContinued(open, continued) {
     openList.append(...continuedList.childNodes);
   }
   removeEmptied(continuedList);
+}
+
+// A list cut between two items keeps the newline between them on one side of the cut; a whole list
+// never starts or ends with one, so that newline tells a cut list from two lists that follow each other.
+function joinCutList(gathered, fragment) {
+  const last = edgeElement(gathered, "lastChild", "previousSibling");
+  const first = edgeElement(fragment, "firstChild", "nextSibling");
+  if (!last || !first || tagOf(last) !== tagOf(first) || (tagOf(last) !== "UL" && tagOf(last) !== "OL")) return;
+  const cut = (node) => Boolean(node) && node.nodeType === 3 && node.data.includes("\n") && !/\S/.test(node.data);
+  if (!cut(last.lastChild) && !cut(first.firstChild)) return;
+  last.append(...first.childNodes);
+  first.remove();
+}
+
+function edgeElement(parent, edge, step) {
+  let node = parent[edge];
+  while (node && node.nodeType === 3 && !/\S/.test(node.data)) node = node[step];
+  return node && node.nodeType === 1 ? node : null;
 }
 
 function removeEmptied(container) {
