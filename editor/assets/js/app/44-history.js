@@ -7,6 +7,7 @@ const HISTORY_COALESCE_MS = 1000;
 
 function resetHistory() {
   clearHistoryMedia();
+  routeAttachedConnectors(project);
   history = project ? [historySnapshot(project)] : [];
   historyMeta = project ? [historyEntry(ruleText("historyProjectOpened", "Project opened"), "", null)] : [];
   historyIndex = project ? 0 : -1;

@@ -1,25 +1,23 @@
 // The page's own answers to the session seams it serves from the start: notices, questions, the text
-// prompt, the editor state event, and a plain redraw of the slide list names and the status bar. The
-// canvas, the inspector and the ribbon replace the redraw with their own when they are on the page.
+// prompt, the editor state event, the canvas passes and the fit, and the slide list names and the
+// current page's name until the slide list and the inspector bring their own.
 
 function installStartupSeams() {
   installEditorSeams({
-    renderAll: renderStartupViews,
+    renderAll,
     renderSlideList: renderStartupSlideList,
     notifyRibbonState: publishEditorState,
+    fitCanvasToWindow: (options) => (options && options.stable ? fitCanvasToWindowStable() : fitCanvasToWindow()),
     showToast,
     confirm: askEditorQuestion,
     promptText: openTextInputDialog,
   });
 }
 
-// Slide names in the slide list, the current slide's name and the status line.
-function renderStartupViews() {
-  renderStartupSlideList();
+function renderStartupPageName() {
   const slide = project ? currentSlide() : null;
   const pageName = els.currentPageName || document.getElementById("currentPageName");
   if (pageName) pageName.textContent = slide ? documentText(slide.name) : "";
-  setStatus("");
 }
 
 function renderStartupSlideList() {

@@ -149,6 +149,7 @@ function bindStartupEvents() {
   });
   bindSelectPickerControls();
   bindSymbolTargetTracking();
+  bindZoomControls();
   bindHostHooks();
   bindSuiteIntents();
 }
@@ -274,8 +275,7 @@ async function handleOpenIntent(intent) {
 }
 
 function setStartupZoom(value) {
-  zoom = Math.min(5, Math.max(0.25, Number(value) || 1));
-  editorSeams.renderAll();
+  setZoom(value);
   editorSeams.notifyRibbonState();
 }
 

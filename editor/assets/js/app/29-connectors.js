@@ -1,0 +1,198 @@
+// Connectors on the canvas: their SVG drawing with arrow heads, the end handles of lines and connectors,
+// the live re-routing while attached objects are dragged, and the editor's adapters to the graphics
+// kit's connector functions (page positions, visual bounds, the current zoom). Without the kit's
+// functions the adapters answer null (false for the re-routing) and connectors stay where they are.
+
+const CONNECTOR_MIN_EXTENT = 20;
+const CONNECTOR_SNAP_TOLERANCE = 14;
+const CONNECTOR_GEOMETRY_KEYS = Object.freeze(["x", "y", "width", "height", "rotation"]);
+const CONNECTOR_END_KEYS = Object.freeze(["startX", "startY", "endX", "endY", "fromAnchor", "toAnchor"]);
+
+function renderConnectorVector(content, object) {
+  const { w, h, start, end } = connectorLocalPoints(object);
+  const style = ruleIsRecord(object.style) ? object.style : {};
+  const color = style.color || "#667085";
+  const width = Math.max(1, ruleNumber(style.lineWidth, 3));
+  content.replaceChildren();
+  content.classList.add("connector-vector-content");
+  const svg = setSvgAttributes(svgNode("svg"), { class: "connector-vector-svg", viewBox: `0 0 ${w} ${h}`, "aria-hidden": "true", focusable: "false" });
+  const marker = setSvgAttributes(svgNode("marker"), {
+    viewBox: "0 0 12 12", refX: 11, refY: 6, markerWidth: 12, markerHeight: 12, markerUnits: "userSpaceOnUse",
+    preserveAspectRatio: "xMidYMid meet", orient: "auto-start-reverse",
+  });
+  marker.id = uniqueSvgId("connector-arrow-", object.id);
+  marker.append(setSvgAttributes(svgNode("path"), { d: "M 0 0 L 12 6 L 0 12 Z", fill: color }));
+  svgDefinitions(svg).append(marker);
+  const line = setSvgAttributes(svgNode("path"), {
+    class: "connector-vector-path", d: connectorPathData(start, end, routingOf(object)), fill: "none",
+    stroke: color, "stroke-width": width, "vector-effect": "non-scaling-stroke", "stroke-linejoin": "round", "stroke-linecap": "round",
+  });
+  const dash = strokeDashArray(style.lineStyle, width);
+  if (dash) line.setAttribute("stroke-dasharray", dash);
+  if (style.startMarker === "arrow") line.setAttribute("marker-start", `url(#${marker.id})`);
+  if (style.endMarker !== "none") line.setAttribute("marker-end", `url(#${marker.id})`);
+  svg.append(line);
+  content.append(svg);
+}
+
+function appendLineLikeEndpointHandles(host, object) {
+  const connector = object.type === "connector";
+  const points = connector ? connectorLocalPoints(object) : null;
+  for (const side of ["start", "end"]) {
+    const handle = document.createElement("span");
+    handle.className = `line-endpoint-handle ${side}${connector ? " connector-endpoint" : ""}`;
+    handle.dataset.lineEndpoint = side;
+    if (points) {
+      const point = points[side];
+      handle.style.left = `${(point.x / points.w) * 100}%`;
+      handle.style.top = `${(point.y / points.h) * 100}%`;
+      handle.style.right = "";
+    }
+    host.append(handle);
+  }
+}
+
+function updateAttachedConnectorsLive(objects) {
+  const list = Array.isArray(objects) ? objects : [];
+  for (const connector of list) {
+    if (!connector || connector.type !== "connector" || !connector.content || !(connector.content.fromId || connector.content.toId)) continue;
+    syncConnectorGeometry(connector, list);
+    const view = canvasViewOf(connector.id, activeScope);
+    if (!view) continue;
+    Object.assign(view.style, { left: `${connector.x}px`, top: `${connector.y}px`, width: `${connector.width}px`, height: `${connector.height}px` });
+    const content = view.querySelector(".object-content");
+    if (content) renderConnectorVector(content, connector);
+  }
+}
+
+// ---- adapters to the graphics kit
+
+function connectorAbsoluteEndpoints(object) {
+  const kit = graphicsMember("connectorAbsoluteEndpoints");
+  if (kit) return kit(object, (entry) => absolutePosition(entry, activeObjects()));
+  if (!ruleIsRecord(object)) return null;
+  const position = absolutePosition(object, activeObjects());
+  return {
+    start: { x: position.x, y: position.y },
+    end: { x: position.x + Math.max(1, ruleNumber(object.width, 1)), y: position.y + Math.max(1, ruleNumber(object.height, 1)) },
+  };
+}
+
+function setConnectorAbsoluteEndpoints(object, start, end) {
+  const kit = graphicsMember("applyConnectorEndpoints");
+  if (!kit || !ruleIsRecord(object) || object.type !== "connector") return null;
+  if (object.parentId) object.parentId = "";
+  return kit(object, start, end, { minExtent: CONNECTOR_MIN_EXTENT });
+}
+
+function normalizeConnectorAnchor(value) {
+  const kit = graphicsMember("normalizeConnectorAnchor");
+  return kit ? kit(value) : null;
+}
+
+function connectorAnchorFromPoint(target, point) {
+  const kit = graphicsMember("connectorAnchorFromPoint");
+  const bounds = kit ? objectVisualBounds(target) : null;
+  return bounds ? kit(bounds, point) : null;
+}
+
+function connectorPointFromAnchor(target, anchor) {
+  const kit = graphicsMember("connectorPointFromAnchor");
+  const bounds = kit ? objectVisualBounds(target) : null;
+  return bounds ? kit(bounds, anchor) : null;
+}
+
+function connectorSnapTargetAtPoint(point, connector, objects, excludedId) {
+  const kit = graphicsMember("connectorSnapTargetAtPoint");
+  if (!kit) return null;
+  const list = Array.isArray(objects) ? objects : activeObjects();
+  return kit(point, connector, list, {
+    excludeId: excludedId,
+    tolerance: CONNECTOR_SNAP_TOLERANCE,
+    zoom,
+    getBounds: (entry) => objectVisualBounds(entry, list),
+    getZ: (entry) => ruleNumber(entry.z, 0),
+    isEligible: (entry) => entry.type !== "connector",
+  });
+}
+
+// Re-routes a connector to the objects it is attached to. The kit works on a copy and only values
+// that really moved are written back, so a routed document stays equal to itself and adds no history.
+function syncConnectorGeometry(object, objects) {
+  const kit = graphicsMember("syncConnectorGeometry");
+  if (!kit || !ruleIsRecord(object) || object.type !== "connector") return false;
+  if (object.parentId) object.parentId = "";
+  const list = Array.isArray(objects) ? objects : activeObjects();
+  const routed = presentationCore().clone(object);
+  const changed = kit(routed, list, {
+    getObjectById: (objectId) => list.find((entry) => entry && entry.id === objectId) || null,
+    getBounds: (entry) => objectVisualBounds(entry, list),
+    getPosition: (entry) => absolutePosition(entry, list),
+    minExtent: CONNECTOR_MIN_EXTENT,
+  });
+  if (!changed) return false;
+  copyChangedValues(object, routed, CONNECTOR_GEOMETRY_KEYS);
+  if (ruleIsRecord(object.content) && ruleIsRecord(routed.content)) copyChangedValues(object.content, routed.content, CONNECTOR_END_KEYS);
+  return true;
+}
+
+// ---- helpers
+
+function graphicsMember(name) {
+  const kit = graphicsKit();
+  return kit && typeof kit[name] === "function" ? kit[name] : null;
+}
+
+function routingOf(object) {
+  return object.content && object.content.routing === "elbow" ? "elbow" : "straight";
+}
+
+// The connector's end points in its own pixels, with the box size they were measured in.
+function connectorLocalPoints(object) {
+  const content = ruleIsRecord(object.content) ? object.content : {};
+  const w = Math.max(1, ruleNumber(object.width, 1));
+  const h = Math.max(1, ruleNumber(object.height, 1));
+  const percent = (value, fallback) => ruleClamp(ruleNumber(value, fallback), 0, 100) / 100;
+  return {
+    w, h,
+    start: { x: w * percent(content.startX, 3), y: h * percent(content.startY, 50) },
+    end: { x: w * percent(content.endX, 97), y: h * percent(content.endY, 50) },
+  };
+}
+
+function connectorPathData(start, end, routing) {
+  const point = (x, y) => `${roundTo(x, 3)} ${roundTo(y, 3)}`;
+  if (routing !== "elbow") return `M ${point(start.x, start.y)} L ${point(end.x, end.y)}`;
+  if (Math.abs(end.x - start.x) >= Math.abs(end.y - start.y)) {
+    const middle = (start.x + end.x) / 2;
+    return `M ${point(start.x, start.y)} L ${point(middle, start.y)} L ${point(middle, end.y)} L ${point(end.x, end.y)}`;
+  }
+  const middle = (start.y + end.y) / 2;
+  return `M ${point(start.x, start.y)} L ${point(start.x, middle)} L ${point(end.x, middle)} L ${point(end.x, end.y)}`;
+}
+
+function copyChangedValues(target, source, keys) {
+  for (const key of keys) {
+    const before = target[key];
+    const after = source[key];
+    const same = typeof before === "number" && typeof after === "number" ? Math.abs(before - after) <= 1e-6
+      : JSON.stringify(before) === JSON.stringify(after);
+    if (!same) target[key] = after;
+  }
+}
+
+// Routes every attached connector of a document to its objects, so that a document just opened is
+// drawn without changing (the canvas re-routes them on every pass).
+function routeAttachedConnectors(documentData) {
+  if (!ruleIsRecord(documentData)) return;
+  const lists = [];
+  for (const slide of Array.isArray(documentData.slides) ? documentData.slides : []) lists.push(slide.objects);
+  const masters = [documentData.master, ...(Array.isArray(documentData.masterPages) ? documentData.masterPages : [])];
+  for (const master of masters.filter(ruleIsRecord)) lists.push(master.objects, master.topObjects);
+  for (const list of lists) {
+    if (!Array.isArray(list)) continue;
+    for (const object of list) {
+      if (object && object.type === "connector" && object.content && (object.content.fromId || object.content.toId)) syncConnectorGeometry(object, list);
+    }
+  }
+}

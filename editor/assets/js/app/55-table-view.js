@@ -1,0 +1,151 @@
+// The table view: the grid with its merged cells, header row and resolved cell styles, the cell range
+// selection, the cell being edited, and the row and column selector buttons of a table that is the
+// only selected object.
+
+function buildTableContent(element, object, context) {
+  const style = object.style || {};
+  const content = normalizeTableContent(object.content);
+  element.classList.add("editor-table-wrap");
+  element.style.borderRadius = cornerRadiusCss(style, 6);
+  element.style.overflow = "hidden";
+  const table = document.createElement("table");
+  table.className = "editor-table";
+  Object.assign(table.style, {
+    borderColor: style.borderColor || "#cfd8d3",
+    borderWidth: `${ruleNumber(style.borderWidth, 1)}px`,
+    borderStyle: ["solid", "dashed", "dotted"].includes(style.lineStyle) ? style.lineStyle : "solid",
+    fontFamily: cssFontFamilyValue(style.fontFamily || typographyDefaults().fontFamily),
+    fontSize: `${ruleNumber(style.fontSize, 18)}px`,
+    color: style.color || "#17202a",
+  });
+  const columns = document.createElement("colgroup");
+  for (const width of content.columnWidths) {
+    const column = document.createElement("col");
+    column.style.width = `${width}%`;
+    columns.append(column);
+  }
+  table.append(columns);
+  const body = document.createElement("tbody");
+  for (let row = 0; row < content.rows; row += 1) {
+    const line = document.createElement("tr");
+    line.style.height = `${content.rowHeights[row]}%`;
+    for (let column = 0; column < content.columns; column += 1) {
+      if (tableCellIsCovered(content, row, column)) continue;
+      line.append(tableCellElement(object, content, row, column));
+    }
+    body.append(line);
+  }
+  table.append(body);
+  element.append(table);
+  if (context.selected && selectedObjectIds.size === 1 && object.locked !== true) appendTableSelectors(element, content);
+}
+
+// ---- helpers
+
+function tableCellElement(object, content, row, column) {
+  const cell = document.createElement(row === 0 && content.headerRow ? "th" : "td");
+  cell.className = "editor-table-cell";
+  cell.dataset.tableRow = String(row);
+  cell.dataset.tableColumn = String(column);
+  const merge = content.mergedCells.find((entry) => entry.row === row && entry.column === column);
+  if (merge) {
+    cell.rowSpan = merge.rowSpan;
+    cell.colSpan = merge.columnSpan;
+    cell.dataset.tableMerged = "1";
+  }
+  cell.textContent = content.cells[row][column];
+  const resolved = tableResolvedCellStyle(object, row, column);
+  Object.assign(cell.style, {
+    background: resolved.background,
+    color: resolved.color,
+    fontFamily: cssFontFamilyValue(resolved.fontFamily),
+    fontSize: `${ruleNumber(resolved.fontSize, 18)}px`,
+    fontWeight: String(resolved.fontWeight),
+    fontStyle: resolved.fontStyle,
+    textDecoration: resolved.textDecoration,
+    textAlign: resolved.textAlign,
+    verticalAlign: resolved.verticalAlign,
+  });
+  applyResolvedTableCellBoxStyle(cell, resolved);
+  const selection = tableCellSelection && tableCellSelection.objectId === object.id ? tableCellSelection : null;
+  if (selection && tableCellInRange(selection, row, column)) cell.classList.add("table-cell-range-selected");
+  if (selection && selection.row === row && selection.column === column) cell.classList.add("table-cell-selected");
+  if (tableCellEdit && tableCellEdit.objectId === object.id && tableCellEdit.row === row && tableCellEdit.column === column) {
+    wireTableCellEditing(cell, object, row, column);
+  }
+  return cell;
+}
+
+function tableCellInRange(selection, row, column) {
+  const rowStart = Math.min(ruleNumber(selection.anchorRow, selection.row), ruleNumber(selection.row, 0));
+  const rowEnd = Math.max(ruleNumber(selection.anchorRow, selection.row), ruleNumber(selection.row, 0));
+  const columnStart = Math.min(ruleNumber(selection.anchorColumn, selection.column), ruleNumber(selection.column, 0));
+  const columnEnd = Math.max(ruleNumber(selection.anchorColumn, selection.column), ruleNumber(selection.column, 0));
+  return row >= rowStart && row <= rowEnd && column >= columnStart && column <= columnEnd;
+}
+
+function wireTableCellEditing(cell, object, row, column) {
+  let ended = false;
+  const end = (commit) => {
+    if (ended) return;
+    ended = true;
+    if (typeof finishTableCellEdit === "function") finishTableCellEdit(commit);
+  };
+  cell.contentEditable = "true";
+  cell.spellcheck = true;
+  cell.classList.add("inline-table-cell-editing");
+  for (const name of ["pointerdown", "mousedown", "click"]) cell.addEventListener(name, (event) => event.stopPropagation());
+  cell.addEventListener("input", () => {
+    normalizeTableContent(object.content).cells[row][column] = cell.innerText.replace(/\n$/, "");
+    setDirty(true);
+  });
+  cell.addEventListener("paste", (event) => {
+    const plain = event.clipboardData ? event.clipboardData.getData("text/plain") : "";
+    if (!/[\t\n]/.test(plain) || typeof pasteTableText !== "function") return;
+    event.preventDefault();
+    pasteTableText(object, row, column, plain);
+    end(true);
+    commitHistory();
+    editorSeams.renderAll();
+  });
+  cell.addEventListener("keydown", (event) => {
+    if (event.key === "Escape") {
+      end(true);
+    } else if (event.key === "Tab") {
+      event.preventDefault();
+      end(true);
+      const next = tableNextVisibleCell(object.content, row, column, event.shiftKey ? -1 : 1);
+      if (next && typeof startTableCellEdit === "function") startTableCellEdit(object, next.row, next.column);
+    }
+  });
+  cell.addEventListener("blur", () => setTimeout(() => end(true), 0));
+}
+
+function appendTableSelectors(element, content) {
+  let left = 0;
+  content.columnWidths.forEach((width, column) => {
+    const label = typeof tableColumnLabel === "function" ? tableColumnLabel(column) : String.fromCharCode(65 + column);
+    const button = tableSelectorButton("table-column-selector", `${ruleText("selectColumn", "Select column ")}${label}`, label);
+    button.dataset.tableSelectColumn = String(column);
+    Object.assign(button.style, { left: `${left}%`, width: `${width}%` });
+    left += width;
+    element.append(button);
+  });
+  let top = 0;
+  content.rowHeights.forEach((height, row) => {
+    const button = tableSelectorButton("table-row-selector", `${ruleText("selectRow", "Select row ")}${row + 1}`, String(row + 1));
+    button.dataset.tableSelectRow = String(row);
+    Object.assign(button.style, { top: `${top}%`, height: `${height}%` });
+    top += height;
+    element.append(button);
+  });
+}
+
+function tableSelectorButton(className, title, text) {
+  const button = document.createElement("button");
+  button.type = "button";
+  button.className = className;
+  button.title = title;
+  button.textContent = text;
+  return button;
+}

@@ -1,0 +1,208 @@
+// Text in views: the rich text of text frames (page-number fields, linked stories, text on a path,
+// columns and vertical placement), the labels of shapes and flowchart symbols, and the listeners that
+// make a frame or label the editing surface while its id is the one being edited. Text layout modules
+// that land later (linked stories, wrap, text on a path) are used when the page has them; until then
+// the text is drawn flat.
+
+function buildTextObjectContent(element, object, context) {
+  const style = object.style || {};
+  const content = object.content || {};
+  const typography = typographyDefaults();
+  const effective = typeof dtpEffectiveTextStyle === "function" ? dtpEffectiveTextStyle(object) : style;
+  const base = {
+    fontFamily: cssFontFamilyValue(effective.fontFamily || typography.fontFamily),
+    fontSize: `${ruleNumber(effective.fontSize, typography.fontSize)}px`,
+    fontWeight: String(effective.fontWeight || typography.fontWeight),
+    fontStyle: effective.fontStyle || "normal",
+    textDecoration: effective.textDecoration || "none",
+    color: effective.color || typography.color,
+  };
+  const html = textViewHtml(object, context.pageIndex);
+  const editing = Boolean(inlineTextEditId) && inlineTextEditId === object.id;
+  const pathTarget = typeof dtpTextPathTarget === "function" ? dtpTextPathTarget(object, context.list) : null;
+  const textPath = typeof window !== "undefined" ? window.TarvoDtpTextPath : null;
+  const lineSettings = {
+    lineHeight: String(ruleNumber(effective.lineHeight, typography.lineHeight)),
+    letterSpacing: `${ruleNumber(effective.letterSpacing, 0)}px`,
+    textTransform: effective.textTransform || "none",
+  };
+  if (pathTarget && textPath && typeof textPath.renderInto === "function" && textPath.renderInto(element, object, pathTarget, html)) {
+    element.style.display = "block";
+    if (!editing) return;
+    element.classList.add("dtp-text-path-edit-mode");
+    const proxy = document.createElement("div");
+    proxy.className = "dtp-text-path-edit-proxy";
+    proxy.innerHTML = html;
+    Object.assign(proxy.style, base, lineSettings);
+    element.append(proxy);
+    if (typeof bindInlineTextPathPointer === "function") bindInlineTextPathPointer(proxy, object);
+    wireInlineTextSurface(proxy, object, true);
+    return;
+  }
+  element.innerHTML = html;
+  const vertical = style.verticalAlign === "center" ? "center" : style.verticalAlign === "flex-end" ? "end" : "start";
+  const columns = ruleClamp(Math.round(ruleNumber(style.columns, 1)), 1, 8);
+  Object.assign(element.style, base, lineSettings, {
+    textAlign: style.textAlign || "left",
+    display: "block",
+    boxSizing: "border-box",
+    padding: ["paddingTop", "paddingRight", "paddingBottom", "paddingLeft"].map((key) => `${ruleNumber(style[key], 0)}px`).join(" "),
+    alignContent: vertical,
+    columnCount: columns > 1 ? String(columns) : "auto",
+    columnGap: columns > 1 ? `${ruleClamp(ruleNumber(style.columnGap, 24), 0, 200)}px` : "normal",
+    columnFill: columns > 1 ? "auto" : "balance",
+  });
+  if (typeof applyTextWrapExclusions === "function") applyTextWrapExclusions(element, object, context.list);
+  const flow = typeof window !== "undefined" ? window.TarvoDtpTextFlow : null;
+  if (flow && typeof flow.applyContinuationPresentation === "function" && content.storyId) {
+    flow.applyContinuationPresentation(element, object, { textAlign: style.textAlign || "left" });
+  }
+  if (editing) wireInlineTextSurface(element, object, false);
+}
+
+function shapeLabel(object) {
+  const style = object.style || {};
+  const typography = typographyDefaults();
+  const label = document.createElement("div");
+  label.className = "shape-text";
+  label.textContent = documentText(object.content && object.content.text);
+  const align = style.textAlign || "center";
+  Object.assign(label.style, {
+    color: style.color || typography.color,
+    fontFamily: cssFontFamilyValue(style.fontFamily || typography.fontFamily),
+    fontSize: `${ruleNumber(style.fontSize, typography.fontSize)}px`,
+    fontWeight: String(style.fontWeight || typography.fontWeight),
+    lineHeight: String(ruleNumber(style.lineHeight, typography.lineHeight)),
+    fontStyle: style.fontStyle || "normal",
+    textDecoration: style.textDecoration || "none",
+    textAlign: align,
+    display: "flex",
+    alignItems: style.verticalAlign === "flex-start" || style.verticalAlign === "flex-end" ? style.verticalAlign : "center",
+    justifyContent: align === "left" ? "flex-start" : align === "right" ? "flex-end" : "center",
+  });
+  if (shapeTextEditId && shapeTextEditId === object.id) {
+    label.classList.add("inline-shape-editing");
+    wireLabelEditing(label, object, { stopKeys: true, finish: () => typeof finishShapeTextEdit === "function" && finishShapeTextEdit(true) });
+  }
+  return label;
+}
+
+function flowchartLabel(object) {
+  const style = object.style || {};
+  const label = document.createElement("div");
+  label.className = "flowchart-text";
+  label.textContent = documentText(object.content && object.content.text) || ruleText("flowProcess", "Process");
+  Object.assign(label.style, {
+    color: style.color || "#17202a",
+    fontFamily: cssFontFamilyValue(style.fontFamily || typographyDefaults().fontFamily),
+    fontSize: `${ruleNumber(style.fontSize, 22)}px`,
+    fontWeight: String(style.fontWeight || "600"),
+    textAlign: style.textAlign || "center",
+  });
+  if (flowchartTextEditId && flowchartTextEditId === object.id) {
+    label.classList.add("inline-flowchart-editing");
+    wireLabelEditing(label, object, { stopKeys: false, finish: () => typeof finishFlowchartTextEdit === "function" && finishFlowchartTextEdit(true) });
+  }
+  return label;
+}
+
+// ---- helpers
+
+// The HTML a text frame shows. A page-number field is sanitised here too, since a pasted object may
+// never have passed the document normaliser.
+function textViewHtml(object, pageIndex) {
+  const content = object.content || {};
+  if (content.pageNumberField === true) return normalizeRichTextContent({ html: pageNumberHtml(pageIndex, content.html) }).html;
+  if (typeof dtpTextInfo === "function") {
+    const info = dtpTextInfo(object);
+    if (info && typeof info.html === "string") return info.html;
+  }
+  return normalizeRichTextContent(content).html;
+}
+
+function wireInlineTextSurface(surface, object, onPathProxy) {
+  surface.contentEditable = "true";
+  surface.spellcheck = true;
+  surface.classList.add("inline-text-editing");
+  const saveSelection = () => {
+    if (typeof saveInlineTextSelection === "function") saveInlineTextSelection();
+  };
+  const refreshPathOverlay = () => {
+    if (typeof refreshInlineTextPathEditOverlay === "function") refreshInlineTextPathEditOverlay(object);
+  };
+  surface.addEventListener("beforeinput", () => {
+    saveSelection();
+    stampInlineHistoryBase();
+  });
+  surface.addEventListener("input", (event) => {
+    if (typeof syncInlineRichTextObject === "function") syncInlineRichTextObject(object, surface);
+    if (typeof growPlainTextFrame === "function") growPlainTextFrame(object, surface);
+    saveSelection();
+    commitInlineTextMutation((event && event.inputType) || "edit");
+  });
+  surface.addEventListener("paste", (event) => pasteIntoInlineText(event, surface, object));
+  surface.addEventListener("mouseup", (event) => {
+    if (onPathProxy) return;
+    if (event.detail >= 3 && typeof normalizeTripleClickParagraphSelection === "function") {
+      requestAnimationFrame(() => normalizeTripleClickParagraphSelection(surface));
+    } else {
+      saveSelection();
+    }
+  });
+  for (const name of ["keyup", "focus"]) {
+    surface.addEventListener(name, () => {
+      saveSelection();
+      refreshPathOverlay();
+    });
+  }
+  surface.addEventListener("keydown", (event) => {
+    if (event.key === "Escape" && typeof finishInlineTextEdit === "function") finishInlineTextEdit(true);
+  });
+}
+
+function pasteIntoInlineText(event, surface, object) {
+  event.preventDefault();
+  const data = event.clipboardData;
+  const plain = data ? data.getData("text/plain") : "";
+  const html = typeof normalizedPasteRichHtml === "function"
+    ? normalizedPasteRichHtml(data ? data.getData("text/html") : "", plain)
+    : normalizeRichTextContent({ text: plain }).html;
+  const before = surface.innerHTML;
+  if (!surface.textContent.trim()) {
+    surface.innerHTML = html;
+    const range = document.createRange();
+    range.selectNodeContents(surface);
+    range.collapse(false);
+    const selection = window.getSelection();
+    selection.removeAllRanges();
+    selection.addRange(range);
+    if (typeof syncInlineRichTextObject === "function") syncInlineRichTextObject(object, surface);
+    if (typeof saveInlineTextSelection === "function") saveInlineTextSelection();
+    commitInlineTextMutation("insertFromPaste");
+  } else if (!document.execCommand("insertHTML", false, html)) {
+    document.execCommand("insertText", false, plain);
+  }
+  if (surface.innerHTML !== before) notePresentationPaste(plain, object.id);
+}
+
+// A shape or flowchart label being edited: its plain text is the object's text.
+function wireLabelEditing(label, object, { stopKeys, finish }) {
+  label.contentEditable = "true";
+  label.spellcheck = true;
+  label.addEventListener("input", () => {
+    object.content.text = label.innerText.replace(/\n$/, "");
+    setDirty(true);
+  });
+  label.addEventListener("paste", (event) => {
+    event.preventDefault();
+    const plain = event.clipboardData ? event.clipboardData.getData("text/plain") : "";
+    if (plain && document.execCommand("insertText", false, plain)) notePresentationPaste(plain, object.id);
+  });
+  label.addEventListener("keydown", (event) => {
+    if (stopKeys) event.stopPropagation();
+    if (event.key === "Escape") finish();
+  });
+  if (stopKeys) {
+    for (const name of ["pointerdown", "mousedown", "click"]) label.addEventListener(name, (event) => event.stopPropagation());
+  }
+}
