@@ -13,17 +13,19 @@ const SCRIPTS = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/asse
   "editor/assets/js/presentation-core.js", "editor/assets/vendor/katex/katex.js"];
 const JOURNAL = "editor/assets/js/tarvo-office/tarvo-authorship-journal.js";
 
-// The fragments 10 to 59 in name order, as the web build joins them.
-function sessionFragments() {
-  return fs.readdirSync(APP).filter((name) => /^(?:[1-4]\d|5\d)-[a-z0-9-]+\.js$/.test(name)).sort();
+// The fragments 10 to 59 in name order, as the web build joins them; with `withMessages` also the
+// page's messages, fonts and pickers (60 to 69) that the canvas passes write to.
+function sessionFragments(withMessages = false) {
+  const pattern = withMessages ? /^[1-6]\d-[a-z0-9-]+\.js$/ : /^[1-5]\d-[a-z0-9-]+\.js$/;
+  return fs.readdirSync(APP).filter((name) => pattern.test(name)).sort();
 }
 
-// options: { journal (load the real authorship journal), beforeScripts(window), query }.
+// options: { journal (load the real authorship journal), withMessages, beforeScripts(window), query }.
 // Answers { window, get(name), set(name, value), run(code), ...every function of the scope by name }.
 function loadSession(options = {}) {
   const scripts = options.journal ? [...SCRIPTS, JOURNAL] : SCRIPTS;
   const window = loadScripts(scripts, { beforeScripts: options.beforeScripts, query: options.query ?? "" });
-  const body = sessionFragments().map((name) => fs.readFileSync(path.join(APP, name), "utf8")).join("\n");
+  const body = sessionFragments(options.withMessages === true).map((name) => fs.readFileSync(path.join(APP, name), "utf8")).join("\n");
   const probe = window.eval(`(function () {\n"use strict";\n${body}\nreturn function probe(code, value) { return eval(code); };\n})()`);
   const session = {
     window,

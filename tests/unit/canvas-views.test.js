@@ -1,0 +1,168 @@
+"use strict";
+// Object views, the canvas pass, selection and zoom on the editor session in jsdom.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { loadSession, fakeBridge } = require("./support/editor-session");
+
+const s = loadSession({ withMessages: true, beforeScripts(window) { window.tarvoDesktop = fakeBridge(); } });
+const doc = s.window.document;
+
+function object(objectId, type, extra = {}) {
+  return Object.assign(s.defaultObject(type), { id: objectId, name: objectId }, extra);
+}
+
+function fresh(objects = [], configure = () => {}) {
+  const data = s.createBlankProject();
+  data.slides[0].objects = objects;
+  configure(data);
+  s.loadProjectData(data);
+  s.set("els", {});
+  s.set("zoom", 0.75);
+  return s.get("project");
+}
+
+const view = (objectId, scope = "slide") => [...doc.querySelectorAll("#canvas .canvas-object")]
+  .find((node) => node.dataset.objectId === objectId && node.dataset.scope === scope);
+
+test("views of the 14 object types carry their classes, attributes and look", () => {
+  const types = ["text", "comment", "formula", "chart", "web", "shape", "path", "flowchart", "connector", "line", "image", "table", "video", "audio"];
+  const objects = types.map((type, index) => object(`o${index}`, type, { z: index + 1 }));
+  const byType = Object.fromEntries(types.map((type, index) => [type, objects[index]]));
+  Object.assign(byType.shape, { rotation: 30, style: { ...byType.shape.style, flipX: true, blendMode: "multiply", blur: 60 } });
+  byType.video.content = { ...byType.video.content, src: "data:video/mp4;base64,AA", volume: 250 };
+  byType.audio.content = { ...byType.audio.content, controls: false, showSeek: false, showDuration: false, showVolume: false, fileName: "" };
+  byType.table.content = { ...byType.table.content, headerRow: true, mergedCells: [{ row: 0, column: 0, rowSpan: 1, columnSpan: 2 }] };
+  byType.web.content = { ...byType.web.content, url: "https://tarvo.localhost/other.html" };
+  byType.text.content = { ...byType.text.content, html: "<p>Hi<img src=x onerror=alert(1)></p>", pageNumberField: true };
+  fresh(objects);
+  s.renderCanvas();
+  for (const [index, type] of types.entries()) {
+    const node = view(`o${index}`);
+    assert.ok(node, type);
+    assert.ok(node.classList.contains(`object-${type}`), type);
+    assert.ok(node.querySelector(":scope > .object-content"), `${type} has its content element`);
+  }
+  const shape = view("o5");
+  assert.equal(shape.style.transform, "rotate(30deg) scaleX(-1) scaleY(1)");
+  assert.equal(shape.style.mixBlendMode, "multiply");
+  assert.equal(shape.querySelector(".object-content").style.filter, "blur(40px)");
+  assert.equal(shape.querySelector(".object-content").dataset.shapeType, "rectangle");
+  assert.equal(shape.style.zIndex, String(10000 + 6));
+  const video = view("o12").querySelector("video");
+  assert.equal(video.volume, 1);
+  assert.equal(video.muted, true);
+  assert.equal(view("o13").querySelector(".editor-audio-no-controls").textContent, "Audio");
+  const header = view("o11").querySelector("th[data-table-merged='1']");
+  assert.ok(header, "the merged header cell is a th");
+  assert.equal(header.colSpan, 2);
+  assert.equal(view("o4").querySelector("iframe").getAttribute("sandbox"), "allow-scripts allow-forms allow-popups",
+    "a page of the editor's own origin runs without it");
+  const text = view("o0").querySelector(".object-content");
+  assert.equal(text.querySelector("img[onerror]"), null, "a page-number field is sanitised");
+  assert.ok(view("o0").classList.contains("master-page-number"));
+});
+
+test("selection classes: one selected object, two, locked, isolation", () => {
+  fresh([object("a", "shape", { groupId: "g1" }), object("b", "shape", { groupId: "g1" }), object("c", "shape", { locked: true })]);
+  s.setSelection(["a"], "a");
+  s.renderCanvas();
+  assert.ok(view("a").classList.contains("blend-ui-external"));
+  s.setSelection(["a", "c"], "zzz");
+  assert.equal(s.get("selectedObjectId"), "a", "a primary outside the selection gives the first");
+  s.renderCanvas();
+  assert.ok(!view("a").classList.contains("blend-ui-external"));
+  assert.ok(view("a").classList.contains("multi-selected") && view("a").classList.contains("group-selected"));
+  assert.ok(view("c").classList.contains("locked"));
+  assert.deepEqual(s.selectedMovementObjects().map((entry) => entry.id).join(), "a", "a locked object stays selected but does not move");
+  assert.equal(s.getObjectGroupIds(s.selectedObject()).join(), "a,b");
+  s.enterIsolationForObject(view && s.get("project").slides[0].objects[0]);
+  assert.equal(s.getObjectGroupIds(s.get("project").slides[0].objects[1]).join(), "b", "inside the isolation only the member");
+  s.renderCanvas();
+  assert.ok(view("c").classList.contains("isolation-dimmed"));
+  assert.equal(s.exitIsolation(), true);
+  assert.equal([...s.get("selectedObjectIds")].join(), "a,b", "leaving the isolation selects the group again");
+  s.setSelection(["nope"], "nope");
+  assert.equal(s.get("selectedObjectIds").size, 0);
+  assert.equal(s.get("selectedObjectId"), "");
+});
+
+test("group labels follow first appearance; an isolated group without members ends", () => {
+  const objects = [object("x", "shape", { groupId: "g2" }), object("y", "shape", { groupId: "g1" }), object("z", "shape", { groupId: "g3" })];
+  fresh(objects);
+  assert.equal(s.groupDisplayLabel("g3"), "Group 3");
+  assert.equal(s.groupDisplayLabel("g2"), "Group 1");
+  s.set("isolationContext", { kind: "group", id: "gone" });
+  s.ensureIsolationValid();
+  assert.equal(s.get("isolationContext"), null);
+});
+
+test("layers over scopes and master configurations", () => {
+  const master = (data) => {
+    data.master.id = "master";
+    data.master.objects = [object("m1", "shape", { z: 1 }), object("m2", "shape", { z: 2 })];
+    data.master.topObjects = [object("t1", "shape", { z: 1 })];
+  };
+  const slideObjects = [object("s1", "shape", { z: 5 }), object("s0", "shape", { z: 5 }),
+    object("ov", "shape", { z: 1, masterOverrideOf: "m2", masterOverrideScope: "master", masterOverrideMasterPageId: "master" })];
+  fresh(slideObjects, master);
+  s.renderCanvas();
+  const order = () => [...doc.querySelectorAll("#canvas .canvas-object")].map((node) => `${node.dataset.scope}:${node.dataset.objectId}`);
+  assert.deepEqual(order(), ["master:m1", "slide:ov", "slide:s1", "slide:s0", "masterTop:t1"], "the override replaces its master object; equal z keeps list order");
+  assert.ok(view("m1", "master").classList.contains("context-object") && view("m1", "master").classList.contains("master-override-source"));
+
+  fresh(slideObjects, (data) => { master(data); data.slides[0].masterPageId = "none"; });
+  s.renderCanvas();
+  assert.deepEqual(order(), ["slide:s1", "slide:s0"], "no master: no master objects and no overrides");
+
+  fresh(slideObjects, (data) => {
+    master(data);
+    data.slides[0].background = { fillType: "image", image: "data:image/png;base64,AA", color: "#ff0000" };
+    data.editor.showGrid = false;
+    data.settings.bleed = { top: 0, right: 0, bottom: 0, left: 3 };
+  });
+  s.set("activeScope", "master");
+  s.renderCanvas();
+  const canvas = doc.getElementById("canvas");
+  assert.deepEqual(order(), ["master:m1", "master:m2", "masterTop:t1"], "editing the master draws only its two lists");
+  assert.equal(canvas.style.backgroundImage, "none");
+  assert.ok(/(#fff|rgb\(255, 255, 255\))/.test(canvas.style.backgroundColor), "the master is edited on a white page");
+  assert.ok(canvas.classList.contains("bleed-editable"));
+  s.set("activeScope", "slide");
+  s.renderCanvas();
+  assert.match(canvas.style.backgroundImage, /^url\(/, "grid off keeps the background image");
+  s.get("project").editor.showGrid = true;
+  s.renderCanvas();
+  assert.equal(canvas.style.backgroundImage.split("linear-gradient").length - 1, 2);
+  assert.ok(canvas.classList.contains("grid-on"));
+});
+
+test("zoom: CSS properties, limits, label and the fit", () => {
+  fresh([]);
+  s.renderCanvas();
+  assert.equal(doc.getElementById("zoomLabel").textContent, "75%");
+  const root = doc.documentElement.style;
+  s.setZoom(2, { focus: false });
+  assert.equal(root.getPropertyValue("--canvas-scale"), "2");
+  assert.equal(root.getPropertyValue("--canvas-ui-42"), "21px");
+  assert.equal(root.getPropertyValue("--tarvo-ui-handle-size"), "4.5px");
+  assert.equal(root.getPropertyValue("--canvas-display-w"), "2560px");
+  const cases = [[10, 5], [0.1, 0.25], [Number.NaN, 0.25], ["2", 0.25]];
+  for (const [value, expected] of cases) {
+    s.setZoom(value, { focus: false });
+    assert.equal(s.get("zoom"), expected, String(value));
+  }
+  s.set("zoom", 4.95);
+  s.setZoom(s.get("zoom") + 0.1, { focus: false });
+  assert.equal(s.get("zoom"), 5);
+  const scroll = doc.getElementById("canvasScroll");
+  const fit = (width, height, configure = () => {}) => {
+    fresh([], configure);
+    Object.defineProperty(scroll, "clientWidth", { configurable: true, value: width });
+    Object.defineProperty(scroll, "clientHeight", { configurable: true, value: height });
+    s.fitCanvasToWindow();
+    return s.get("zoom");
+  };
+  assert.ok(Math.abs(fit(1028, 580) - 528 / 720) < 1e-12);
+  assert.ok(Math.abs(fit(1028, 580, (data) => { data.settings.pageLayout = { facingPages: true }; }) - 976 / 2560) < 1e-12);
+  assert.equal(fit(10, 10), 0.25);
+});
