@@ -45,4 +45,7 @@ window.TarvoCharts = Object.freeze({
   normalizedSeriesColors,
   applyPointLabelOverrides,
   layoutChartDataLabels,
+  renderEmbeddedChartSvg,
+  paintEmbeddedChartCanvas,
+  chartAccessibilityMetadata,
 });
