@@ -1,0 +1,78 @@
+"use strict";
+// The kit's pickers in the real host window with real pointer and key presses on the display: a label
+// click on a colour field opens the kit's popover and no window of the web view's own, a keyboard choice
+// lands in the recent colours, and those survive a restart of the host.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { execFileSync } = require("node:child_process");
+const { startEditor, until } = require("./support/editor");
+
+const xdotool = (...args) => execFileSync("xdotool", args.map(String), { encoding: "utf8" }).trim();
+const visibleWindows = () => {
+  try {
+    return xdotool("search", "--onlyvisible", "--name", "").split("\n").filter(Boolean).length;
+  } catch {
+    return 0;
+  }
+};
+
+// The screen point of a page point: the web view fills the main window.
+function screenPoint(point) {
+  const id = xdotool("search", "--onlyvisible", "--name", "Tarvo Slidora").split("\n")[0];
+  const geometry = xdotool("getwindowgeometry", "--shell", id);
+  const x = Number(/X=(\d+)/.exec(geometry)[1]);
+  const y = Number(/Y=(\d+)/.exec(geometry)[1]);
+  return [Math.round(x + point.x), Math.round(y + point.y)];
+}
+
+function clickAt(point) {
+  const [x, y] = screenPoint(point);
+  xdotool("mousemove", "--sync", x, y);
+  xdotool("click", "1");
+}
+
+const press = (...keys) => { for (const key of keys) xdotool("key", key); };
+
+test("the kit's pickers in the host window with real presses", async (t) => {
+  const host = await startEditor();
+  t.after(() => host.stop());
+
+  await t.test("a label click on a proxied colour field opens the kit's popover, not a dialog of the web view", async () => {
+    const label = await host.evaluate(`
+      const label = document.createElement("label");
+      label.id = "hostColorField";
+      label.style.cssText = "position:fixed;left:200px;top:200px;z-index:5;padding:6px;background:#fff";
+      label.innerHTML = "<span id=hostColorText>Text colour</span> <input type=color id=hostColor value=#336699>";
+      document.body.append(label);
+      // As the editor's own fields: the label itself does not open the picker, so its click activates the input.
+      TarvoUI.setupColorPickerProxies(label, {
+        openPicker: (input, button) => TarvoColorPicker.open(input, button),
+        shouldOpenFromLabel: () => false,
+      });
+      window.hostColorLog = [];
+      document.getElementById("hostColor").addEventListener("change", (event) => window.hostColorLog.push(event.target.value));
+      const box = document.getElementById("hostColorText").getBoundingClientRect();
+      return { x: box.left + 10, y: box.top + box.height / 2 };`);
+    const windowsBefore = visibleWindows();
+    clickAt(label);
+    await until(() => host.evaluate("return Boolean(document.querySelector('.tarvo-ui-color-popover'));"), { what: "the kit's colour popover" });
+    assert.equal(visibleWindows(), windowsBefore, "no further window opened");
+    press("Right", "Return");
+    await until(() => host.evaluate("return window.hostColorLog.length > 0;"), { what: "the keyboard choice" });
+    assert.deepEqual(await host.evaluate("return window.hostColorLog;"), ["#ffffff"]);
+    assert.equal(await host.evaluate("return document.querySelectorAll('.tarvo-ui-color-popover').length;"), 0);
+  });
+
+  await t.test("the recent colours survive a restart of the host", async () => {
+    await host.stop();
+    const again = await startEditor({ configHome: host.configHome });
+    t.after(() => again.stop());
+    const recent = await again.evaluate(`
+      const input = document.querySelector("#slideBackgroundInput");
+      TarvoColorPicker.open(input, input);
+      const swatches = [...document.querySelectorAll(".tarvo-ui-color-popover .color-swatch-grid-recent .color-swatch")];
+      TarvoColorPicker.close();
+      return swatches.map((swatch) => swatch.dataset.colorChoice);`);
+    assert.deepEqual(recent, ["#ffffff"]);
+  });
+});
