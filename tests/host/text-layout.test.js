@@ -1,0 +1,62 @@
+"use strict";
+// Text layout in WebKitGTK: a story over three frames on two slides shows every character exactly once,
+// with a paragraph continued between frames; wrap floats and text on a path measure as in Chromium.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const fixture = require("../unit/fixtures/linked-story-deck.json");
+const { startHost } = require("./support/host");
+
+test("text layout in the host's web view", async (t) => {
+  const host = await startHost();
+  t.after(() => host.stop());
+  await host.waitForPage();
+
+  await t.test("a three-frame story on two slides shows all its text exactly once", async () => {
+    const result = await host.evaluate(`
+      await document.fonts.ready;
+      const flow = TarvoDtpTextFlow;
+      const box = document.createElement("div");
+      box.style.cssText = "position: fixed; left: 0; top: 0; width: 640px; height: 360px;";
+      document.body.append(box);
+      const runtime = TarvoPresentationRuntime.mount(box, ${JSON.stringify(fixture)});
+      const played = runtime.project;
+      const layout = flow.layoutAll(played);
+      const slices = ["frame-a", "frame-b", "frame-c"].map((id) => layout.get(id));
+      const textOf = (html) => { const holder = document.createElement("template"); holder.innerHTML = html; return holder.content.textContent; };
+      const root = played.slides[0].objects[0].content.html;
+      const story = flow.normalizeStoryHtml(root);
+      runtime.destroy();
+      box.remove();
+      return {
+        bounds: slices.map((slice) => [slice.start, slice.end, slice.overset]),
+        total: slices[0].total,
+        joinedText: slices.map((slice) => textOf(slice.html)).join("") === textOf(story),
+        recombined: flow.combineFragments(slices.map((slice) => slice.html)) === story,
+        continued: slices.some((slice) => slice.html.includes('data-tarvo-flow-continuation-start="1"')),
+      };`);
+    const [[aStart, aEnd], [bStart, bEnd], [cStart, cEnd, cOverset]] = result.bounds;
+    assert.deepEqual([aStart, bStart, cStart, cEnd, cOverset], [0, aEnd, bEnd, result.total, false]);
+    assert.ok(aEnd > 0 && bEnd > aEnd && cEnd > bEnd, `cuts ${JSON.stringify(result.bounds)}`);
+    assert.deepEqual([result.joinedText, result.recombined, result.continued], [true, true, true], JSON.stringify(result));
+  });
+
+  await t.test("wrapping around an oval and text on a line measure as in Chromium", async () => {
+    const result = await host.evaluate(`
+      const words = "The quick brown fox jumps over the lazy dog while the students watch. ".repeat(6);
+      const oval = { id: "oval", type: "shape", x: 0, y: 0, width: 120, height: 120, content: { shapeType: "oval" }, style: {} };
+      const frame = (wrap) => ({ id: "t", type: "text", x: 0, y: 0, width: 240, height: 120, content: { html: "<p>" + words + "</p>" },
+        style: { fontFamily: "Arial", fontSize: 18, wrapAroundObjects: wrap } });
+      const deck = (objects) => ({ settings: {}, master: { id: "m", objects: [], topObjects: [] }, masterPages: [], slides: [{ id: "s", objects }] });
+      const end = (wrap) => TarvoDtpTextFlow.layoutAll(deck([oval, frame(wrap)])).get("t").end;
+      const element = document.createElement("div");
+      element.style.cssText = "position:absolute;left:0;top:0;width:400px;height:40px";
+      document.body.appendChild(element);
+      TarvoDtpTextPath.renderInto(element, { id: "on-line", type: "text", style: { textPathAlign: "middle", textPathStartOffset: 50 } },
+        { id: "line", type: "line", width: 400, height: 40 }, "Centre me", { fontSize: 24 });
+      const bbox = element.querySelector("text").getBBox();
+      element.remove();
+      return { plain: end(false), wrapped: end(true), middle: bbox.x + bbox.width / 2, width: bbox.width };`);
+    assert.ok(result.wrapped < result.plain * 0.85, JSON.stringify(result));
+    assert.ok(result.width > 40 && Math.abs(result.middle - 200) < 3, JSON.stringify(result));
+  });
+});
