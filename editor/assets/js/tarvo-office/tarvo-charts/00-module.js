@@ -28,4 +28,6 @@ const STACKABLE_TYPES = freezeList(["column", "bar", "area"]);
 const MAX_SERIES_POSITIONS = 32;
 const POINT_LABEL_KEY_RE = /^(0|[1-9]\d*):(0|[1-9]\d*)$/;
 const COLOR_RE = /^#[0-9a-f]{6}$/i;
-
+// Text widths are estimated without a page: these glyphs count as wide or narrow.
+const WIDE_GLYPHS = new Set(["M", "W", "@", "#", "%", "&"]);
+const NARROW_GLYPHS = new Set(["i", "l", ".", ",", ":", ";", "!", " ", "|"]);

@@ -46,8 +46,6 @@ const CANONICAL_CHART_VISUALS = Object.freeze({
   }),
 });
 
-const AXIS_TITLE_WIDE = new Set(["M", "W", "@", "#", "%", "&"]);
-const AXIS_TITLE_NARROW = new Set(["i", "l", ".", ",", ":", ";", "!", " ", "|"]);
 
 function frameLayout(chart, width, height, options = {}) {
   const normalized = normalizeEmbeddedChart(chart);
@@ -59,7 +57,7 @@ function fitAxisTitle(title, available, size) {
   const room = Number(available);
   if (!text || !(room >= 8)) return "";
   const scale = Math.max(8, Number(size) || 0);
-  const widthOf = (character) => scale * (AXIS_TITLE_WIDE.has(character) ? 0.85 : AXIS_TITLE_NARROW.has(character) ? 0.29 : 0.58);
+  const widthOf = (character) => scale * (WIDE_GLYPHS.has(character) ? 0.85 : NARROW_GLYPHS.has(character) ? 0.29 : 0.58);
   const characters = Array.from(text);
   if (characters.reduce((sum, character) => sum + widthOf(character), 0) <= room) return text;
   let kept = "";

@@ -2,8 +2,6 @@
 // that moves labels off each other and off the data points, hiding those with no free spot. The SVG,
 // canvas and clipboard pictures all run the same steps, so they show the same layout.
 
-const LABEL_WIDE = new Set(["M", "W", "@", "#", "%", "&"]);
-const LABEL_NARROW = new Set(["i", "l", ".", ",", ":", ";", "!", " ", "|"]);
 const LABEL_GRID_CELL = 48;
 
 function applyPointLabelOverrides(scene, chart) {
@@ -94,8 +92,8 @@ function layoutChartDataLabels(scene, options = {}) {
 function labelTextWidth(text, size) {
   let width = 0;
   for (const character of String(text)) {
-    if (LABEL_WIDE.has(character)) width += size * 0.85;
-    else if (LABEL_NARROW.has(character)) width += size * 0.3;
+    if (WIDE_GLYPHS.has(character)) width += size * 0.85;
+    else if (NARROW_GLYPHS.has(character)) width += size * 0.3;
     else if (character >= "0" && character <= "9") width += size * 0.58;
     else width += size * 0.62;
   }
@@ -137,29 +135,34 @@ function placeLabel(label, item, context) {
 // thousands of labels stay fast, and the answer is the same as comparing with every box.
 function occupiedGrid() {
   const cells = new Map();
-  const cellsOf = (box, margin, visit) => {
-    const x0 = Math.floor((box.left - margin) / LABEL_GRID_CELL);
-    const x1 = Math.floor((box.right + margin) / LABEL_GRID_CELL);
-    const y0 = Math.floor((box.top - margin) / LABEL_GRID_CELL);
-    const y1 = Math.floor((box.bottom + margin) / LABEL_GRID_CELL);
-    for (let cx = x0; cx <= x1; cx += 1) {
-      for (let cy = y0; cy <= y1; cy += 1) {
-        if (visit(`${cx},${cy}`)) return true;
-      }
-    }
-    return false;
-  };
+  // Cells are numbered on a grid wide enough for any drawing; the offset keeps negative cells apart.
+  const key = (column, row) => (column + 4096) * 8192 + (row + 4096);
+  const span = (low, high) => [Math.floor(low / LABEL_GRID_CELL), Math.floor(high / LABEL_GRID_CELL)];
   return {
     add(box) {
-      cellsOf(box, 0, (key) => {
-        if (!cells.has(key)) cells.set(key, []);
-        cells.get(key).push(box);
-        return false;
-      });
+      const [x0, x1] = span(box.left, box.right);
+      const [y0, y1] = span(box.top, box.bottom);
+      for (let column = x0; column <= x1; column += 1) {
+        for (let row = y0; row <= y1; row += 1) {
+          const cell = key(column, row);
+          if (cells.has(cell)) cells.get(cell).push(box);
+          else cells.set(cell, [box]);
+        }
+      }
     },
     collides(box, gap) {
-      return cellsOf(box, gap, (key) => (cells.get(key) ?? []).some((other) => box.left < other.right + gap && other.left < box.right + gap
-        && box.top < other.bottom + gap && other.top < box.bottom + gap));
+      const [x0, x1] = span(box.left - gap, box.right + gap);
+      const [y0, y1] = span(box.top - gap, box.bottom + gap);
+      for (let column = x0; column <= x1; column += 1) {
+        for (let row = y0; row <= y1; row += 1) {
+          const boxes = cells.get(key(column, row));
+          if (!boxes) continue;
+          for (const other of boxes) {
+            if (box.left < other.right + gap && other.left < box.right + gap && box.top < other.bottom + gap && other.top < box.bottom + gap) return true;
+          }
+        }
+      }
+      return false;
     },
   };
 }
