@@ -54,7 +54,7 @@ function editorPage({ bridge = null, document = lesson() } = {}) {
   const page = {
     window,
     run: (code, value) => probe(code, value),
-    preview: (payload) => probe("handleDesktopMenuCommand(\"preview\", value)", payload),
+    preview: (payload) => probe("startPreview(value.fromCurrent === true)", payload),
     showSlide: (slideId) => probe("showOnlySlide(value)", slideId),
     modal: () => window.document.getElementById("previewModal"),
     previewHost: () => window.document.getElementById("previewHost"),

@@ -65,7 +65,13 @@ function redo() {
   return restoreHistory(historyIndex + 1);
 }
 
+// Every road back through the history ends here, so protection is enforced here: undoing the step
+// that switched protection on would otherwise lift it without the password.
 function restoreHistory(index) {
+  if (presentationProtected()) {
+    editorSeams.showToast(ruleText("presentationProtected", "Presentation is protected."), "error");
+    return false;
+  }
   if (!Number.isInteger(index) || index < 0 || index >= history.length) return false;
   const selection = [...selectedObjectIds];
   const primary = selectedObjectId;
@@ -151,6 +157,11 @@ function historyListRows() {
 
 function historyCounterText() {
   return `${historyIndex + 1}/${history.length}`;
+}
+
+// Whether the document is edit-protected.
+function presentationProtected() {
+  return Boolean(project && project.settings && project.settings.protection && project.settings.protection.enabled === true);
 }
 
 // ---- helpers

@@ -1,6 +1,5 @@
 // The editor's command interface `TarvoSlidesEditor`, through which the ribbon, the host bridge and the
-// recording controller reach the document; the interface theme (light or dark); and the editor state
-// the page announces with "tarvo:slides-state" until the full ribbon snapshot takes over that seam.
+// recording controller reach the document, and the interface theme (light or dark).
 
 const DEFAULT_INK_COLOR = "#2563eb";
 
@@ -9,10 +8,10 @@ let inkColor = DEFAULT_INK_COLOR;
 function createSlidesEditorInterface() {
   return Object.freeze({
     execute: (command, payload = {}) => Promise.resolve(handleDesktopMenuCommand(command, payload)),
-    getState: () => ({ ...editorRibbonState(), ready: true, theme: currentUiTheme(), activeTool, inkColor }),
+    getState: () => ({ ...ribbonSelectionState(), ready: true, theme: currentUiTheme(), activeTool, inkColor }),
     refresh() {
       editorSeams.notifyRibbonState();
-      return { ...editorRibbonState(), ready: true };
+      return { ready: true, ...ribbonSelectionState() };
     },
     async insertObject(type, options) {
       const result = await handleDesktopMenuCommand("insert", { type, options: ruleIsRecord(options) ? options : {} });
@@ -80,42 +79,6 @@ function toggleUiTheme() {
   return applyUiTheme(currentUiTheme() === "dark" ? "light" : "dark");
 }
 
-// Whether the document is edit-protected.
-function presentationProtected() {
-  return Boolean(project && project.settings && project.settings.protection && project.settings.protection.enabled === true);
-}
-
 function currentUiTheme() {
   return document.documentElement.getAttribute("data-theme") === "dark" ? "dark" : "light";
-}
-
-// The state fields every listener can rely on; not ready while there is no document.
-function editorRibbonState() {
-  if (!project) return { ready: false };
-  const selected = [...selectedObjectIds].map((objectId) => objectByIdInScope(objectId)).filter(Boolean);
-  const single = selected.length === 1 ? selected[0] : null;
-  return {
-    ready: true,
-    canUndo: historyIndex > 0,
-    canRedo: historyIndex < history.length - 1,
-    canHistory: history.length > 1,
-    activeShapeType,
-    selectionCount: selected.length,
-    fullScreen: desktopFullscreenActive,
-    selectionType: single ? String(single.type || "") : "",
-    selectionTypes: [...new Set(selected.map((object) => String(object.type || "")))],
-    canCut: selected.length > 0,
-    canCopy: selected.length > 0,
-    canPaste: objectClipboard.length > 0,
-  };
-}
-
-// Announces the editor state; a failing listener never breaks an editor operation.
-function publishEditorState() {
-  try {
-    const detail = { activeTool, inkColor, ...editorRibbonState() };
-    window.dispatchEvent(new CustomEvent("tarvo:slides-state", { detail }));
-  } catch (error) {
-    warnQuietly("Editor state", error);
-  }
 }

@@ -1,8 +1,28 @@
 // The editor's command dispatcher: one table from command name to operation, run by `execute` of
 // `TarvoSlidesEditor`, the host menus and the ribbon. A name without an entry is no error: it answers
-// nothing and changes nothing. The table holds the commands whose operations the page has.
+// nothing and changes nothing. A protected document runs only the commands that cannot edit it.
+// Operations that other parts of the editor bring are called when they are on the page; until then
+// their command answers false (or nothing, where the command never answers) and changes nothing.
+
+const SLIDES_EDITOR_TOOLS = Object.freeze(["select", "text", "shape", "line", "flowchart", "connector", "pen", "freehand",
+  "image", "video", "audio", "table", "chart", "formula"]);
+const DRAWING_TOOLS = Object.freeze(["text", "shape", "line", "flowchart", "connector"]);
+const PATH_TOOLS = Object.freeze(["pen", "freehand"]);
+const HIGHLIGHT_DEFAULT_COLOR = "#fff200";
+// The File and View panels, and the reading commands, which leave a protected document as it is.
+const COMMANDS_WHILE_PROTECTED = Object.freeze(new Set(["file-new", "file-open", "file-open-recent", "file-save",
+  "file-save-as", "file-print", "file-export", "project-settings", "toggle-theme", "file-about", "toggle-rulers",
+  "editor-aid", "toggle-snapping", "snap-option", "object-bounds", "linked-text-frames", "layers-panel", "full-screen",
+  "select-all", "search", "go-to", "preview", "fit-canvas", "presenter-view", "history-show"]));
+const EDIT_ACTIONS_WHILE_PROTECTED = Object.freeze(["copy", "select-all"]);
 
 const EDITOR_COMMANDS = {
+  "ink-tool": (payload) => (typeof activateInkTool === "function" ? activateInkTool(documentText(payload.value)) : false),
+  "ink-color"(payload) {
+    const color = normalizeHexColor(payload.value, "");
+    if (color) inkColor = color;
+    return notifiedTrue();
+  },
   undo() {
     undo();
     return true;
@@ -11,11 +31,29 @@ const EDITOR_COMMANDS = {
     redo();
     return true;
   },
+  duplicate: () => (typeof duplicateSelectedObject === "function" ? (duplicateSelectedObject(), true) : false),
+  "text-frame-edit": () => withPrimaryText((object) => typeof beginInlineTextEdit === "function" && (beginInlineTextEdit(object.id), true)),
+  "text-frame-styles": () => withPrimaryText((object) => typeof openStylePresetPopover === "function" && (openStylePresetPopover(object, null), true)),
+  "text-frame-lock": () => withPrimaryText((object) => {
+    object.locked = object.locked !== true;
+    commitHistory();
+    editorSeams.renderAll();
+    return notifiedTrue();
+  }),
+  "text-frame-more": () => withPrimaryText((object) => typeof showObjectContextMenu === "function" && (showObjectContextMenu(contextMenuEventBelow(object), object), true)),
+  edit: (payload) => editMenuCommand(documentText(payload.action)),
+  "copy-style": () => (typeof copySelectedStyle === "function" ? (copySelectedStyle(), true) : false),
+  "format-painter": () => (typeof runRibbonFormatPainter === "function" ? runRibbonFormatPainter() : false),
+  "paste-style"() {
+    if (typeof pasteSelectedStyle !== "function") return false;
+    pasteSelectedStyle();
+    return notifiedTrue();
+  },
   "page-add"() {
     addSlide();
-    editorSeams.notifyRibbonState();
-    return true;
+    return notifiedTrue();
   },
+  "page-layout": () => applyFirstLayoutToCurrentSlide(),
   "page-reset"() {
     resetCurrentSlideFormatting();
     return true;
@@ -25,6 +63,157 @@ const EDITOR_COMMANDS = {
     await saveCurrentPageAsTemplate();
     return true;
   },
+  "slide-background-color": (payload) => (typeof applyRibbonSlideBackgroundColor === "function" ? applyRibbonSlideBackgroundColor(payload.value) : false),
+  "slide-background-image": () => (typeof chooseRibbonSlideBackgroundImage === "function" ? chooseRibbonSlideBackgroundImage() : false),
+  "slide-background-gradient": () => (typeof openRibbonGradientEditor === "function" ? openRibbonGradientEditor("slide") : false),
+  "slide-background-remove-image": () => (typeof clearRibbonSlideBackgroundImage === "function" ? clearRibbonSlideBackgroundImage() : false),
+  "slide-transition-preview": () => (typeof previewCurrentSlideTransition === "function" ? previewCurrentSlideTransition() : false),
+  "slide-transition"(payload) {
+    if (typeof applyRibbonSlideTransition !== "function" || !applyRibbonSlideTransition("type", payload.value)) return false;
+    if (typeof previewCurrentSlideTransition === "function") previewCurrentSlideTransition();
+    return true;
+  },
+  "slide-transition-duration": (payload) => slideTransitionField("duration", payload.value),
+  "slide-auto-advance": (payload) => slideTransitionField("autoAdvance", payload.value),
+  "slide-transition-apply-all": () => (typeof applyCurrentTransitionToAllSlides === "function" ? applyCurrentTransitionToAllSlides() : false),
+  "slide-master-select": (payload) => assignRibbonMasterPage(documentText(payload.value), payload.slideIds),
+  "slide-layout-select": (payload) => assignRibbonPresentationLayout(payload.value, payload.slideIds),
+  "slide-layout-new": () => createNewSlideLayout(),
+  "slide-layout-manage": () => openSlideLayoutDesignerCanvas(),
+  "slide-layout-edit-canvas": () => setLayoutCanvasEditMode("toggle"),
+  "slide-notes-toggle": () => (typeof toggleSpeakerNotes === "function" ? toggleSpeakerNotes() : false),
+  // The host offers no presenter window.
+  "presenter-view": () => false,
+  async "slide-master-new"() {
+    await createMasterPage();
+    return notifiedTrue();
+  },
+  "slide-master-duplicate": () => onSlideMaster(() => duplicateMasterPage()),
+  "slide-master-rename": () => onSlideMaster(() => renameMasterPage()),
+  "slide-master-delete": () => onSlideMaster(() => deleteMasterPage()),
+  "slide-master-clear"() {
+    clearMasterPageFromSelection();
+    return notifiedTrue();
+  },
+  "slide-master-open": () => openSlideMaster("master"),
+  "slide-edit-slide": () => returnToSlideEditing(),
+  "slide-master-edit": () => openSlideMaster("master"),
+  "slide-master-edit-top": () => openSlideMaster("masterTop"),
+  "text-font-family": (payload) => ribbonTextProperty("fontFamily", payload.value),
+  "text-font-size": (payload) => ribbonTextProperty("fontSize", payload.value),
+  "text-font-size-delta": (payload) => (typeof changeRibbonFontSize === "function" ? (changeRibbonFontSize(ruleNumber(payload.delta, 0)), true) : false),
+  "text-line-height": (payload) => ribbonTextProperty("lineHeight", payload.value),
+  "text-bold": () => ribbonTextToggle("fontWeight", "700", "400"),
+  "text-italic": () => ribbonTextToggle("fontStyle", "italic", "normal"),
+  "text-underline": () => ribbonTextToggle("textDecoration", "underline", "none"),
+  "text-strike": () => ribbonTextToggle("textDecoration", "line-through", "none"),
+  "text-superscript": () => inlineRichTextCommand("superscript"),
+  "text-subscript": () => inlineRichTextCommand("subscript"),
+  "text-highlight": (payload) => (typeof applyRibbonTextHighlight === "function" ? applyRibbonTextHighlight(payload.value || HIGHLIGHT_DEFAULT_COLOR) : false),
+  "text-change-case": (payload) => (typeof applyRibbonTextCase === "function" ? applyRibbonTextCase(payload.value) : false),
+  "text-styles-manage": () => (typeof openTextStylesDialog === "function" ? (openTextStylesDialog("paragraph"), true) : false),
+  "text-style-apply": (payload) => (typeof applyNamedTextStyle === "function"
+    ? applyNamedTextStyle(payload.kind === "character" ? "character" : "paragraph", payload.styleId) : false),
+  "text-clear-formatting": () => (typeof clearInlineTextFormatting === "function" ? clearInlineTextFormatting() : false),
+  "text-line-height-more": () => (typeof openRibbonLineHeightMore === "function" ? openRibbonLineHeightMore() : false),
+  "text-color": (payload) => ribbonTextProperty("color", payload.value),
+  "text-align": (payload) => ribbonTextProperty("textAlign", payload.value),
+  "text-vertical-align": (payload) => ribbonTextProperty("verticalAlign", payload.value),
+  "text-columns": (payload) => ribbonTextProperty("columns", payload.value),
+  "text-list": (payload) => inlineListCommand(payload.kind === "ordered" ? "insertOrderedList" : "insertUnorderedList"),
+  "text-indent": (payload) => inlineListCommand(payload.direction === "out" ? "outdent" : "indent"),
+  "object-fill": (payload) => (typeof applyRibbonObjectColor === "function" ? (applyRibbonObjectColor("fill", payload.value), true) : false),
+  "object-gradient": () => (typeof openRibbonGradientEditor === "function" ? openRibbonGradientEditor("object") : false),
+  "object-fill-image": () => (typeof chooseRibbonObjectFillImage === "function" ? chooseRibbonObjectFillImage() : false),
+  "object-line-color": (payload) => (typeof applyRibbonObjectColor === "function" ? (applyRibbonObjectColor("line", payload.value), true) : false),
+  "object-line-width": (payload) => objectLineProperty("width", payload.value),
+  "object-line-style": (payload) => objectLineProperty("style", payload.value),
+  "object-fill-transparent": () => (typeof applyRibbonObjectTransparentFill === "function" ? applyRibbonObjectTransparentFill() : false),
+  "object-shadow-preset": (payload) => (typeof applyRibbonObjectShadowPreset === "function" ? applyRibbonObjectShadowPreset(payload.value) : false),
+  "object-shadow-color": (payload) => shadowDetail("color", payload.value),
+  "object-shadow-angle": (payload) => shadowDetail("angle", payload.value),
+  "object-shadow-distance": (payload) => shadowDetail("distance", payload.value),
+  "object-shadow-blur": (payload) => shadowDetail("blur", payload.value),
+  "object-shadow-opacity": (payload) => shadowDetail("opacity", payload.value),
+  "object-effect-preset": (payload) => (typeof applyRibbonObjectEffectPreset === "function"
+    ? applyRibbonObjectEffectPreset(payload.family === "glow" ? "glow" : "reflection", payload.value) : false),
+  "object-glow-color": (payload) => effectDetail("glow-color", payload.value),
+  "object-glow-radius": (payload) => effectDetail("glow-radius", payload.value),
+  "object-glow-opacity": (payload) => effectDetail("glow-opacity", payload.value),
+  "object-soft-edges": (payload) => effectDetail("soft-edges", payload.value),
+  "object-reflection-distance": (payload) => effectDetail("reflection-distance", payload.value),
+  "object-reflection-opacity": (payload) => effectDetail("reflection-opacity", payload.value),
+  "object-reflection-blur": (payload) => effectDetail("reflection-blur", payload.value),
+  "object-reflection-size": (payload) => effectDetail("reflection-size", payload.value),
+  "object-corner-radius": (payload) => (typeof applyRibbonObjectRadius === "function" ? (applyRibbonObjectRadius(payload.value), true) : false),
+  "image-frame-mask": (payload) => (typeof updateImageFrameAdjustment === "function" ? updateImageFrameAdjustment("mask", payload.value) : false),
+  "image-frame-radius": (payload) => (typeof updateImageFrameAdjustment === "function" ? updateImageFrameAdjustment("radius", payload.value) : false),
+  "chart-edit"() {
+    const charts = ribbonSelectedObjects().filter((object) => object.type === "chart" && object.locked !== true);
+    if (charts.length !== 1 || typeof openChartEditor !== "function") return false;
+    openChartEditor(charts[0]);
+    return true;
+  },
+  "select-all": () => editMenuCommand("select-all"),
+  search: () => (typeof findTextInProject === "function" ? findTextInProject() : false),
+  replace: () => (typeof replaceTextOnCurrentSlide === "function" ? replaceTextOnCurrentSlide() : false),
+  "go-to": () => (typeof goToSlideDialog === "function" ? goToSlideDialog() : false),
+  "toggle-rulers"() {
+    toggleEditorAid("rulers");
+    requestAnimationFrame(() => editorSeams.refreshRulers());
+    return notifiedTrue();
+  },
+  "object-bounds": () => (toggleObjectBounds(), true),
+  "linked-text-frames": () => (toggleLinkedTextFrames(), true),
+  "qr-code": () => (typeof createQrCodeObject === "function" ? createQrCodeObject() : false),
+  barcode: () => (typeof createBarcodeObject === "function" ? createBarcodeObject() : false),
+  "comment-add": () => (typeof createComment === "function" ? createComment() : false),
+  "web-page": () => (typeof createWebObject === "function" ? createWebObject() : false),
+  "font-replace": () => (typeof replaceFontsInPresentation === "function" ? replaceFontsInPresentation() : false),
+  "layers-panel": () => (typeof toggleSlidesLayersPane === "function" ? (toggleSlidesLayersPane(), true) : false),
+  "animation-enter-type": (payload) => objectAnimationField("enter", "type", payload.value),
+  "animation-enter-duration": (payload) => objectAnimationField("enter", "duration", payload.value),
+  "animation-enter-delay": (payload) => objectAnimationField("enter", "delay", payload.value),
+  "animation-exit-type": (payload) => objectAnimationField("exit", "type", payload.value),
+  "animation-exit-duration": (payload) => objectAnimationField("exit", "duration", payload.value),
+  "animation-exit-delay": (payload) => objectAnimationField("exit", "delay", payload.value),
+  "animation-preview": () => (typeof previewRibbonObjectAnimation === "function" ? previewRibbonObjectAnimation() : false),
+  "animation-pane": () => (typeof toggleAnimationPane === "function" ? toggleAnimationPane() : false),
+  "animation-motion-path-edit": () => (typeof startMotionPathCanvasEdit === "function" ? startMotionPathCanvasEdit() : false),
+  "animation-motion-path-clear": () => (typeof clearSelectedMotionPath === "function" ? clearSelectedMotionPath() : false),
+  "animation-motion-path-curve": (payload) => motionPathField("curve", payload.value),
+  "animation-motion-path-duration": (payload) => motionPathField("duration", payload.value),
+  "animation-motion-path-delay": (payload) => motionPathField("delay", payload.value),
+  async "media-replace-selected"() {
+    if (typeof replaceSelectedMedia !== "function") return false;
+    await replaceSelectedMedia();
+    return notifiedTrue();
+  },
+  "media-toggle-controls": () => mediaFlag("controls"),
+  "media-toggle-autoplay": () => mediaFlag("autoplay"),
+  "media-toggle-loop": () => mediaFlag("loop"),
+  "record-media": () => (typeof openAssetRecorder === "function" ? (openAssetRecorder(), true) : false),
+  tool(payload) {
+    const type = documentText(payload.type) || "select";
+    if (!workspaceAllowsTool(type)) return false;
+    return chooseTool(type, ruleIsRecord(payload.options) ? payload.options : {});
+  },
+  image(payload) {
+    if (typeof handleImageCommand === "function") handleImageCommand(documentText(payload.action));
+    return undefined;
+  },
+  insert(payload) {
+    const type = documentText(payload.type);
+    if (!type) return false;
+    return chooseTool(type, ruleIsRecord(payload.options) ? payload.options : {}, { insert: true });
+  },
+  page(payload) {
+    const action = documentText(payload.action);
+    if (action === "new") addSlide();
+    else if (action === "duplicate") duplicateSlide();
+    else if (action === "delete") deleteSlide();
+    return undefined;
+  },
   async "file-new"() {
     await newProject();
     return true;
@@ -33,34 +222,278 @@ const EDITOR_COMMANDS = {
     await openProject();
     return true;
   },
-  "file-open-recent": (payload) => openProjectPath(payload.path),
-  "file-save": () => saveProject(false),
-  "file-save-as": () => saveProject(true),
+  "file-open-recent": async (payload) => (await openProjectPath(payload.path)) === true,
+  "file-save": async () => (await saveProject(false)) === true,
+  "file-save-as": async () => (await saveProject(true)) === true,
+  "file-print": () => (typeof printPresentationContent === "function" ? (printPresentationContent(), true) : false),
+  "file-export": () => (typeof openExportDialog === "function" ? (openExportDialog(), true) : false),
+  "history-undo"() {
+    hideHistoryPopover();
+    undo();
+    return notifiedTrue();
+  },
+  "history-redo"() {
+    hideHistoryPopover();
+    redo();
+    return notifiedTrue();
+  },
+  "history-show"() {
+    toggleHistoryPopover();
+    return true;
+  },
+  "compress-all-pictures": () => (typeof compressAllPictures === "function" ? compressAllPictures() : false),
+  "compress-selected-picture": () => (typeof compressSelectedPicture === "function" ? compressSelectedPicture() : false),
+  "project-settings"() {
+    openPresentationSetup();
+    return undefined;
+  },
   "file-about"() {
     const about = window.TarvoAbout;
     if (about && typeof about.open === "function") about.open();
-    return true;
-  },
-  "ink-color"(payload) {
-    const color = normalizeHexColor(payload.value, "");
-    if (color) inkColor = color;
-    editorSeams.notifyRibbonState();
     return true;
   },
   "toggle-theme"() {
     toggleUiTheme();
     return undefined;
   },
+  preview(payload) {
+    startPreview(payload.fromCurrent === true);
+    return undefined;
+  },
+  "fit-canvas"(payload) {
+    editorSeams.fitCanvasToWindow({ stable: payload.stable === true });
+    return undefined;
+  },
+  // The host offers no full-screen query, so the state is only announced again.
   "full-screen"() {
     editorSeams.notifyRibbonState();
     return false;
   },
-  preview: (payload) => startPreview(payload.fromCurrent === true),
+  layer(payload) {
+    const action = documentText(payload.action);
+    if (action === "front" || action === "back") {
+      if (typeof moveLayerExtreme === "function") moveLayerExtreme(action === "front");
+    } else if (action === "forward" || action === "backward") {
+      if (typeof moveLayer === "function") moveLayer(action === "forward" ? 1 : -1);
+    }
+    return undefined;
+  },
+  align(payload) {
+    if (typeof alignSelected === "function") alignSelected(payload.mode);
+    return undefined;
+  },
+  distribute(payload) {
+    if (typeof distributeSelected === "function") distributeSelected(payload.axis);
+    return undefined;
+  },
+  group() {
+    if (typeof groupSelected === "function") groupSelected();
+    return undefined;
+  },
+  ungroup() {
+    if (typeof ungroupSelected === "function") ungroupSelected();
+    return undefined;
+  },
+  rotate(payload) {
+    rotateSelected(ruleNumber(payload.delta, 0) || 90);
+    return undefined;
+  },
+  flip(payload) {
+    flipSelected(payload.axis === "y" ? "y" : "x");
+    return undefined;
+  },
+  boolean(payload) {
+    if (typeof applyBooleanPathOperation === "function") applyBooleanPathOperation(documentText(payload.operation));
+    return undefined;
+  },
+  "editor-aid"(payload) {
+    toggleEditorAid(payload.kind === "grid" ? "grid" : "rulers");
+    return notifiedTrue();
+  },
+  "toggle-snapping"() {
+    toggleSnappingMaster();
+    return notifiedTrue();
+  },
+  "snap-option"(payload) {
+    const option = documentText(payload.option);
+    if (["grid", "objects", "guides"].includes(option)) toggleSnapFromToolbar(option);
+    return undefined;
+  },
 };
 
 // Answers a promise of the command's result; unknown names answer undefined.
 async function handleDesktopMenuCommand(command, payload = {}) {
   const name = typeof command === "string" ? command : "";
   if (!Object.prototype.hasOwnProperty.call(EDITOR_COMMANDS, name)) return undefined;
-  return EDITOR_COMMANDS[name](ruleIsRecord(payload) ? payload : {});
+  const args = ruleIsRecord(payload) ? payload : {};
+  if (presentationProtected() && !commandAllowedWhileProtected(name, args)) {
+    editorSeams.showToast(ruleText("presentationProtected", "Presentation is protected."), "error");
+    return false;
+  }
+  return EDITOR_COMMANDS[name](args);
+}
+
+function workspaceAllowsTool(tool) {
+  return SLIDES_EDITOR_TOOLS.includes(tool);
+}
+
+// ---- helpers
+
+function commandAllowedWhileProtected(name, payload) {
+  if (name === "edit") return EDIT_ACTIONS_WHILE_PROTECTED.includes(documentText(payload.action));
+  return COMMANDS_WHILE_PROTECTED.has(name);
+}
+
+function notifiedTrue() {
+  editorSeams.notifyRibbonState();
+  return true;
+}
+
+function editMenuCommand(action) {
+  if (typeof handleEditMenuCommand !== "function") return false;
+  handleEditMenuCommand(action);
+  return notifiedTrue();
+}
+
+// Runs the operation on the primary selected object when it is a text; false otherwise.
+function withPrimaryText(operation) {
+  const object = objectByIdInScope(selectedObjectId);
+  if (!object || object.type !== "text") return false;
+  return operation(object) === true;
+}
+
+// A menu opened 4 px below the object's left bottom corner on the canvas, else at the window centre.
+function contextMenuEventBelow(object) {
+  const element = document.querySelector(`[data-object-id="${CSS.escape(String(object.id))}"]`);
+  const box = element ? element.getBoundingClientRect() : null;
+  const point = box ? { clientX: box.left, clientY: box.bottom + 4 } : { clientX: window.innerWidth / 2, clientY: window.innerHeight / 2 };
+  return { ...point, preventDefault() {}, stopPropagation() {} };
+}
+
+// The current slide takes the document's first layout, its placeholder objects bound and moved into place.
+function applyFirstLayoutToCurrentSlide() {
+  const slide = currentSlide();
+  const layouts = Array.isArray(project.presentationLayouts) ? project.presentationLayouts : [];
+  const layout = layouts.find((entry) => entry && documentText(entry.name));
+  if (!slide || !layout) return false;
+  slide.layoutName = layout.name;
+  bindSlidePresentationObjectsToLayout(slide, layout.name, { reposition: true });
+  commitHistory();
+  editorSeams.renderAll();
+  return notifiedTrue();
+}
+
+function slideTransitionField(kind, value) {
+  return typeof applyRibbonSlideTransition === "function" ? applyRibbonSlideTransition(kind, value) : false;
+}
+
+// Master page commands act on the master the current slide uses.
+async function onSlideMaster(operation) {
+  const master = assignedMasterPage(currentSlide()) || defaultMasterPage();
+  if (master) activeMasterPageId = master.id;
+  await operation();
+  return notifiedTrue();
+}
+
+function openSlideMaster(scope) {
+  const master = assignedMasterPage(currentSlide());
+  if (!master) return false;
+  if (layoutCanvasEditMode) setLayoutCanvasEditMode(false);
+  editSelectedMasterPage(scope, master.id);
+  return notifiedTrue();
+}
+
+function returnToSlideEditing() {
+  if (typeof finishDirectObjectEditBeforeSelection === "function") finishDirectObjectEditBeforeSelection();
+  if (layoutCanvasEditMode) setLayoutCanvasEditMode(false);
+  activeScope = "slide";
+  isolationContext = null;
+  clearObjectSelection();
+  editorSeams.renderAll();
+  return notifiedTrue();
+}
+
+function ribbonTextProperty(property, value) {
+  if (typeof applyRibbonTextProperty !== "function") return false;
+  applyRibbonTextProperty(property, value);
+  return true;
+}
+
+function ribbonTextToggle(property, on, off) {
+  if (typeof toggleRibbonTextProperty !== "function") return false;
+  toggleRibbonTextProperty(property, on, off);
+  return true;
+}
+
+function inlineRichTextCommand(command) {
+  if (!inlineTextEditId || typeof runRichTextCommand !== "function") return false;
+  runRichTextCommand(command);
+  commitInlineFormatMutation(command, false);
+  return true;
+}
+
+function inlineListCommand(command) {
+  if (!inlineTextEditId || typeof runRichTextListCommand !== "function") return false;
+  runRichTextListCommand(command);
+  commitInlineFormatMutation(command, false);
+  return true;
+}
+
+function objectLineProperty(kind, value) {
+  if (typeof applyRibbonObjectLineProperty !== "function") return false;
+  applyRibbonObjectLineProperty(kind, value);
+  return true;
+}
+
+function shadowDetail(kind, value) {
+  return typeof applyRibbonObjectShadowDetail === "function" ? applyRibbonObjectShadowDetail(kind, value) : false;
+}
+
+function effectDetail(kind, value) {
+  return typeof applyRibbonObjectEffectDetail === "function" ? applyRibbonObjectEffectDetail(kind, value) : false;
+}
+
+function objectAnimationField(phase, field, value) {
+  return typeof applyRibbonObjectAnimation === "function" ? applyRibbonObjectAnimation(phase, field, value) === true : false;
+}
+
+function motionPathField(field, value) {
+  return typeof applyRibbonMotionPathField === "function" ? applyRibbonMotionPathField(field, value) : false;
+}
+
+function mediaFlag(key) {
+  return typeof toggleSelectedMediaFlag === "function" ? toggleSelectedMediaFlag(key) : false;
+}
+
+// The tool and insert commands: select, the drawing tools, the path tools, or an object made at once.
+async function chooseTool(type, options, { insert = false } = {}) {
+  if (type === "select" && !insert) {
+    cancelDrawnPath();
+    activeTool = "select";
+    if (typeof updateToolUi === "function") updateToolUi();
+    if (typeof renderSelectionState === "function") renderSelectionState();
+    return notifiedTrue();
+  }
+  if (DRAWING_TOOLS.includes(type)) {
+    if (typeof activatePrimitiveDrawingTool !== "function" || !activatePrimitiveDrawingTool(type, options)) return false;
+    return notifiedTrue();
+  }
+  if (PATH_TOOLS.includes(type)) {
+    if (typeof finalizePathDraft !== "function") return false;
+    cancelDrawnPath();
+    if (typeof finishDirectObjectEditBeforeSelection === "function") finishDirectObjectEditBeforeSelection();
+    activeTool = type;
+    clearObjectSelection();
+    if (typeof renderSelectionState === "function") renderSelectionState();
+    return notifiedTrue();
+  }
+  if (typeof createObject !== "function") return false;
+  await createObject(type, options);
+  requestAnimationFrame(() => editorSeams.refreshRulers());
+  return notifiedTrue();
+}
+
+function cancelDrawnPath() {
+  if (typeof cancelPathDraft === "function") cancelPathDraft();
+  else pathDraft = null;
 }

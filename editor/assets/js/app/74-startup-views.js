@@ -6,8 +6,9 @@ function installStartupSeams() {
   installEditorSeams({
     renderAll,
     renderSlideList: renderStartupSlideList,
-    notifyRibbonState: publishEditorState,
+    notifyRibbonState,
     fitCanvasToWindow: (options) => (options && options.stable ? fitCanvasToWindowStable() : fitCanvasToWindow()),
+    renderHistoryList,
     showToast,
     confirm: askEditorQuestion,
     promptText: openTextInputDialog,

@@ -95,7 +95,7 @@ function recordElementMap() {
 function announceEditorReady() {
   if (editorReadyAnnounced) return;
   editorReadyAnnounced = true;
-  window.dispatchEvent(new CustomEvent("tarvo:slides-ready", { detail: editorRibbonState() }));
+  window.dispatchEvent(new CustomEvent("tarvo:slides-ready", { detail: ribbonSelectionState() }));
 }
 
 // Ruler redraws follow the canvas's scrolling and size; bound once per document.
