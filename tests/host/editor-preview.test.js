@@ -39,8 +39,8 @@ test("the editor's preview command opens the preview window from the beginning a
   assert.equal(editor.names.length, 3);
   assert.equal(editor.language, "en", "the checks below read the English texts");
 
-  const fromHere = await host.evaluate(`return TarvoSlidesEditor.execute("preview", { fromCurrent: true });`);
-  assert.equal(fromHere, true);
+  const fromHere = await host.evaluate(`return (await TarvoSlidesEditor.execute("preview", { fromCurrent: true })) ?? null;`);
+  assert.equal(fromHere, null, "the preview command answers nothing");
   await host.waitForPage("slidora-preview");
   assert.deepEqual(await host.evaluate(previewShown, "slidora-preview"), {
     title: `${editor.title} — Slide 3 · ${editor.names[2]} — Tarvo Slidora`,
@@ -51,7 +51,7 @@ test("the editor's preview command opens the preview window from the beginning a
     "the editor shows no in-window preview while the host's window plays");
 
   // A second preview replaces the window and starts at the first slide.
-  assert.equal(await host.evaluate(`return TarvoSlidesEditor.execute("preview", { fromCurrent: false });`), true);
+  assert.equal(await host.evaluate(`return (await TarvoSlidesEditor.execute("preview", { fromCurrent: false })) ?? null;`), null);
   await host.waitForPage("slidora-preview");
   const fromStart = await host.evaluate(`
     for (let i = 0; i < 200 && document.title !== ${JSON.stringify(`${editor.title} — Tarvo Slidora`)}; i += 1) await new Promise((r) => setTimeout(r, 50));

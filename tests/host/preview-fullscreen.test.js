@@ -76,7 +76,7 @@ test("the preview window under a window manager navigates with the arrow keys, g
   assert.equal(names.length, 3);
   assert.equal(new Set(names).size, 3, "the slides can be told apart by name");
 
-  assert.equal(await host.evaluate(`return TarvoSlidesEditor.execute("preview", { fromCurrent: false });`), true);
+  assert.equal(await host.evaluate(`return (await TarvoSlidesEditor.execute("preview", { fromCurrent: false })) ?? null;`), null);
   await host.waitForPage("slidora-preview");
   const slide = () => host.evaluate(shownSlide, "slidora-preview");
   assert.equal(await until(slide, "the preview shows a focused slide"), names[0], "the preview starts at slide 1");

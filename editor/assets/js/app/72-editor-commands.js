@@ -256,8 +256,8 @@ const EDITOR_COMMANDS = {
     toggleUiTheme();
     return undefined;
   },
-  preview(payload) {
-    startPreview(payload.fromCurrent === true);
+  async preview(payload) {
+    await startPreview(payload.fromCurrent === true);
     return undefined;
   },
   "fit-canvas"(payload) {
