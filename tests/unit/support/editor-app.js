@@ -1,0 +1,42 @@
+// The editor's app fragments (all but the start-up routine) in one scope of the editor page's markup,
+// with a probe into that scope, the page seams the commands use recorded, and a document loaded.
+"use strict";
+
+const fs = require("node:fs");
+const path = require("node:path");
+const { loadScripts } = require("./page-loader");
+
+const APP = path.resolve(__dirname, "../../../editor/assets/js/app");
+const SCRIPTS = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js",
+  "editor/assets/js/presentation-core.js", "editor/assets/vendor/katex/katex.js"];
+
+// options: { document (loaded with loadProjectData), extra (source joined after the fragments) }.
+// Answers { window, run(code, value), execute(name, payload), toasts, events (tarvo:slides-state details) }.
+function loadEditorApp({ document = null, extra = "" } = {}) {
+  const window = loadScripts(SCRIPTS, {
+    beforeScripts(win) {
+      win.console.warn = () => {};
+    },
+  });
+  const fragments = fs.readdirSync(APP).filter((name) => /^\d\d-[a-z0-9-]+\.js$/.test(name) && name !== "78-startup.js").sort();
+  const body = fragments.map((name) => fs.readFileSync(path.join(APP, name), "utf8")).join("\n");
+  const probe = window.eval(`(function () {\n"use strict";\n${body}\n${extra}\nreturn function probe(code, value) { return eval(code); };\n})()`);
+  const toasts = [];
+  const events = [];
+  probe("installEditorSeams(value)", {
+    notifyRibbonState: probe("notifyRibbonState"),
+    renderHistoryList: probe("renderHistoryList"),
+    showToast: (message, kind) => toasts.push({ message, kind }),
+  });
+  window.addEventListener("tarvo:slides-state", (event) => events.push(event.detail));
+  if (document) probe("loadProjectData(value)", document);
+  return {
+    window,
+    toasts,
+    events,
+    run: (code, value) => probe(code, value),
+    execute: (name, payload) => probe("handleDesktopMenuCommand(value.name, value.payload)", { name, payload }),
+  };
+}
+
+module.exports = { loadEditorApp };
