@@ -198,7 +198,7 @@ function ribbonEffectsAllowed(selection) {
   const graphics = drawingKit();
   if (typeof graphics.selectionCapabilities !== "function") return true;
   const capabilities = graphics.selectionCapabilities(selection);
-  return !(ruleIsRecord(capabilities) && capabilities.effects === false);
+  return !(ruleIsRecord(capabilities) && capabilities.canFormatEffects === false);
 }
 
 function ribbonSlideState() {

@@ -357,15 +357,15 @@ function editMenuCommand(action) {
 
 // Runs the operation on the primary selected object when it is a text; false otherwise.
 function withPrimaryText(operation) {
-  const object = objectByIdInScope(selectedObjectId);
+  const object = selectedObject();
   if (!object || object.type !== "text") return false;
   return operation(object) === true;
 }
 
 // A menu opened 4 px below the object's left bottom corner on the canvas, else at the window centre.
 function contextMenuEventBelow(object) {
-  const element = document.querySelector(`[data-object-id="${CSS.escape(String(object.id))}"]`);
-  const box = element ? element.getBoundingClientRect() : null;
+  const view = canvasViewOf(object.id);
+  const box = view ? view.getBoundingClientRect() : null;
   const point = box ? { clientX: box.left, clientY: box.bottom + 4 } : { clientX: window.innerWidth / 2, clientY: window.innerHeight / 2 };
   return { ...point, preventDefault() {}, stopPropagation() {} };
 }
@@ -408,7 +408,7 @@ function returnToSlideEditing() {
   if (layoutCanvasEditMode) setLayoutCanvasEditMode(false);
   activeScope = "slide";
   isolationContext = null;
-  clearObjectSelection();
+  clearSelection();
   editorSeams.renderAll();
   return notifiedTrue();
 }
@@ -471,7 +471,7 @@ async function chooseTool(type, options, { insert = false } = {}) {
     cancelDrawnPath();
     activeTool = "select";
     if (typeof updateToolUi === "function") updateToolUi();
-    if (typeof renderSelectionState === "function") renderSelectionState();
+    renderSelectionAfterChange();
     return notifiedTrue();
   }
   if (DRAWING_TOOLS.includes(type)) {
@@ -483,8 +483,8 @@ async function chooseTool(type, options, { insert = false } = {}) {
     cancelDrawnPath();
     if (typeof finishDirectObjectEditBeforeSelection === "function") finishDirectObjectEditBeforeSelection();
     activeTool = type;
-    clearObjectSelection();
-    if (typeof renderSelectionState === "function") renderSelectionState();
+    clearSelection();
+    renderSelectionAfterChange();
     return notifiedTrue();
   }
   if (typeof createObject !== "function") return false;

@@ -81,7 +81,7 @@ function commitViewAid() {
 }
 
 function changeUnlockedSelection(change) {
-  const targets = ribbonSelectedObjects().filter((object) => object.locked !== true);
+  const targets = selectedObjects().filter((object) => object.locked !== true);
   if (!targets.length) return false;
   targets.forEach(change);
   commitHistory();
