@@ -23,6 +23,12 @@ const assembledScripts = [
   "editor/assets/js/dtp-text-flow",
 ];
 
+// Fragments one assembled script borrows from another's folder, joined in name order with its own: the
+// player cannot load the editor's script but must sanitise formulas exactly as the editor does.
+const borrowedFragments = {
+  "editor/assets/js/runtime": ["editor/assets/js/app/13-mathml-sanitizer.js"],
+};
+
 // Page libraries taken from node_modules: [source, served path, optional wrapper].
 const vendored = [
   ["katex/dist/katex.min.js", "editor/assets/vendor/katex/katex.js", (text) => `${text}\n;window.TarvoKaTeX = window.katex;\n`],
@@ -48,11 +54,17 @@ function isAssemblySource(relative) {
   return assembledScripts.some((folder) => relative.startsWith(`${folder}/`));
 }
 
+// The source files of an assembled script in joining order, as paths relative to its folder.
+function assemblyParts(folder) {
+  const own = fs.readdirSync(path.join(root, folder)).filter((name) => /^\d\d-[a-z0-9-]+\.js$/.test(name));
+  const borrowed = (borrowedFragments[folder] || []).map((file) => path.relative(folder, file));
+  return own.concat(borrowed).sort((a, b) => path.basename(a).localeCompare(path.basename(b)));
+}
+
 function assemble(folder) {
   const sourceDir = path.join(root, folder);
-  const parts = fs.readdirSync(sourceDir).filter((name) => /^\d\d-[a-z0-9-]+\.js$/.test(name)).sort();
-  const body = parts
-    .map((name) => `// ---- ${name}\n${fs.readFileSync(path.join(sourceDir, name), "utf8").trimEnd()}\n`)
+  const body = assemblyParts(folder)
+    .map((name) => `// ---- ${path.basename(name)}\n${fs.readFileSync(path.join(sourceDir, name), "utf8").trimEnd()}\n`)
     .join("\n");
   return `(function () {\n"use strict";\n\n${body}\n})();\n`;
 }
@@ -84,4 +96,6 @@ function build() {
   writeFile("LICENSE", fs.readFileSync(path.join(root, "LICENSE")));
 }
 
-build();
+if (require.main === module) build();
+
+module.exports = { assemblyParts };

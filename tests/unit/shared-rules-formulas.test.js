@@ -5,7 +5,7 @@ const assert = require("node:assert/strict");
 const { loadFragments } = require("./support/page-loader");
 
 const NAMES = ["formulaRenderResult", "sanitizeFormulaMathml", "updateFormulaMathml"];
-const FRAGMENTS = ["10-rich-text.js", "11-rule-support.js", "12-formulas.js"];
+const FRAGMENTS = ["10-rich-text.js", "11-rule-support.js", "12-formulas.js", "13-mathml-sanitizer.js"];
 const rules = loadFragments("editor/assets/js/app", FRAGMENTS, NAMES, { scripts: ["editor/assets/vendor/katex/katex.js"] });
 
 test("LaTeX converts to one sanitised block math element", () => {

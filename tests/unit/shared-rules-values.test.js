@@ -4,7 +4,7 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const { loadFragments } = require("./support/page-loader");
 
-const FRAGMENTS = ["10-rich-text.js", "11-rule-support.js", "12-formulas.js", "14-tables.js", "18-links.js", "20-fonts.js",
+const FRAGMENTS = ["10-rich-text.js", "11-rule-support.js", "12-formulas.js", "13-mathml-sanitizer.js", "14-tables.js", "18-links.js", "20-fonts.js",
   "22-values.js", "24-object-defaults.js"];
 const NAMES = ["normalizeWebUrl", "normalizeEmailLink", "normalizeFileLinkTarget", "normalizeActionLink", "normalizeEmbedUrl",
   "normalizeFontFamilyName", "cssFontFamilyValue", "normalizeHexColor", "normalizePaintColor", "normalizeBlendMode", "animationType",

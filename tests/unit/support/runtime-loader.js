@@ -2,16 +2,14 @@
 // the scripts it needs, and offers a manual clock so timers and animation frames run on demand.
 "use strict";
 
-const fs = require("node:fs");
-const path = require("node:path");
 const { loadFragments } = require("./page-loader");
+const { assemblyParts } = require("../../../scripts/build-web");
 
 const runtimeFolder = "editor/assets/js/runtime";
 const coreScripts = ["editor/assets/js/tarvo-office/tarvo-charts.js", "editor/assets/js/presentation-core.js"];
 
 function runtimeFragments() {
-  return fs.readdirSync(path.resolve(__dirname, "../../..", runtimeFolder))
-    .filter((name) => /^\d\d-[a-z0-9-]+\.js$/.test(name)).sort();
+  return assemblyParts(runtimeFolder);
 }
 
 // `scripts` replaces the scripts loaded before the runtime; `beforeScripts(window)` runs first.

@@ -10,15 +10,20 @@ const RICH_TEXT_STYLE_PROPERTIES = Object.freeze(["font-family", "font-size", "c
   "font-weight", "font-style", "text-decoration", "text-align", "vertical-align", "line-height", "letter-spacing",
   "text-transform", "margin-top", "margin-bottom", "text-indent", "padding-left", "padding-right"]);
 const RICH_TEXT_LINK_SCHEMES = /^(?:https?:|mailto:|#)/i;
+// The continuation marks a linked frame's slice carries; only slices keep them.
+const RICH_TEXT_FLOW_MARKS = Object.freeze(["data-tarvo-flow-paragraph-key", "data-tarvo-flow-continuation-start",
+  "data-tarvo-flow-continuation-end", "data-tarvo-flow-original-margin-top", "data-tarvo-flow-original-margin-bottom"]);
 
-function sanitizeRichText(html) {
+// `keepFlowMarks` is for a linked frame's slice, whose paragraphs carry continuation marks.
+function sanitizeRichText(html, { keepFlowMarks = false } = {}) {
   const template = document.createElement("template");
   template.innerHTML = html === undefined || html === null ? "" : String(html);
-  sanitizeRichTextChildren(template.content);
+  const shared = keepFlowMarks ? RICH_TEXT_SHARED_ATTRIBUTES.concat(RICH_TEXT_FLOW_MARKS) : RICH_TEXT_SHARED_ATTRIBUTES;
+  sanitizeRichTextChildren(template.content, shared);
   return template.innerHTML;
 }
 
-function sanitizeRichTextChildren(parent) {
+function sanitizeRichTextChildren(parent, shared) {
   for (const node of [...parent.childNodes]) {
     if (node.nodeType === 3) continue;
     if (node.nodeType !== 1) {
@@ -29,17 +34,17 @@ function sanitizeRichTextChildren(parent) {
     if (!RICH_TEXT_TAGS.includes(tag)) {
       const unwrapped = document.createDocumentFragment();
       unwrapped.append(...(tag === "TEMPLATE" && node.content ? node.content.childNodes : node.childNodes));
-      sanitizeRichTextChildren(unwrapped);
+      sanitizeRichTextChildren(unwrapped, shared);
       node.replaceWith(unwrapped);
       continue;
     }
-    sanitizeRichTextAttributes(node, tag);
-    sanitizeRichTextChildren(node);
+    sanitizeRichTextAttributes(node, tag, shared);
+    sanitizeRichTextChildren(node, shared);
   }
 }
 
-function sanitizeRichTextAttributes(element, tag) {
-  const allowed = (RICH_TEXT_ATTRIBUTES[tag] || []).concat(RICH_TEXT_SHARED_ATTRIBUTES);
+function sanitizeRichTextAttributes(element, tag, shared) {
+  const allowed = (RICH_TEXT_ATTRIBUTES[tag] || []).concat(shared);
   for (const attribute of [...element.attributes]) {
     if (!allowed.includes(attribute.name.toLowerCase())) element.removeAttribute(attribute.name);
   }

@@ -125,7 +125,7 @@ function normalizeTextObject(object, context) {
   const typography = context.typography;
   content.text = typeof content.text === "string" ? content.text : "";
   const html = typeof content.html === "string" ? content.html : "";
-  content.html = sanitizeRichText(html || escapeHtml(content.text));
+  content.html = sanitizeRichText(html || escapeTextLines(content.text));
   style.fontFamily = presentOr(style.fontFamily, typography.fontFamily);
   style.fontWeight = presentOr(style.fontWeight, typography.fontWeight);
   style.color = presentOr(style.color, typography.color);

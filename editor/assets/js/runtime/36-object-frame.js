@@ -1,11 +1,24 @@
 // The element tree of one drawn object: an outer element that carries position, size, opacity,
 // rotation, flips, stacking and blend mode; a visual element inside it that animations move; and an
-// inner element that holds the content. A type with no visual builder shows its empty frame.
+// inner element that holds the content and its effect filter. Construction runs in a fixed order:
+// computed geometry, the three elements, the effect filter, the type's visual, the accessibility
+// decoration, then the link action and the entrance animation. A type with no visual builder shows its
+// empty frame.
 
 // type -> function (player, object, inner, list): fills the inner element with the type's visual.
 const objectVisualBuilders = {};
+// type -> function (player, object, list): the object as drawn, for types whose box is computed from
+// other objects (connectors attached to their ends).
+const objectGeometryResolvers = {};
+// type -> function (player, object): the inner element's filter, for types with a render style of their
+// own (pictures).
+const objectEffectFilters = {};
+// The last two construction steps, filled by the modules that own them: (player, object, outer).
+const objectConstructionSteps = { wireLinkAction: null, startEntrance: null };
 
-function buildObjectElement(player, object, zBase, list) {
+function buildObjectElement(player, raw, zBase, list) {
+  const resolveGeometry = objectGeometryResolvers[raw.type];
+  const object = resolveGeometry ? resolveGeometry(player, raw, list) : raw;
   const outer = document.createElement("div");
   outer.className = "tarvo-runtime-object";
   outer.dataset.objectId = object.id;
@@ -17,8 +30,14 @@ function buildObjectElement(player, object, zBase, list) {
   visual.appendChild(inner);
   outer.appendChild(visual);
   applyObjectFrameStyle(outer, object, zBase);
+  const filterOf = objectEffectFilters[object.type];
+  inner.style.filter = filterOf ? filterOf(player, object) : objectEffectFilter(object.style);
   const builder = objectVisualBuilders[object.type];
   if (builder) builder(player, object, inner, list);
+  decorateObjectAccessibility(outer, inner, object);
+  for (const step of [objectConstructionSteps.wireLinkAction, objectConstructionSteps.startEntrance]) {
+    if (typeof step === "function") step(player, object, outer);
+  }
   return outer;
 }
 

@@ -1,2 +1,338 @@
-// Accessibility helpers (TarvoAccessibility).
-// Keeps its place in the page's load order; it publishes nothing until it is built.
+// Keyboard and screen-reader helpers shared by the office pages (TarvoAccessibility): the focus trap of
+// dialogs, roving focus for toolbars and grids, the ARIA wiring of pop-up triggers, and the mapping of a
+// slide object's accessibility settings onto the element that shows it.
+(function () {
+  "use strict";
+
+  const FOCUSABLE_SELECTOR = [
+    "button:not([disabled])", "a[href]", "input:not([disabled])", "select:not([disabled])",
+    "textarea:not([disabled])", "[tabindex]:not([tabindex='-1'])", "[contenteditable='true']", "[contenteditable='']",
+  ].join(",");
+  const ROVING_SELECTOR = "button, [role='tab'], [role='menuitem']";
+  const TOOLBAR_SELECTOR = "button:not([disabled]), [role='button']:not([aria-disabled='true']), [role='menuitem']:not([aria-disabled='true'])";
+  const GRID_SELECTOR = "[role='gridcell'], button:not([disabled])";
+  const TOOLBAR_MARK = "data-tarvo-a11y-toolbar-bound";
+  const GRID_MARK = "data-tarvo-a11y-grid-bound";
+  const HEADING_ROLE = /^heading([1-6])$/;
+  const WEBVTT_HEADER = /^WEBVTT(?:$|[\r\n \t])/;
+  const WEBVTT_TIME = "(?:\\d{2,}:)?\\d{2}:\\d{2}\\.\\d{3}";
+  const WEBVTT_CUE = new RegExp(`^\\s*${WEBVTT_TIME}\\s+-->\\s+${WEBVTT_TIME}(?:\\s|$)`, "m");
+
+  const toolbarBindings = new WeakMap();
+  const gridBindings = new WeakMap();
+
+  function focusableElements(container) {
+    if (!container || typeof container.querySelectorAll !== "function") return [];
+    return [...container.querySelectorAll(FOCUSABLE_SELECTOR)].filter((element) => !isHiddenElement(element, container));
+  }
+
+  function bindDialogFocus(container, options = {}) {
+    if (!isElement(container)) return null;
+    const settings = { restoreFocus: true, ...options };
+    const previous = container.ownerDocument.activeElement;
+    if (!container.hasAttribute("tabindex")) container.setAttribute("tabindex", "-1");
+    const onKeyDown = (event) => {
+      if (event.key !== "Tab") return;
+      const items = focusableElements(container);
+      event.preventDefault();
+      if (!items.length) {
+        container.focus();
+        return;
+      }
+      const index = items.indexOf(container.ownerDocument.activeElement);
+      if (event.shiftKey) items[index <= 0 ? items.length - 1 : index - 1].focus();
+      else items[index < 0 || index === items.length - 1 ? 0 : index + 1].focus();
+    };
+    container.addEventListener("keydown", onKeyDown);
+    const focus = () => {
+      const target = isElement(settings.initialFocus) ? settings.initialFocus : focusableElements(container)[0] || container;
+      target.focus();
+    };
+    const view = container.ownerDocument.defaultView;
+    view.requestAnimationFrame(focus);
+    return {
+      focus,
+      destroy() {
+        container.removeEventListener("keydown", onKeyDown);
+        if (settings.restoreFocus && isElement(previous) && previous.isConnected) previous.focus();
+      },
+    };
+  }
+
+  function bindRovingTabindex(container, options = {}) {
+    if (!isElement(container)) return null;
+    const settings = { selector: ROVING_SELECTOR, orientation: "horizontal", loop: true, ...options };
+    const items = () => [...container.querySelectorAll(settings.selector)].filter((item) =>
+      !item.disabled && item.getAttribute("aria-disabled") !== "true" && item.getAttribute("aria-hidden") !== "true");
+    const sync = (chosen) => {
+      const list = items();
+      const current = list.includes(chosen) ? chosen : list.find((item) => item.getAttribute("tabindex") === "0") || list[0];
+      for (const item of list) item.setAttribute("tabindex", item === current ? "0" : "-1");
+      return current || null;
+    };
+    const move = (item) => {
+      if (!item) return;
+      sync(item);
+      item.focus();
+    };
+    const onKeyDown = (event) => {
+      const list = items();
+      const index = list.indexOf(event.target);
+      if (index < 0) return;
+      const forward = settings.orientation === "vertical" ? "ArrowDown" : "ArrowRight";
+      const back = settings.orientation === "vertical" ? "ArrowUp" : "ArrowLeft";
+      let next = null;
+      if (event.key === forward || event.key === back) {
+        const step = event.key === forward ? 1 : -1;
+        const target = index + step;
+        if (target >= 0 && target < list.length) next = list[target];
+        else if (settings.loop) next = list[(target + list.length) % list.length];
+        else next = list[index];
+      } else if (event.key === "Home") {
+        next = list[0];
+      } else if (event.key === "End") {
+        next = list[list.length - 1];
+      } else if (event.key === "Enter" || event.key === " ") {
+        if (typeof settings.onActivate === "function") {
+          event.preventDefault();
+          settings.onActivate(list[index], event);
+        }
+        return;
+      } else {
+        return;
+      }
+      event.preventDefault();
+      move(next);
+    };
+    container.addEventListener("keydown", onKeyDown);
+    sync();
+    return {
+      sync,
+      destroy() {
+        container.removeEventListener("keydown", onKeyDown);
+      },
+    };
+  }
+
+  function bindToolbarNavigation(container, options = {}) {
+    if (!isElement(container)) return null;
+    if (toolbarBindings.has(container)) return toolbarBindings.get(container);
+    if (!container.hasAttribute("role")) container.setAttribute("role", "toolbar");
+    const binding = bindRovingTabindex(container, {
+      selector: TOOLBAR_SELECTOR,
+      ...options,
+      onActivate: (item) => item.click(),
+    });
+    container.setAttribute(TOOLBAR_MARK, "true");
+    toolbarBindings.set(container, binding);
+    return binding;
+  }
+
+  function bindGridNavigation(container, options = {}) {
+    if (!isElement(container)) return null;
+    if (gridBindings.has(container)) return gridBindings.get(container);
+    const settings = { selector: GRID_SELECTOR, columns: 1, loop: true, ...options };
+    const columns = Math.max(1, Math.round(Number(settings.columns)) || 1);
+    const items = () => [...container.querySelectorAll(settings.selector)].filter((item) => !item.disabled
+      && item.getAttribute("aria-disabled") !== "true" && item.getAttribute("aria-hidden") !== "true"
+      && !item.classList.contains("hidden"));
+    const positions = (list) => list.map((item, index) => {
+      const row = Number(item.getAttribute("data-tarvo-grid-row"));
+      const col = Number(item.getAttribute("data-tarvo-grid-col"));
+      const given = item.hasAttribute("data-tarvo-grid-row") && item.hasAttribute("data-tarvo-grid-col")
+        && Number.isInteger(row) && Number.isInteger(col);
+      return given ? { item, row, col } : { item, row: Math.floor(index / columns), col: index % columns };
+    });
+    const sync = (chosen) => {
+      const list = items();
+      if (!container.hasAttribute("role")) container.setAttribute("role", "grid");
+      const current = list.includes(chosen) ? chosen : list.find((item) => item.getAttribute("tabindex") === "0") || list[0];
+      for (const item of list) {
+        item.setAttribute("tabindex", item === current ? "0" : "-1");
+        if (!item.hasAttribute("role")) item.setAttribute("role", "gridcell");
+      }
+      return current || null;
+    };
+    const target = (placed, from, key) => {
+      const horizontal = key === "ArrowLeft" || key === "ArrowRight";
+      const forward = key === "ArrowRight" || key === "ArrowDown";
+      const line = placed.filter((entry) => (horizontal ? entry.row === from.row : entry.col === from.col));
+      const along = (entry) => (horizontal ? entry.col : entry.row);
+      const ahead = line.filter((entry) => (forward ? along(entry) > along(from) : along(entry) < along(from)));
+      if (ahead.length) return ahead.reduce((best, entry) => (Math.abs(along(entry) - along(from)) < Math.abs(along(best) - along(from)) ? entry : best));
+      if (!settings.loop) return from;
+      return line.reduce((far, entry) => ((forward ? along(entry) < along(far) : along(entry) > along(far)) ? entry : far), from);
+    };
+    const onKeyDown = (event) => {
+      const placed = positions(items());
+      const from = placed.find((entry) => entry.item === event.target);
+      if (!from) return;
+      let next = null;
+      if (["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown"].includes(event.key)) next = target(placed, from, event.key);
+      else if (event.key === "Home") next = placed[0];
+      else if (event.key === "End") next = placed[placed.length - 1];
+      else if (event.key === "Enter" || event.key === " ") {
+        event.preventDefault();
+        if (typeof settings.onActivate === "function") settings.onActivate(from.item, event);
+        else from.item.click();
+        return;
+      } else if (event.key === "Escape") {
+        if (typeof settings.onEscape === "function") settings.onEscape(event);
+        return;
+      } else {
+        return;
+      }
+      event.preventDefault();
+      sync(next.item);
+      next.item.focus({ preventScroll: true });
+    };
+    container.addEventListener("keydown", onKeyDown);
+    container.setAttribute(GRID_MARK, "true");
+    sync();
+    const binding = {
+      sync,
+      items,
+      destroy() {
+        container.removeEventListener("keydown", onKeyDown);
+        container.removeAttribute(GRID_MARK);
+        gridBindings.delete(container);
+      },
+    };
+    gridBindings.set(container, binding);
+    return binding;
+  }
+
+  function bindPopupTrigger(trigger, popup, options = {}) {
+    if (!isElement(trigger) || !isElement(popup)) return null;
+    const settings = { popupRole: "listbox", expanded: true, ...options };
+    if (!popup.id) popup.id = `tarvo-popup-${Math.random().toString(36).slice(2, 10)}`;
+    trigger.setAttribute("aria-haspopup", settings.popupRole);
+    trigger.setAttribute("aria-controls", popup.id);
+    trigger.setAttribute("aria-expanded", settings.expanded ? "true" : "false");
+    const close = () => {
+      trigger.setAttribute("aria-expanded", "false");
+      trigger.removeAttribute("aria-activedescendant");
+    };
+    return {
+      id: popup.id,
+      open() {
+        trigger.setAttribute("aria-expanded", "true");
+      },
+      close,
+      destroy() {
+        close();
+        trigger.removeAttribute("aria-controls");
+        trigger.removeAttribute("aria-haspopup");
+      },
+    };
+  }
+
+  function normalizeObjectMetadata(object) {
+    const source = isRecord(object) ? object : {};
+    const settings = isRecord(source.accessibility) ? source.accessibility : {};
+    const content = isRecord(source.content) ? source.content : {};
+    const decorative = settings.decorative === true;
+    return {
+      decorative,
+      label: decorative ? "" : firstText(settings.label, source.title, source.accessibilityTitle, source.name),
+      description: decorative ? "" : firstText(settings.description, source.altText, source.description,
+        source.accessibilityDescription, content.alt),
+      role: firstText(settings.role) || "auto",
+      transcript: firstText(settings.transcript),
+      captionsVtt: firstText(settings.captionsVtt),
+      captionsLanguage: firstText(settings.captionsLanguage),
+      captionsLabel: firstText(settings.captionsLabel),
+      captionsDefault: settings.captionsDefault !== false,
+    };
+  }
+
+  function accessibleName(object) {
+    const source = isRecord(object) ? object : {};
+    const content = isRecord(source.content) ? source.content : {};
+    return normalizeObjectMetadata(source).label
+      || firstText(content.alt, content.text, content.label, content.question, content.title)
+      || firstText(source.tooltip, source.name, source.type);
+  }
+
+  function applyToElement(element, object, options = {}) {
+    const source = isRecord(object) ? object : {};
+    const metadata = normalizeObjectMetadata(source);
+    if (!isElement(element)) return metadata;
+    const focusable = typeof options.focusable === "boolean" ? options.focusable : source.focusable === true;
+    const order = Number(options.tabOrder !== undefined && options.tabOrder !== null ? options.tabOrder : source.tabOrder);
+    const tabOrder = Math.max(0, Number.isFinite(order) ? Math.round(order) : 0);
+    if (metadata.decorative) {
+      element.setAttribute("aria-hidden", "true");
+      for (const name of ["role", "aria-label", "aria-description", "tabindex"]) element.removeAttribute(name);
+      return metadata;
+    }
+    element.removeAttribute("aria-hidden");
+    const role = firstText(options.role) || metadata.role;
+    const heading = HEADING_ROLE.exec(role);
+    if (heading) {
+      element.setAttribute("role", "heading");
+      element.setAttribute("aria-level", heading[1]);
+    } else {
+      element.removeAttribute("aria-level");
+      const shown = role === "auto" ? (focusable ? "group" : "") : role;
+      if (shown) element.setAttribute("role", shown);
+      else element.removeAttribute("role");
+    }
+    setOrRemove(element, "aria-label", accessibleName(source));
+    setOrRemove(element, "aria-description", metadata.description);
+    if (focusable) element.setAttribute("tabindex", String(tabOrder > 0 ? tabOrder : 0));
+    else element.removeAttribute("tabindex");
+    return metadata;
+  }
+
+  function validWebVtt(text) {
+    if (typeof text !== "string") return false;
+    const body = text.replace(/^\uFEFF/, "");
+    return WEBVTT_HEADER.test(body) && WEBVTT_CUE.test(body);
+  }
+
+  // ---- helpers
+
+  function isRecord(value) {
+    return Boolean(value) && typeof value === "object" && !Array.isArray(value);
+  }
+
+  function isElement(value) {
+    return Boolean(value) && value.nodeType === 1 && typeof value.setAttribute === "function";
+  }
+
+  function firstText(...values) {
+    for (const value of values) {
+      if (typeof value === "string" && value.trim()) return value.trim();
+    }
+    return "";
+  }
+
+  function setOrRemove(element, name, value) {
+    if (value) element.setAttribute(name, value);
+    else element.removeAttribute(name);
+  }
+
+  function isHiddenElement(element, container) {
+    const view = element.ownerDocument.defaultView;
+    for (let node = element; node && node !== container.parentNode; node = node.parentElement) {
+      if (node.hidden || node.getAttribute("aria-hidden") === "true") return true;
+      if (view && view.getComputedStyle(node).display === "none") return true;
+    }
+    return false;
+  }
+
+  window.TarvoAccessibility = Object.freeze({
+    VERSION: "1.7.0",
+    focusableElements,
+    bindDialogFocus,
+    bindRovingTabindex,
+    bindToolbarNavigation,
+    bindGridNavigation,
+    bindPopupTrigger,
+    normalizeObjectMetadata,
+    accessibleName,
+    applyToElement,
+    validWebVtt,
+  });
+})();
