@@ -137,7 +137,10 @@ test("a chart is drawn by the chart module with the object's frame filled in, an
   const original = console.error;
   console.error = (...args) => logged.push(args.map(String).join(" "));
   try {
-    const bare = mountObjects([{ id: "c", type: "chart" }, { id: "t", type: "text", content: { text: "after" } }]);
+    const withoutRenderer = { inline: "const { renderEmbeddedChartSvg, ...rest } = window.TarvoCharts; window.TarvoCharts = rest;", name: "no-renderer" };
+    const bare = mountObjects([{ id: "c", type: "chart" }, { id: "t", type: "text", content: { text: "after" } }], {
+      scripts: coreScripts.slice(0, 1).concat(withoutRenderer, coreScripts.slice(1)),
+    });
     assert.equal(bare.element("c"), null);
     assert.ok(bare.element("t"));
   } finally {
@@ -193,4 +196,23 @@ test("the editor and the player share one MathML sanitiser", () => {
     assert.equal(editor.sanitizeFormulaMathml(input), expected, input);
     assert.equal(player.sanitizeFormulaMathml(input), expected, input);
   }
+});
+
+test("a linked frame shows its slice with its continuation marks; other texts lose such marks", () => {
+  const marked = "<p data-tarvo-flow-paragraph-key=\"p0\" data-tarvo-flow-continuation-end=\"1\" data-tarvo-flow-original-margin-bottom=\"\" style=\"margin-bottom:0\">Start</p>";
+  const { inner, window } = mountObjects([text("frame", { html: "<p>whole story</p>" }), text("solo", { html: marked })], {
+    beforeScripts(win) {
+      win.presented = [];
+      win.TarvoDtpTextFlow = {
+        layoutAll: () => new win.Map([["frame", { html: marked, start: 0, end: 5, rootId: "frame", overset: false, total: 9 }]]),
+        effectiveTextStyle: (project, object) => ({ ...object.style, color: "#123456" }),
+        applyContinuationPresentation: (element, alignment) => win.presented.push([element.dataset.objectId || element.className, alignment]),
+      };
+    },
+  });
+  const frame = inner("frame").querySelector("p");
+  assert.deepEqual([frame.textContent, frame.dataset.tarvoFlowContinuationEnd, frame.dataset.tarvoFlowParagraphKey], ["Start", "1", "p0"]);
+  assert.equal(inner("solo").querySelector("p").hasAttribute("data-tarvo-flow-continuation-end"), false);
+  assert.equal(inner("solo").style.color, "rgb(18, 52, 86)");
+  assert.equal(window.presented.length, 2);
 });
