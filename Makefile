@@ -1,18 +1,24 @@
 # Thin front over the tools: every target first makes sure the machine is set up.
-.PHONY: setup build run test bench fuzz
+# `make run` builds the program alone; `make build` and `make test` also build the test programs
+# (the C++ tests and the host harness).
+.PHONY: setup pages build run test bench fuzz
 
 setup:
 	scripts/setup
 
-build: setup
+# The served pages and the configured host build.
+pages: setup
 	node scripts/build-web.js
+	cmake -S . -B build/cmake -G Ninja -Wno-dev >/dev/null
+
+build: pages
 	npx --no-install eslint --no-warn-ignored build/web/editor/assets/js/app.js build/web/editor/assets/js/tarvo-office/tarvo-ui.js \
 	  build/web/editor/assets/js/tarvo-office/tarvo-charts.js \
 	  build/web/editor/assets/js/runtime.js build/web/editor/assets/js/dtp-text-flow.js build/web/preview/*.js build/web/viewer/*.js
-	cmake -S . -B build/cmake -G Ninja -Wno-dev >/dev/null
 	cmake --build build/cmake
 
-run: build
+run: pages
+	cmake --build build/cmake --target tarvo-slidora
 	build/tarvo-slidora $(ARGS)
 
 test: build

@@ -4,6 +4,7 @@ const assert = require("node:assert/strict");
 const { spawnSync } = require("node:child_process");
 const path = require("node:path");
 const { startHost, makeConfigHome } = require("./support/host");
+const { scaled } = require("./support/waits");
 
 test("the editor page talks to the host over the command channel", async (t) => {
   const host = await startHost();
@@ -98,7 +99,7 @@ test("without a display the host exits with code 101 and says why", () => {
   const env = { ...process.env, XDG_CONFIG_HOME: makeConfigHome() };
   delete env.DISPLAY;
   delete env.WAYLAND_DISPLAY;
-  const run = spawnSync(binary, [], { env, encoding: "utf8", timeout: 15000 });
+  const run = spawnSync(binary, [], { env, encoding: "utf8", timeout: scaled(15000) });
   assert.equal(run.status, 101);
   assert.match(run.stderr, /^Tarvo Slidora could not start: /m);
 });

@@ -2,6 +2,7 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startHost } = require("./support/host");
+const { until } = require("./support/waits");
 
 const countDirtyCloses = `
   window.dirtyCloses = 0;
@@ -18,8 +19,9 @@ test("a dirty editor window is held open on every close request until finish_clo
 
   await host.requestClose();
   await host.requestClose();
+  await until(() => host.evaluate("return window.dirtyCloses >= 2;"), { what: "two dirty-close events" });
   await new Promise((resolve) => setTimeout(resolve, 300));
-  assert.equal(await host.evaluate("return window.dirtyCloses;"), 2);
+  assert.equal(await host.evaluate("return window.dirtyCloses;"), 2, "one event per request");
 
   host.evaluate(`return TarvoHostInterface.invoke("finish_close", {});`).catch(() => {});
   const { code } = await host.exited;

@@ -5,23 +5,22 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startHost } = require("./support/host");
+const { until } = require("./support/waits");
 
-// The preview page once its runtime is mounted: the window title and the slide it shows.
-const previewShown = `
-  for (let i = 0; i < 200 && !document.querySelector("#previewWindowHost .tarvo-runtime-stage[aria-label]"); i += 1) {
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  const stage = document.querySelector("#previewWindowHost .tarvo-runtime-stage");
-  const error = document.getElementById("previewWindowError");
-  return { title: document.title, slide: stage ? stage.getAttribute("aria-label") : null, error: error.hidden ? null : error.textContent };`;
+// The preview page once its runtime is mounted (and, when given, under `title`): the window title and
+// the slide it shows.
+function previewShown(host, title = null) {
+  return until(() => host.evaluate(`
+    const stage = document.querySelector("#previewWindowHost .tarvo-runtime-stage[aria-label]");
+    if (!stage || (${JSON.stringify(title)} !== null && document.title !== ${JSON.stringify(title)})) return null;
+    const error = document.getElementById("previewWindowError");
+    return { title: document.title, slide: stage.getAttribute("aria-label"), error: error.hidden ? null : error.textContent };`,
+  "slidora-preview"), { tolerate: true, what: "the preview's first slide" });
+}
 
 async function closePreview(host) {
   await host.evaluate(`setTimeout(() => document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true })), 50); return null;`, "slidora-preview");
-  for (let i = 0; i < 100; i += 1) {
-    if (await host.evaluate("return 1;", "slidora-preview").then(() => false, () => true)) return;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  throw new Error("the preview window did not close");
+  await until(() => host.evaluate("return false;", "slidora-preview").catch(() => true), { what: "the preview window to close" });
 }
 
 test("the editor's preview command opens the preview window from the beginning and from the current slide", async (t) => {
@@ -30,8 +29,8 @@ test("the editor's preview command opens the preview window from the beginning a
   await host.waitForPage();
 
   // Three slides; adding one makes it the current slide.
+  await until(() => host.evaluate("return Boolean(window.TarvoSlidesEditor);"), { timeout: 30000, what: "the editor start-up" });
   const editor = await host.evaluate(`
-    for (let i = 0; i < 200 && !window.TarvoSlidesEditor; i += 1) await new Promise((r) => setTimeout(r, 50));
     await TarvoSlidesEditor.execute("page-add");
     await TarvoSlidesEditor.execute("page-add");
     const snapshot = TarvoSlidesEditor.getProjectSnapshot();
@@ -42,7 +41,7 @@ test("the editor's preview command opens the preview window from the beginning a
   const fromHere = await host.evaluate(`return (await TarvoSlidesEditor.execute("preview", { fromCurrent: true })) ?? null;`);
   assert.equal(fromHere, null, "the preview command answers nothing");
   await host.waitForPage("slidora-preview");
-  assert.deepEqual(await host.evaluate(previewShown, "slidora-preview"), {
+  assert.deepEqual(await previewShown(host), {
     title: `${editor.title} — Slide 3 · ${editor.names[2]} — Tarvo Slidora`,
     slide: editor.names[2],
     error: null,
@@ -53,9 +52,7 @@ test("the editor's preview command opens the preview window from the beginning a
   // A second preview replaces the window and starts at the first slide.
   assert.equal(await host.evaluate(`return (await TarvoSlidesEditor.execute("preview", { fromCurrent: false })) ?? null;`), null);
   await host.waitForPage("slidora-preview");
-  const fromStart = await host.evaluate(`
-    for (let i = 0; i < 200 && document.title !== ${JSON.stringify(`${editor.title} — Tarvo Slidora`)}; i += 1) await new Promise((r) => setTimeout(r, 50));
-    ${previewShown}`, "slidora-preview");
+  const fromStart = await previewShown(host, `${editor.title} — Tarvo Slidora`);
   assert.deepEqual(fromStart, { title: `${editor.title} — Tarvo Slidora`, slide: editor.names[0], error: null });
 
   await closePreview(host);

@@ -9,6 +9,7 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { startHost } = require("./support/host");
+const { scaled, until } = require("./support/waits");
 
 // WebKit writes every console message of the page, with its source and level, to the web process's
 // standard error, which the harness's child inherits: "[url:line:col: ]CONSOLE [SOURCE ]LEVEL text".
@@ -21,10 +22,10 @@ function consoleErrors(host, from = 0) {
 }
 
 // Lets messages still on their way from the web process arrive before the console is read.
-const settle = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const settle = (ms) => new Promise((resolve) => setTimeout(resolve, scaled(ms)));
 
 async function waitForConsoleError(host, from, pattern, timeout = 3000) {
-  const deadline = Date.now() + timeout;
+  const deadline = Date.now() + scaled(timeout);
   while (Date.now() < deadline) {
     const line = consoleErrors(host, from).find((text) => pattern.test(text));
     if (line) return line;
@@ -33,14 +34,10 @@ async function waitForConsoleError(host, from, pattern, timeout = 3000) {
   return null;
 }
 
-const WAIT_READY = `
-  const deadline = Date.now() + 10000;
-  while (document.documentElement.getAttribute("data-tarvo-editor-ready") !== "1" && Date.now() < deadline) {
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-`;
+const waitReady = (host) => until(() => host.evaluate(`return document.documentElement.getAttribute("data-tarvo-editor-ready") === "1";`),
+  { timeout: 30000, what: "the editor start-up" });
 
-const STARTED = `${WAIT_READY}
+const STARTED = `
   const editor = window.TarvoSlidesEditor;
   return {
     ready: document.documentElement.getAttribute("data-tarvo-editor-ready"),
@@ -96,6 +93,7 @@ test("the editor starts in the host window without console errors", async (t) =>
   const host = await startHost({ env: CONSOLE_ENV });
   t.after(() => host.stop());
   await host.waitForPage();
+  await waitReady(host);
   const result = await host.evaluate(STARTED);
   assert.equal(result.ready, "1");
   assert.equal(result.initError, null);
@@ -126,7 +124,8 @@ test("a project named on the command line is opened at start-up", async (t) => {
   const writer = await startHost();
   await writer.waitForPage();
   await writer.answerFileDialog(file);
-  await writer.evaluate(`${WAIT_READY}
+  await waitReady(writer);
+  await writer.evaluate(`
     if (!window.TarvoHostEvidence) throw new Error("the host bridge has no signing service");
     const documentData = TarvoSlidesEditor.getProjectSnapshot();
     documentData.metadata.title = "Rivers";
@@ -144,14 +143,9 @@ test("a project named on the command line is opened at start-up", async (t) => {
   const host = await startHost({ args: [file], env: CONSOLE_ENV });
   t.after(() => host.stop());
   await host.waitForPage();
-  const result = await host.evaluate(`
-    const launchDeadline = Date.now() + 10000;
-    while (Date.now() < launchDeadline) {
-      const editor = window.TarvoSlidesEditor;
-      if (editor && editor.getProjectSnapshot().metadata.title === "Rivers") break;
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
-    ${STARTED}`);
+  await until(() => host.evaluate(`const editor = window.TarvoSlidesEditor;
+    return Boolean(editor) && editor.getProjectSnapshot().metadata.title === "Rivers";`), { timeout: 30000, what: "the launched project" });
+  const result = await host.evaluate(STARTED);
   assert.equal(result.initError, null);
   assert.equal(result.title, "Rivers");
   assert.deepEqual(result.slides, ["Danube"]);

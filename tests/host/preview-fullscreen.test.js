@@ -9,6 +9,7 @@ const os = require("node:os");
 const path = require("node:path");
 const { execFileSync, spawn } = require("node:child_process");
 const { startHost } = require("./support/host");
+const { scaled, until: waitUntil } = require("./support/waits");
 
 // Starts openbox and answers once it manages the display (its start-up command prints a line).
 function startWindowManager() {
@@ -19,7 +20,7 @@ function startWindowManager() {
   });
   let output = "";
   const ready = new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`openbox did not start: ${output}`)), 10000);
+    const timer = setTimeout(() => reject(new Error(`openbox did not start: ${output}`)), scaled(10000));
     const take = (chunk) => {
       output += chunk;
       if (output.includes("openbox-ready")) { clearTimeout(timer); resolve(); }
@@ -40,16 +41,7 @@ function startWindowManager() {
   return { ready, stop };
 }
 
-async function until(check, what, { timeout = 5000, every = 50 } = {}) {
-  const deadline = Date.now() + timeout;
-  let last;
-  while (Date.now() < deadline) {
-    last = await check();
-    if (last) return last;
-    await new Promise((resolve) => setTimeout(resolve, every));
-  }
-  throw new Error(`${what} (last answer: ${JSON.stringify(last)})`);
-}
+const until = (check, what) => waitUntil(check, { timeout: 15000, every: 50, what });
 
 // The name of the slide the preview shows, once its runtime is mounted and focused.
 const shownSlide = `
@@ -68,8 +60,8 @@ test("the preview window under a window manager navigates with the arrow keys, g
   t.after(() => host.stop());
   await host.waitForPage();
 
+  await waitUntil(() => host.evaluate("return Boolean(window.TarvoSlidesEditor);"), { timeout: 30000, what: "the editor start-up" });
   const names = await host.evaluate(`
-    for (let i = 0; i < 200 && !window.TarvoSlidesEditor; i += 1) await new Promise((r) => setTimeout(r, 50));
     await TarvoSlidesEditor.execute("page-add");
     await TarvoSlidesEditor.execute("page-add");
     return TarvoSlidesEditor.getProjectSnapshot().slides.map((slide) => slide.name);`);

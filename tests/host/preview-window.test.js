@@ -2,6 +2,7 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startHost } = require("./support/host");
+const { until } = require("./support/waits");
 
 const deck = {
   metadata: { title: "Stored title" },
@@ -23,8 +24,9 @@ test("the preview window plays the handed-over presentation once and closes on E
   const opened = await host.evaluate(`return TarvoHostInterface.invoke("open_preview", { payload: { project: ${JSON.stringify(deck)}, title: "Deck" } });`);
   assert.equal(opened, true);
   await host.waitForPage("slidora-preview");
+  await until(() => host.evaluate(`return Boolean(document.querySelector("#previewWindowHost > *"));`, "slidora-preview"),
+    { what: "the preview's runtime" });
   const shown = await host.evaluate(`
-    for (let i = 0; i < 200 && !document.querySelector("#previewWindowHost > *"); i += 1) await new Promise((r) => setTimeout(r, 50));
     return {
       title: document.title,
       mounted: document.querySelector("#previewWindowHost").children.length > 0,
@@ -40,12 +42,7 @@ test("the preview window plays the handed-over presentation once and closes on E
 
   // Pressed after this evaluation has answered: the window it closes cannot answer any more.
   await host.evaluate(`setTimeout(() => document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true })), 50); return null;`, "slidora-preview");
-  let gone = false;
-  for (let i = 0; i < 200 && !gone; i += 1) {
-    gone = await host.evaluate("return 1;", "slidora-preview").then(() => false, () => true);
-    if (!gone) await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  assert.equal(gone, true, "Escape closed the preview window");
+  await until(() => host.evaluate("return false;", "slidora-preview").catch(() => true), { what: "Escape to close the preview window" });
   assert.equal(await host.evaluate("return TarvoHostInterface.currentWindow().label;"), "main", "the editor window stays");
 });
 
@@ -58,16 +55,14 @@ test("a second preview replaces the first window, and a reload finds no presenta
   await host.waitForPage("slidora-preview");
   await open("Second");
   await host.waitForPage("slidora-preview");
-  const title = await host.evaluate(`
-    for (let i = 0; i < 200 && !document.title.startsWith("Second"); i += 1) await new Promise((r) => setTimeout(r, 50));
-    return document.title;`, "slidora-preview");
+  const title = await until(() => host.evaluate(`return document.title.startsWith("Second") && document.title;`, "slidora-preview"),
+    { tolerate: true, what: "the second preview's title" });
   assert.equal(title, "Second — Tarvo Slidora");
   await host.evaluate("location.reload(); return null;", "slidora-preview").catch(() => {});
   await new Promise((resolve) => setTimeout(resolve, 300));
   await host.waitForPage("slidora-preview");
-  const error = await host.evaluate(`
+  const error = await until(() => host.evaluate(`
     const box = document.getElementById("previewWindowError");
-    for (let i = 0; i < 200 && box.hidden; i += 1) await new Promise((r) => setTimeout(r, 50));
-    return box.textContent;`, "slidora-preview");
+    return !box.hidden && box.textContent;`, "slidora-preview"), { what: "the reloaded preview's error" });
   assert.equal(error, "The preview is unavailable.");
 });

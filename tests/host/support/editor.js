@@ -1,25 +1,15 @@
-// Driving the editor in the real host: polling a condition, starting the host until the editor has
+// Driving the editor in the real host: waiting for a condition (see waits.js), starting the host until the editor has
 // finished its start-up and reported its document's title, and signing the first save.
 "use strict";
 
 const { startHost } = require("./host");
-
-// Resolves the first truthy value of `check`, polled every 100 ms; fails after `timeout`.
-async function until(check, { timeout = 15000, what = "the page" } = {}) {
-  const deadline = Date.now() + timeout;
-  while (Date.now() < deadline) {
-    const value = await check();
-    if (value) return value;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  throw new Error(`${what} did not get there in time`);
-}
+const { until } = require("./waits");
 
 async function startEditor(options = {}) {
   const host = await startHost(options);
   await host.waitForPage();
   await until(() => host.evaluate(`return document.documentElement.getAttribute("data-tarvo-editor-ready") === "1"
-    && Boolean(window.TarvoSlidesEditor) && document.title !== "Tarvo Slidora";`), { what: "the editor start-up" });
+    && Boolean(window.TarvoSlidesEditor) && document.title !== "Tarvo Slidora";`), { timeout: 30000, what: "the editor start-up" });
   return host;
 }
 

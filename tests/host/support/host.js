@@ -7,6 +7,7 @@ const os = require("node:os");
 const path = require("node:path");
 const readline = require("node:readline");
 const { spawn } = require("node:child_process");
+const { scaled, until, within } = require("./waits");
 
 const harness = path.resolve(__dirname, "../../../build/tarvo-host-harness");
 
@@ -69,25 +70,29 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {} } 
     answerDialog: (ok) => send({ answerDialog: ok }),
     // Answers the oldest open file dialog with a path (null cancels), or the next one to open.
     answerFileDialog: (filePath) => send({ answerFileDialog: filePath }),
-    // Waits until the window shows a page of the asset origin that has finished loading.
-    async waitForPage(window = "main", { timeout = 15000 } = {}) {
-      const deadline = Date.now() + timeout;
-      while (Date.now() < deadline) {
-        const state = await host.evaluate("return [location.protocol, document.readyState];", window).catch(() => null);
-        if (state && state[0] === "tarvo:" && state[1] === "complete") return;
-        await new Promise((resolve) => setTimeout(resolve, 100));
-      }
-      throw new Error(`the page of ${window} did not load`);
+    // Waits until the window shows a page of the asset origin that has finished loading; a window
+    // that does not exist yet or answers with an error counts as not loaded, unless the host is gone.
+    async waitForPage(window = "main", { timeout = 30000 } = {}) {
+      await until(async () => {
+        const state = await host.evaluate("return [location.protocol, document.readyState];", window);
+        if (state[0] !== "tarvo:" || state[1] !== "complete") throw new Error(`the page is at ${state.join(" ")}`);
+        return true;
+      }, { timeout, tolerate: () => child.exitCode === null && child.signalCode === null, what: `the page of ${window} to load` });
     },
     async stop() {
       if (child.exitCode === null) child.stdin.end();
-      const timer = setTimeout(() => child.kill("SIGKILL"), 5000);
+      const timer = setTimeout(() => child.kill("SIGKILL"), scaled(5000));
       const result = await exited;
       clearTimeout(timer);
       return result;
     },
   };
-  await ready;
+  try {
+    await within(ready, 60000, "the host to start");
+  } catch (error) {
+    child.kill("SIGKILL");
+    throw error;
+  }
   return host;
 }
 

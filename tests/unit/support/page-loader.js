@@ -5,11 +5,20 @@
 const fs = require("node:fs");
 const path = require("node:path");
 const vm = require("node:vm");
+const { after } = require("node:test");
 const { JSDOM } = require("jsdom");
 
 const webRoot = path.resolve(__dirname, "../../../build/web");
 const origin = "https://tarvo.localhost";
 const contexts = new WeakMap();
+
+// Every window a test file opens is closed after its last test: a page timer or frame loop left
+// running in one would keep Node alive long after the tests are done.
+const openWindows = new Set();
+after(() => {
+  for (const window of openWindows) window.close();
+  openWindows.clear();
+});
 
 function readServed(servedPath) {
   const file = path.join(webRoot, servedPath.replace(/^\//, ""));
@@ -21,8 +30,10 @@ function readServed(servedPath) {
 // { inline, name } for each inline one.
 function pageScriptOrder(pagePath) {
   const dom = new JSDOM(readServed(pagePath), { url: `${origin}/${pagePath.replace(/^\//, "")}` });
-  return [...dom.window.document.querySelectorAll("script")].map((script, index) =>
+  const order = [...dom.window.document.querySelectorAll("script")].map((script, index) =>
     script.src ? new URL(script.src).pathname : { inline: script.textContent, name: `${pagePath}#inline-${index}` });
+  dom.window.close();
+  return order;
 }
 
 // A jsdom window on `pagePath` (its markup, without running its scripts) that then runs `scripts`
@@ -31,6 +42,7 @@ function loadScripts(scripts, { pagePath = "editor/index-zunda.html", query = ""
   const url = `${origin}/${pagePath.replace(/^\//, "")}${query}`;
   const markup = html ?? readServed(pagePath).replace(/<script\b[\s\S]*?<\/script>/gi, "");
   const dom = new JSDOM(markup, { url, runScripts: "outside-only", pretendToBeVisual: true });
+  openWindows.add(dom.window);
   if (beforeScripts) beforeScripts(dom.window);
   const context = dom.getInternalVMContext();
   contexts.set(dom.window, context);
