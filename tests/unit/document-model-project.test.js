@@ -41,6 +41,16 @@ test("an empty presentation gets one slide, the standard layouts, the built-in s
   assertTwiceEqualsOnce(result, "empty");
 });
 
+test("the grid size and the placeholders of a layout keep their limits", () => {
+  for (const [gridSize, expected] of [[1, 2], [200, 200], [500, 200], [13.6, 14]]) {
+    assert.equal(normalize({ projectType: "presentation", slides: [], editor: { gridSize } }).editor.gridSize, expected, `grid ${gridSize}`);
+  }
+  const placeholders = Array.from({ length: 40 }, (_, index) => ({ object: "text", placeholderIndex: index }));
+  const [layout] = normalize({ projectType: "presentation", slides: [], presentationLayouts: [{ name: "crowded", placeholders }] }).presentationLayouts
+    .filter((entry) => entry.name === "crowded");
+  assert.deepEqual(layout.placeholders.map((entry) => entry.placeholderIndex), Array.from({ length: 32 }, (_, index) => index));
+});
+
 test("a new blank project already satisfies the normaliser", () => {
   const blank = JSON.parse(json(model.createBlankProject()));
   assert.equal(json(normalize(blank)), json(blank));
@@ -124,7 +134,8 @@ test("a hostile document is repaired to the documented values", () => {
   assert.deepEqual([settings.palette[0].name, settings.palette[2].color, settings.palette[3].color], ["Color 1", "#aabbcc", "#f5840b"]);
   assert.deepEqual(settings.typographyDefaults, { fontFamily: "Inter", color: "#000000", fontSize: 240, fontWeight: 900, lineHeight: 0.7 });
   assert.deepEqual(settings.hiddenFonts, ["Arial"]);
-  assert.deepEqual([settings.mediaControllerDefaults.video.width, settings.mediaControllerDefaults.video.fill, settings.mediaControllerDefaults.audio.height], [10, "#f5840b", 44]);
+  const media = settings.mediaControllerDefaults;
+  assert.deepEqual([media.video.width, media.video.fill, media.video.trackColor, media.audio.height], [10, "#f5840b", "#65716d", 44]);
   assert.deepEqual(settings.objectDefaults.shape, { fill: "#e8eef2", borderColor: "#667085", borderWidth: 30, radius: 0, lineStyle: "solid" });
   assert.deepEqual(settings.protection, { enabled: false, passwordHash: "" });
   assert.equal(settings.startSlideId, "s1");

@@ -235,6 +235,22 @@ test("a save that is cancelled, fails or is overtaken by typing leaves the docum
   assert.equal(await s.saveProject(false), true);
   assert.equal(JSON.stringify([s.get("dirty"), s.get("savedHistoryIndex"), recovery.clears]), JSON.stringify([true, 0, 0]));
 
+  // Typing folded into the current step while the save runs keeps the step's place but not its content.
+  fresh({ dirty: true });
+  const typed = (text) => {
+    s.get("project").slides[0].name = text;
+    s.commitHistory(undefined, { coalesceKey: "typing" });
+  };
+  typed("Typed before the save");
+  const savedIndex = s.get("historyIndex");
+  bridge.answers.saveProject = async () => {
+    typed("Typed before and during the save");
+    return { canceled: false, path: "/home/u/deck.tslid" };
+  };
+  assert.equal(await s.saveProject(false), true);
+  assert.equal(s.get("historyIndex"), savedIndex, "the typing joined the saved step");
+  assert.equal(JSON.stringify([s.get("dirty"), recovery.clears]), JSON.stringify([true, 0]));
+
   fresh({ dirty: true });
   const saveProject = bridge.saveProject;
   delete bridge.saveProject;
