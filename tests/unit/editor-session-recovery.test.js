@@ -58,7 +58,7 @@ function makeDirty() {
 }
 
 test("the interval setting is read once and limited to 15..300 seconds", () => {
-  const cases = [[5, 15], [1000, 300], ["abc", 30], [0, 30], [undefined, 30], [60, 60], ["45", 45], [-20, 15]];
+  const cases = [[5, 15], [1000, 300], ["abc", 30], [0, 30], [undefined, 30], [60, 60], ["60", 30], ["45", 30], [-20, 15]];
   for (const [value, seconds] of cases) {
     const started = fresh({ autosaveIntervalSeconds: value });
     assert.equal(started.intervalSeconds, seconds, `${value}`);

@@ -26,7 +26,7 @@ test("entries normalise every key of their kind with clamps, choices and default
     spaceAfter: 0, firstLineIndent: -500, leftIndent: 0, rightIndent: 0 }));
   const character = rules.normalizeCharacterStyle({ style: { backgroundColor: "nope" }, _explicit: ["lineHeight", "color", "color"] }, 0);
   assert.match(character.id, /^character-style-[0-9a-f-]{36}$/);
-  assert.equal(character.style.backgroundColor, "#ffffff");
+  assert.equal(character.style.backgroundColor, "transparent", "a colour that fails its check falls back to transparent");
   assert.equal(json(character._explicit), json(["color"]));
   assert.equal(rules.normalizeCharacterStyle({ style: { backgroundColor: "" } }, 0).style.backgroundColor, "transparent");
   assert.equal("lineHeight" in character.style, false);

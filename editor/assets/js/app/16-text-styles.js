@@ -209,10 +209,7 @@ function normalizeTextStyleValue(key, value) {
     case "fontSize": return ruleClamp(ruleNumber(value, 14), 8, 240);
     case "fontWeight": return String(Math.round(ruleClamp(ruleNumber(value, 400), 100, 900)));
     case "color": return normalizeHexColor(value, "#000000");
-    case "backgroundColor": {
-      const text = value === null || value === undefined ? "" : String(value).trim();
-      return text === "" || text.toLowerCase() === "transparent" ? "transparent" : normalizeHexColor(text, "#ffffff");
-    }
+    case "backgroundColor": return normalizePaintColor(value, "transparent");
     case "lineHeight": return ruleClamp(ruleNumber(value, 1.2), 0.6, 5);
     case "textAlign": return ruleChoice(value, ["left", "center", "right", "justify"], "left");
     case "fontStyle": return value === "italic" ? "italic" : "normal";

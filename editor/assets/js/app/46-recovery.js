@@ -117,9 +117,9 @@ function recoverySettings() {
   return { enabled: files.autosaveRecovery !== false, intervalSeconds: recoveryIntervalSeconds(files.autosaveIntervalSeconds) };
 }
 
+// Only a stored number counts: text such as "60" reads as no setting, like any other non-number.
 function recoveryIntervalSeconds(value) {
-  const number = typeof value === "number" || (typeof value === "string" && value.trim()) ? Number(value) : NaN;
-  const seconds = Number.isFinite(number) && number !== 0 ? number : RECOVERY_DEFAULT_SECONDS;
+  const seconds = typeof value === "number" && Number.isFinite(value) && value !== 0 ? value : RECOVERY_DEFAULT_SECONDS;
   return Math.min(RECOVERY_MAX_SECONDS, Math.max(RECOVERY_MIN_SECONDS, seconds));
 }
 
