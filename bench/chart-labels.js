@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Data-label placement (layoutChartDataLabels) on column charts of 50 × 12, 50 × 32 and 1,000 × 32
-// labels, in Node (jsdom), Chromium and the host's WebKitGTK: the median time per call, measured on a
-// fresh scene each run, beside one frame (16 ms) and one second. Needs build/ (make build); runs itself
+// labels, in Node (jsdom), Chromium and the host's WebKitGTK: the first call and the median of the warm
+// calls, each on a fresh scene, beside one frame (16 ms) and one second. Needs build/ (make build); runs itself
 // under xvfb-run when there is no display.
 "use strict";
 
@@ -12,7 +12,7 @@ const { startBrowser } = require("../tests/e2e/support/browser");
 const { startHost } = require("../tests/host/support/host");
 
 const SIZES = [[50, 12], [50, 32], [1000, 32]];
-const RUNS = 5;
+const RUNS = 9;
 
 // Runs in the page (or the jsdom window): builds each scene outside the timing, then times placement.
 function measure(sizes, runs) {
@@ -34,20 +34,21 @@ function measure(sizes, runs) {
       times.push(performance.now() - start);
       shown = scene.series.filter((item) => item.label && !item.hidden && !item.label.hidden).length;
     }
+    const first = times.shift();
     times.sort((a, b) => a - b);
-    return { categoryCount, seriesCount, median: times[Math.floor(runs / 2)], shown };
+    return { categoryCount, seriesCount, first, median: times[Math.floor(times.length / 2)], shown };
   });
 }
 
 function print(engine, results) {
-  for (const { categoryCount, seriesCount, median, shown } of results) {
+  for (const { categoryCount, seriesCount, first, median, shown } of results) {
     const anchor = categoryCount * seriesCount > 2000 ? "target 1,000 ms" : "target 16 ms (one frame)";
-    console.log(`  ${engine}: ${categoryCount} × ${seriesCount} labels: median ${median.toFixed(2)} ms (${anchor}); ${shown} shown`);
+    console.log(`  ${engine}: ${categoryCount} × ${seriesCount} labels: first ${first.toFixed(1)} ms, warm median ${median.toFixed(1)} ms (${anchor}); ${shown} shown`);
   }
 }
 
 async function main() {
-  console.log(`layoutChartDataLabels, column charts at 1280 × 720, ${RUNS} runs each`);
+  console.log(`layoutChartDataLabels, column charts at 1280 × 720, ${RUNS} calls each`);
   const window = loadScripts(["editor/assets/js/tarvo-office/tarvo-charts.js"]);
   print("Node (jsdom)", window.eval(`(${measure})(${JSON.stringify(SIZES)}, ${RUNS})`));
 

@@ -58,9 +58,9 @@ test("legend bands, sides and positioned entries", () => {
   // 12 series in a narrow chart: greedy packing needs more rows than fit, so every row takes perRow entries.
   const many = charts.frameLayout({ series: seriesNamed(...Array.from({ length: 12 }, (_, i) => `Series number ${i + 1}`)) }, 300, 120);
   const legend = many.legend;
-  assert.ok(legend.rows.length > 1);
-  const perRow = legend.rows[0].length;
-  assert.ok(legend.rows.slice(0, -1).every((row) => row.length === perRow));
+  // Greedy packing gives six rows of two; four rows fit, so each row takes ceil(12 / 4) = 3 cut entries.
+  assert.deepEqual(plain(legend.rows.map((row) => row.length)), [3, 3, 3, 3]);
+  assert.ok(legend.rows.flat().every((slot) => slot.width <= (300 - 2 * legend.outerInset - 16) / 3 + 1e-9));
   assert.ok(legend.size <= 120 - 2 * legend.outerInset);
 
   const right = charts.frameLayout({ legendPosition: "right", series: seriesNamed("North", "South") }, 640, 380);

@@ -72,9 +72,17 @@ test("the SVG picture: pies, axes, combos and hidden labels", () => {
   assert.match(rate.getAttribute("transform"), /^rotate\(90 /);
   assert.equal(rate.getAttribute("font-weight"), "600");
 
-  const crowded = draw({ chartType: "line", dataLabelMode: "value", categories: ["A", "B"], series: [{ values: [5, 5] }, { values: [5, 5] }, { values: [5, 5] },
-    { values: [5, 5] }, { values: [5, 5] }, { values: [5, 5] }] }, { width: 120, height: 90 });
-  assert.ok(crowded.texts.filter((text) => text === "5").length < 12, "hidden labels are not drawn");
+  // Six equal line series in a small picture: custom labels at the first point mark which ones find room.
+  const crowdedChart = { chartType: "line", showLegend: false, categories: ["A", "B"], series: Array.from({ length: 6 }, () => ({ values: [2, 3.5] })),
+    pointLabelOverrides: Object.fromEntries(Array.from({ length: 6 }, (_, s) => [`${s}:0`, `L${s}`])) };
+  const laid = charts.canonicalEmbeddedChartScene(crowdedChart, 160, 110);
+  charts.applyPointLabelOverrides(laid, charts.normalizeEmbeddedChart(crowdedChart));
+  charts.layoutChartDataLabels(laid, { fontSize: 9 });
+  const hidden = laid.series.flatMap((item) => item.labels).filter((label) => label.hidden).map((label) => label.text);
+  assert.ok(hidden.length > 0 && hidden.length < 6);
+  const crowded = draw(crowdedChart, { width: 160, height: 110 });
+  assert.deepEqual(crowded.texts.filter((text) => /^L\d$/.test(text)).sort(),
+    Array.from({ length: 6 }, (_, s) => `L${s}`).filter((text) => !hidden.includes(text)), "hidden labels are not drawn");
   assert.equal(crowded.svg.querySelectorAll("polyline").length, 6, "every series is still drawn");
 
   const styled = draw({ chartType: "line", series: [{ values: [1, 2, 3, 4], lineStyle: "dot", lineWidth: 3, marker: "square" }], trendlineTypes: ["linear"] }).svg;

@@ -2,7 +2,7 @@
 // that moves labels off each other and off the data points, hiding those with no free spot. The SVG,
 // canvas and clipboard pictures all run the same steps, so they show the same layout.
 
-const LABEL_GRID_CELL = 48;
+const LABEL_GRID_CELL = 32;
 
 function applyPointLabelOverrides(scene, chart) {
   const overrides = normalizePointLabelOverrides(chart?.pointLabelOverrides);
@@ -137,24 +137,22 @@ function occupiedGrid() {
   const cells = new Map();
   // Cells are numbered on a grid wide enough for any drawing; the offset keeps negative cells apart.
   const key = (column, row) => (column + 4096) * 8192 + (row + 4096);
-  const span = (low, high) => [Math.floor(low / LABEL_GRID_CELL), Math.floor(high / LABEL_GRID_CELL)];
+  const cell = (value) => Math.floor(value / LABEL_GRID_CELL);
   return {
     add(box) {
-      const [x0, x1] = span(box.left, box.right);
-      const [y0, y1] = span(box.top, box.bottom);
-      for (let column = x0; column <= x1; column += 1) {
-        for (let row = y0; row <= y1; row += 1) {
-          const cell = key(column, row);
-          if (cells.has(cell)) cells.get(cell).push(box);
-          else cells.set(cell, [box]);
+      for (let column = cell(box.left); column <= cell(box.right); column += 1) {
+        for (let row = cell(box.top); row <= cell(box.bottom); row += 1) {
+          const boxes = cells.get(key(column, row));
+          if (boxes) boxes.push(box);
+          else cells.set(key(column, row), [box]);
         }
       }
     },
     collides(box, gap) {
-      const [x0, x1] = span(box.left - gap, box.right + gap);
-      const [y0, y1] = span(box.top - gap, box.bottom + gap);
-      for (let column = x0; column <= x1; column += 1) {
-        for (let row = y0; row <= y1; row += 1) {
+      const right = cell(box.right + gap);
+      const bottom = cell(box.bottom + gap);
+      for (let column = cell(box.left - gap); column <= right; column += 1) {
+        for (let row = cell(box.top - gap); row <= bottom; row += 1) {
           const boxes = cells.get(key(column, row));
           if (!boxes) continue;
           for (const other of boxes) {
