@@ -51,4 +51,55 @@ test("the kit's pickers on the editor page in Chromium", async (t) => {
     assert.deepEqual(await page.evaluate(() => window.colorLog), ["#ffffff"]);
     assert.deepEqual(page.problems, []);
   });
+
+  await t.test("dragging the table size grid from 1,1 to row 3, column 5 chooses 3 rows and 5 columns", async () => {
+    await page.evaluate(() => {
+      const anchor = document.createElement("button");
+      anchor.id = "tableAnchor";
+      anchor.textContent = "Table";
+      anchor.style.cssText = "position:fixed;left:300px;top:150px;z-index:5";
+      document.body.append(anchor);
+      window.tablePicks = [];
+      window.tablePicker = window.TarvoUI.createTableSizePicker({
+        anchor, rows: 8, columns: 10,
+        onPick: (choice) => window.tablePicks.push({ ...choice, status: window.tablePicker.status.textContent }),
+      });
+    });
+    const cell = (row, column) => boxOf(page, `.tarvo-ui-table-size-cell[data-table-row="${row}"][data-table-column="${column}"]`);
+    const start = await cell(1, 1);
+    const end = await cell(3, 5);
+    await page.mouse.move(start.left + 9, start.top + 9);
+    await page.mouse.down();
+    await page.mouse.move(end.left + 9, end.top + 9, { steps: 4 });
+    assert.equal(await page.evaluate(() => window.tablePicker.status.textContent), "5 × 3");
+    await page.mouse.up();
+    assert.deepEqual(await page.evaluate(() => window.tablePicks), [{ rows: 3, columns: 5, status: "5 × 3" }]);
+    assert.equal(await page.locator(".tarvo-ui-table-size-picker").count(), 0);
+
+    await page.evaluate(() => { window.tablePicker = window.TarvoUI.createTableSizePicker({ anchor: document.getElementById("tableAnchor") }); });
+    const first = await cell(1, 1);
+    await page.mouse.move(first.left + 9, first.top + 9);
+    await page.mouse.down();
+    await page.mouse.move(first.left - 200, first.top + 300, { steps: 3 });
+    await page.mouse.up();
+    assert.equal(await page.locator(".tarvo-ui-table-size-picker").count(), 1, "a release outside the grid keeps it open");
+    await page.keyboard.press("Escape");
+    assert.equal(await page.locator(".tarvo-ui-table-size-picker").count(), 0);
+  });
+
+  await t.test("a font picker opened from a select in a dialog is drawn above the dialog", async () => {
+    await page.evaluate(() => {
+      window.fontDialog = window.TarvoUI.createDialog({ title: "Fonts" });
+      window.fontDialog.body.innerHTML = "<select id=dialogFont><option>Inter</option><option>Roboto</option></select>";
+      window.fontPicker = window.TarvoUI.openFontPicker(document.getElementById("dialogFont"), { fonts: ["Inter", "Roboto", "Lato", "Merriweather"] });
+    });
+    const row = await boxOf(page, ".font-picker-popover [data-tarvo-font=Lato]");
+    const onTop = await page.evaluate(({ x, y }) => Boolean(document.elementFromPoint(x, y).closest(".font-picker-popover")), { x: row.left + 10, y: row.top + row.height / 2 });
+    assert.equal(onTop, true);
+    await page.mouse.click(row.left + 10, row.top + row.height / 2);
+    assert.equal(await page.evaluate(() => document.getElementById("dialogFont").value), "Lato");
+    assert.equal(await page.evaluate(() => document.getElementById("dialogFont").isConnected), true, "the dialog stays");
+    await page.evaluate(() => window.fontDialog.close());
+    assert.deepEqual(page.problems, []);
+  });
 });

@@ -63,6 +63,41 @@ test("the kit's pickers in the host window with real presses", async (t) => {
     assert.equal(await host.evaluate("return document.querySelectorAll('.tarvo-ui-color-popover').length;"), 0);
   });
 
+  await t.test("the table size, symbol and font pickers answer real keys", async () => {
+    await host.evaluate(`
+      const anchor = document.createElement("button");
+      anchor.id = "hostPickerAnchor";
+      anchor.textContent = "Insert";
+      anchor.style.cssText = "position:fixed;left:300px;top:120px;z-index:5";
+      const select = document.createElement("select");
+      select.id = "hostFont";
+      select.innerHTML = "<option>Inter</option>";
+      select.style.cssText = "position:fixed;left:500px;top:120px;z-index:5";
+      document.body.append(anchor, select);
+      window.hostPicks = [];
+      TarvoUI.createTableSizePicker({ anchor, onPick: (choice) => window.hostPicks.push(["table", choice.rows, choice.columns]) });
+      return true;`);
+    await until(() => host.evaluate("return document.activeElement && document.activeElement.dataset.tableRow === '1';"), { what: "the first cell's focus" });
+    press("Down", "Down", "Right", "Return");
+    await until(() => host.evaluate("return window.hostPicks.length === 1;"), { what: "the table choice" });
+    await host.evaluate(`
+      TarvoUI.openSymbolPicker(document.getElementById("hostPickerAnchor"), { onSelect: (symbol) => window.hostPicks.push(["symbol", symbol]) });
+      return true;`);
+    await until(() => host.evaluate("return document.activeElement && document.activeElement.dataset.symbolValue === '\u00a9';"), { what: "the first symbol's focus" });
+    press("Right", "Down", "Return");
+    await until(() => host.evaluate("return window.hostPicks.length === 2;"), { what: "the symbol choice" });
+    await host.evaluate(`
+      const select = document.getElementById("hostFont");
+      select.addEventListener("change", () => window.hostPicks.push(["font", select.value]));
+      TarvoUI.openFontPicker(select, { fonts: ["Inter", "Lato", "Roboto"] });
+      return true;`);
+    await until(() => host.evaluate("return document.activeElement && document.activeElement.dataset.tarvoFont === 'Inter';"), { what: "the font row's focus" });
+    press("Down", "Return");
+    await until(() => host.evaluate("return window.hostPicks.length === 3;"), { what: "the font choice" });
+    assert.deepEqual(await host.evaluate("return window.hostPicks;"), [["table", 3, 2], ["symbol", "\u2264"], ["font", "Lato"]]);
+    assert.equal(await host.evaluate("return document.querySelectorAll('.tarvo-ui-table-size-picker, .symbol-picker-popover, .font-picker-popover').length;"), 0);
+  });
+
   await t.test("the recent colours survive a restart of the host", async () => {
     await host.stop();
     const again = await startEditor({ configHome: host.configHome });
