@@ -34,3 +34,24 @@ test("the preview window draws text, formula, chart, table and web objects", asy
     };`, "slidora-preview");
   assert.deepEqual(shown, { float: true, columns: "2", math: true, chart: true, cells: 8, frame: "frame", stayed: true, error: null });
 });
+
+test("the preview window draws every shape kind, flowchart, path kind, line and connector", async (t) => {
+  const vectors = require("../unit/fixtures/runtime-vectors-deck.json");
+  const host = await startHost();
+  t.after(() => host.stop());
+  await host.waitForPage();
+  await host.evaluate(`return TarvoHostInterface.invoke("open_preview", { payload: { project: ${JSON.stringify(vectors)}, title: "Vectors" } });`);
+  await host.waitForPage("slidora-preview");
+  const empty = await host.evaluate(`
+    const ids = ${JSON.stringify(vectors.slides[0].objects.map((object) => object.id))};
+    const drawn = () => document.querySelectorAll(".tarvo-runtime-object").length === ids.length;
+    for (let i = 0; i < 400 && !drawn(); i += 1) await new Promise((r) => setTimeout(r, 50));
+    return ids.filter((id) => {
+      const inner = document.querySelector("[data-object-id='" + id + "'] .runtime-inner");
+      const painted = inner && inner.querySelector("svg path, svg polygon, svg rect, .runtime-line");
+      if (!painted) return true;
+      const box = painted.getBoundingClientRect();
+      return !(box.width > 0 && box.height > 0);
+    });`, "slidora-preview");
+  assert.deepEqual(empty, []);
+});
