@@ -1,0 +1,109 @@
+"use strict";
+// The editing canvas on the served editor page in Chromium: every shape and flowchart kind is painted
+// at its centre and not outside its outline, SVG definition ids are unique in the page and each
+// reference finds its own definition, and the zoom controls rescale the page about its centre.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { startBrowser } = require("./support/browser");
+const { decodePng } = require("./support/png");
+const { shapeGridDeck, everyTypeDeck, SHAPE_KINDS, FLOWCHART_KINDS } = require("../unit/fixtures/canvas-decks");
+
+// The page opens the given deck as the project a host hands over at start-up: a host that injects its
+// own API before the page's scripts keeps it, and this one has nothing but the launch project.
+function launchDeckScript(deck) {
+  return `window.tarvoDesktop = {
+    async getLaunchProject() {
+      return { canceled: false, data: ${JSON.stringify(deck)}, path: "", name: "deck.tslid", format: "tslid" };
+    },
+  };`;
+}
+
+async function openDeck(browser, deck, title) {
+  const page = await browser.open("editor/index-zunda.html", { viewport: { width: 1600, height: 1000 } });
+  await page.addInitScript(launchDeckScript(deck));
+  await page.reload();
+  await page.waitForFunction((expected) => window.TarvoSlidesEditor
+    && window.TarvoSlidesEditor.getProjectSnapshot().metadata.title === expected
+    && document.querySelectorAll("#canvas .canvas-object").length > 0, title);
+  return page;
+}
+
+test("the editing canvas in Chromium", async (t) => {
+  const browser = await startBrowser();
+  t.after(() => browser.close());
+
+  await t.test("every shape and flowchart kind is painted inside its outline only", async () => {
+    const page = await openDeck(browser, shapeGridDeck(), "Shapes");
+    await page.evaluate(() => document.getElementById("actualSizeButton").click());
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    const boxes = await page.evaluate(() => [...document.querySelectorAll("#canvas .canvas-object")].map((node) => {
+      node.scrollIntoView({ block: "nearest", inline: "nearest" });
+      return { id: node.dataset.objectId };
+    }));
+    assert.equal(boxes.length, SHAPE_KINDS.length + FLOWCHART_KINDS.length);
+    for (const { id } of boxes) {
+      const view = page.locator(`#canvas .canvas-object[data-object-id="${id}"]`);
+      await view.scrollIntoViewIfNeeded();
+      const box = await view.boundingBox();
+      const shot = decodePng(await page.screenshot({ clip: box }));
+      const [r, g, b] = shot.at(shot.width / 2, shot.height / 2);
+      const expected = id.startsWith("shape-") ? [255, 0, 0] : [0, 0, 255];
+      assert.deepEqual([r > 200 ? 255 : 0, g > 200 ? 255 : 0, b > 200 ? 255 : 0], expected, `${id} is painted at its centre`);
+      if (["shape-rectangle", "shape-chevron", "flow-process", "flow-document"].includes(id)) continue;
+      const corner = shot.at(1, 1);
+      assert.ok(corner.every((channel) => channel > 200), `${id} leaves its top left corner empty (${corner})`);
+    }
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  await t.test("definition ids are unique and each reference resolves in its own drawing", async () => {
+    const page = await openDeck(browser, everyTypeDeck(), "Every object");
+    const ids = await page.evaluate(() => {
+      const all = [...document.querySelectorAll("#canvas [id]")].map((node) => node.id);
+      const references = [...document.querySelectorAll("#canvas [fill^='url('], #canvas [mask], #canvas [marker-end], #canvas [clip-path]")]
+        .flatMap((node) => ["fill", "mask", "marker-end", "clip-path"].map((name) => node.getAttribute(name)).filter(Boolean)
+          .map((value) => /url\(#([^)]+)\)/.exec(value)).filter(Boolean)
+          .map((match) => node.closest("svg").querySelector(`[id="${match[1]}"]`) !== null));
+      return { all, references };
+    });
+    assert.ok(ids.all.length >= 3);
+    assert.equal(new Set(ids.all).size, ids.all.length, "no id repeats");
+    assert.ok(ids.references.length >= 3 && ids.references.every(Boolean), "each url(#…) finds its definition in its own svg");
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  await t.test("the zoom row sets the scale; the slider and buttons keep the page centre in view", async () => {
+    const page = await openDeck(browser, shapeGridDeck(), "Shapes");
+    const read = () => page.evaluate(() => ({
+      label: document.getElementById("zoomLabel").textContent,
+      range: document.getElementById("zoomRange").value,
+      scale: document.documentElement.style.getPropertyValue("--canvas-scale"),
+      width: document.getElementById("canvasFrame").getBoundingClientRect().width,
+    }));
+    await page.evaluate(() => document.getElementById("actualSizeButton").click());
+    assert.deepEqual(await read(), { label: "100%", range: "100", scale: "1", width: 1280 });
+    await page.locator("#zoomRange").fill("200");
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    const zoomed = await read();
+    assert.deepEqual([zoomed.label, zoomed.width], ["200%", 2560]);
+    const centred = await page.evaluate(() => {
+      const scroll = document.getElementById("canvasScroll").getBoundingClientRect();
+      const frame = document.getElementById("canvasFrame").getBoundingClientRect();
+      return [frame.left + 640 * 2 - (scroll.left + scroll.width / 2), frame.top + 360 * 2 - (scroll.top + scroll.height / 2)];
+    });
+    assert.ok(Math.abs(centred[0]) <= 20 && Math.abs(centred[1]) <= 20, `the page centre stays in the middle (${centred})`);
+    for (let step = 0; step < 60; step += 1) await page.evaluate(() => document.getElementById("zoomInButton").click());
+    assert.equal((await read()).label, "500%");
+    await page.evaluate(() => document.getElementById("fitZoomButton").click());
+    const fitted = await page.evaluate(() => {
+      const scroll = document.getElementById("canvasScroll").getBoundingClientRect();
+      const frame = document.getElementById("canvasFrame").getBoundingClientRect();
+      return frame.width <= scroll.width && frame.height <= scroll.height;
+    });
+    assert.ok(fitted);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+});
