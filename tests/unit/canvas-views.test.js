@@ -2,7 +2,7 @@
 // Object views, the canvas pass, selection and zoom on the editor session in jsdom.
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { loadSession, fakeBridge } = require("./support/editor-session");
+const { loadSession, fakeBridge, installFakeClock } = require("./support/editor-session");
 
 const s = loadSession({ withMessages: true, beforeScripts(window) { window.tarvoDesktop = fakeBridge(); } });
 const doc = s.window.document;
@@ -165,4 +165,47 @@ test("zoom: CSS properties, limits, label and the fit", () => {
   assert.ok(Math.abs(fit(1028, 580) - 528 / 720) < 1e-12);
   assert.ok(Math.abs(fit(1028, 580, (data) => { data.settings.pageLayout = { facingPages: true }; }) - 976 / 2560) < 1e-12);
   assert.equal(fit(10, 10), 0.25);
+});
+
+test("zoom about a screen point: anchor kept, one deferred rebuild, equal zoom changes nothing", () => {
+  fresh([]);
+  const clock = installFakeClock(s.window);
+  s.window.requestAnimationFrame = () => 0;
+  const scroll = doc.getElementById("canvasScroll");
+  const frame = doc.getElementById("canvasFrame");
+  // The frame sits 40 px into the scroll area, moved by the scroll offsets; the page is 1280 by 720.
+  for (const [name, value] of [["clientWidth", 800], ["clientHeight", 600], ["scrollWidth", 5000], ["scrollHeight", 5000]]) {
+    Object.defineProperty(scroll, name, { configurable: true, value });
+  }
+  scroll.getBoundingClientRect = () => ({ left: 0, top: 0, right: 800, bottom: 600, width: 800, height: 600 });
+  frame.getBoundingClientRect = () => {
+    const left = 40 - scroll.scrollLeft;
+    const top = 40 - scroll.scrollTop;
+    const z = s.get("zoom");
+    return { left, top, right: left + 1280 * z, bottom: top + 720 * z, width: 1280 * z, height: 720 * z };
+  };
+  scroll.scrollLeft = 0;
+  scroll.scrollTop = 0;
+  const pagePointAt = (x, y) => {
+    const box = frame.getBoundingClientRect();
+    return [(x - box.left) / s.get("zoom"), (y - box.top) / s.get("zoom")];
+  };
+  const before = pagePointAt(300, 200);
+  // A marker in the canvas shows whether it was rebuilt.
+  const canvas = doc.getElementById("canvas");
+  canvas.append(doc.createElement("span"));
+  for (let step = 0; step < 5; step += 1) {
+    if (step) clock.tick(50);
+    s.setZoomAtClientPoint(s.get("zoom") * 1.12, 300, 200, { fast: true });
+  }
+  assert.ok(canvas.querySelector(":scope > span"), "no rebuild while the wheel turns");
+  const after = pagePointAt(300, 200);
+  assert.ok(Math.abs(after[0] - before[0]) < 1e-9 && Math.abs(after[1] - before[1]) < 1e-9, "the page point stays under the pointer");
+  clock.tick(129);
+  assert.ok(canvas.querySelector(":scope > span"));
+  clock.tick(1);
+  assert.equal(canvas.querySelector(":scope > span"), null, "one rebuild 130 ms after the last step");
+  const scrolled = [scroll.scrollLeft, scroll.scrollTop];
+  s.setZoomAtClientPoint(s.get("zoom"), 300, 200);
+  assert.deepEqual([scroll.scrollLeft, scroll.scrollTop], scrolled, "an equal zoom changes no scroll");
 });
