@@ -32,6 +32,11 @@ test("text layout measures, cuts and draws in Chromium", async (t) => {
     assert.equal(slice.start, 0);
     assert.match(WORDS.repeat(4)[slice.end - 1], /\s/, "the cut falls after a whole word");
     assert.ok(text.length > 0 && !slice.html.includes("data-tarvo-flow-continuation-start"));
+    // A second layout of the same frame cuts where the first did; a taller frame is measured anew.
+    const again = await page.evaluate((words) => [90, 140].map((height) =>
+      window.testLayout([window.testFrame("a", `<p>${words.repeat(4)}</p>`, {}, {}, { height })]).a.end), WORDS);
+    assert.equal(again[0], slice.end);
+    assert.ok(again[1] > slice.end, `taller frame cut at ${again[1]}`);
   });
 
   await t.test("three frames with a short text: the later two are empty at the story's length", async () => {

@@ -69,14 +69,7 @@ function storyFrames(documentValue) {
 }
 
 function effectiveTextStyle(documentValue, object) {
-  if (!isRecord(object)) return {};
-  const style = { ...(isRecord(object.style) ? object.style : {}) };
-  const root = rootEntry(documentValue, object);
-  const rootStyle = root && isRecord(root.object.style) ? root.object.style : {};
-  for (const key of SHARED_TEXT_STYLE_KEYS) {
-    if (rootStyle[key] !== undefined) style[key] = rootStyle[key];
-  }
-  return style;
+  return effectiveStyleIn(byId(documentValue), object);
 }
 
 function syncStoryStyles(documentValue, objectOrRoot) {
@@ -91,6 +84,17 @@ function rootObjects(objects) {
 }
 
 // ---- helpers
+
+function effectiveStyleIn(index, object) {
+  if (!isRecord(object)) return {};
+  const style = { ...(isRecord(object.style) ? object.style : {}) };
+  const root = rootEntryIn(index, object);
+  const rootStyle = root && isRecord(root.object.style) ? root.object.style : {};
+  for (const key of SHARED_TEXT_STYLE_KEYS) {
+    if (rootStyle[key] !== undefined) style[key] = rootStyle[key];
+  }
+  return style;
+}
 
 function textEntryIn(index, id) {
   const entry = typeof id === "string" ? index.get(id) : null;

@@ -5,40 +5,25 @@
 
 const MEASURE_HEIGHT_SLACK = 2;
 const MEASURE_WIDTH_SLACK = 4;
+const LAYOUT_CACHE_LIMIT = 400;
+
+// The player lays every story out before each slide; a story whose HTML, frames, styles and wrap
+// obstacles are unchanged is cut where it was last time, so only the first render pays for measuring.
+const layoutCache = new Map();
+let measurementFailures = 0;
 
 function layoutAll(documentValue) {
   const slices = new Map();
   if (!hasPage()) return slices;
+  const index = byId(documentValue);
   for (const frames of storyFrames(documentValue)) {
-    for (const [id, slice] of layoutChain(documentValue, frames)) slices.set(id, slice);
+    for (const [id, slice] of layoutChainIn(documentValue, frames, index)) slices.set(id, slice);
   }
   return slices;
 }
 
 function layoutChain(documentValue, frames) {
-  const slices = new Map();
-  const list = Array.isArray(frames) ? frames.filter(isRecord) : [];
-  if (!hasPage() || !list.length) return slices;
-  const root = list[0];
-  copySharedStyle(root, list.slice(1));
-  const model = storyModel(storyHtmlOf(root));
-  const index = byId(documentValue);
-  const rootId = root.id;
-  let start = 0;
-  list.forEach((frame, position) => {
-    if (start >= model.length && position > 0) {
-      slices.set(frame.id, { html: "", start: model.length, end: model.length, rootId, overset: false, total: model.length });
-      return;
-    }
-    const frameEntry = index.get(frame.id) || { object: frame, scope: { kind: "slide", slideId: "" }, objects: [frame] };
-    const end = fittingEnd(model, start, frameEntry, documentValue);
-    slices.set(frame.id, {
-      html: end > start ? sliceModel(model, start, end) : "",
-      start, end, rootId, overset: position === list.length - 1 && end < model.length, total: model.length,
-    });
-    start = end;
-  });
-  return slices;
+  return hasPage() ? layoutChainIn(documentValue, frames, byId(documentValue)) : new Map();
 }
 
 function nodeFits(element) {
@@ -53,6 +38,69 @@ function estimatedFitEnd(html, start, entry, documentValue) {
 
 // ---- helpers
 
+function layoutChainIn(documentValue, frames, index) {
+  const slices = new Map();
+  const list = Array.isArray(frames) ? frames.filter(isRecord) : [];
+  if (!list.length) return slices;
+  const root = list[0];
+  copySharedStyle(root, list.slice(1));
+  const entriesOfFrames = list.map((frame) => index.get(frame.id) || { object: frame, scope: { kind: "slide", slideId: "" }, objects: [frame] });
+  const key = layoutKey(root, entriesOfFrames, documentValue, index);
+  const cached = layoutCache.get(key);
+  if (cached) {
+    list.forEach((frame, position) => slices.set(frame.id, { ...cached[position] }));
+    return slices;
+  }
+  const model = storyModel(storyHtmlOf(root));
+  const rootId = root.id;
+  const failuresBefore = measurementFailures;
+  let start = 0;
+  list.forEach((frame, position) => {
+    if (start >= model.length && position > 0) {
+      slices.set(frame.id, { html: "", start: model.length, end: model.length, rootId, overset: false, total: model.length });
+      return;
+    }
+    const end = fittingEnd(model, start, entriesOfFrames[position], documentValue);
+    slices.set(frame.id, {
+      html: end > start ? sliceModel(model, start, end) : "",
+      start, end, rootId, overset: position === list.length - 1 && end < model.length, total: model.length,
+    });
+    start = end;
+  });
+  // An estimate stands in for a measurement only until the page can measure again.
+  if (measurementFailures === failuresBefore) remember(key, list.map((frame) => slices.get(frame.id)));
+  return slices;
+}
+// Everything a cut depends on: the story, each frame's box and effective style, the obstacles a wrapping
+// frame flows around, the typography defaults and whether the page's fonts have all loaded.
+function layoutKey(root, frameEntries, documentValue, index) {
+  const settings = isRecord(documentValue) && isRecord(documentValue.settings) ? documentValue.settings : {};
+  const geometry = window.TarvoTextWrapGeometry;
+  const frames = frameEntries.map((entry) => {
+    const style = effectiveStyleIn(index, entry.object);
+    const obstacles = style.wrapAroundObjects === true && geometry
+      ? obstacleList(documentValue, entry).filter((object) => object !== entry.object).map((object) => [
+        object.type, object.x, object.y, object.width, object.height, object.rotation, object.visible, object.parentId,
+        isRecord(object.style) ? [object.style.imageMask, object.style.maskRadius, object.style.radius, object.style.flipX, object.style.flipY,
+          object.style.radiusTL, object.style.radiusTR, object.style.radiusBR, object.style.radiusBL] : null,
+        isRecord(object.content) ? [object.content.shapeType, object.content.closed, object.content.pathType, object.content.nodes,
+          object.content.subpaths] : null,
+      ])
+      : null;
+    return [entry.object.id, entry.object.x, entry.object.y, entry.object.width, entry.object.height, entry.object.rotation, style, obstacles];
+  });
+  return JSON.stringify([storyHtmlOf(root), root.id, frames, settings.typographyDefaults || null]);
+}
+
+// Cuts measured before the fonts arrived would outlive them, so they are not kept.
+function remember(key, slices) {
+  if (typeof document.fonts === "object" && document.fonts && document.fonts.status !== "loaded") return;
+  if (slices.some((slice) => !slice)) return;
+  layoutCache.delete(key);
+  layoutCache.set(key, slices.map((slice) => ({ ...slice })));
+  while (layoutCache.size > LAYOUT_CACHE_LIMIT) layoutCache.delete(layoutCache.keys().next().value);
+}
+
 function storyHtmlOf(object) {
   const content = isRecord(object.content) ? object.content : {};
   if (typeof content.html === "string" && content.html) return content.html;
@@ -66,6 +114,7 @@ function fittingEnd(model, start, entry, documentValue) {
     return measuredEnd(model, start, entry, documentValue);
   } catch (error) {
     console.warn(MEASUREMENT_FAILED, error);
+    measurementFailures += 1;
     return estimateFromText(model.text, start, entry, documentValue);
   }
 }
