@@ -29,6 +29,8 @@ test("value ranges and their ticks", () => {
     assert.deepEqual(plain(charts.tickValues(bound)), ticks, JSON.stringify(values));
   }
   assert.equal(charts.numericBounds([0.5, 2.25], true).integerPreferred, false);
+  const many = Array.from({ length: 200000 }, (_, index) => index % 1000);
+  assert.equal(charts.numericBounds(many, true).max, 1000, "long lists are not spread into arguments");
   assert.equal(charts.numericBounds([12, 24], true).autoMajorUnit, 5);
 });
 

@@ -8,8 +8,7 @@ function numericBounds(values, includeZero) {
   const finite = (Array.isArray(values) ? values : []).filter((value) => typeof value === "number" && Number.isFinite(value));
   if (!finite.length) return bounds(0, 1, true, null);
   const integerPreferred = finite.every(Number.isInteger);
-  let low = Math.min(...finite);
-  let high = Math.max(...finite);
+  let [low, high] = extent(finite);
   if (low === high) {
     if (includeZero && low >= 0) return bounds(0, Math.max(1, low), integerPreferred, null);
     if (includeZero) return bounds(Math.min(-1, low), 0, integerPreferred, null);
@@ -146,6 +145,17 @@ function finiteOrNull(value, positive) {
 }
 
 // ---- helpers
+
+// Smallest and largest of a list, without spreading it into arguments (engines cap their count).
+function extent(values) {
+  let low = Infinity;
+  let high = -Infinity;
+  for (const value of values) {
+    if (value < low) low = value;
+    if (value > high) high = value;
+  }
+  return [low, high];
+}
 
 function bounds(min, max, integerPreferred, autoMajorUnit) {
   return { min, max, span: max - min, integerPreferred, autoMajorUnit };

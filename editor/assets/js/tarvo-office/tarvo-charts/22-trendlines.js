@@ -104,9 +104,8 @@ function solveLinearSystem(matrix) {
 }
 
 function sampleCurve(pairs, curve) {
-  const xs = pairs.map((pair) => pair.x);
-  const low = Math.min(...xs);
-  const step = (Math.max(...xs) - low) / (TRENDLINE_SAMPLES - 1);
+  const [low, high] = extent(pairs.map((pair) => pair.x));
+  const step = (high - low) / (TRENDLINE_SAMPLES - 1);
   const points = [];
   for (let index = 0; index < TRENDLINE_SAMPLES; index += 1) {
     const x = low + step * index;

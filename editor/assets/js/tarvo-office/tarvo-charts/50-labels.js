@@ -76,7 +76,7 @@ function layoutChartDataLabels(scene, options = {}) {
     ...(item.points ?? []).map((point) => ({ item, label: point.label })),
     ...(item.labels ?? []).map((label) => ({ item, label })),
   ].filter((entry) => entry.label));
-  const longest = Math.max(0, ...groups.map((group) => group.length));
+  const longest = groups.reduce((most, group) => Math.max(most, group.length), 0);
   for (let rank = 0; rank < longest; rank += 1) {
     for (const group of groups) {
       const entry = group[rank];
