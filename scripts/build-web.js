@@ -19,6 +19,7 @@ const assembledScripts = [
   "editor/assets/js/slides-profile",
   "editor/assets/js/tarvo-office/tarvo-ui",
   "editor/assets/js/tarvo-office/tarvo-charts",
+  "editor/assets/js/tarvo-office/tarvo-graphics",
   "editor/assets/js/runtime",
   "editor/assets/js/dtp-text-flow",
 ];
