@@ -41,6 +41,7 @@ async function init() {
   root.setAttribute("data-tarvo-editor-ready", "1");
 
   window.TarvoSlidesEditor = createSlidesEditorInterface();
+  publishAutomationHooks();
   announceEditorReady();
   bindStartupEvents();
   window.TarvoColorPicker = colorPickerGlobal();
