@@ -34,6 +34,11 @@ test("the editor page's grid and themes in Chromium", async (t) => {
     for (const [width, expected] of [[1281, 224], [1280, 190]]) {
       const page = await openAt(browser, width);
       assert.equal((await box(page, ".slides-panel")).width, expected, `window ${width}`);
+      const fits = await page.evaluate(() => {
+        const panel = document.querySelector(".slides-panel");
+        return { overflow: panel.scrollWidth - panel.clientWidth, add: document.getElementById("addSlideButton").getBoundingClientRect().right };
+      });
+      assert.ok(fits.overflow <= 0 && fits.add <= expected, `window ${width}: the list and its + button fit (${JSON.stringify(fits)})`);
       const designer = await box(page, ".designer-area");
       assert.equal(designer.left, expected);
       assert.equal(designer.right, width, "the designer area takes the rest");

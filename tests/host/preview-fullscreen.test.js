@@ -4,42 +4,9 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const fs = require("node:fs");
-const os = require("node:os");
-const path = require("node:path");
-const { execFileSync, spawn } = require("node:child_process");
 const { startHost } = require("./support/host");
-const { scaled, until: waitUntil } = require("./support/waits");
-
-// Starts openbox and answers once it manages the display (its start-up command prints a line).
-function startWindowManager() {
-  const home = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-openbox-"));
-  const child = spawn("openbox", ["--sm-disable", "--startup", "echo openbox-ready"], {
-    env: { ...process.env, HOME: home, XDG_CONFIG_HOME: path.join(home, "config"), XDG_CACHE_HOME: path.join(home, "cache") },
-    stdio: ["ignore", "pipe", "pipe"],
-  });
-  let output = "";
-  const ready = new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`openbox did not start: ${output}`)), scaled(10000));
-    const take = (chunk) => {
-      output += chunk;
-      if (output.includes("openbox-ready")) { clearTimeout(timer); resolve(); }
-    };
-    child.stdout.on("data", take);
-    child.stderr.on("data", take);
-    child.on("error", (error) => { clearTimeout(timer); reject(error); });
-    child.on("exit", (code) => { clearTimeout(timer); reject(new Error(`openbox exited (${code}): ${output}`)); });
-  });
-  const stop = async () => {
-    if (child.exitCode === null && child.signalCode === null) {
-      const exited = new Promise((resolve) => child.once("exit", resolve));
-      child.kill("SIGTERM");
-      await exited;
-    }
-    fs.rmSync(home, { recursive: true, force: true });
-  };
-  return { ready, stop };
-}
+const { until: waitUntil } = require("./support/waits");
+const { startWindowManager, press } = require("./support/window-manager");
 
 const until = (check, what) => waitUntil(check, { timeout: 15000, every: 50, what });
 
@@ -48,9 +15,6 @@ const shownSlide = `
   const stage = document.querySelector("#previewWindowHost .tarvo-runtime-stage[aria-label]");
   const root = document.querySelector("#previewWindowHost > *");
   return stage && root && document.activeElement === root ? stage.getAttribute("aria-label") : null;`;
-
-// Presses a real key on the display: it reaches the window the window manager focused.
-const press = (keysym) => execFileSync("xdotool", ["key", keysym]);
 
 test("the preview window under a window manager navigates with the arrow keys, goes full screen and closes on Escape", async (t) => {
   const manager = startWindowManager();

@@ -2,6 +2,9 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startHost } = require("./support/host");
+const { startEditor } = require("./support/editor");
+const { until } = require("./support/waits");
+const { startWindowManager, press } = require("./support/window-manager");
 
 test("a right-click in the editor page is the kit's, not the web view's own menu", async (t) => {
   const host = await startHost();
@@ -19,4 +22,28 @@ test("a right-click in the editor page is the kit's, not the web view's own menu
     const box = menu.getBoundingClientRect();
     return { nativeMenuAllowed, shown: box.width > 0 && Math.round(box.left) === 40 && Math.round(box.top) === 40 };`);
   assert.deepEqual(result, { nativeMenuAllowed: false, shown: true });
+});
+
+test("in the editor window a real Escape cancels a side panel, and close buttons show their icon", async (t) => {
+  const manager = startWindowManager();
+  t.after(() => manager.stop());
+  await manager.ready;
+  const host = await startEditor();
+  t.after(() => host.stop());
+  const icons = await host.evaluate(`
+    window.panelLog = [];
+    TarvoUI.createSidePanel({ title: "Gradient", panelClass: "checked-panel", onClose: (reason) => window.panelLog.push(reason) });
+    const dialog = TarvoUI.createDialog({ title: "Properties", showHeaderClose: true });
+    const size = (button) => { const box = button.querySelector("svg").getBoundingClientRect(); return [box.width, box.height]; };
+    const result = [size(document.querySelector(".checked-panel .tarvo-ui-side-panel-close")), size(dialog.header.querySelector(".tarvo-ui-dialog-close"))];
+    dialog.overlay.remove();
+    document.body.focus();
+    return result;`);
+  assert.deepEqual(icons, [[16, 16], [18, 18]], "the icons are laid out at their size");
+  // The window manager focuses the new window; a key pressed before that reaches no page.
+  await until(() => host.evaluate("return document.hasFocus();"), { what: "the editor window to take the focus" });
+  press("Escape");
+  const closed = await until(() => host.evaluate(`return !document.querySelector(".checked-panel") && window.panelLog;`),
+    { what: "Escape to close the side panel" });
+  assert.deepEqual(closed, ["cancel"]);
 });

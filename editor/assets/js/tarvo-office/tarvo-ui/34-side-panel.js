@@ -33,7 +33,7 @@ ui.createSidePanel = function createSidePanel(options = {}) {
   const onEscapeFirst = (event) => {
     if (event.key !== "Escape" || event.defaultPrevented) return;
     // A menu, picker or dialog above the panel owns this Escape (see onEscapeLast).
-    if (openFloatingSurfaces().length || document.querySelector(".tarvo-ui-dialog-layer")) return;
+    if (openFloatingSurfaces().length || dialogShownAbovePanel()) return;
     event.preventDefault();
     event.stopPropagation();
     finish("cancel");
@@ -100,6 +100,11 @@ ui.createSidePanel = function createSidePanel(options = {}) {
   redrawIcons(panel);
   return handle;
 };
+
+// Pages keep their own dialogs in the document while closed (hidden), so only a shown one counts.
+function dialogShownAbovePanel() {
+  return [...document.querySelectorAll(".tarvo-ui-dialog-layer, .modal-backdrop")].some(surfaceIsOpen);
+}
 
 function applySidePanelBounds(panel, bounds) {
   if ("width" in bounds) setPanelLength(panel, "--tarvo-ui-side-panel-width", bounds.width, 280);
