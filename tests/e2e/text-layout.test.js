@@ -124,5 +124,29 @@ test("text layout measures, cuts and draws in Chromium", async (t) => {
     assert.ok(centre.width > 40 && Math.abs(centre.middle - 200) < 3, JSON.stringify(centre));
   });
 
+  await t.test("the edit overlay follows the drawn characters and a pointer maps to the nearest offset", async () => {
+    const result = await page.evaluate(() => {
+      const element = document.createElement("div");
+      element.style.cssText = "position:absolute;left:0;top:0;width:400px;height:40px";
+      document.body.appendChild(element);
+      const textPath = window.TarvoDtpTextPath;
+      textPath.renderInto(element, { id: "edit", type: "text", style: {} }, { id: "line", type: "line", width: 400, height: 40 }, "Hello", { fontSize: 24 });
+      const drawn = element.querySelector("text");
+      const selection = textPath.updateEditOverlay(element, { start: 1, end: 4 });
+      const segments = element.querySelectorAll(".dtp-text-path-selection-segment").length;
+      textPath.updateEditOverlay(element, { start: 5, collapsed: true });
+      const caret = element.querySelectorAll(".dtp-text-path-edit-overlay .dtp-text-path-caret").length;
+      const overlays = element.querySelectorAll(".dtp-text-path-edit-overlay").length;
+      const box = drawn.getBoundingClientRect();
+      const offsets = [textPath.caretOffsetFromClientPoint(element, box.left - 20, box.top + box.height / 2),
+        textPath.caretOffsetFromClientPoint(element, box.right + 20, box.top + box.height / 2)];
+      textPath.clearEditOverlay(element);
+      const cleared = element.querySelectorAll(".dtp-text-path-edit-overlay").length;
+      element.remove();
+      return { selection, segments, caret, overlays, offsets, cleared };
+    });
+    assert.deepEqual(result, { selection: true, segments: 3, caret: 1, overlays: 1, offsets: [0, 5], cleared: 0 });
+  });
+
   assert.deepEqual(page.problems, []);
 });

@@ -11,7 +11,7 @@ test("text layout in the host's web view", async (t) => {
   t.after(() => host.stop());
   await host.waitForPage();
 
-  await t.test("a three-frame story on two slides shows all its text exactly once", async () => {
+  await t.test("a three-frame story on two slides shows all its text exactly once in the player", async () => {
     const result = await host.evaluate(`
       await document.fonts.ready;
       const flow = TarvoDtpTextFlow;
@@ -19,25 +19,23 @@ test("text layout in the host's web view", async (t) => {
       box.style.cssText = "position: fixed; left: 0; top: 0; width: 640px; height: 360px;";
       document.body.append(box);
       const runtime = TarvoPresentationRuntime.mount(box, ${JSON.stringify(fixture)});
-      const played = runtime.project;
-      const layout = flow.layoutAll(played);
-      const slices = ["frame-a", "frame-b", "frame-c"].map((id) => layout.get(id));
-      const textOf = (html) => { const holder = document.createElement("template"); holder.innerHTML = html; return holder.content.textContent; };
-      const root = played.slides[0].objects[0].content.html;
-      const story = flow.normalizeStoryHtml(root);
+      const shown = (id) => box.querySelector('[data-object-id="' + id + '"] .runtime-inner');
+      const first = ["frame-a", "frame-b"].map(shown);
+      const parts = first.map((inner) => inner.textContent);
+      const marks = first.map((inner) => [inner.querySelectorAll("[data-tarvo-flow-continuation-end]").length,
+        inner.querySelectorAll("[data-tarvo-flow-continuation-start]").length]);
+      const fits = first.map((inner) => inner.scrollHeight <= inner.clientHeight + 2);
+      runtime.goToSlide(2);
+      parts.push(shown("frame-c").textContent);
+      const holder = document.createElement("template");
+      holder.innerHTML = flow.normalizeStoryHtml(runtime.project.slides[0].objects[0].content.html);
       runtime.destroy();
       box.remove();
-      return {
-        bounds: slices.map((slice) => [slice.start, slice.end, slice.overset]),
-        total: slices[0].total,
-        joinedText: slices.map((slice) => textOf(slice.html)).join("") === textOf(story),
-        recombined: flow.combineFragments(slices.map((slice) => slice.html)) === story,
-        continued: slices.some((slice) => slice.html.includes('data-tarvo-flow-continuation-start="1"')),
-      };`);
-    const [[aStart, aEnd], [bStart, bEnd], [cStart, cEnd, cOverset]] = result.bounds;
-    assert.deepEqual([aStart, bStart, cStart, cEnd, cOverset], [0, aEnd, bEnd, result.total, false]);
-    assert.ok(aEnd > 0 && bEnd > aEnd && cEnd > bEnd, `cuts ${JSON.stringify(result.bounds)}`);
-    assert.deepEqual([result.joinedText, result.recombined, result.continued], [true, true, true], JSON.stringify(result));
+      return { parts, story: holder.content.textContent, marks, fits };`);
+    assert.equal(result.parts.join(""), result.story);
+    assert.ok(result.parts.every((part) => part.trim().length > 40), JSON.stringify(result.parts));
+    assert.deepEqual([result.marks[0], result.marks[1][1]], [[1, 0], 1], "the first paragraph runs on from the first frame into the second");
+    assert.deepEqual(result.fits, [true, true]);
   });
 
   await t.test("wrapping around an oval and text on a line measure as in Chromium", async () => {

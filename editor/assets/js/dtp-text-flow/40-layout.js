@@ -203,7 +203,8 @@ function measurementElement(entry, documentValue) {
   Object.assign(box.style, {
     width: `${metrics.width}px`,
     height: `${metrics.height}px`,
-    fontFamily: metrics.fontFamily,
+    // The player falls back to Inter behind the chosen family, so the measurement does too.
+    fontFamily: `${metrics.fontFamily}, "Inter"`,
     fontSize: `${metrics.fontSize}px`,
     fontWeight: metrics.fontWeight,
     fontStyle: style.fontStyle === "italic" ? "italic" : "normal",
