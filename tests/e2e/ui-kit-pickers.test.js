@@ -87,6 +87,38 @@ test("the kit's pickers on the editor page in Chromium", async (t) => {
     assert.equal(await page.locator(".tarvo-ui-table-size-picker").count(), 0);
   });
 
+  await t.test("ribbon overflow: 10 px too narrow moves the last group; too narrow for one keeps the first", async () => {
+    const layout = (width) => page.evaluate(async (panelWidth) => {
+      document.getElementById("overflowPanel")?.remove();
+      const panel = document.createElement("div");
+      panel.id = "overflowPanel";
+      panel.className = "ribbon-panel active";
+      panel.style.cssText = `display:flex;width:${panelWidth}px;padding:0;gap:0;position:fixed;left:10px;top:300px;z-index:5;background:#fff`;
+      panel.innerHTML = ["One", "Two", "Three"].map((name) => `<div class="ribbon-group" style="flex:0 0 100px;width:100px;box-sizing:border-box">`
+        + `<button type="button" data-name="${name}">${name} command</button><span class="group-label">${name}</span></div>`).join("");
+      document.body.append(panel);
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      return {
+        hidden: [...panel.querySelectorAll(".ribbon-group")].map((group) => group.classList.contains("tarvo-ribbon-overflow-hidden")),
+        button: !panel.querySelector(".tarvo-ribbon-overflow-button").classList.contains("hidden"),
+      };
+    }, width);
+    assert.deepEqual(await layout(300), { hidden: [false, false, false], button: false });
+    assert.deepEqual(await layout(290), { hidden: [false, false, true], button: true });
+    assert.deepEqual(await layout(60), { hidden: [false, true, true], button: true });
+    await page.evaluate(() => {
+      window.overflowRuns = [];
+      for (const button of document.querySelectorAll("#overflowPanel [data-name]")) button.addEventListener("click", () => window.overflowRuns.push(button.dataset.name));
+    });
+    await page.click("#overflowPanel .tarvo-ribbon-overflow-button");
+    const menu = page.locator(".tarvo-ribbon-overflow-menu:not(.hidden)");
+    assert.deepEqual(await menu.locator(".tarvo-ribbon-overflow-title").allTextContents(), ["Two", "Three"]);
+    await menu.locator(".tarvo-ribbon-overflow-item", { hasText: "Three command" }).click();
+    assert.deepEqual(await page.evaluate(() => window.overflowRuns), ["Three"]);
+    assert.equal(await page.locator(".tarvo-ribbon-overflow-menu:not(.hidden)").count(), 0);
+    await page.evaluate(() => document.getElementById("overflowPanel").remove());
+  });
+
   await t.test("a font picker opened from a select in a dialog is drawn above the dialog", async () => {
     await page.evaluate(() => {
       window.fontDialog = window.TarvoUI.createDialog({ title: "Fonts" });
