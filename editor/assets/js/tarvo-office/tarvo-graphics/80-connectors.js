@@ -105,8 +105,7 @@ function applyConnectorEndpoints(object, start, end, { setPosition, setSize, min
 }
 
 function syncConnectorGeometry(object, objects, { getObjectById, getBounds, getPosition, setPosition, setSize, minExtent } = {}) {
-  if (!isRecord(object)) return false;
-  if (!isRecord(object.content)) object.content = {};
+  if (!isRecord(object) || !isRecord(object.content)) return false;
   const content = object.content;
   const find = (id) => {
     if (!id) return null;
@@ -118,7 +117,10 @@ function syncConnectorGeometry(object, objects, { getObjectById, getBounds, getP
   const to = find(content.toId);
   if (!from && !to) return false;
   if (from === to || (from && from.type === "connector") || (to && to.type === "connector")) return false;
-  const boundsOf = (target) => (typeof getBounds === "function" ? getBounds(target) : visualObjectBounds(target, getPosition));
+  const boundsOf = (target) => {
+    const bounds = typeof getBounds === "function" ? getBounds(target) : visualObjectBounds(target, getPosition);
+    return isRecord(bounds) ? bounds : null;
+  };
   const centre = (bounds) => {
     const box = boxEdges(bounds);
     return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
@@ -126,22 +128,8 @@ function syncConnectorGeometry(object, objects, { getObjectById, getBounds, getP
   let { start, end } = connectorAbsoluteEndpoints(object, getPosition);
   const fromBounds = from ? boundsOf(from) : null;
   const toBounds = to ? boundsOf(to) : null;
-  if (fromBounds) {
-    let anchor = normalizeConnectorAnchor(content.fromAnchor);
-    if (!anchor) {
-      anchor = connectorDefaultAnchor(fromBounds, toBounds ? centre(toBounds) : end);
-      content.fromAnchor = anchor;
-    }
-    start = connectorPointFromAnchor(fromBounds, anchor);
-  }
-  if (toBounds) {
-    let anchor = normalizeConnectorAnchor(content.toAnchor);
-    if (!anchor) {
-      anchor = connectorDefaultAnchor(toBounds, fromBounds ? centre(fromBounds) : start);
-      content.toAnchor = anchor;
-    }
-    end = connectorPointFromAnchor(toBounds, anchor);
-  }
+  if (fromBounds) start = anchoredPoint(content, "fromAnchor", fromBounds, toBounds ? centre(toBounds) : end);
+  if (toBounds) end = anchoredPoint(content, "toAnchor", toBounds, fromBounds ? centre(fromBounds) : start);
   applyConnectorEndpoints(object, start, end, { setPosition, setSize, minExtent: minExtent === undefined ? 20 : minExtent });
   return true;
 }
@@ -166,6 +154,16 @@ function attachConnectorEndpoint(object, endpoint, at, objects, options = {}) {
   content[idKey] = target.id;
   content[anchorKey] = anchor;
   return { point: connectorPointFromAnchor(bounds, anchor), target, anchor };
+}
+
+// The page point of a glued end; an end glued without a stored side gets the side facing `toward`.
+function anchoredPoint(content, key, bounds, toward) {
+  let anchor = normalizeConnectorAnchor(content[key]);
+  if (!anchor) {
+    anchor = connectorDefaultAnchor(bounds, toward);
+    content[key] = anchor;
+  }
+  return connectorPointFromAnchor(bounds, anchor);
 }
 
 function sidePercent(offset, length) {
