@@ -38,6 +38,42 @@ test("text layout in the host's web view", async (t) => {
     assert.deepEqual(result.fits, [true, true]);
   });
 
+  await t.test("in the player a text wraps around an oval picture and a text runs along a line", async () => {
+    const result = await host.evaluate(`
+      const box = document.createElement("div");
+      box.style.cssText = "position: fixed; left: 0; top: 0; width: 800px; height: 600px;";
+      document.body.append(box);
+      const words = "Text flows around the round picture and keeps its distance from the outline. ".repeat(5);
+      const project = { settings: { width: 800, height: 600 }, slides: [{ id: "s", name: "Wrap", objects: [
+        { id: "photo", type: "image", x: 40, y: 40, width: 160, height: 160, z: 1, src: "", style: { imageMask: "ellipse" } },
+        { id: "wrapped", type: "text", x: 40, y: 40, width: 420, height: 220, z: 2, content: { html: "<p>" + words + "</p>" },
+          style: { fontFamily: "Arial", fontSize: 18, wrapAroundObjects: true } },
+        { id: "line", type: "line", x: 100, y: 400, width: 500, height: 4, z: 1, style: {} },
+        { id: "along", type: "text", x: 0, y: 0, width: 10, height: 10, z: 3, content: { html: "<p>Along <b>the</b> line</p>", textPathTargetId: "line" },
+          style: { fontFamily: "Arial", fontSize: 24, textPathAlign: "middle", textPathStartOffset: 50 } },
+      ] }] };
+      const runtime = TarvoPresentationRuntime.mount(box, project, { respectViewerSizing: false });
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      const wrapped = box.querySelector('[data-object-id="wrapped"] .runtime-inner');
+      const float = wrapped.querySelector(".runtime-text-wrap-exclusion.runtime-text-wrap-left");
+      const along = box.querySelector('[data-object-id="along"] .runtime-inner');
+      const line = box.querySelector('[data-object-id="line"]').getBoundingClientRect();
+      const drawn = along.querySelector("text").getBoundingClientRect();
+      const result = {
+        floatShape: float ? getComputedStyle(float).shapeOutside.startsWith("polygon") : false,
+        floatWidth: float ? float.getBoundingClientRect().width : 0,
+        onPath: along.dataset.dtpTextPath,
+        centreOffset: Math.abs((drawn.left + drawn.right) / 2 - (line.left + line.right) / 2) / (line.width / 500),
+      };
+      runtime.destroy();
+      box.remove();
+      return result;`);
+    assert.equal(result.floatShape, true, JSON.stringify(result));
+    assert.ok(result.floatWidth > 0, JSON.stringify(result));
+    assert.equal(result.onPath, "1");
+    assert.ok(result.centreOffset < 4, JSON.stringify(result));
+  });
+
   await t.test("wrapping around an oval and text on a line measure as in Chromium", async () => {
     const result = await host.evaluate(`
       const words = "The quick brown fox jumps over the lazy dog while the students watch. ".repeat(6);
