@@ -1,0 +1,159 @@
+// Text search shared by every find and replace of the editor: a matcher that gives ranges in the text as
+// given, a literal replacer built on it, and a controller that walks the matches of a whole document with
+// a cursor that wraps.
+
+const SEARCH_WORD_CHARACTER = /[\p{L}\p{N}_]/u;
+
+ui.searchTextRanges = function searchTextRanges(text, query, options = {}) {
+  const settings = options && typeof options === "object" ? options : {};
+  const source = text === null || text === undefined ? "" : String(text);
+  const wanted = query === null || query === undefined ? "" : String(query);
+  if (!wanted) return [];
+  const matchCase = settings.matchCase === true || settings.caseSensitive === true;
+  const wholeWords = settings.wholeWords === true || settings.wholeWord === true;
+  const folded = matchCase ? identityFold(source) : foldForSearch(source, settings.locale);
+  const needle = matchCase ? wanted : foldForSearch(wanted, settings.locale).text;
+  if (!needle) return [];
+  const ranges = [];
+  let position = 0;
+  while (position <= folded.text.length) {
+    const found = folded.text.indexOf(needle, position);
+    if (found < 0) break;
+    const end = found + needle.length;
+    const range = { start: folded.starts[found], end: end === 0 ? 0 : folded.ends[end - 1] };
+    if (!wholeWords || atWordBoundaries(source, range)) ranges.push(range);
+    position = Math.max(end, found + 1);
+  }
+  return ranges;
+};
+
+ui.textMatchesSearch = function textMatchesSearch(text, query, options) {
+  return ui.searchTextRanges(text, query, options).length > 0;
+};
+
+ui.replaceTextSearch = function replaceTextSearch(text, query, replacement, options = {}) {
+  const source = text === null || text === undefined ? "" : String(text);
+  const settings = options && typeof options === "object" ? options : {};
+  const limit = typeof settings.limit === "number" && Number.isFinite(settings.limit) ? Math.max(0, Math.floor(settings.limit)) : Infinity;
+  const ranges = ui.searchTextRanges(source, query, settings).slice(0, limit);
+  if (!ranges.length) return { text: source, count: 0, ranges: [] };
+  const insert = replacement === null || replacement === undefined ? "" : String(replacement);
+  let result = "";
+  let last = 0;
+  for (const range of ranges) {
+    result += source.slice(last, range.start) + insert;
+    last = range.end;
+  }
+  return { text: result + source.slice(last), count: ranges.length, ranges };
+};
+
+ui.createSearchReplaceController = function createSearchReplaceController(options = {}) {
+  const state = { cursor: -1, signature: "" };
+  const entries = (settings) => {
+    const list = typeof options.getEntries === "function" ? options.getEntries(settings) : [];
+    return (Array.isArray(list) ? list : []).map((entry, index) => {
+      if (entry === null || typeof entry !== "object") return { id: String(index), text: String(entry ?? "") };
+      const copy = { ...entry, id: String(entry.id ?? index), text: String(entry.text ?? "") };
+      if (typeof entry.setText === "function") copy.setText = entry.setText.bind(copy);
+      if (typeof entry.replace === "function") copy.replace = entry.replace.bind(copy);
+      return copy;
+    });
+  };
+  const matches = (query, settings) => entries(settings).flatMap((entry) => ui.searchTextRanges(entry.text, query, settings).map((range) => ({ entry, range })));
+  const signature = (query, settings) => JSON.stringify([
+    String(query ?? ""), settings.matchCase === true || settings.caseSensitive === true,
+    settings.wholeWords === true || settings.wholeWord === true, String(settings.scope ?? ""),
+  ]);
+  const find = (query, settings, direction) => {
+    const found = matches(query, settings);
+    const identity = signature(query, settings);
+    if (!found.length) {
+      state.cursor = -1;
+      state.signature = identity;
+      return null;
+    }
+    if (identity !== state.signature) {
+      state.cursor = direction === "forward" ? -1 : found.length;
+      state.signature = identity;
+    }
+    state.cursor = direction === "forward" ? (state.cursor + 1) % found.length : (state.cursor - 1 + found.length) % found.length;
+    const hit = { ...found[state.cursor], index: state.cursor, total: found.length };
+    if (typeof options.onSelect === "function") options.onSelect(hit, settings);
+    return hit;
+  };
+  const optionsWith = (settings, direction) => ({ ...(settings && typeof settings === "object" ? settings : {}), direction });
+  return Object.freeze({
+    findNext: (query, settings) => find(query, optionsWith(settings, "forward"), "forward"),
+    findPrevious: (query, settings) => find(query, optionsWith(settings, "backward"), "backward"),
+    replaceAll(query, replacement = "", settings = {}) {
+      const summary = { count: 0, changed: 0, entries: [] };
+      for (const entry of entries(settings)) {
+        let result = null;
+        if (typeof entry.replace === "function") result = entry.replace(query, replacement, settings);
+        else if (typeof entry.setText === "function") {
+          result = ui.replaceTextSearch(entry.text, query, replacement, settings);
+          if (result.count > 0) entry.setText(result.text, result, settings);
+        } else continue;
+        const count = result && Number(result.count) > 0 ? Number(result.count) : 0;
+        if (!count) continue;
+        summary.count += count;
+        summary.changed += 1;
+        summary.entries.push({ entry, result, count });
+      }
+      if (summary.count > 0) {
+        state.cursor = -1;
+        state.signature = "";
+        if (typeof options.onChanged === "function") options.onChanged(summary, settings);
+      }
+      return summary;
+    },
+    count: (query, settings = {}) => matches(query, settings).length,
+    reset() {
+      state.cursor = -1;
+      state.signature = "";
+    },
+  });
+};
+
+// ---- helpers
+
+function identityFold(text) {
+  const starts = [];
+  const ends = [];
+  for (let index = 0; index < text.length; index += 1) {
+    starts.push(index);
+    ends.push(index + 1);
+  }
+  return { text, starts, ends };
+}
+
+// Lower-cases character by character and keeps, for every folded code unit, where its character starts and
+// ends in the text as given: a character whose lower case is longer ("İ") no longer shifts later ranges.
+function foldForSearch(text, locale) {
+  const lang = locale || (kitHasDom() ? document.documentElement.lang || undefined : undefined);
+  let folded = "";
+  const starts = [];
+  const ends = [];
+  let offset = 0;
+  for (const character of text) {
+    let lower;
+    try {
+      lower = character.toLocaleLowerCase(lang);
+    } catch {
+      lower = character.toLowerCase();
+    }
+    for (let unit = 0; unit < lower.length; unit += 1) {
+      starts.push(offset);
+      ends.push(offset + character.length);
+    }
+    folded += lower;
+    offset += character.length;
+  }
+  return { text: folded, starts, ends };
+}
+
+function atWordBoundaries(text, range) {
+  const before = range.start > 0 ? text[range.start - 1] : "";
+  const after = range.end < text.length ? text[range.end] : "";
+  return !(before && SEARCH_WORD_CHARACTER.test(before)) && !(after && SEARCH_WORD_CHARACTER.test(after));
+}
