@@ -8,39 +8,16 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { startHost } = require("./support/host");
-const { until } = require("./support/editor");
+const { until, writeProjectThroughHost } = require("./support/editor");
 const { everyTypeDeck } = require("../unit/fixtures/canvas-decks");
 
 const CONSOLE_ERROR = /CONSOLE (?:[A-Z-]+ )?ERROR /;
 const TYPES = ["text", "comment", "formula", "chart", "web", "shape", "path", "flowchart", "connector", "line", "image", "table", "video", "audio"];
 
-// Writes the deck as a real project archive through the host's own commands.
-async function writeProject(file, deck) {
-  const writer = await startHost();
-  try {
-    await writer.waitForPage();
-    await writer.answerFileDialog(file);
-    await writer.evaluate(`
-      const deadline = Date.now() + 10000;
-      while (document.documentElement.getAttribute("data-tarvo-editor-ready") !== "1" && Date.now() < deadline) {
-        await new Promise((resolve) => setTimeout(resolve, 50));
-      }
-      const options = { schema: "tarvo.slidora", version: 1, mime: "application/vnd.tarvo.slidora+zip", app: "Tarvo Slidora",
-        kind: "presentation", contentPath: "presentation.json" };
-      const built = await TarvoZundaPackageBrowser.build(${JSON.stringify(deck)}, { ...options, studentOwnerMode: "required",
-        studentOwner: { firstName: "Ana", lastName: "Horvat" }, eventType: "create-and-save" });
-      const target = await TarvoHostInterface.invoke("pick_save", { kind: "tslid", title: "Every object" });
-      await TarvoHostInterface.invoke("write_project", { token: target.token, bytesBase64: TarvoOfficePlatform.bytesBase64(built.buffer) });
-      return true;`);
-  } finally {
-    await writer.stop();
-  }
-}
-
 test("a project with every object type opens in the host window and draws each object", async (t) => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-host-canvas-"));
   const file = path.join(folder, "every-object.tslid");
-  await writeProject(file, everyTypeDeck());
+  await writeProjectThroughHost(file, everyTypeDeck());
 
   const host = await startHost({ args: [file], env: { TARVO_CONSOLE_TO_STDOUT: "1" } });
   t.after(() => host.stop());

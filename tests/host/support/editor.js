@@ -26,4 +26,28 @@ function signOwner(host) {
     return true;`), { what: "the student-name dialog" });
 }
 
-module.exports = { until, startEditor, signOwner };
+// Writes a document as a signed project archive at `file` through the host's own commands, as a first
+// save would, in a host of its own that is stopped afterwards.
+async function writeProjectThroughHost(file, deck) {
+  const writer = await startHost();
+  try {
+    await writer.waitForPage();
+    await writer.answerFileDialog(file);
+    await writer.evaluate(`
+      const deadline = Date.now() + 10000;
+      while (document.documentElement.getAttribute("data-tarvo-editor-ready") !== "1" && Date.now() < deadline) {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+      const options = { schema: "tarvo.slidora", version: 1, mime: "application/vnd.tarvo.slidora+zip", app: "Tarvo Slidora",
+        kind: "presentation", contentPath: "presentation.json" };
+      const built = await TarvoZundaPackageBrowser.build(${JSON.stringify(deck)}, { ...options, studentOwnerMode: "required",
+        studentOwner: { firstName: "Ana", lastName: "Horvat" }, eventType: "create-and-save" });
+      const target = await TarvoHostInterface.invoke("pick_save", { kind: "tslid", title: "Project" });
+      await TarvoHostInterface.invoke("write_project", { token: target.token, bytesBase64: TarvoOfficePlatform.bytesBase64(built.buffer) });
+      return true;`);
+  } finally {
+    await writer.stop();
+  }
+}
+
+module.exports = { until, startEditor, signOwner, writeProjectThroughHost };

@@ -6,7 +6,6 @@
 
 function buildTextObjectContent(element, object, context) {
   const style = object.style || {};
-  const content = object.content || {};
   const typography = typographyDefaults();
   const effective = typeof dtpEffectiveTextStyle === "function" ? dtpEffectiveTextStyle(object) : style;
   const base = {
@@ -26,7 +25,7 @@ function buildTextObjectContent(element, object, context) {
     letterSpacing: `${ruleNumber(effective.letterSpacing, 0)}px`,
     textTransform: effective.textTransform || "none",
   };
-  if (pathTarget && textPath && typeof textPath.renderInto === "function" && textPath.renderInto(element, object, pathTarget, html)) {
+  if (pathTarget && textPath && typeof textPath.renderInto === "function" && textPath.renderInto(element, object, pathTarget, html, effective)) {
     element.style.display = "block";
     if (!editing) return;
     element.classList.add("dtp-text-path-edit-mode");
@@ -54,9 +53,7 @@ function buildTextObjectContent(element, object, context) {
   });
   if (typeof applyTextWrapExclusions === "function") applyTextWrapExclusions(element, object, context.list);
   const flow = typeof window !== "undefined" ? window.TarvoDtpTextFlow : null;
-  if (flow && typeof flow.applyContinuationPresentation === "function" && content.storyId) {
-    flow.applyContinuationPresentation(element, object, { textAlign: style.textAlign || "left" });
-  }
+  if (flow && typeof flow.applyContinuationPresentation === "function") flow.applyContinuationPresentation(element, style.textAlign || "left");
   if (editing) wireInlineTextSurface(element, object, false);
 }
 
