@@ -37,7 +37,6 @@ test("a project with every object type opens in the host window and draws each o
     const masked = view("path").querySelector("path[mask]");
     const shape = view("shape");
     const header = view("table").querySelector("th[data-table-merged='1']");
-    const kit = window.TarvoGraphics;
     return {
       types: ${JSON.stringify(TYPES)}.filter((type) => document.querySelector("#canvas .canvas-object.object-" + type)),
       sized: ${JSON.stringify(TYPES)}.filter(sized),
@@ -46,7 +45,7 @@ test("a project with every object type opens in the host window and draws each o
       gradientFills: referenced(shape.querySelector(".shape-vector-path"), "fill"),
       transform: shape.style.transform,
       header: header ? [header.textContent, header.colSpan] : null,
-      shadow: kit && typeof kit.objectEffectFilterCss === "function" ? shape.querySelector(".object-content").style.filter : "kit",
+      shadow: shape.querySelector(".object-content").style.filter,
       videoMuted: view("video").querySelector("video") === null || view("video").querySelector("video").muted,
       canUndo: window.TarvoSlidesEditor.getState().canUndo,
       zoomLabel: document.getElementById("zoomLabel").textContent,
@@ -58,7 +57,7 @@ test("a project with every object type opens in the host window and draws each o
   assert.equal(drawn.gradientFills, 1, "the star is filled with its gradient");
   assert.equal(drawn.transform, "rotate(30deg) scaleX(-1) scaleY(1)");
   assert.deepEqual(drawn.header, ["River", 2], "the merged header cell");
-  if (drawn.shadow !== "kit") assert.match(drawn.shadow, /drop-shadow\(/, "the soft shadow");
+  assert.match(drawn.shadow, /^drop-shadow\(/, "the shadow");
   assert.equal(drawn.canUndo, false, "drawing the opened project changes nothing in it");
   assert.match(drawn.zoomLabel, /^\d+%$/);
 

@@ -209,3 +209,29 @@ test("zoom about a screen point: anchor kept, one deferred rebuild, equal zoom c
   s.setZoomAtClientPoint(s.get("zoom"), 300, 200);
   assert.deepEqual([scroll.scrollLeft, scroll.scrollTop], scrolled, "an equal zoom changes no scroll");
 });
+
+test("attached connectors are routed before the history starts, and drawing them again changes nothing", () => {
+  const boxA = object("a", "shape", { x: 100, y: 100, width: 100, height: 50 });
+  const boxB = object("b", "shape", { x: 500, y: 300, width: 100, height: 50 });
+  const link = object("c", "connector", { x: 0, y: 0, width: 20, height: 20 });
+  link.content = { ...link.content, fromId: "a", toId: "b" };
+  fresh([boxA, boxB, link]);
+  const routed = s.get("project").slides[0].objects[2];
+  assert.deepEqual([routed.x, routed.y, routed.width, routed.height], [200, 150, 300, 150], "the connector spans its two objects once open");
+  s.renderCanvas();
+  s.renderCanvas();
+  assert.equal(s.commitHistory(), false, "drawing a routed document adds no history step");
+  assert.equal(s.get("dirty"), false);
+});
+
+test("the zoom focus is the centre of the selection's rotated box", () => {
+  fresh([object("r", "shape", { x: 100, y: 100, width: 100, height: 50, rotation: 90 })]);
+  s.setSelection(["r"], "r");
+  const bounds = s.visualSelectionBounds(s.selectedObjects());
+  assert.deepEqual([bounds.width, bounds.height].map((value) => Math.round(value)), [50, 100]);
+  const focus = s.zoomFocusPoint();
+  assert.deepEqual([focus.x, focus.y], [150, 125]);
+  s.setSelection([], "");
+  const page = s.zoomFocusPoint();
+  assert.deepEqual([page.x, page.y], [640, 360]);
+});
