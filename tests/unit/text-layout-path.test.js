@@ -91,6 +91,30 @@ test("before building a slide the runtime aligns texts on a path and lays out th
     assert.equal(orphan.content.textPathTargetId, "");
   });
 
+  await t.test("a render made while fonts load is laid out again once they have loaded, and redrawn when a cut moved", async () => {
+    const stub = { inline: `
+      window.layoutCalls = 0;
+      window.TarvoDtpTextFlow = { layoutAll() {
+        window.layoutCalls += 1;
+        return new Map([["a", { html: "", start: 0, end: window.layoutCalls > 1 ? 5 : 3, rootId: "a", overset: false, total: 9 }]]);
+      } };`, name: "stub-flow" };
+    let loaded;
+    const { window: page, runtime } = loadRuntime({
+      scripts: [...coreScripts, stub],
+      beforeScripts(win) {
+        Object.defineProperty(win.document, "fonts", { value: { status: "loading", ready: new Promise((resolve) => { loaded = resolve; }) } });
+      },
+    });
+    const changes = [];
+    runtime.mount(page.document.createElement("div"), deck([text("a", { html: "<p>x</p>" })]), { onSlideChange: (index) => changes.push(index) });
+    assert.deepEqual([page.layoutCalls, changes], [1, [0]]);
+    page.document.fonts.status = "loaded";
+    loaded();
+    await new Promise((resolve) => setImmediate(resolve));
+    // The settled layout moved the cut, so the slide is drawn again and lays its stories out once more.
+    assert.deepEqual([page.layoutCalls, changes], [3, [0, 0]]);
+  });
+
   await t.test("a failing layout is logged and the slide still renders", () => {
     const broken = { inline: "window.TarvoDtpTextFlow = { layoutAll() { throw new Error(\"broken\"); } };", name: "broken-flow" };
     const { host, warnings } = mountWith([...coreScripts, broken], deck([text("a", { html: "<p>x</p>" })]));
