@@ -235,3 +235,33 @@ test("the zoom focus is the centre of the selection's rotated box", () => {
   const page = s.zoomFocusPoint();
   assert.deepEqual([page.x, page.y], [640, 360]);
 });
+
+test("gradient handles of the one selected gradient shape; thumbnails are never selected", () => {
+  const stops = [{ color: "#000000", offset: 0 }, { color: "#ff0000", offset: 50 }, { color: "#ffffff", offset: 100 }];
+  const shape = object("g", "shape", { x: 0, y: 0, width: 200, height: 100 });
+  shape.style = { ...shape.style, fillType: "gradient", gradientType: "linear", gradientAngle: 0, gradientStops: stops };
+  fresh([shape]);
+  const live = s.get("project").slides[0].objects[0];
+  const host = doc.createElement("div");
+  s.appendGradientCanvasHandles(host, live);
+  assert.equal(host.children.length, 0, "nothing while the shape is not selected");
+  s.setSelection(["g"], "g");
+  s.appendGradientCanvasHandles(host, live);
+  const handle = (name) => host.querySelector(`[data-gradient-handle="${name}"]`);
+  assert.deepEqual([handle("start").style.left, handle("start").style.top], ["100px", "100px"], "0 degrees starts at the bottom edge centre");
+  assert.deepEqual([handle("end").style.left, handle("end").style.top], ["100px", "0px"]);
+  assert.equal(handle("start").title, "Gradient start");
+  assert.equal(host.querySelector(".gradient-stop").title, "Gradient stop 2 · 50%");
+
+  live.style.gradientType = "radial";
+  live.style.gradientShape = "circle";
+  host.replaceChildren();
+  s.appendGradientCanvasHandles(host, live);
+  const radius = Math.hypot(100, 50);
+  assert.ok(Math.abs(Number.parseFloat(handle("radius-x").style.left) - (100 + radius)) < 1e-9, "the circle's radius reaches the farthest corner");
+
+  const thumbnail = s.createEditorObject(live, "thumbnail", 0, [live]);
+  assert.ok(!thumbnail.classList.contains("selected") && !thumbnail.classList.contains("blend-ui-external"));
+  assert.ok(thumbnail.classList.contains("context-object"));
+  s.setSelection([], "");
+});
