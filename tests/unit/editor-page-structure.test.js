@@ -386,7 +386,7 @@ test("every caption key is in the catalogues, and loading Croatian re-captions t
   const marked = (attribute) => [...window.document.querySelectorAll(`[${attribute}]`)];
   const captionOf = (element, attribute) => attribute === "data-i18n" ? element.textContent
     : element.getAttribute(attribute.replace("data-i18n-", ""));
-  const attributes = ["data-i18n", "data-i18n-title", "data-i18n-aria-label", "data-i18n-placeholder"];
+  const attributes = ["data-i18n", "data-i18n-title", "data-i18n-aria-label", "data-i18n-placeholder", "data-i18n-label"];
   const english = new Map(attributes.flatMap((attribute) => marked(attribute).map((element) => [element, captionOf(element, attribute)])));
 
   await window.TarvoI18n.load("en");
@@ -407,5 +407,17 @@ test("every caption key is in the catalogues, and loading Croatian re-captions t
     }
   }
   assert.equal(window.document.getElementById("pagesSearchInput").placeholder, "Pretraži slajdove");
+  const shown = (selector) => {
+    const element = window.document.querySelector(selector);
+    return element.tagName === "OPTGROUP" ? element.label : element.textContent;
+  };
+  for (const [selector, croatian] of [
+    ['#projectSizePreset optgroup[data-i18n-label="pageSizeGroupPrint"]', "Ispis"],
+    ['#projectSizePreset option[value="preset:print:business-card-eu"]', "Posjetnica — 85 × 55 mm"],
+    ['#projectSizePreset option[value="preset:print:letter"]', "Američki Letter — 8,5 × 11 in"],
+    ['#projectMeasurementUnitSelect option[value="inch"]', "inč"],
+    ["#exportProgressStatus", "Izvoz u tijeku…"],
+    ["#recordingSizeEstimate", "Procijenjena veličina snimke: oko 2,4 MB/min s kamerom."],
+  ]) assert.equal(shown(selector), croatian, selector);
   assert.equal(window.document.querySelector('[data-context-action="cut"] [data-i18n]').textContent, window.TarvoI18n.t("cut"));
 });

@@ -222,6 +222,7 @@
       eachMarked(scope, "data-i18n-title", function (element, key) { element.setAttribute("title", translate(key)); });
       eachMarked(scope, "data-i18n-aria-label", function (element, key) { element.setAttribute("aria-label", translate(key)); });
       eachMarked(scope, "data-i18n-placeholder", function (element, key) { element.setAttribute("placeholder", translate(key)); });
+      eachMarked(scope, "data-i18n-label", function (element, key) { element.setAttribute("label", translate(key)); });
       var ownerDocument = scope.nodeType === 9 ? scope : scope.ownerDocument;
       if (ownerDocument && ownerDocument.documentElement) ownerDocument.documentElement.setAttribute("lang", state.locale);
     }
