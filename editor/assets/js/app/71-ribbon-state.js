@@ -208,7 +208,7 @@ function ribbonSlideState() {
   const main = defaultMasterPage();
   const usesNone = Boolean(slide && slide.masterPageId === "none");
   const master = usesNone ? null : assignedMasterPage(slide);
-  const ribbonSlides = ribbonSlideSelection();
+  const ribbonSlides = selectedSlidesInOrder();
   const layoutNames = [...new Set(ribbonSlides.map((entry) => documentText(entry.layoutName)))];
   return {
     slideBackgroundColor: documentText(background.color) || "#ffffff",
@@ -231,13 +231,6 @@ function ribbonSlideState() {
     hasSpeakerNotes: Boolean(slide && documentText(slide.notesText).trim()),
     animationPaneOpen: document.body.classList.contains("slides-animation-open"),
   };
-}
-
-function ribbonSlideSelection() {
-  const chosen = project.slides.filter((slide) => selectedSlideIds.has(slide.id));
-  if (chosen.length) return chosen;
-  const slide = currentSlide();
-  return slide ? [slide] : [];
 }
 
 function ribbonBackgroundType(background) {
