@@ -124,7 +124,9 @@ test("slide, master and layout fields", () => {
 
 test("the used fonts are kept per history position", () => {
   const app = editor();
+  assert.equal(app.run("normalizeFontFamilyName('lora bold')"), "lora bold", "not in the starting catalogue");
   app.run("fontCatalog = value", ["Inter", "Lora", "Roboto", "Merriweather"].map((family) => ({ family, category: "serif" })));
+  assert.equal(app.run("normalizeFontFamilyName('lora bold')"), "Lora", "a replaced catalogue renews the remembered names");
   app.run("ribbonUsedFontsCache = { snapshot: null, fonts: [] }");
   const before = app.state().usedFonts;
   assert.deepEqual(before, ["Roboto", "Lora", "Inter"]);

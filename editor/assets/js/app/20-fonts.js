@@ -3,13 +3,38 @@
 // Inter fallback. The catalogue is the editor session's `fontCatalog` when the page has loaded one.
 
 const DEFAULT_FONT_CATALOG = Object.freeze([Object.freeze({ family: "Inter", category: "sans-serif" })]);
+const FONT_NAME_MEMO_LIMIT = 5000;
 const FONT_STYLE_WORD_RE = /[\s_-]*(?:thin|hairline|(?:extra|ultra)[\s-]?light|light|book|regular|normal|medium|(?:semi|demi)[\s-]?bold|(?:extra|ultra)[\s-]?bold|bold|black|heavy|italic|oblique)$/i;
+
+let fontNameMemo = { catalogue: null, names: new Map() };
 
 function fontFamilyNames() {
   return currentFontCatalog().map((entry) => entry.family);
 }
 
+// Walks over the whole document ask for the same few names thousands of times; the answers are kept
+// until the catalogue is replaced.
 function normalizeFontFamilyName(value) {
+  const catalogue = typeof fontCatalog !== "undefined" ? fontCatalog : null;
+  if (fontNameMemo.catalogue !== catalogue) fontNameMemo = { catalogue, names: new Map() };
+  const key = value === null || value === undefined ? "" : String(value);
+  let name = fontNameMemo.names.get(key);
+  if (name === undefined) {
+    name = catalogFontFamilyName(key);
+    if (fontNameMemo.names.size >= FONT_NAME_MEMO_LIMIT) fontNameMemo.names.clear();
+    fontNameMemo.names.set(key, name);
+  }
+  return name;
+}
+
+function cssFontFamilyValue(value) {
+  const family = normalizeFontFamilyName(value);
+  return family === "Inter" ? JSON.stringify(family) : `${JSON.stringify(family)}, "Inter"`;
+}
+
+// ---- helpers
+
+function catalogFontFamilyName(value) {
   const cleaned = cleanFontFamilyText(value);
   if (!cleaned) return "Inter";
   const direct = catalogFontFamilyMatch(cleaned);
@@ -24,13 +49,6 @@ function normalizeFontFamilyName(value) {
   }
   return cleaned;
 }
-
-function cssFontFamilyValue(value) {
-  const family = normalizeFontFamilyName(value);
-  return family === "Inter" ? JSON.stringify(family) : `${JSON.stringify(family)}, "Inter"`;
-}
-
-// ---- helpers
 
 function currentFontCatalog() {
   const catalogue = typeof fontCatalog !== "undefined" && Array.isArray(fontCatalog) ? fontCatalog : null;

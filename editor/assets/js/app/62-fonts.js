@@ -5,6 +5,10 @@
 const FONT_CATALOG_URL = "assets/fonts/catalog.json";
 const FONT_MENU_USED_LIMIT = 6;
 const FONT_MENU_SEPARATOR = "\u2500".repeat(12);
+const RICH_TEXT_FONT_MEMO_LIMIT = 20000;
+
+// HTML text -> the font families it names.
+const richTextFontMemo = new Map();
 
 // The embedded catalogue when it has entries, else the catalogue file; on failure the current list stays.
 async function loadFontCatalog() {
@@ -132,8 +136,12 @@ function visibleFontCatalog() {
 }
 
 // Font families named by the styled elements of rich text (style font-family and font face).
+// Parsing is what a walk over the document's fonts costs, so a text's families are kept while its
+// HTML stays the same.
 function richTextFontFamilies(html) {
   if (!html) return [];
+  const known = richTextFontMemo.get(html);
+  if (known) return [...known];
   const families = [];
   const template = parseInertHtml(html);
   for (const element of template.content.querySelectorAll("[style], font[face]")) {
@@ -141,5 +149,7 @@ function richTextFontFamilies(html) {
     if (family) families.push(family);
     if (element.nodeName === "FONT" && element.getAttribute("face")) families.push(element.getAttribute("face"));
   }
-  return families;
+  if (richTextFontMemo.size >= RICH_TEXT_FONT_MEMO_LIMIT) richTextFontMemo.clear();
+  richTextFontMemo.set(html, families);
+  return [...families];
 }
