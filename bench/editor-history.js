@@ -7,7 +7,6 @@
 
 const crypto = require("node:crypto");
 const fs = require("node:fs");
-const path = require("node:path");
 const { spawnSync } = require("node:child_process");
 
 if (typeof global.gc !== "function") {
@@ -17,6 +16,7 @@ if (typeof global.gc !== "function") {
 
 const { loadSession, sessionFragments } = require("../tests/unit/support/editor-session");
 const { fullObjects } = require("../tests/unit/support/document-model");
+const { launchChromium, editorFragmentsPage } = require("./support/chromium-editor");
 
 const SLIDES = 200;
 const OBJECTS_PER_SLIDE = 15;
@@ -116,23 +116,11 @@ function runNode(json) {
 }
 
 async function runChromium(json) {
-  const { chromium } = require("playwright-core");
-  const browser = await chromium.launch({
-    executablePath: "/usr/bin/chromium",
-    args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--js-flags=--max-old-space-size=4096"],
-  });
+  const browser = await launchChromium(["--js-flags=--max-old-space-size=4096"]);
   try {
-    const page = await browser.newPage();
-    const web = path.resolve(__dirname, "../build/web");
-    for (const script of ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js",
-      "editor/assets/js/presentation-core.js", "editor/assets/vendor/katex/katex.js"]) {
-      await page.addScriptTag({ content: fs.readFileSync(path.join(web, script), "utf8") });
-    }
-    const app = path.resolve(__dirname, "../editor/assets/js/app");
-    const body = sessionFragments().map((name) => fs.readFileSync(path.join(app, name), "utf8")).join("\n");
-    await page.addScriptTag({ content: `window.benchSession = (function () {\n"use strict";\n${body}\n`
-      + "const probe = (code, value) => eval(code);\n"
-      + "return { loadProjectData, commitHistory, commitInlineTextMutation, undo, redo, get: (name) => probe(name), set: (name, value) => probe(`${name} = value`, value) };\n})();" });
+    const page = await editorFragmentsPage(browser, sessionFragments(), "{ loadProjectData, commitHistory, commitInlineTextMutation, undo, redo, "
+      + "get: (name) => probe(name), set: (name, value) => probe(`${name} = value`, value) }; function probe(code, value) { return eval(code); }");
+    await page.evaluate(() => { window.benchSession = window.benchEditor; });
     await page.evaluate((text) => { window.benchSession.generated = JSON.parse(text); }, json);
     const cdp = await page.context().newCDPSession(page);
     await cdp.send("HeapProfiler.collectGarbage");

@@ -12,7 +12,8 @@ const path = require("node:path");
 
 require("./support/display").runWithDisplay(__filename);
 
-const { startHost } = require("../tests/host/support/host");
+const { startEditor, openDocumentThroughHost } = require("../tests/host/support/editor");
+const { launchChromium, editorFragmentsPage, editorFragments } = require("./support/chromium-editor");
 const { peakKb, webPeakKb, mb } = require("./support/memory");
 
 const SLIDES = 300;
@@ -69,22 +70,12 @@ function report(engine, figures) {
 }
 
 async function runChromium(json) {
-  const { chromium } = require("playwright-core");
-  const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking"] });
+  const browser = await launchChromium();
   try {
-    const page = await browser.newPage();
-    const web = path.resolve(__dirname, "../build/web");
-    for (const script of ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js",
-      "editor/assets/js/presentation-core.js", "editor/assets/vendor/katex/katex.js"]) {
-      await page.addScriptTag({ content: fs.readFileSync(path.join(web, script), "utf8") });
-    }
-    const app = path.resolve(__dirname, "../editor/assets/js/app");
-    const fragments = fs.readdirSync(app).filter((name) => /^\d\d-[a-z0-9-]+\.js$/.test(name) && name !== "78-startup.js").sort();
-    const body = fragments.map((name) => fs.readFileSync(path.join(app, name), "utf8")).join("\n");
-    await page.addScriptTag({ content: `window.benchEditor = (function () {\n"use strict";\n${body}\n`
-      + "return { loadProjectData, notify: notifyRibbonState, fontWalk: () => usedProjectFontFamilyNames(project),\n"
-      + "  edit() { currentSlide().objects[0].x += 1; commitHistory(); },\n"
-      + "  select() { const ids = currentSlide().objects.slice(0, 5).map((object) => object.id); selectedObjectIds = new Set(ids); selectedObjectId = ids[0]; } };\n})();" });
+    const page = await editorFragmentsPage(browser, editorFragments(), `{ loadProjectData, notify: notifyRibbonState,
+      fontWalk: () => usedProjectFontFamilyNames(project),
+      edit() { currentSlide().objects[0].x += 1; commitHistory(); },
+      select() { const ids = currentSlide().objects.slice(0, 5).map((object) => object.id); selectedObjectIds = new Set(ids); selectedObjectId = ids[0]; } }`);
     await page.evaluate((text) => window.benchEditor.loadProjectData(JSON.parse(text)), json);
     report("Chromium", await page.evaluate(`(${measure.toString()})(window.benchEditor, ${LATER_CALLS})`));
   } finally {
@@ -96,24 +87,9 @@ async function runChromium(json) {
 async function runHost(json) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-ribbon-"));
   const file = path.join(folder, "ribbon.tslid");
-  const host = await startHost();
+  const host = await startEditor();
   try {
-    await host.waitForPage();
-    await host.evaluate("for (let i = 0; i < 400 && !window.TarvoSlidesEditor; i += 1) await new Promise((r) => setTimeout(r, 50)); return true;");
-    await host.answerFileDialog(file);
-    await host.evaluate(`
-      const built = await TarvoZundaPackageBrowser.build(JSON.parse(${JSON.stringify(json)}), { schema: "tarvo.slidora", version: 1,
-        mime: "application/vnd.tarvo.slidora+zip", app: "Tarvo Slidora", kind: "presentation", contentPath: "presentation.json",
-        studentOwnerMode: "required", studentOwner: { firstName: "Ana", lastName: "Horvat" }, eventType: "create-and-save" });
-      const target = await TarvoHostInterface.invoke("pick_save", { kind: "tslid", title: "Ribbon" });
-      await TarvoHostInterface.invoke("write_project", { token: target.token, bytesBase64: TarvoOfficePlatform.bytesBase64(built.buffer) });
-      return true;`);
-    await host.answerFileDialog(file);
-    await host.evaluate("setTimeout(() => TarvoSlidesEditor.execute('file-open'), 0); return null;");
-    for (let i = 0; i < 600; i += 1) {
-      if (await host.evaluate("return TarvoSlidesEditor.getProjectSnapshot().slides.length;") === SLIDES) break;
-      await new Promise((resolve) => setTimeout(resolve, 100));
-    }
+    await openDocumentThroughHost(host, file, JSON.parse(json));
     // Every commit already announces the state, so from outside only the later snapshots can be timed.
     const figures = await host.evaluate(`
       const time = (run) => { const times = []; for (let i = 0; i < ${LATER_CALLS}; i += 1) { const begin = performance.now(); run(); times.push(performance.now() - begin); }

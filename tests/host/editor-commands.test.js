@@ -7,7 +7,7 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { startEditor, until } = require("./support/editor");
+const { startEditor, openDocumentThroughHost } = require("./support/editor");
 
 test("commands, the state event, the history list and protection in the real window", async (t) => {
   const host = await startEditor();
@@ -38,20 +38,12 @@ test("commands, the state event, the history list and protection in the real win
   // A protected project written through the host's own commands, then opened through the File command.
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-host-protected-"));
   const file = path.join(folder, "locked.tslid");
-  await host.answerFileDialog(file);
-  await host.evaluate(`
+  const locked = await host.evaluate(`
     const documentData = TarvoSlidesEditor.getProjectSnapshot();
-    documentData.metadata.title = "Locked";
+    documentData.metadata = { ...documentData.metadata, id: "locked-project", title: "Locked" };
     documentData.settings.protection = { enabled: true, passwordHash: "x" };
-    const built = await TarvoZundaPackageBrowser.build(documentData, { schema: "tarvo.slidora", version: 1,
-      mime: "application/vnd.tarvo.slidora+zip", app: "Tarvo Slidora", kind: "presentation", contentPath: "presentation.json",
-      studentOwnerMode: "required", studentOwner: { firstName: "Ana", lastName: "Horvat" }, eventType: "create-and-save" });
-    const target = await TarvoHostInterface.invoke("pick_save", { kind: "tslid", title: "Locked" });
-    await TarvoHostInterface.invoke("write_project", { token: target.token, bytesBase64: TarvoOfficePlatform.bytesBase64(built.buffer) });
-    return true;`);
-  await host.answerFileDialog(file);
-  await host.evaluate(`setTimeout(() => TarvoSlidesEditor.execute("file-open"), 0); return null;`);
-  await until(() => host.evaluate(`return TarvoSlidesEditor.getProjectSnapshot().metadata.title === "Locked";`), { what: "the protected project" });
+    return documentData;`);
+  await openDocumentThroughHost(host, file, locked);
 
   const refused = await host.evaluate(`
     const answers = {};

@@ -1,5 +1,6 @@
 // Driving the editor in the real host: waiting for a condition (see waits.js), starting the host until the editor has
-// finished its start-up and reported its document's title, and signing the first save.
+// finished its start-up and reported its document's title, signing the first save, and writing a
+// document as a project archive (and opening it).
 "use strict";
 
 const { startHost } = require("./host");
@@ -26,8 +27,21 @@ function signOwner(host) {
     return true;`), { what: "the student-name dialog" });
 }
 
-// Writes a document as a signed project archive at `file` through the host's own commands, as a first
-// save would, in a host of its own that is stopped afterwards.
+// The page script that builds a signed project archive of a document, as a first save would, and
+// writes it where the next file dialog answers.
+function writeArchiveScript(documentData) {
+  return `
+    const options = { schema: "tarvo.slidora", version: 1, mime: "application/vnd.tarvo.slidora+zip", app: "Tarvo Slidora",
+      kind: "presentation", contentPath: "presentation.json" };
+    const built = await TarvoZundaPackageBrowser.build(${JSON.stringify(documentData)}, { ...options, studentOwnerMode: "required",
+      studentOwner: { firstName: "Ana", lastName: "Horvat" }, eventType: "create-and-save" });
+    const target = await TarvoHostInterface.invoke("pick_save", { kind: "tslid", title: "Project" });
+    await TarvoHostInterface.invoke("write_project", { token: target.token, bytesBase64: TarvoOfficePlatform.bytesBase64(built.buffer) });
+    return true;`;
+}
+
+// Writes a document as a signed project archive at `file` through the host's own commands, in a host
+// of its own that is stopped afterwards.
 async function writeProjectThroughHost(file, deck) {
   const writer = await startHost();
   try {
@@ -38,16 +52,22 @@ async function writeProjectThroughHost(file, deck) {
       while (document.documentElement.getAttribute("data-tarvo-editor-ready") !== "1" && Date.now() < deadline) {
         await new Promise((resolve) => setTimeout(resolve, 50));
       }
-      const options = { schema: "tarvo.slidora", version: 1, mime: "application/vnd.tarvo.slidora+zip", app: "Tarvo Slidora",
-        kind: "presentation", contentPath: "presentation.json" };
-      const built = await TarvoZundaPackageBrowser.build(${JSON.stringify(deck)}, { ...options, studentOwnerMode: "required",
-        studentOwner: { firstName: "Ana", lastName: "Horvat" }, eventType: "create-and-save" });
-      const target = await TarvoHostInterface.invoke("pick_save", { kind: "tslid", title: "Project" });
-      await TarvoHostInterface.invoke("write_project", { token: target.token, bytesBase64: TarvoOfficePlatform.bytesBase64(built.buffer) });
-      return true;`);
+      ${writeArchiveScript(deck)}`);
   } finally {
     await writer.stop();
   }
 }
 
-module.exports = { until, startEditor, signOwner, writeProjectThroughHost };
+// Writes `documentData` as a project archive at `file` through this host, then opens it with the
+// editor's File command and waits until the editor shows it.
+async function openDocumentThroughHost(host, file, documentData) {
+  await host.answerFileDialog(file);
+  await host.evaluate(writeArchiveScript(documentData));
+  await host.answerFileDialog(file);
+  await host.evaluate(`setTimeout(() => TarvoSlidesEditor.execute("file-open"), 0); return null;`);
+  const id = JSON.stringify(documentData.metadata.id);
+  await until(() => host.evaluate(`return TarvoSlidesEditor.getProjectSnapshot().metadata.id === ${id};`),
+    { timeout: 60000, what: "the opened project" });
+}
+
+module.exports = { until, startEditor, signOwner, writeProjectThroughHost, openDocumentThroughHost };
