@@ -52,6 +52,7 @@ test("views of the 14 object types carry their classes, attributes and look", ()
   assert.equal(video.volume, 1);
   assert.equal(video.muted, true);
   assert.equal(view("o13").querySelector(".editor-audio-no-controls").textContent, "Audio");
+  assert.ok(view("o3").querySelector("svg[role='img']"), "the chart is drawn by the shared chart renderer");
   const header = view("o11").querySelector("th[data-table-merged='1']");
   assert.ok(header, "the merged header cell is a th");
   assert.equal(header.colSpan, 2);

@@ -39,9 +39,16 @@ function buildChartContent(element, object) {
     renderChartInto(element, object);
     return;
   }
-  element.classList.add("chart-placeholder");
-  element.append(lucideIcon("chart-column"));
-  hydrateIcons(element);
+  const charts = typeof window !== "undefined" ? window.TarvoCharts : null;
+  if (!charts || typeof charts.renderEmbeddedChartSvg !== "function") return;
+  const core = presentationCore();
+  element.classList.add("chart-content");
+  charts.renderEmbeddedChartSvg(element, core.normalizeChartContent(core.clone(ruleIsRecord(object.content) ? object.content : {})), {
+    width: Math.max(80, ruleNumber(object.width, 640)),
+    height: Math.max(60, ruleNumber(object.height, 380)),
+    chartLabel: ruleText("chart", "Chart"),
+    preserveAspectRatio: "none",
+  });
 }
 
 function buildWebContent(element, object) {
