@@ -17,13 +17,13 @@ const scriptOptions = {
 module.exports = [
   {
     files: [served("app.js"), served("slides-profile.js"), served("tarvo-office/tarvo-ui.js"), served("tarvo-office/tarvo-charts.js"),
-      served("tarvo-office/tarvo-graphics.js"), served("runtime.js"), served("dtp-text-flow.js")],
+      served("tarvo-office/tarvo-graphics.js"), served("runtime.js"), served("presentation-core.js"), served("dtp-text-flow.js")],
     languageOptions: scriptOptions,
     rules: { "no-redeclare": "error", "no-dupe-keys": "error", "no-func-assign": "error" },
   },
   {
     files: [served("tarvo-office/tarvo-ui.js"), served("tarvo-office/tarvo-charts.js"),
-      served("tarvo-office/tarvo-graphics.js"), served("runtime.js"), served("dtp-text-flow.js"),
+      served("tarvo-office/tarvo-graphics.js"), served("runtime.js"), served("presentation-core.js"), served("dtp-text-flow.js"),
       "build/web/preview/*.js", "build/web/viewer/*.js"],
     languageOptions: scriptOptions,
     rules: { "no-undef": "error", "no-unused-vars": ["error", { args: "none", caughtErrors: "none" }] },

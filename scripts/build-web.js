@@ -21,6 +21,7 @@ const assembledScripts = [
   "editor/assets/js/tarvo-office/tarvo-charts",
   "editor/assets/js/tarvo-office/tarvo-graphics",
   "editor/assets/js/runtime",
+  "editor/assets/js/presentation-core",
   "editor/assets/js/dtp-text-flow",
 ];
 

@@ -1,0 +1,53 @@
+// Stage 4 of the picture adjustments, on the element around the picture: the heart mask and feathered
+// edges as mask images, and the vignette as an overlay. Both count only while the vignette section is on.
+
+const IMAGE_HEART_PATH = "M50 100 C41.6667 89.0244 0 63.4146 0 31.7073 C0 13.4146 13.0952 0 29.7619 0 C39.2857 0 46.4286 4.878 50 13.4146 C53.5714 4.878 60.7143 0 70.2381 0 C86.9048 0 100 13.4146 100 31.7073 C100 63.4146 58.3333 89.0244 50 100 Z";
+const IMAGE_HEART_MASK = `url("data:image/svg+xml,${encodeURIComponent(`<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100" preserveAspectRatio="none"><path d="${IMAGE_HEART_PATH}" fill="white"/></svg>`)}")`;
+
+function imageFrameValues(style) {
+  const bypassed = imageBypassedStyle(style);
+  const on = imageAdjustmentSectionEnabled(bypassed, "vignette");
+  return {
+    vignette: on ? imageValue(bypassed, "imageVignetteAmount") : 0,
+    midpoint: imageValue(bypassed, "imageVignetteMidpoint"),
+    feather: imageValue(bypassed, "imageVignetteFeather"),
+    edges: on ? imageValue(bypassed, "imageFeatherEdges") : 0,
+  };
+}
+
+// The mask images of the element: the heart and the feathered edges, intersected when both apply.
+function imageMaskLayers(style, { before = false } = {}) {
+  const layers = [];
+  if (isRecord(style) && style.imageMask === "heart") layers.push(IMAGE_HEART_MASK);
+  const { edges } = imageFrameValues(style);
+  if (!before && edges > 0) {
+    const solid = round(clamp(100 - 0.72 * edges, 20, 99), 2);
+    layers.push(`radial-gradient(ellipse farthest-corner at center, #000 0%, #000 ${solid}%, transparent 100%)`);
+  }
+  return layers;
+}
+
+function applyImageFrameEffects(element, style, { before = false } = {}) {
+  const layers = imageMaskLayers(style, { before });
+  const css = element.style;
+  for (const prefix of ["mask", "webkitMask"]) {
+    css[`${prefix}Image`] = layers.length ? layers.join(", ") : "";
+    css[`${prefix}Size`] = layers.length ? layers.map(() => "100% 100%").join(", ") : "";
+    css[`${prefix}Repeat`] = layers.length ? layers.map(() => "no-repeat").join(", ") : "";
+  }
+  css.maskComposite = layers.length > 1 ? "intersect" : "";
+  css.webkitMaskComposite = layers.length > 1 ? "source-in" : "";
+  for (const old of element.querySelectorAll(":scope > .image-vignette-overlay")) old.remove();
+  const { vignette, midpoint, feather } = imageFrameValues(style);
+  if (before || vignette <= 0) return;
+  const alpha = round(vignette / 100 * 0.82, 3);
+  const start = clamp(midpoint - 0.35 * feather, 0, 92);
+  const end = clamp(midpoint + 0.55 * feather, start + 2, 100);
+  const overlay = document.createElement("span");
+  overlay.className = "image-vignette-overlay";
+  overlay.setAttribute("aria-hidden", "true");
+  overlay.style.cssText = "position:absolute;inset:0;pointer-events:none";
+  overlay.style.background = `radial-gradient(ellipse farthest-corner at center, rgba(0,0,0,0) 0%, rgba(0,0,0,0) ${round(start, 2)}%, `
+    + `rgba(0,0,0,${round(0.45 * alpha, 3)}) ${round(end, 2)}%, rgba(0,0,0,${alpha}) 100%)`;
+  element.appendChild(overlay);
+}
