@@ -55,3 +55,34 @@ test("the preview window draws every shape kind, flowchart, path kind, line and 
     });`, "slidora-preview");
   assert.deepEqual(empty, []);
 });
+
+test("the preview window draws a picture with curves, noise and a heart mask", async (t) => {
+  const host = await startHost();
+  t.after(() => host.stop());
+  await host.waitForPage();
+  const picture = await host.evaluate(`
+    const canvas = document.createElement("canvas");
+    canvas.width = 64; canvas.height = 64;
+    const context = canvas.getContext("2d");
+    context.fillStyle = "#3366cc"; context.fillRect(0, 0, 64, 64);
+    return canvas.toDataURL("image/png");`);
+  const deck = { settings: { width: 1280, height: 720 }, slides: [{ objects: [{ id: "photo", type: "image", x: 100, y: 100, width: 300, height: 300,
+    content: { src: picture }, style: { imageNoise: 30, imageMask: "heart", imageCurves: { rgb: [[0, 0], [0.5, 0.8], [1, 1]] } } }] }] };
+  await host.evaluate(`return TarvoHostInterface.invoke("open_preview", { payload: { project: ${JSON.stringify(deck)}, title: "Picture" } });`);
+  await host.waitForPage("slidora-preview");
+  const shown = await host.evaluate(`
+    const image = () => document.querySelector("[data-object-id='photo'] img");
+    for (let i = 0; i < 400 && !(image() && image().getAttribute("src").startsWith("data:image/png") && image().getAttribute("src") !== image().dataset.tarvoOriginalSrc); i += 1) {
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    const inner = document.querySelector("[data-object-id='photo'] .runtime-inner");
+    const filter = document.querySelector("#tarvo-runtime-image-adjustment-filter-host filter#tarvo-runtime-image-adjust-photo");
+    const mask = getComputedStyle(inner).webkitMaskImage || getComputedStyle(inner).maskImage || "";
+    return {
+      adjusted: image().getAttribute("src") !== image().dataset.tarvoOriginalSrc,
+      filter: image().style.filter,
+      primitives: filter ? filter.children.length : 0,
+      heart: mask.startsWith("url("),
+    };`, "slidora-preview");
+  assert.deepEqual(shown, { adjusted: true, filter: "url(\"#tarvo-runtime-image-adjust-photo\")", primitives: 1, heart: true });
+});

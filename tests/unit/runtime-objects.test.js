@@ -55,7 +55,7 @@ test("the effect filter takes a shadow value the style leaves out from its prese
 test("text visuals: sanitised HTML, escaped plain text, page numbers and the effective style", () => {
   const { inner, element } = mountObjects([
     text("unsafe", { html: "<p onclick=\"x()\">Hi<script>alert(1)</script> <a href=\"javascript:alert(1)\">bad</a> <a href=\"https://x.test\" target=\"_blank\">ok</a></p>" }),
-    text("plain", { html: "", text: "a<b>\nline" }, { style: { fontFamily: "'Comic Sans', serif", columns: 3.4, columnGap: 500, verticalAlign: "flex-end" }, paddingLeft: 12 }),
+    text("plain", { html: "", text: "a<b>\nline" }, { style: { fontFamily: "'Comic Sans', serif", columns: 3.4, columnGap: 500, verticalAlign: "flex-end", paddingLeft: 12 } }),
     text("page", { pageNumberField: true, html: "<p><b>#</b> of <i>n</i></p>" }),
     text("inter", { html: "<p>I</p>" }, { style: { fontFamily: "inter" } }),
   ], { settings: { pageNumberOffset: -5 }, slideIndex: 2 });

@@ -40,8 +40,16 @@ function imageFilterId(objectId) {
   return `${IMAGE_FILTER_PREFIX}${key || "image"}`;
 }
 
+// The preset keys' values as every stage reads them, so a stored style and its normalised copy (which
+// fills in defaults) share one filter instead of rebuilding each other's.
 function imageFilterSignature(style) {
-  return JSON.stringify(IMAGE_PRESET_KEYS.map((key) => (style[key] === undefined ? null : style[key])));
+  return JSON.stringify(IMAGE_PRESET_KEYS.map((key) => {
+    if (IMAGE_ADJUSTMENT_RANGES[key]) return imageValue(style, key);
+    if (key === "imageCurves") return imageCurveData(style);
+    if (key === "imageAdjustmentSections") return normalizeImageAdjustmentSections(style[key]);
+    if (key.endsWith("Enabled")) return style[key] === true;
+    return normalizeImageHexColor(style[key], "");
+  }));
 }
 
 // Stages 1 and 2 together: the CSS filter of the picture element, "none" when nothing applies.

@@ -53,7 +53,7 @@ function applyRuntimeTextStyle(inner, object, style, typography) {
   css.lineHeight = String(core.num(style.lineHeight, core.num(typography.lineHeight, 1.2)));
   css.letterSpacing = `${core.num(style.letterSpacing, 0)}px`;
   css.textTransform = textOr(style.textTransform, "none");
-  for (const side of ["Top", "Right", "Bottom", "Left"]) css[`padding${side}`] = `${core.num(object[`padding${side}`], 0)}px`;
+  for (const side of ["Top", "Right", "Bottom", "Left"]) css[`padding${side}`] = `${Math.max(0, core.num(object.style[`padding${side}`], 0))}px`;
   css.alignContent = TEXT_VERTICAL_ALIGN[style.verticalAlign] || "start";
 }
 
@@ -117,13 +117,13 @@ function textPathTarget(object, list) {
   return target;
 }
 
-// Two invisible floats at the start of the text, shaped like the room the wrap profile leaves on each side.
+// Two invisible floats at the start of the text, shaped like the room the wrap profile leaves on each
+// side; each goes in front, so the right one ends up first, as the text flow measures it.
 function insertWrapExclusions(inner, object, list) {
   const geometry = window.TarvoTextWrapGeometry;
   if (!geometry || typeof geometry.computeProfile !== "function") return;
   const profile = geometry.computeProfile(object, Array.isArray(list) ? list : [], { step: 2 });
   if (!profile) return;
-  const floats = [];
   for (const side of ["left", "right"]) {
     const shape = geometry.cssShape(profile, side);
     if (!shape) continue;
@@ -136,9 +136,8 @@ function insertWrapExclusions(inner, object, list) {
       height: `${profile.innerH}px`,
       shapeOutside: shape.polygon,
     });
-    floats.push(exclusion);
+    inner.prepend(exclusion);
   }
-  inner.prepend(...floats);
 }
 
 // A link in a shown text never advances the slide nor takes the player page away; outside addresses
