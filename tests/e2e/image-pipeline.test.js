@@ -5,7 +5,7 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startBrowser } = require("./support/browser");
-const { pixelAt } = require("./support/pixels");
+const { mountOnEditorPage } = require("./support/stage");
 
 // A 100 x 100 picture: the left half mid grey (128), the right half pure green, made in the page.
 const PICTURE = `(() => {
@@ -20,33 +20,20 @@ const PICTURE = `(() => {
 test("picture adjustments paint in Chromium", async (t) => {
   const browser = await startBrowser();
   t.after(() => browser.close());
-  const page = await browser.open("editor/index-zunda.html");
-  await page.setViewportSize({ width: 1280, height: 720 });
-  await page.waitForLoadState("load");
   const objects = [
     { id: "poster", x: 0, y: 0, style: { imagePosterize: 2 } },
     { id: "removed", x: 120, y: 0, style: { imageRemoveColorEnabled: true, imageRemoveColorTarget: "#00ff00", imageRemoveColorTolerance: 20, imageRemoveColorSoftness: 0 } },
     { id: "mosaic", x: 240, y: 0, style: { imageMosaic: 50, imageNoise: 1 } },
     { id: "heart", x: 360, y: 0, style: { imageMask: "heart", imageFeatherEdges: 40 } },
   ];
-  await page.evaluate(([list, picture]) => {
-    const src = eval(picture);
-    const host = document.createElement("div");
-    host.id = "runtime-host";
-    host.style.cssText = "position: fixed; left: 0; top: 0; width: 1280px; height: 720px; z-index: 100000; background: #fff";
-    document.body.appendChild(host);
-    window.testRuntime = window.TarvoPresentationRuntime.mount(host, {
-      settings: { width: 1280, height: 720, navigation: { showControls: false } },
-      slides: [{ objects: list.map((entry) => ({ ...entry, type: "image", y: 0, width: 100, height: 100, content: { src } })) }],
-    });
-  }, [objects, PICTURE]);
-  await page.evaluate(() => window.TarvoPresentationCore.imagePipeline.whenRasterSettled());
+  const project = `(() => {
+    const src = ${PICTURE};
+    const objects = ${JSON.stringify(objects)};
+    return { settings: { width: 1280, height: 720, navigation: { showControls: false } },
+      slides: [{ objects: objects.map((entry) => ({ ...entry, type: "image", y: 0, width: 100, height: 100, content: { src } })) }] };
+  })()`;
+  const { page, at } = await mountOnEditorPage(browser, project);
   await page.waitForTimeout(200);
-  const stage = await page.evaluate(() => {
-    const box = document.querySelector(".tarvo-runtime-stage").getBoundingClientRect();
-    return { left: box.left, top: box.top, scale: box.width / 1280 };
-  });
-  const at = (x, y) => pixelAt(page, stage.left + x * stage.scale, stage.top + y * stage.scale);
 
   await t.test("posterize 2 turns mid grey into black or white", async () => {
     const grey = await at(25, 50);

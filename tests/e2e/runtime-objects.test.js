@@ -5,21 +5,14 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startBrowser } = require("./support/browser");
+const { mountOnEditorPage } = require("./support/stage");
 
 const deck = require("../unit/fixtures/runtime-objects-deck.json");
 
 test("object visuals and keyboard helpers in Chromium", async (t) => {
   const browser = await startBrowser();
   t.after(() => browser.close());
-  const page = await browser.open("editor/index-zunda.html");
-  await page.waitForLoadState("load");
-  await page.evaluate((project) => {
-    const host = document.createElement("div");
-    host.id = "runtime-host";
-    host.style.cssText = "position: fixed; left: 0; top: 0; width: 1280px; height: 720px; z-index: 100000; background: #fff";
-    document.body.appendChild(host);
-    window.testRuntime = window.TarvoPresentationRuntime.mount(host, project);
-  }, deck);
+  const { page } = await mountOnEditorPage(browser, deck);
   await page.waitForFunction(() => document.querySelector("[data-object-id='chart'] svg"));
 
   await t.test("the slide draws each object type; the wrap float carries a polygon", async () => {

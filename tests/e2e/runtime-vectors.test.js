@@ -5,7 +5,7 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startBrowser } = require("./support/browser");
-const { pixelAt } = require("./support/pixels");
+const { mountOnEditorPage } = require("./support/stage");
 
 const deck = require("../unit/fixtures/runtime-vectors-deck.json");
 const objects = deck.slides[0].objects;
@@ -15,25 +15,7 @@ const isColour = (pixel, [r, g, b]) => Math.abs(pixel.r - r) < 40 && Math.abs(pi
 test("vector objects paint in Chromium", async (t) => {
   const browser = await startBrowser();
   t.after(() => browser.close());
-  const page = await browser.open("editor/index-zunda.html");
-  await page.setViewportSize({ width: 1280, height: 720 });
-  await page.waitForLoadState("load");
-  await page.evaluate((project) => {
-    const host = document.createElement("div");
-    host.id = "runtime-host";
-    host.style.cssText = "position: fixed; left: 0; top: 0; width: 1280px; height: 720px; z-index: 100000; background: #fff";
-    document.body.appendChild(host);
-    window.testRuntime = window.TarvoPresentationRuntime.mount(host, project, { });
-  }, { ...deck, settings: { ...deck.settings, navigation: { showControls: false } } });
-  await page.waitForFunction(() => {
-    const stage = document.querySelector(".tarvo-runtime-stage");
-    return stage && Math.abs(stage.getBoundingClientRect().width - 1280) < 2;
-  }).catch(() => {});
-  const stage = await page.evaluate(() => {
-    const box = document.querySelector(".tarvo-runtime-stage").getBoundingClientRect();
-    return { left: box.left, top: box.top, scale: box.width / 1280 };
-  });
-  const at = (x, y) => pixelAt(page, stage.left + x * stage.scale, stage.top + y * stage.scale);
+  const { page, at } = await mountOnEditorPage(browser, { ...deck, settings: { ...deck.settings, navigation: { showControls: false } } });
 
   await t.test("each shape and flowchart kind paints its centre and not a point outside it", async () => {
     const failures = [];

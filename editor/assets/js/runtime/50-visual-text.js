@@ -31,7 +31,7 @@ objectVisualBuilders.text = function buildTextVisual(player, object, inner, list
     inner.style.columnGap = `${numberIn(style.columnGap, 24, 0, 200)}px`;
     inner.style.columnFill = "auto";
   }
-  if (style.wrapAroundObjects === true) insertWrapExclusions(inner, object, list);
+  if (style.wrapAroundObjects === true) insertWrapExclusions(inner, { ...object, style }, list);
   const flow = window.TarvoDtpTextFlow;
   if (flow && typeof flow.applyContinuationPresentation === "function") {
     flow.applyContinuationPresentation(inner, textOr(style.textAlign, "left"));
@@ -117,7 +117,7 @@ function textPathTarget(object, list) {
   return target;
 }
 
-// Two invisible floats at the start of the text, shaped like the room the wrap profile leaves on each
+// Two invisible floats at the start of the text (measured with the story's effective style), shaped like the room the wrap profile leaves on each
 // side; each goes in front, so the right one ends up first, as the text flow measures it.
 function insertWrapExclusions(inner, object, list) {
   const geometry = window.TarvoTextWrapGeometry;
