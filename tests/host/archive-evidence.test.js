@@ -3,7 +3,7 @@
 // identity, the host accepts and writes it, reopening it verifies the signature, and a DEFLATE entry
 // made by another tool is inflated by the host when the web view's stream is not used. In the editor, a
 // project saved and reopened shows "File signature: verified" in its Evidence of Authorship dialog, and
-// tampered copies of it are refused with the reason.
+// tampered or forged copies of it are refused with the reason.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
@@ -186,9 +186,51 @@ function tamperedCopy(file, name, { rehash }) {
   return copy;
 }
 
+// The canonical compact text the chain hashes: keys sorted, "integrity" and "signature" left out.
+function canonicalText(value) {
+  const canonical = (item) => {
+    if (Array.isArray(item)) return item.map(canonical);
+    if (item === null || typeof item !== "object") return item;
+    return Object.fromEntries(Object.keys(item).sort().filter((key) => key !== "integrity" && key !== "signature").map((key) => [key, canonical(item[key])]));
+  };
+  return JSON.stringify(canonical(value));
+}
+
+const sha256Hex = (text) => crypto.createHash("sha256").update(text).digest("hex");
+
+// A forgery of the saved project: new content, a ten-hour active-work event, the chain rebuilt with
+// plain SHA-256, every manifest hash recomputed and a signature the host cannot read.
+function forgedCopy(file, name) {
+  const entries = readArchive(fs.readFileSync(file));
+  const presentation = JSON.parse(entries["presentation.json"]);
+  presentation.metadata.title = "Written by someone else";
+  entries["presentation.json"] = Buffer.from(entryText(presentation));
+  const record = JSON.parse(entries["creation-evidence.json"]);
+  record.events.splice(1, 0, { id: "forged", time: record.createdAt, sessionId: "", type: "active-work", label: "active-work", details: { schemaVersion: 1, activeMs: 36000000, idleThresholdMs: 60000 } });
+  record.events[record.events.length - 1].details.contentSha256 = sha256Hex(entries["presentation.json"]);
+  let previous = "";
+  for (const event of record.events) {
+    const bare = { ...event };
+    delete bare.previousHash;
+    delete bare.chainHash;
+    event.previousHash = previous;
+    event.chainHash = sha256Hex(`${previous}\n${canonicalText(bare)}`);
+    previous = event.chainHash;
+  }
+  record.integrity.signature = "\ud800";
+  entries["creation-evidence.json"] = Buffer.from(entryText(record));
+  const manifest = JSON.parse(entries["manifest.json"]);
+  manifest.contentSha256 = sha256Hex(entries["presentation.json"]);
+  manifest.evidenceSha256 = sha256Hex(entries["creation-evidence.json"]);
+  entries["manifest.json"] = Buffer.from(entryText(manifest));
+  const copy = path.join(path.dirname(file), name);
+  fs.writeFileSync(copy, projectArchive(entries));
+  return copy;
+}
+
 const VERIFIED_LINES = ["File signature: verified", "Authorship evidence: saved automatically"];
 
-test("the evidence dialog of a saved project reopened in the editor shows its signature as verified; tampered copies are refused", async (t) => {
+test("the evidence dialog of a saved project reopened in the editor shows its signature as verified; tampered and forged copies are refused", async (t) => {
   const configHome = makeConfigHome();
   const folder = fs.realpathSync(fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-host-evidence-")));
   const file = path.join(folder, "volcanoes.tslid");
@@ -196,6 +238,7 @@ test("the evidence dialog of a saved project reopened in the editor shows its si
   const tampered = [
     { copy: tamperedCopy(file, "edited.tslid", { rehash: false }), sentence: "Tarvo Slidora content integrity check failed." },
     { copy: tamperedCopy(file, "edited-rehashed.tslid", { rehash: true }), sentence: "Tarvo Slidora Creation Evidence does not match current content." },
+    { copy: forgedCopy(file, "forged.tslid"), sentence: "Tarvo Slidora student signature or document ownership is invalid." },
   ];
 
   const host = await startEditor({ configHome, args: [file] });

@@ -196,19 +196,52 @@ test("a record without integrity and owner opens as unsigned; options default to
   await assert.rejects(page.browser.inspect(bytes), { message: "Tarvo Zunda project is missing content.json." });
 });
 
-test("a host that cannot check signatures leaves genuine projects openable, as unavailable", async () => {
+// The forgery: new content, a ten-hour active-work event, the chain rebuilt and the manifest rehashed,
+// and a signature the host cannot even read.
+async function forge(page, buffer, signature) {
+  return repack(page, buffer, async (p) => {
+    p.content.slides[0].objects[0].content.text = "Copied";
+    p.evidence.events.splice(1, 0, { id: "forged", time: SAVE_TIME, sessionId: "", type: "active-work", label: "active-work", details: { schemaVersion: 1, activeMs: 36000000, idleThresholdMs: 60000 } });
+    const last = p.evidence.events[p.evidence.events.length - 1];
+    last.details.contentSha256 = sha256Hex(`${JSON.stringify(p.content, null, 2)}\n`);
+    const integrity = { ...p.evidence.integrity, signature };
+    p.evidence = { ...JSON.parse(JSON.stringify(await page.browser.rebuildChain(p.evidence))), integrity };
+  }, { rehash: true });
+}
+
+test("a forged record never opens and is never re-sealed, whatever the host answers", async () => {
   const page = archivePage();
   const owned = (await firstSave(page)).buffer;
   const unowned = (await firstSave(page, { studentOwnerMode: undefined, studentOwner: null })).buffer;
-  page.host.failVerify = true;
-  for (const bytes of [owned, unowned]) {
-    const opened = await page.browser.inspect(bytes, EDITOR_OPTIONS);
-    assert.equal(opened.verification.status, "unavailable");
-    assert.equal(opened.verification.signerId, page.host.identity.signerId);
+  const OWNERSHIP = "Tarvo Slidora student signature or document ownership is invalid.";
+  const SIGNATURE = "Tarvo Slidora Creation Evidence signature or hash chain is invalid.";
+  for (const signature of ["\ud800", Buffer.alloc(64).toString("base64")]) {
+    const forgedOwned = await forge(page, owned, signature);
+    const forgedUnowned = await forge(page, unowned, signature);
+    assert.equal(await refusal(page, forgedOwned), OWNERSHIP, signature);
+    assert.equal(await refusal(page, forgedUnowned), SIGNATURE, signature);
+    await assert.rejects(page.browser.build(presentation(), { ...EDITOR_OPTIONS, previousBytes: forgedOwned, studentOwnerMode: "required" }), { message: OWNERSHIP });
   }
-  // A chain that fails is still refused without the host's answer.
-  const broken = await repack(page, unowned, (p) => { p.evidence.events[0].label = "x"; }, { rehash: true });
-  assert.equal(await refusal(page, broken), "Tarvo Slidora Creation Evidence signature or hash chain is invalid.");
+  // A host that fails to answer confirms nothing: genuine signed projects are refused too.
+  page.host.failVerify = true;
+  assert.equal(await refusal(page, owned), OWNERSHIP);
+  assert.equal(await refusal(page, unowned), SIGNATURE);
+});
+
+test("a page without a signing service saves unsigned, reopens the result and refuses owned projects", async () => {
+  const page = archivePage();
+  const owned = (await firstSave(page)).buffer;
+  delete page.window.TarvoHostEvidence;
+  const first = await firstSave(page);
+  assert.equal(first.verification.status, "unsigned");
+  assert.equal(first.authorship.integrity, null);
+  assert.equal("studentOwner" in first.authorship, false);
+  assert.equal(first.manifest.evidence.signerId, "");
+  assert.equal(eventTypes(first.authorship), JSON.stringify(["active-work", "create-and-save"]));
+  const again = await save(page, first, presentation("Lava"));
+  assert.equal(again.verification.status, "unsigned");
+  assert.equal((await page.browser.inspect(again.buffer, EDITOR_OPTIONS)).content.metadata.title, "Lava");
+  assert.equal(await refusal(page, owned), "Tarvo Slidora student signature or document ownership is invalid.");
 });
 
 test("recordings: a new take replaces the stored one, null removes it, neither keeps it; unknown members and entries survive", async () => {

@@ -1,6 +1,6 @@
 "use strict";
 // The creation evidence record: the one JSON text form (shared vectors), the hash chain, sealing
-// through the host and verification, with tampering told apart from a check the host could not make.
+// through the host and verification, where anything the host cannot confirm counts as tampering.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const crypto = require("node:crypto");
@@ -131,17 +131,46 @@ test("any change to what is signed makes the record modified; sealedAt, format a
   assert.equal(JSON.stringify(await browser.verify({})), JSON.stringify({ status: "unsigned" }));
 });
 
-test("a failed host check or a missing host is not proof of tampering; a broken chain still is", async () => {
+test("a record the host cannot confirm is modified; only a page with no signing service says unavailable", async () => {
   const { window, browser, host } = archivePage();
   const sealed = await sealedRecord(browser, host);
-  host.failVerify = true;
-  assert.equal(JSON.stringify(await browser.verify(sealed)), JSON.stringify({ status: "unavailable", signerId: host.identity.signerId }));
-  const broken = clone(sealed);
-  broken.events[0].label = "x";
-  assert.equal((await browser.verify(broken)).status, "modified");
+  const genuine = sealed.integrity;
+  const otherKey = crypto.generateKeyPairSync("ed25519").publicKey.export({ type: "spki", format: "pem" });
+  // Integrity values the page refuses before the host is asked.
+  const misshaped = [
+    ["a lone surrogate signature", { signature: "\ud800" }],
+    ["a signature of 87 characters", { signature: genuine.signature.slice(1) }],
+    ["a signature of 65 bytes", { signature: Buffer.alloc(65, 7).toString("base64") }],
+    ["a signature in the URL-safe alphabet", { signature: genuine.signature.replace(/[+/]/g, "-").replace(/^./, "-") }],
+    ["a signature that is not text", { signature: [genuine.signature] }],
+    ["a public key that is not PEM", { publicKey: "ssh-ed25519 AAAA" }],
+    ["a public key with a lone surrogate", { publicKey: otherKey.replace("-----END", "\udc00-----END") }],
+    ["a huge public key", { publicKey: otherKey.replace("\n", `\n${"A".repeat(4096)}\n`) }],
+  ];
+  for (const [name, change] of misshaped) {
+    const record = clone(sealed);
+    Object.assign(record.integrity, change);
+    const before = host.calls.verify;
+    assert.equal((await browser.verify(record)).status, "modified", name);
+    assert.equal(host.calls.verify, before, `${name}: the host is not asked`);
+  }
+  // Host answers other than a clean true or false.
+  const answers = [
+    ["a failed call", async () => { throw new Error("The host received a malformed command call."); }],
+    ["the text true", async () => "true"],
+    ["the number 1", async () => 1],
+    ["nothing", async () => undefined],
+  ];
+  for (const [name, verify] of answers) {
+    window.TarvoHostEvidence = { ...host.service, verify };
+    assert.equal(JSON.stringify(await browser.verify(sealed)), JSON.stringify({ status: "modified", signerId: host.identity.signerId }), name);
+  }
 
   delete window.TarvoHostEvidence;
   assert.equal((await browser.verify(sealed)).status, "unavailable");
+  const broken = clone(sealed);
+  broken.events[0].label = "x";
+  assert.equal((await browser.verify(broken)).status, "modified");
   await assert.rejects(browser.seal(sealed), { message: "The signing service is unavailable." });
 });
 

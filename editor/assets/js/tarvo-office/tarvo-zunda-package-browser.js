@@ -11,6 +11,7 @@
   const MANIFEST = "manifest.json";
   const EVIDENCE = "creation-evidence.json";
   const EVIDENCE_ALGORITHM = "Ed25519 + SHA-256 chained events";
+  const PUBLIC_KEY_MAX = 512;
   const DEFAULTS = Object.freeze({
     schema: "tarvo.zunda",
     version: 1,
@@ -144,8 +145,9 @@
     return rebuilt;
   }
 
-  // "modified" is kept for proof of tampering (a broken chain, a signature the host rejects); when the
-  // check itself cannot be made (no host, a failed call) the record is "unavailable", not "modified".
+  // Every problem is "modified", a failed or odd host answer included: a record that cannot be shown
+  // genuine is treated as forged. Only a page with no signing service at all says "unavailable", and
+  // such a record is then held to the rules of an unsigned one.
   async function verify(record) {
     const integrity = record && typeof record === "object" ? record.integrity : null;
     if (!integrity || typeof integrity !== "object" || !integrity.signature || !integrity.publicKey) {
@@ -158,11 +160,13 @@
       if (!(await chainValid(record))) return answer("modified");
       const service = window.TarvoHostEvidence;
       if (!service || typeof service.verify !== "function") return answer("unavailable");
+      if (!signatureShaped(integrity.signature) || !publicKeyShaped(integrity.publicKey)) return answer("modified");
       const payload = jsonText(canonical(record));
-      const valid = await service.verify(String(integrity.publicKey), String(integrity.signature), payload);
+      if (!wellFormed(payload)) return answer("modified");
+      const valid = await service.verify(integrity.publicKey, integrity.signature, payload);
       return answer(valid === true ? "verified" : "modified");
     } catch {
-      return answer("unavailable");
+      return answer("modified");
     }
   }
 
@@ -231,19 +235,24 @@
     const previousManifest = previous ? previous.manifest : {};
     const projectId = String(previousManifest.projectId || c.projectId || randomId());
     const owner = previous && isRecord(previous.authorship.studentOwner) ? previous.authorship.studentOwner : null;
+    if (previous && !["verified", "unsigned"].includes(previous.verification.status)) {
+      throw new Error(`${c.app} Creation Evidence signature or hash chain is invalid.`);
+    }
 
-    const service = hostEvidence();
-    const identity = await service.identity(owner ? owner.signerId : null);
+    // A page without the signing service (a plain browser) writes the record unsigned, with no owner:
+    // an owner is bound to a signing identity.
+    const service = signingService();
+    const identity = service ? await service.identity(owner ? owner.signerId : null) : null;
     const rules = window.TarvoStudentOwner;
     let newOwner = null;
     if (owner) {
-      if (!rules || !rules.checkBinding(owner, projectId, identity.signerId)) {
+      if (!rules || !identity || !rules.checkBinding(owner, projectId, identity.signerId)) {
         throw new Error("Student identity is locked to the original signing key; this computer cannot change or re-sign it.");
       }
       if (c.studentOwner && !rules.sameNames(owner, c.studentOwner)) {
         throw new Error("Student name is permanently locked after first save.");
       }
-    } else if (c.studentOwnerMode === "required") {
+    } else if (c.studentOwnerMode === "required" && identity) {
       if (!rules) throw new Error("Student owner rules are unavailable.");
       newOwner = rules.create(c.studentOwner, projectId, identity.signerId, saveTime);
     }
@@ -289,7 +298,7 @@
       details: { contentSha256, kind: c.kind },
     });
 
-    const sealed = await seal(record, identity);
+    const sealed = identity ? await seal(record, identity) : { ...(await rebuildChain(record)), integrity: null };
     const evidenceBytes = jsonBytes(sealed);
     const manifest = deepCopy(previousManifest);
     manifest.schema = c.schema;
@@ -308,7 +317,7 @@
     manifest.evidence = {
       algorithm: EVIDENCE_ALGORITHM,
       eventCount: sealed.events.length,
-      signerId: sealed.integrity.signerId || "",
+      signerId: (sealed.integrity && sealed.integrity.signerId) || "",
     };
 
     const oldRecordingPath = isRecord(previousManifest.recording) && previousManifest.recording.path
@@ -382,14 +391,29 @@
   async function checkOwner(c, manifest, record, verification) {
     const rules = window.TarvoStudentOwner;
     const integrity = isRecord(record.integrity) ? record.integrity : {};
-    // A check the host could not make is not held against the owner; the binding still has to hold.
-    const signatureOk = verification.status === "verified" || verification.status === "unavailable";
-    const bound = Boolean(rules) && signatureOk
+    const bound = Boolean(rules) && verification.status === "verified"
       && rules.checkBinding(record.studentOwner, manifest.projectId, integrity.signerId)
       && rules.hasLockEvent(record);
     if (!bound) throw new Error(`${c.app} student signature or document ownership is invalid.`);
     const fingerprint = (await sha256(String(integrity.publicKey))).slice(0, 24);
     if (fingerprint !== integrity.signerId) throw new Error(`${c.app} signer fingerprint does not match the public key.`);
+  }
+
+  // What the host signs: 64 bytes in standard Base64 with padding, always 88 characters.
+  function signatureShaped(value) {
+    return typeof value === "string" && /^[A-Za-z0-9+/]{85}[AQgw]==$/.test(value);
+  }
+
+  // An Ed25519 public key's PEM text is about 113 characters; the bound leaves room for other line
+  // endings without letting arbitrary text through to the host.
+  function publicKeyShaped(value) {
+    return typeof value === "string" && value.length <= PUBLIC_KEY_MAX
+      && /^-----BEGIN PUBLIC KEY-----\r?\n[A-Za-z0-9+/=\r\n]+-----END PUBLIC KEY-----\r?\n?$/.test(value);
+  }
+
+  // No lone surrogates: such a text cannot cross to the host as UTF-8.
+  function wellFormed(text) {
+    return !/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?:^|[^\uD800-\uDBFF])[\uDC00-\uDFFF]/.test(text);
   }
 
   async function chainHash(event, previous) {
@@ -406,9 +430,14 @@
   }
 
   function hostEvidence() {
-    const service = window.TarvoHostEvidence;
-    if (!service || typeof service.sign !== "function") throw new Error("The signing service is unavailable.");
+    const service = signingService();
+    if (!service) throw new Error("The signing service is unavailable.");
     return service;
+  }
+
+  function signingService() {
+    const service = window.TarvoHostEvidence;
+    return service && typeof service.sign === "function" ? service : null;
   }
 
   function recordingExtension(mime) {
