@@ -27,11 +27,22 @@ test("the editor page talks to the host over the command channel", async (t) => 
     return [
       await messageOf(TarvoHostInterface.invoke("no_such_command", {})),
       await messageOf(TarvoHostInterface.invoke("set_project_dirty", { dirty: true })),
+      await messageOf(TarvoHostInterface.invoke("host:window-set-fullscreen", { fullscreen: "yes" })),
+      await messageOf(TarvoHostInterface.invoke("evidence_verify", { publicKey: "\\ud800", signature: "\\ud800", payload: "x" })),
+      await messageOf(TarvoHostInterface.invoke("host:clipboard-write-text", { text: ["not", "text"] })),
+      await messageOf(TarvoHostInterface.invoke("decompress_package_entry", { encoded: "A".repeat(1 << 22), size: -1 })),
     ];`);
   assert.deepEqual(failures, [
     [true, "Command no_such_command not found"],
     [true, "invalid args `title` for command `set_project_dirty`: command set_project_dirty missing required key title"],
+    [true, "invalid args `fullscreen` for command `host:window-set-fullscreen`: invalid type: string \"yes\", expected a boolean"],
+    [true, "The host received a malformed command call."],
+    "resolved",
+    [true, "invalid args `size` for command `decompress_package_entry`: invalid value: integer `-1`, expected a non-negative whole number"],
   ]);
+  // The host is still there after every one of them.
+  assert.equal(await host.evaluate(`return TarvoHostInterface.invoke("set_project_dirty", { dirty: false, title: "Still here" });`), null);
+  assert.equal(await host.windowTitle(), "Still here");
 });
 
 test("the policy admits the page's own inline script by its hash and blocks inline handlers", async (t) => {

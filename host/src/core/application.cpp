@@ -10,7 +10,6 @@
 #include "app_paths.h"
 #include "close_guard.h"
 #include "dispatcher.h"
-#include "facilities.h"
 #include "startup_project.h"
 
 namespace tarvo_slidora {
@@ -67,12 +66,7 @@ int run_application(const std::vector<std::string>& arguments, StartupHooks hook
   if (hooks.configure) hooks.configure(app.config);
 
   platform::Handlers handlers;
-  handlers.on_command = [&app](platform::CommandRequest request) {
-    if (dispatch_facility(app, request)) return;
-    const std::string name = request.name;
-    auto reply = request.reply;
-    if (!dispatch_command(app, std::move(request))) reply->answer(Error{unknown_command_sentence(name)});
-  };
+  handlers.on_command = [&app](platform::CommandRequest request) { answer_page_call(app, std::move(request)); };
   handlers.on_close_requested = [&app](platform::Window& window) { return on_main_window_event(app, window); };
 
   if (auto started = platform->start(app.config, app_data_folder(app.config.identifier), handlers); !started) {

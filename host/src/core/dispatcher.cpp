@@ -8,6 +8,7 @@
 #include "attachment_picker.h"
 #include "close_guard.h"
 #include "evidence_identity.h"
+#include "facilities.h"
 #include "project_archive.h"
 #include "project_files.h"
 #include "pdf_export.h"
@@ -20,6 +21,8 @@ namespace tarvo_slidora {
 namespace {
 
 Result<nlohmann::json> not_available_yet(CommandContext&) { return Error{kNotAvailableYet}; }
+
+constexpr const char* kCommandFailed = "The command failed.";
 
 using K = ArgKind;
 constexpr auto Sync = RunMode::Sync;
@@ -94,17 +97,17 @@ bool starts_with(const std::string& text, const char* prefix) { return text.rfin
 // through the platform by `label` instead.
 Result<nlohmann::json> run_command(Application& app, const CommandSpec& spec, platform::Window* window, bool in_window,
                                    const std::string& label, const nlohmann::json& raw_args) {
-  if (spec.takes_window && !in_window) return Error{kNotAWindow};
-  auto args = decode_arguments(std::string(spec.name), spec.args, raw_args);
-  if (!args) return Error{args.error()};
-  if (!window_allowed(spec.rule, label)) return Error{spec.window_sentence ? spec.window_sentence : "Wrong window."};
-  CommandContext context{app, window, label, std::move(args.value())};
   try {
+    if (spec.takes_window && !in_window) return Error{kNotAWindow};
+    auto args = decode_arguments(std::string(spec.name), spec.args, raw_args);
+    if (!args) return Error{args.error()};
+    if (!window_allowed(spec.rule, label)) return Error{spec.window_sentence ? spec.window_sentence : "Wrong window."};
+    CommandContext context{app, window, label, std::move(args.value())};
     return spec.handler(context);
   } catch (const std::exception& failure) {
     return Error{failure.what()};
   } catch (...) {
-    return Error{"The command failed."};
+    return Error{kCommandFailed};
   }
 }
 
@@ -129,6 +132,25 @@ bool window_allowed(WindowRule rule, const std::string& label) {
 }
 
 std::string unknown_command_sentence(const std::string& name) { return "Command " + name + " not found"; }
+
+std::vector<std::string_view> command_names() {
+  std::vector<std::string_view> names;
+  for (const auto& spec : command_table()) names.push_back(spec.name);
+  return names;
+}
+
+void answer_page_call(Application& app, platform::CommandRequest request) {
+  const auto reply = request.reply;
+  try {
+    if (dispatch_facility(app, request)) return;
+    const std::string name = request.name;
+    if (!dispatch_command(app, std::move(request))) reply->answer(Error{unknown_command_sentence(name)});
+  } catch (const std::exception& failure) {
+    reply->answer(Error{failure.what()});
+  } catch (...) {
+    reply->answer(Error{kCommandFailed});
+  }
+}
 
 bool dispatch_command(Application& app, platform::CommandRequest request) {
   const CommandSpec* spec = find_command(request.name);

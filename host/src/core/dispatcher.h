@@ -50,6 +50,13 @@ bool window_allowed(WindowRule rule, const std::string& label);
 // True when the name is a command (the call is then answered by it, now or later).
 bool dispatch_command(Application& app, platform::CommandRequest request);
 
+// The one road from a page into the host: a facility, a command or the unknown-command sentence.
+// Whatever a page sends, the call gets an answer and nothing thrown reaches the event loop.
+void answer_page_call(Application& app, platform::CommandRequest request);
+
+// Every command name, in table order.
+std::vector<std::string_view> command_names();
+
 // The host's own answer to a call whose name is no command.
 std::string unknown_command_sentence(const std::string& name);
 

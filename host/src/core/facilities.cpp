@@ -5,6 +5,7 @@
 #include <map>
 
 #include "application.h"
+#include "command_args.h"
 
 namespace tarvo_slidora {
 
@@ -22,6 +23,8 @@ struct Facility {
 std::string text_arg(Args args, const char* key) {
   return args.contains(key) && args[key].is_string() ? args[key].get<std::string>() : std::string();
 }
+
+const std::vector<ArgSpec> kFullscreenArgs = {{"fullscreen", ArgKind::Flag}};
 
 void answer_status(const Answer& reply, const Status& status) {
   reply->answer(status ? Result<nlohmann::json>(nlohmann::json(nullptr)) : Result<nlohmann::json>(Error{status.error()}));
@@ -54,7 +57,9 @@ const std::map<std::string, Facility, std::less<>>& facilities() {
       {"host:window-set-fullscreen",
        {"window:set-fullscreen",
         [](Application&, platform::Window& window, Args args, Answer reply) {
-          window.set_fullscreen(args.value("fullscreen", false));
+          const auto fullscreen = decode_arguments("host:window-set-fullscreen", kFullscreenArgs, args);
+          if (!fullscreen) return reply->answer(Error{fullscreen.error()});
+          window.set_fullscreen(fullscreen.value().flag("fullscreen"));
           reply->answer(nlohmann::json(nullptr));
         }}},
       {"host:window-toggle-maximize",
@@ -96,6 +101,12 @@ bool facility_allowed(const AppConfig& config, const std::string& label, const s
     return applies && std::find(capability.permissions.begin(), capability.permissions.end(), found->second.permission) !=
                           capability.permissions.end();
   });
+}
+
+std::vector<std::string_view> facility_names() {
+  std::vector<std::string_view> names;
+  for (const auto& [name, facility] : facilities()) names.push_back(name);
+  return names;
 }
 
 bool dispatch_facility(Application& app, platform::CommandRequest& request) {

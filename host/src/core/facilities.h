@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app_config.h"
 #include "platform/platform.h"
@@ -17,6 +18,9 @@ inline constexpr std::string_view kFacilityPrefix = "host:";
 
 // True when a capability matching the window grants the call (and, for opening a link, its address).
 bool facility_allowed(const AppConfig& config, const std::string& label, const std::string& call, const nlohmann::json& args);
+
+// Every facility call's name.
+std::vector<std::string_view> facility_names();
 
 // Answers a "host:" call; false when the name is no facility call.
 bool dispatch_facility(Application& app, platform::CommandRequest& request);

@@ -174,7 +174,8 @@ GtkHostWindow::GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebK
 void GtkHostWindow::deliver_event(const std::string& name, const nlohmann::json& payload) {
   const nlohmann::json detail = {{"name", name}, {"payload", payload}};
   const std::string script =
-      "window.dispatchEvent(new CustomEvent('tarvo-host-event', { detail: " + detail.dump() + " }));";
+      "window.dispatchEvent(new CustomEvent('tarvo-host-event', { detail: " +
+      detail.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + " }));";
   webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
