@@ -36,12 +36,14 @@ TEST(ProjectArchive, RefusesInOrder) {
       {"", "invalid Zip archive: "},
       {build_zip(project_entries(too_many)), "The project archive contains too many entries."},
       {build_zip(project_entries({{"a.json", "1"}, {"a.json", "2"}})), "invalid Zip archive: "},
-      {build_zip(project_entries({{"x.json", "1"}, {"/x.json", "2"}})), "invalid Zip archive: Duplicate entry name x.json"},
-      {build_zip(project_entries({{"a/../b", "1"}})), "invalid Zip archive: Invalid entry name"},
-      {build_zip(project_entries({{"./", "1"}})), "invalid Zip archive: Invalid entry name"},
+      {build_zip(project_entries({{"x.json", "1"}, {"/x.json", "2"}})), "Duplicate package entry: x.json"},
+      {build_zip(project_entries({{"/presentation.json", "{}"}})), "Duplicate package entry: presentation.json"},
+      {build_zip(project_entries({{"a/../b", "1"}})), "Unsafe package entry path."},
+      {build_zip(project_entries({{"..\\evil", "1"}})), "Unsafe package entry path."},
+      {build_zip(project_entries({{"./", "1"}})), "Invalid package entry name."},
       {build_zip(project_entries({{"secret", "1", 0, 0x0801}})), "unsupported Zip archive: "},
       {build_zip(project_entries({{"bz", "1", 12}})), "unsupported Zip archive: "},
-      {build_zip(project_entries({{"big", big, 8, 0x0800, 134217729u}})), "The project archive entry is too large."},
+      {build_zip(project_entries({{"a", big, 8, 0x0800, 200u << 20}, {"b", big, 8, 0x0800, 57u << 20}})), "The expanded archive is too large."},
       {build_zip(project_entries({{"a", big, 8, 0x0800, 134217728u}, {"b", big, 8, 0x0800, 134217728u}, {"c", big, 8, 0x0800, 1u}})),
        "The expanded archive is too large."},
       {build_zip({{"manifest.json", "{}"}, {"presentation.json", "{}"}}), "Tarvo Slidora project is missing creation-evidence.json"},
@@ -51,6 +53,8 @@ TEST(ProjectArchive, RefusesInOrder) {
     const std::string error = check(c.bytes);
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << "expected " << c.error << " got " << error;
   }
+  // One entry declaring more than the pages read passes: only the total counts here.
+  EXPECT_EQ(check(build_zip(project_entries({{"big", big, 8, 0x0800, 134217729u}}))), "");
   // Exactly 256 MiB declared passes the total.
   EXPECT_EQ(check(build_zip(project_entries({{"a", big, 8, 0x0800, 134217728u}, {"b", big, 8, 0x0800, 134217722u}}))), "");
 }

@@ -1,12 +1,13 @@
 "use strict";
 // The page's ZIP container: archives it writes are read back by itself and by unzip, headers agree,
 // names are normalised or refused, damaged archives fail with their sentences, entries are decoded
-// lazily and once, and DEFLATE entries are inflated by the stream or by the host.
+// lazily and once, and DEFLATE entries are inflated by the host or by the stream.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
+const zlib = require("node:zlib");
 const { spawnSync } = require("node:child_process");
 const { archivePage, createHostInterface, pageBytes, toBuffer } = require("./support/archive-env");
 
@@ -206,7 +207,7 @@ test("writer refusals: oversized entries and copied entries with unknown methods
   assert.throws(() => core.buildHybrid([{ name: "\\odd\\x.bin", compressedData: new Uint8Array(1), method: 12 }]), { message: "Unsupported preserved ZIP compression for odd/x.bin." });
 });
 
-test("DEFLATE entries of another tool: inflated by the stream, else by the host, else refused", async () => {
+test("DEFLATE entries of another tool: inflated by the host, else by the stream, else refused", async () => {
   const foreign = foreignArchive();
   const expected = "deflate me ".repeat(400);
 
@@ -227,6 +228,28 @@ test("DEFLATE entries of another tool: inflated by the stream, else by the host,
   const bare = corePage();
   const refused = await bare.core.open(pageBytes(bare.window, foreign));
   await rejects(refused.read("notes.txt"), "Compressed ZIP requires DecompressionStream.");
+});
+
+test("an entry that lies about its size fails on every path, and the host inflates whenever it is there", async () => {
+  const bomb = zlib.deflateRawSync(Buffer.alloc(20 * 1024 * 1024, 0x61));
+  const truthful = zlib.deflateRawSync(Buffer.from("lava ".repeat(100)));
+  const entries = (window) => [
+    { name: "presentation.json", compressedData: pageBytes(window, bomb), method: 8, size: 9000, crc32: 0 },
+    { name: "short.txt", compressedData: pageBytes(window, truthful), method: 8, size: 501, crc32: 0 },
+    { name: "long.txt", compressedData: pageBytes(window, truthful), method: 8, size: 499, crc32: 0 },
+  ];
+  const pages = {
+    host: corePage({ hostInterface: createHostInterface(), decompressionStream: true }),
+    stream: corePage({ decompressionStream: true }),
+  };
+  for (const [name, page] of Object.entries(pages)) {
+    const session = await page.core.open(page.core.buildHybrid(entries(page.window)));
+    for (const entry of ["presentation.json", "short.txt", "long.txt"]) {
+      await rejects(session.read(entry), "Damaged archive entry size.");
+    }
+    assert.ok(session.stats().decodedBytes === 0, name);
+  }
+  assert.equal(pages.host.window.TarvoHostInterface.calls.length, 3, "the host inflates even where a stream exists");
 });
 
 test("a damaged DEFLATE stream fails with the inflater's sentence", async () => {

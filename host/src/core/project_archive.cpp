@@ -15,6 +15,7 @@ namespace tarvo_slidora {
 namespace {
 
 constexpr const char* kEntryTooLarge = "The project archive entry is too large.";
+constexpr const char* kInvalidName = "Invalid package entry name.";
 
 std::string reader_text(int code) {
   zip_error_t error;
@@ -40,24 +41,25 @@ struct ArchiveClose {
   void operator()(zip_t* archive) const { zip_discard(archive); }
 };
 
-// The same rules the pages apply to entry names: no empty name, no NUL, no ".." segment.
-bool acceptable_name(std::string_view name, std::string& normalised) {
-  normalised.clear();
+// The same rules and sentences the pages apply to entry names: no empty name, no NUL, no ".." segment.
+Result<std::string> normalised_name(std::string_view name) {
   std::string text(name);
   for (char& c : text) {
     if (c == '\\') c = '/';
   }
-  if (text.find('\0') != std::string::npos) return false;
+  if (text.find('\0') != std::string::npos) return Error{kInvalidName};
+  std::string normalised;
   std::size_t start = 0;
   while (start <= text.size()) {
     const auto slash = text.find('/', start);
     const std::string segment = text.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    if (segment == "..") return false;
+    if (segment == "..") return Error{"Unsafe package entry path."};
     if (!segment.empty() && segment != ".") normalised += (normalised.empty() ? "" : "/") + segment;
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
-  return !normalised.empty();
+  if (normalised.empty()) return Error{kInvalidName};
+  return normalised;
 }
 
 }  // namespace
@@ -89,19 +91,16 @@ Status read_project_archive(std::string_view bytes) {
     if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW, &stat) != 0) {
       return Error{reader_text(zip_error_code_zip(zip_get_error(archive.get())))};
     }
-    std::string normalised;
-    if (!(stat.valid & ZIP_STAT_NAME) || !acceptable_name(stat.name, normalised)) {
-      return Error{"invalid Zip archive: Invalid entry name"};
-    }
-    if (!names.insert(normalised).second) return Error{"invalid Zip archive: Duplicate entry name " + normalised};
+    if (!(stat.valid & ZIP_STAT_NAME)) return Error{kInvalidName};
+    auto normalised = normalised_name(stat.name);
+    if (!normalised) return Error{normalised.error()};
+    if (!names.insert(normalised.value()).second) return Error{"Duplicate package entry: " + normalised.value()};
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
       return Error{reader_text(ZIP_ER_ENCRNOTSUPP)};
     }
     if (!(stat.valid & ZIP_STAT_COMP_METHOD) || (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE)) {
       return Error{reader_text(ZIP_ER_COMPNOTSUPP)};
     }
-    // The pages refuse any entry over 128 MiB, so such an archive could never be opened.
-    if (stat.size > kEntryLimit) return Error{kEntryTooLarge};
     total = stat.size > std::numeric_limits<std::uint64_t>::max() - total ? std::numeric_limits<std::uint64_t>::max()
                                                                            : total + stat.size;
     if (total > kArchiveLimit) return Error{"The expanded archive is too large."};

@@ -69,7 +69,8 @@ function createHostEvidence(identity = createSigningIdentity()) {
   return host;
 }
 
-// The host's decompress_package_entry over TarvoHostInterface.invoke.
+// The host's decompress_package_entry over TarvoHostInterface.invoke: it never inflates more than one
+// byte past the declared size.
 function createHostInterface() {
   const calls = [];
   return {
@@ -77,7 +78,12 @@ function createHostInterface() {
     invoke: async (command, args) => {
       calls.push({ command, args });
       if (command !== "decompress_package_entry") throw new Error(`Unknown command ${command}`);
-      const out = zlib.inflateRawSync(Buffer.from(args.encoded, "base64"));
+      let out;
+      try {
+        out = zlib.inflateRawSync(Buffer.from(args.encoded, "base64"), { maxOutputLength: args.size + 1 });
+      } catch (error) {
+        throw new Error(error instanceof RangeError ? "Damaged archive entry size." : "corrupt deflate stream");
+      }
       if (out.length !== args.size) throw new Error("Damaged archive entry size.");
       return out.toString("base64");
     },

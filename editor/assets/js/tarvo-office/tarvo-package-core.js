@@ -2,8 +2,8 @@
  * Tarvo package core (TarvoPackageCore): the ZIP container of project archives and image bundles.
  * Writers build whole archives in memory (new entries stored, entries of an older archive copied as
  * their stored bytes); the reader indexes the central directory at once and decodes entries lazily,
- * once each, within fixed safety limits. DEFLATE entries are inflated by the web view's stream or,
- * without one, by the host.
+ * once each, within fixed safety limits. DEFLATE entries are inflated by the host or, in a plain
+ * browser, by the web view's stream; either way exactly the declared size comes back.
  */
 (function () {
   "use strict";
@@ -12,6 +12,7 @@
   const MAX_ENTRIES = 20000;
   const MAX_ENTRY = 134217728;
   const MAX_TOTAL = 268435456;
+  const DAMAGED_SIZE = "Damaged archive entry size.";
 
   const LOCAL_SIGNATURE = 0x04034b50;
   const CENTRAL_SIGNATURE = 0x02014b50;
@@ -322,16 +323,22 @@
     return (entry) => names.has(entry.name);
   }
 
-  // The web view's stream where it has one; otherwise the host's inflater, which answers exactly `size` bytes.
+  // The host's inflater stops one byte past `size`; the web view's stream is only the fallback of a
+  // plain browser and is held to the same bound, so an entry that lies about its size costs no more
+  // than it declares.
   async function inflate(stored, size) {
-    const stream = rawInflater();
-    if (stream) return inflateWithStream(stream, stored);
     const host = window.TarvoHostInterface;
+    let out;
     if (host && typeof host.invoke === "function") {
       const encoded = await host.invoke("decompress_package_entry", { encoded: bytesToBase64(stored), size });
-      return base64ToBytes(String(encoded));
+      out = base64ToBytes(String(encoded));
+    } else {
+      const stream = rawInflater();
+      if (!stream) throw new Error("Compressed ZIP requires DecompressionStream.");
+      out = await inflateWithStream(stream, stored, size);
     }
-    throw new Error("Compressed ZIP requires DecompressionStream.");
+    if (out.length !== size) throw new Error(DAMAGED_SIZE);
+    return out;
   }
 
   // An engine whose stream lacks the raw format throws on construction; the host serves it then.
@@ -344,7 +351,7 @@
     }
   }
 
-  async function inflateWithStream(stream, stored) {
+  async function inflateWithStream(stream, stored, size) {
     const writer = stream.writable.getWriter();
     writer.write(stored).catch(() => {});
     writer.close().catch(() => {});
@@ -360,9 +367,9 @@
       }
       if (step.done) break;
       length += step.value.length;
-      if (length > MAX_ENTRY) {
+      if (length > size) {
         streamReader.cancel().catch(() => {});
-        throw new Error("Package entry too large.");
+        throw new Error(DAMAGED_SIZE);
       }
       chunks.push(step.value);
     }
