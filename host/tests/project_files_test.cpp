@@ -1,5 +1,9 @@
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <set>
 
 #include "command_fixture.h"
 #include "core/attachment_picker.h"
@@ -55,6 +59,12 @@ TEST_F(ProjectFiles, OpensProjectsByTheirCanonicalPath) {
   EXPECT_EQ(error_of(open(work / "Zip.tslid")), "Choose a Tarvo Slidora project (.tslid).");
   EXPECT_EQ(error_of(open(work / "Missing.tslid")), "No such file or directory");
   EXPECT_EQ(error_of(open(work / "Broken.tslid")).rfind("invalid Zip archive: ", 0), 0u);
+
+  // A named pipe or a folder is refused at once instead of waiting for a writer.
+  ASSERT_EQ(mkfifo((work / "Pipe.tslid").c_str(), 0600), 0);
+  std::filesystem::create_directory(work / "Folder.tslid");
+  EXPECT_EQ(error_of(open(work / "Pipe.tslid")), "Choose a regular file instead of a shortcut or folder.");
+  EXPECT_EQ(error_of(open(work / "Folder.tslid")), "Choose a regular file instead of a shortcut or folder.");
 
   // One byte over the limit is refused before the archive is looked at.
   std::filesystem::resize_file(work / "Broken.tslid", 268435457);
@@ -161,6 +171,28 @@ TEST_F(ProjectFiles, WriteKeepsABackupOfThePreviousSave) {
   // Another token of the same file still holds the older digest.
   EXPECT_EQ(write(open(work / "Talk.tslid").value()["token"], project("third")), "");
   EXPECT_EQ(write(token, project("fourth")), "The file changed on disk. Reopen it or choose a new name.");
+}
+
+TEST_F(ProjectFiles, ASaveRemovesLeftoversOfInterruptedSavesOnly) {
+  const std::string archive = project("left over");
+  write_file(work / ".tmpAbC123", archive);                 // an interrupted save: removed
+  write_file(work / ".tmp000000", archive);                 // another one: removed
+  write_file(work / ".tmpHeld01", archive);                 // a save still writing: kept
+  write_file(work / ".tmpJson01", "{\"settings\": true}");  // another kind of file: kept
+  write_file(work / ".tmpAbC1234", archive);                // not our name pattern: kept
+  write_file(work / "notes.tmp", archive);
+  write_file(work / "target.zip", archive);
+  std::filesystem::create_symlink(work / "target.zip", work / ".tmpLink01");  // not a regular file: kept
+  const int held = ::open((work / ".tmpHeld01").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+  const std::string token = save_target("tslid", work / "Talk").value()["token"];
+  ASSERT_EQ(write(token, project("saved")), "");
+  ::close(held);
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(work)) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{".tmpAbC1234", ".tmpHeld01", ".tmpJson01", ".tmpLink01", "Talk.tslid", "notes.tmp", "target.zip"}));
 }
 
 TEST_F(ProjectFiles, WriteRefusesChangedOrReplacedDestinationsAndWritesNothing) {

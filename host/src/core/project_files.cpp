@@ -23,6 +23,9 @@ namespace {
 
 constexpr const char* kNotRegular = "Choose a regular file instead of a shortcut or folder.";
 constexpr const char* kInvalidUtf8Path = "path contains invalid UTF-8 characters";
+// Leftovers of earlier saves are recognised by the first bytes they share with the new file (an
+// archive's or a PDF's signature).
+constexpr std::size_t kLeadingBytes = 4;
 
 struct SaveKind {
   const char* extension;
@@ -77,11 +80,17 @@ Result<Sha256> digest_of_file(const std::string& path, std::string* keep = nullp
 }  // namespace
 
 Result<std::string> read_file_limited(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, so a named pipe cannot hold the call until a writer comes; only a regular
+  // file is read at all.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return Error{system_text(errno)};
-  // Read straight into the result, sized by the file's length and grown if the file grows meanwhile.
   struct stat info {};
-  const std::uint64_t expected = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return Error{kNotRegular};
+  }
+  // Read straight into the result, sized by the file's length and grown if the file grows meanwhile.
+  const std::uint64_t expected = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
   std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(expected + 1, kReadLimit + 1)), '\0');
   std::size_t filled = 0;
   for (;;) {
@@ -256,7 +265,9 @@ Result<nlohmann::json> write_project(CommandContext& context) {
       return Error{system_text(errno)};
     }
     if (current != session.value().digest) return Error{"The file changed on disk. Reopen it or choose a new name."};
-    if (!parent_folder(path)) return Error{"Missing destination folder."};
+    const auto folder = parent_folder(path);
+    if (!folder) return Error{"Missing destination folder."};
+    remove_leftover_temporaries(*folder, std::string_view(bytes.value()).substr(0, kLeadingBytes));
 
     if (current && project) {
       auto backup = write_file_safely(path + ".bak", previous, WriteOptions{Replace::Existing, info.st_mode & 07777});

@@ -1,7 +1,9 @@
 #include "safe_write.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +19,32 @@ namespace tarvo_slidora {
 namespace {
 
 constexpr char kNameSymbols[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::string_view kTemporaryPrefix = ".tmp";
+constexpr std::size_t kTemporarySymbols = 6;
+
+bool temporary_name(std::string_view name) {
+  if (name.size() != kTemporaryPrefix.size() + kTemporarySymbols || name.rfind(kTemporaryPrefix, 0) != 0) return false;
+  for (const char c : name.substr(kTemporaryPrefix.size())) {
+    if (std::string_view(kNameSymbols).find(c) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
+// A leftover only when nothing holds it: a write in progress keeps its temporary file locked until
+// the file has been moved into place.
+bool leftover_of(int folder_fd, const char* name, std::string_view leading) {
+  const int fd = ::openat(folder_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool leftover = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1 &&
+                  ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if (leftover) {
+    std::string start(leading.size(), '\0');
+    leftover = ::pread(fd, start.data(), start.size(), 0) == static_cast<ssize_t>(start.size()) && start == leading;
+  }
+  ::close(fd);
+  return leftover;
+}
 
 Error system_error(int error_number = errno) { return Error{system_text(error_number)}; }
 
@@ -43,7 +71,10 @@ Result<Temporary> create_temporary(const std::string& folder) {
     for (const unsigned char value : random) name += kNameSymbols[value % (sizeof kNameSymbols - 1)];
     const std::string path = folder + "/" + name;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) return Temporary{path, fd};
+    if (fd >= 0) {
+      ::flock(fd, LOCK_EX | LOCK_NB);
+      return Temporary{path, fd};
+    }
     if (errno != EEXIST) return system_error();
   }
   return system_error(EEXIST);
@@ -78,6 +109,17 @@ void flush_folder(const std::string& folder) {
 }
 
 }  // namespace
+
+void remove_leftover_temporaries(const std::string& folder, std::string_view leading) {
+  if (leading.empty()) return;
+  DIR* listing = ::opendir(folder.c_str());
+  if (!listing) return;
+  const int folder_fd = ::dirfd(listing);
+  while (const dirent* entry = ::readdir(listing)) {
+    if (temporary_name(entry->d_name) && leftover_of(folder_fd, entry->d_name, leading)) ::unlinkat(folder_fd, entry->d_name, 0);
+  }
+  ::closedir(listing);
+}
 
 std::optional<std::string> parent_folder(const std::string& path) {
   std::string trimmed = path;
@@ -123,19 +165,15 @@ Status write_file_safely(const std::string& destination, std::string_view bytes,
   if (::fchmod(fd, mode) != 0) return fail(system_error());
   if (auto written = write_all(fd, bytes); !written) return fail(Error{written.error()});
   if (::fsync(fd) != 0) return fail(system_error());
-  if (::close(fd) != 0) {
-    const int error_number = errno;
-    ::unlink(temporary.value().path.c_str());
-    return system_error(error_number);
-  }
+  // The file stays open, and so locked, until it is in place, so no cleaner takes it for a leftover.
   Status moved = options.replace == Replace::Existing
                      ? (::rename(temporary.value().path.c_str(), destination.c_str()) == 0 ? ok_status() : Status(system_error()))
                      : move_without_replacing(temporary.value().path, destination);
   if (!moved) {
     if (options.failed_at_move) *options.failed_at_move = true;
-    ::unlink(temporary.value().path.c_str());
-    return moved;
+    return fail(Error{moved.error()});
   }
+  ::close(fd);
   flush_folder(*folder);
   return ok_status();
 }
