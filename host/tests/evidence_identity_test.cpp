@@ -64,6 +64,11 @@ TEST_F(Evidence, FirstCallCreatesAPrivateFileAndLaterCallsReturnTheSameIdentity)
             "The Tarvo Slidora signing identity is unavailable.");
 }
 
+TEST_F(Evidence, AnEmptySignerIdIsAWantedIdentityThatNoFileHolds) {
+  EXPECT_EQ(call("evidence_identity", {{"signerId", ""}}).error, "The Tarvo Slidora signing identity is unavailable.");
+  EXPECT_FALSE(std::filesystem::exists(identity_file())) << "nothing is created";
+}
+
 TEST_F(Evidence, ASignatureChecksHereAndInNode) {
   const json identity = call("evidence_identity").value;
   const std::string payload = "{\"a\":\"\xc5\xbe\"}";
@@ -165,6 +170,7 @@ TEST_F(Evidence, OlderFolderIsUsedAndBrokenFilesAreRefused) {
       {repeated, "Invalid local signing identity."},
       {good + "x", "Invalid local signing identity."},
       {"[]", "Invalid local signing identity."},
+      {"\xEF\xBB\xBF" + good, "Invalid local signing identity."},
       {bad_key.dump(), "Invalid local signing key."},
       {bad_public.dump(), "Invalid local public key."},
   };

@@ -113,6 +113,8 @@ TEST(SaveName, FollowsTheTitle) {
       {"a/b:c", "pdf", "a_b_c.pdf"},
       {"", "pdf", "Presentation.pdf"},
       {" \t", "tslid", "Presentation.tslid"},
+      {"\xC2\xA0\xE3\x80\x80Talk\xE2\x80\xAF\xE2\x80\x83", "tslid", "Talk.tslid"},
+      {"\xE2\x80\xA8\xC2\x85", "pdf", "Presentation.pdf"},
       {"Talk.PDF", "pdf", "Talk.PDF.pdf"},
       {"x\x01y\xc2\x85z", "png", "x_y_z.png"},
       {std::string(150, 'a'), "pdf", std::string(100, 'a') + ".pdf"},

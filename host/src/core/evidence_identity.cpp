@@ -191,6 +191,8 @@ Result<std::optional<std::string>> read_whole(const std::string& path) {
 }
 
 std::optional<LocalSigningIdentity> parse_identity_json(const std::string& bytes) {
+  // The JSON reader would skip a byte-order mark; the file format has none.
+  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) return std::nullopt;
   std::set<std::string> seen;
   bool repeated = false;
   nlohmann::json value;
@@ -335,8 +337,7 @@ bool verify_text(const std::string& public_pem, const std::string& signature_bas
 }  // namespace evidence
 
 Result<nlohmann::json> evidence_identity(CommandContext& context) {
-  auto wanted = context.args.optional_text("signerId");
-  if (wanted && wanted->empty()) wanted.reset();
+  const auto wanted = context.args.optional_text("signerId");
   auto found = context.app.states.key_access.lock.with(
       [&](Unit&) { return evidence::load_or_create_identity(context.app.config.identifier, wanted); });
   if (!found) return Error{found.error()};

@@ -60,13 +60,24 @@ std::optional<std::string> extension_of(const std::string& name) {
   return name.substr(dot + 1);
 }
 
-bool is_white_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// The UTF-8 encodings of every Unicode White_Space character.
+constexpr std::string_view kWhiteSpace[] = {
+    "\t", "\n", "\v", "\f", "\r", " ", "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81",
+    "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
+    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"};
+
+std::size_t white_space_at(std::string_view text, bool at_end) {
+  for (const auto space : kWhiteSpace) {
+    if (at_end ? text.ends_with(space) : text.starts_with(space)) return space.size();
+  }
+  return 0;
+}
 
 std::string trimmed(const std::string& text) {
-  std::size_t start = 0, end = text.size();
-  while (start < end && is_white_space(static_cast<unsigned char>(text[start]))) ++start;
-  while (end > start && is_white_space(static_cast<unsigned char>(text[end - 1]))) --end;
-  return text.substr(start, end - start);
+  std::string_view rest(text);
+  while (const auto size = white_space_at(rest, false)) rest.remove_prefix(size);
+  while (const auto size = white_space_at(rest, true)) rest.remove_suffix(size);
+  return std::string(rest);
 }
 
 Result<Sha256> digest_of_file(const std::string& path, std::string* keep = nullptr) {
