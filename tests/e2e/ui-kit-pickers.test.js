@@ -119,6 +119,38 @@ test("the kit's pickers on the editor page in Chromium", async (t) => {
     await page.evaluate(() => document.getElementById("overflowPanel").remove());
   });
 
+  await t.test("the gradient editor in a side panel: a ramp click adds a stop at the pointer, dragging the preview sets the angle", async () => {
+    await page.evaluate(() => {
+      window.gradientStyle = { gradientType: "linear", gradientAngle: 45, gradientStops: [{ color: "#000000", offset: 0 }, { color: "#ffffff", offset: 100 }] };
+      window.gradientMeta = [];
+      window.gradientPanel = window.TarvoUI.createSidePanel({ title: "Gradient" });
+      window.gradientEditor = window.TarvoUI.createGradientEditor({
+        host: window.gradientPanel.body,
+        getStyle: () => window.gradientStyle,
+        applyStyle: (next, meta) => { window.gradientStyle = next; window.gradientMeta.push(meta.kind); },
+      });
+    });
+    const track = await boxOf(page, "[data-tarvo-gradient-track]");
+    await page.mouse.click(track.left + track.width * 0.3, track.top + track.height / 2);
+    const stops = await page.evaluate(() => window.gradientStyle.gradientStops);
+    assert.equal(stops.length, 3);
+    assert.ok(Math.abs(stops[1].offset - 30) <= 0.6, `new stop at ${stops[1].offset}`);
+    assert.equal(await page.evaluate(() => window.gradientEditor.selectedIndex), 1);
+    const handle = await boxOf(page, ".tarvo-gradient-handle.selected");
+    assert.ok(Math.abs(handle.left + handle.width / 2 - (track.left + track.width * 0.3)) < 3, "the handle sits at the pointer");
+    const preview = await boxOf(page, "[data-tarvo-gradient-preview]");
+    const centre = { x: preview.left + preview.width / 2, y: preview.top + preview.height / 2 };
+    await page.mouse.move(centre.x, centre.y - 40);
+    await page.mouse.down();
+    assert.equal(await page.evaluate(() => window.gradientStyle.gradientAngle), 0, "straight up");
+    await page.mouse.move(centre.x + 60, centre.y, { steps: 3 });
+    assert.equal(await page.evaluate(() => window.gradientStyle.gradientAngle), 90, "to the right");
+    await page.mouse.up();
+    assert.deepEqual(await page.evaluate(() => [...new Set(window.gradientMeta)]), ["add-stop", "drag-angle"]);
+    await page.evaluate(() => window.gradientPanel.close("cancel"));
+    assert.deepEqual(page.problems, []);
+  });
+
   await t.test("a font picker opened from a select in a dialog is drawn above the dialog", async () => {
     await page.evaluate(() => {
       window.fontDialog = window.TarvoUI.createDialog({ title: "Fonts" });

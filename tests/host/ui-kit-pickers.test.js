@@ -98,6 +98,33 @@ test("the kit's pickers in the host window with real presses", async (t) => {
     assert.equal(await host.evaluate("return document.querySelectorAll('.tarvo-ui-table-size-picker, .symbol-picker-popover, .font-picker-popover').length;"), 0);
   });
 
+  await t.test("the gradient editor in a side panel: its stop colour opens the popover, and Escape closes only the innermost surface", async () => {
+    const swatch = await host.evaluate(`
+      window.hostGradient = { gradientType: "linear", gradientStops: [{ color: "#000000", offset: 0 }, { color: "#ffffff", offset: 100 }] };
+      window.hostPanelClosed = [];
+      const panel = TarvoUI.createSidePanel({ title: "Gradient", onClose: (reason) => window.hostPanelClosed.push(reason) });
+      TarvoUI.createGradientEditor({
+        host: panel.body,
+        getStyle: () => window.hostGradient,
+        applyStyle: (next) => { window.hostGradient = next; },
+        colorPickerSetup: (root) => TarvoUI.setupColorPickerProxies(root, { openPicker: (input, button) => TarvoColorPicker.open(input, button) }),
+      });
+      const box = panel.body.querySelector(".color-picker-proxy-button").getBoundingClientRect();
+      return { x: box.left + box.width / 2, y: box.top + box.height / 2 };`);
+    clickAt(swatch);
+    await until(() => host.evaluate("return Boolean(document.querySelector('.tarvo-ui-color-popover')) && document.activeElement.classList.contains('color-swatch');"), { what: "the popover over the panel" });
+    press("Right", "Right", "Return");
+    await until(() => host.evaluate("return window.hostGradient.gradientStops[0].color === '#d9d9d9';"), { what: "the stop colour" });
+    clickAt(swatch);
+    await until(() => host.evaluate("return document.activeElement && document.activeElement.classList.contains('color-swatch');"), { what: "the popover again" });
+    press("Escape");
+    await until(() => host.evaluate("return !document.querySelector('.tarvo-ui-color-popover');"), { what: "the popover to close" });
+    assert.equal(await host.evaluate("return Boolean(document.querySelector('.tarvo-ui-side-panel')) && window.hostPanelClosed.length === 0;"), true, "the panel stays");
+    press("Escape");
+    await until(() => host.evaluate("return !document.querySelector('.tarvo-ui-side-panel');"), { what: "the panel to close" });
+    assert.deepEqual(await host.evaluate("return window.hostPanelClosed;"), ["cancel"]);
+  });
+
   await t.test("the recent colours survive a restart of the host", async () => {
     await host.stop();
     const again = await startEditor({ configHome: host.configHome });
@@ -108,6 +135,6 @@ test("the kit's pickers in the host window with real presses", async (t) => {
       const swatches = [...document.querySelectorAll(".tarvo-ui-color-popover .color-swatch-grid-recent .color-swatch")];
       TarvoColorPicker.close();
       return swatches.map((swatch) => swatch.dataset.colorChoice);`);
-    assert.deepEqual(recent, ["#ffffff"]);
+    assert.deepEqual(recent, ["#d9d9d9", "#ffffff"]);
   });
 });

@@ -109,7 +109,7 @@ function gradientEnsureStyle(style, fallback = "#ffffff", options = {}) {
   result.gradientCenterY = gradientLimit(gradientFieldNumber(result.gradientCenterY, 50), 0, 100);
   result.gradientRadiusX = gradientLimit(gradientFieldNumber(result.gradientRadiusX, 70), 2, 300);
   result.gradientRadiusY = gradientLimit(gradientFieldNumber(result.gradientRadiusY, result.gradientRadiusX), 2, 300);
-  result.gradientStops = gradientNormalizeStops(result.gradientStops, color1, color2);
+  result.gradientStops = gradientNormalizeStops(gradientStopsOrLegacy(result, color1, color2), color1, color2);
   result.gradientColor1 = result.gradientStops[0].color;
   result.fillColor1 = result.gradientColor1;
   result.gradientColor2 = result.gradientStops[result.gradientStops.length - 1].color;
@@ -168,6 +168,8 @@ function gradientMoveStop(stops, index, offset, fallback1, fallback2) {
   if (position <= 0 || position >= list.length - 1) return list;
   const lowest = list[position - 1].offset + 1;
   const highest = list[position + 1].offset - 1;
+  // Neighbours closer than 2 leave no room: the stop stays rather than pass one of them.
+  if (highest < lowest) return list;
   const wanted = gradientFieldNumber(offset, list[position].offset);
   list[position].offset = gradientTidy(Math.min(highest, Math.max(lowest, wanted)));
   return list;
@@ -184,6 +186,20 @@ function gradientBestGap(stops, fallback1, fallback2) {
 }
 
 // ---- helpers
+
+// The stops of a style; an older style without a stop list keeps its three-colour form (colour 1, the
+// optional middle colour at the midpoint, colour 2).
+function gradientStopsOrLegacy(style, color1, color2) {
+  const stops = Array.isArray(style.gradientStops) ? style.gradientStops : [];
+  if (stops.length >= 2) return stops;
+  const legacy = [{ color: color1, offset: 0 }];
+  if (style.gradientUseMid === true) {
+    const middle = gradientStopColor(style.gradientColorMid) || color1;
+    legacy.push({ color: middle, offset: gradientLimit(gradientFieldNumber(style.gradientMidpoint, 50), 1, 99) });
+  }
+  legacy.push({ color: color2, offset: 100 });
+  return legacy;
+}
 
 function gradientIsTransparent(value) {
   return typeof value === "string" && value.trim().toLowerCase() === "transparent";
