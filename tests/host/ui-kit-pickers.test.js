@@ -55,7 +55,7 @@ test("the kit's pickers in the host window with real presses", async (t) => {
       return { x: box.left + 10, y: box.top + box.height / 2 };`);
     const windowsBefore = visibleWindows();
     clickAt(label);
-    await until(() => host.evaluate("return Boolean(document.querySelector('.tarvo-ui-color-popover'));"), { what: "the kit's colour popover" });
+    await until(() => host.evaluate("return Boolean(document.querySelector('.tarvo-ui-color-popover')) && document.activeElement.classList.contains('color-swatch');"), { what: "the kit's colour popover" });
     assert.equal(visibleWindows(), windowsBefore, "no further window opened");
     press("Right", "Return");
     await until(() => host.evaluate("return window.hostColorLog.length > 0;"), { what: "the keyboard choice" });
@@ -102,7 +102,7 @@ test("the kit's pickers in the host window with real presses", async (t) => {
     const swatch = await host.evaluate(`
       window.hostGradient = { gradientType: "linear", gradientStops: [{ color: "#000000", offset: 0 }, { color: "#ffffff", offset: 100 }] };
       window.hostPanelClosed = [];
-      const panel = TarvoUI.createSidePanel({ title: "Gradient", onClose: (reason) => window.hostPanelClosed.push(reason) });
+      const panel = TarvoUI.createSidePanel({ title: "Gradient", panelClass: "host-gradient-panel", onClose: (reason) => window.hostPanelClosed.push(reason) });
       TarvoUI.createGradientEditor({
         host: panel.body,
         getStyle: () => window.hostGradient,
@@ -119,9 +119,9 @@ test("the kit's pickers in the host window with real presses", async (t) => {
     await until(() => host.evaluate("return document.activeElement && document.activeElement.classList.contains('color-swatch');"), { what: "the popover again" });
     press("Escape");
     await until(() => host.evaluate("return !document.querySelector('.tarvo-ui-color-popover');"), { what: "the popover to close" });
-    assert.equal(await host.evaluate("return Boolean(document.querySelector('.tarvo-ui-side-panel')) && window.hostPanelClosed.length === 0;"), true, "the panel stays");
+    assert.equal(await host.evaluate("return Boolean(document.querySelector('.host-gradient-panel')) && window.hostPanelClosed.length === 0;"), true, "the panel stays");
     press("Escape");
-    await until(() => host.evaluate("return !document.querySelector('.tarvo-ui-side-panel');"), { what: "the panel to close" });
+    await until(() => host.evaluate("return !document.querySelector('.host-gradient-panel');"), { what: "the panel to close" });
     assert.deepEqual(await host.evaluate("return window.hostPanelClosed;"), ["cancel"]);
   });
 

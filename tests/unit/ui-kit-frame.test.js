@@ -48,22 +48,19 @@ test("TarvoUI is frozen and has exactly its 53 members", () => {
   assert.equal(ui.DESIGN_METRICS.dialog.aboutIconSize, 88);
 });
 
-test("a member whose control is still to come says so when called or read", () => {
-  const { ui } = page();
-  // Members built by later fragments no longer throw this error; the others must name themselves.
-  for (const name of ["openSelectPicker", "createColorPickerController", "bindRibbonTabs", "createGradientEditor"]) {
+test("every member is built: no table or function says it is not available yet", () => {
+  const { window, ui } = page();
+  for (const name of MEMBERS) {
     let failure = null;
     try {
-      ui[name]();
+      const member = ui[name];
+      if (typeof member === "function") member.call(ui);
     } catch (error) {
       failure = error;
     }
-    if (failure && /not available yet/.test(failure.message)) assert.equal(failure.message, `TarvoUI.${name} is not available yet.`);
+    assert.doesNotMatch(String(failure && failure.message), /not available yet/, name);
   }
-  for (const name of ["RIBBON_COMMANDS", "DEFAULT_SYMBOLS"]) {
-    const descriptor = Object.getOwnPropertyDescriptor(ui, name);
-    if (descriptor.get) assert.throws(() => ui[name], { message: `TarvoUI.${name} is not available yet.` });
-  }
+  for (const node of window.document.body.querySelectorAll("*")) node.remove();
 });
 
 test("clamp, round and escapeHtml", () => {

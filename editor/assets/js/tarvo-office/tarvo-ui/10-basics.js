@@ -36,12 +36,9 @@ ui.escapeHtml = function escapeHtml(s) {
 // (the ribbon's font-size combo boxes install themselves here).
 const kitHooks = { installFontSizeCombos: null };
 
-// Placeholder functions of members whose controls have not been built yet (filled by 90-unavailable.js).
-const unavailableMembers = new WeakSet();
-
 function kitMemberAvailable(name) {
   const member = Object.getOwnPropertyDescriptor(ui, name);
-  return Boolean(member && typeof member.value === "function" && !unavailableMembers.has(member.value));
+  return Boolean(member && typeof member.value === "function");
 }
 
 function kitHasDom() {
