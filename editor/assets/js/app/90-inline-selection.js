@@ -1,0 +1,143 @@
+// The caret and selection of the text frame being edited, kept as character offsets into the surface's
+// text so they survive the canvas being rebuilt, and the saved-selection highlight shown while a
+// toolbar field holds the focus and the surface has lost its own selection.
+
+const INLINE_SAVED_HIGHLIGHT = "tarvo-rich-selection";
+
+// The surface being edited: the story layer, else the path proxy, else the frame's own content element.
+function activeInlineTextElement() {
+  if (!inlineTextEditId || typeof document === "undefined") return null;
+  const layer = document.querySelector(".dtp-story-edit-layer");
+  if (layer) return layer;
+  const view = [...document.querySelectorAll("#canvas .canvas-object[data-object-id]")]
+    .find((node) => node.dataset.objectId === inlineTextEditId);
+  if (!view) return null;
+  return view.querySelector(".dtp-text-path-edit-proxy.inline-text-editing") || view.querySelector(".inline-text-editing");
+}
+
+function selectionBookmarkFromRange(surface, range) {
+  try {
+    if (!surface || !range || !surface.contains(range.startContainer)) return null;
+    const before = document.createRange();
+    before.selectNodeContents(surface);
+    before.setEnd(range.startContainer, range.startOffset);
+    const start = before.toString().length;
+    return { start, end: start + range.toString().length, collapsed: range.collapsed };
+  } catch {
+    return null;
+  }
+}
+
+// The text node and offset at a character offset; past the end, the end of the last text.
+function textPositionForOffset(surface, offset) {
+  const walker = document.createTreeWalker(surface, NodeFilter.SHOW_TEXT);
+  let seen = 0;
+  let last = null;
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    last = node;
+    if (seen + node.data.length >= offset) return { node, offset: Math.max(0, Math.min(node.data.length, offset - seen)) };
+    seen += node.data.length;
+  }
+  if (last) return { node: last, offset: last.data.length };
+  return { node: surface, offset: surface.childNodes.length };
+}
+
+function rangeFromSelectionBookmark(surface, bookmark) {
+  if (!surface || !bookmark || !Number.isFinite(Number(bookmark.start))) return null;
+  try {
+    const start = Math.max(0, Number(bookmark.start));
+    const end = Number.isFinite(Number(bookmark.end)) ? Math.max(start, Number(bookmark.end)) : start;
+    const from = textPositionForOffset(surface, start);
+    const to = textPositionForOffset(surface, end);
+    const range = document.createRange();
+    range.setStart(from.node, from.offset);
+    range.setEnd(to.node, to.offset);
+    return range;
+  } catch {
+    return null;
+  }
+}
+
+function saveInlineTextSelection() {
+  if (inlineTextSelectionCaptureSuspended > 0) return false;
+  const surface = activeInlineTextElement();
+  const selection = surface ? window.getSelection() : null;
+  if (!selection || selection.rangeCount === 0) return false;
+  const range = selection.getRangeAt(0);
+  if (!surface.contains(range.startContainer) || !surface.contains(range.endContainer)) return false;
+  inlineTextSelectionRange = range.cloneRange();
+  inlineTextSelectionBookmark = selectionBookmarkFromRange(surface, range);
+  showInlineTextSavedHighlight();
+  refreshInlineTextPathOverlayFor(surface);
+  return true;
+}
+
+function restoreInlineTextSelection({ focus = true } = {}) {
+  const surface = activeInlineTextElement();
+  if (!surface) return false;
+  inlineTextSelectionCaptureSuspended += 1;
+  try {
+    if (focus) surface.focus({ preventScroll: true });
+    const stored = inlineTextSelectionRange && surface.contains(inlineTextSelectionRange.startContainer) ? inlineTextSelectionRange : null;
+    const range = rangeFromSelectionBookmark(surface, inlineTextSelectionBookmark) || (stored && stored.cloneRange()) || endOfSurfaceRange(surface);
+    selectDocumentRange(range);
+    inlineTextSelectionRange = range.cloneRange();
+    inlineTextSelectionBookmark = selectionBookmarkFromRange(surface, range);
+  } finally {
+    inlineTextSelectionCaptureSuspended -= 1;
+  }
+  clearInlineTextSavedHighlight();
+  refreshInlineTextPathOverlayFor(surface);
+  return true;
+}
+
+function inlineTextHasRangeSelection() {
+  const story = inlineTextStoryGlobalBookmark;
+  if (activeInlineTextElement() && activeInlineTextElement().classList.contains("dtp-story-edit-layer")
+    && story && inlineTextStoryContext && story.rootId === inlineTextStoryContext.rootId) {
+    return story.end > story.start;
+  }
+  return Boolean(inlineTextSelectionBookmark) && !inlineTextSelectionBookmark.collapsed;
+}
+
+function showInlineTextSavedHighlight() {
+  const registry = inlineHighlightRegistry();
+  if (!registry) return;
+  const surface = activeInlineTextElement();
+  const bookmark = inlineTextSelectionBookmark;
+  const range = bookmark && !bookmark.collapsed ? rangeFromSelectionBookmark(surface, bookmark) : null;
+  if (range) registry.set(INLINE_SAVED_HIGHLIGHT, new window.Highlight(range));
+  else registry.delete(INLINE_SAVED_HIGHLIGHT);
+}
+
+function clearInlineTextSavedHighlight() {
+  const registry = inlineHighlightRegistry();
+  if (registry) registry.delete(INLINE_SAVED_HIGHLIGHT);
+}
+
+// ---- helpers
+
+function inlineHighlightRegistry() {
+  const highlights = typeof CSS !== "undefined" && CSS ? CSS.highlights : null;
+  return highlights && typeof window.Highlight === "function" ? highlights : null;
+}
+
+function endOfSurfaceRange(surface) {
+  const range = document.createRange();
+  range.selectNodeContents(surface);
+  range.collapse(false);
+  return range;
+}
+
+function selectDocumentRange(range) {
+  const selection = window.getSelection();
+  if (!selection) return;
+  selection.removeAllRanges();
+  selection.addRange(range);
+}
+
+function refreshInlineTextPathOverlayFor(surface) {
+  if (!surface.classList.contains("dtp-text-path-edit-proxy") || typeof refreshInlineTextPathEditOverlay !== "function") return;
+  const object = activeObjects().find((item) => item.id === inlineTextEditId);
+  if (object) refreshInlineTextPathEditOverlay(object);
+}

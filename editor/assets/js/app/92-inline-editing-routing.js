@@ -1,0 +1,80 @@
+// How the page reaches the inline editor: the history's seams, a double-click on a text frame, a press
+// outside the frame being edited, and the page's selection changes while a frame is edited. The
+// canvas pointer routing, when it is on the page, owns the presses and the second press on a frame.
+
+function installInlineEditingSeams() {
+  installEditorSeams({
+    captureInlineBookmark,
+    finishInlineEditing: (options) => finishInlineTextEdit(!options || options.commit !== false, false),
+    resumeInlineEditing: (objectId, bookmark) => resumeInlineTextEdit(objectId, bookmark),
+    startTextEditing: (object) => beginInlineTextEdit(object && typeof object === "object" ? object.id : object),
+  });
+}
+
+function bindInlineEditingEvents() {
+  const canvas = document.getElementById("canvas");
+  if (canvas) canvas.addEventListener("dblclick", onCanvasDoubleClick);
+  document.addEventListener("pointerdown", onPressOutsideInlineText, true);
+  document.addEventListener("selectionchange", onInlineSelectionChange);
+  document.addEventListener("keydown", onInlineHistoryKey, true);
+  document.addEventListener("beforeinput", onInlineHistoryInput, true);
+}
+
+// ---- helpers
+
+function onCanvasDoubleClick(event) {
+  const view = event.target instanceof Element ? event.target.closest(".canvas-object[data-object-id]") : null;
+  if (!view || view.dataset.scope !== activeScope) return;
+  beginInlineTextEdit(view.dataset.objectId, { clientX: event.clientX, clientY: event.clientY });
+}
+
+function onPressOutsideInlineText(event) {
+  if (!inlineTextEditId || typeof finishDirectObjectEditBeforeSelection === "function") return;
+  const canvasArea = document.getElementById("canvasViewport");
+  const surface = activeInlineTextElement();
+  if (!canvasArea || !(event.target instanceof Node) || !canvasArea.contains(event.target)) return;
+  if (surface && surface.contains(event.target)) return;
+  if (event.target instanceof Element && event.target.closest(".inline-text-toolbar")) return;
+  finishInlineTextEdit(true);
+}
+
+// The web view keeps an undo stack of its own inside an editable surface; undo and redo there go to
+// the document's history instead, which knows the caret of each step and every other edit.
+function onInlineHistoryKey(event) {
+  const surface = activeInlineTextElement();
+  if (!surface || !(event.target instanceof Node) || !surface.contains(event.target)) return;
+  if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
+  const key = event.key.toLowerCase();
+  const action = key === "z" ? (event.shiftKey ? redo : undo) : key === "y" && !event.shiftKey ? redo : null;
+  if (!action) return;
+  event.preventDefault();
+  event.stopPropagation();
+  action();
+}
+
+function onInlineHistoryInput(event) {
+  if (event.inputType !== "historyUndo" && event.inputType !== "historyRedo") return;
+  const surface = activeInlineTextElement();
+  if (!surface || !(event.target instanceof Node) || !surface.contains(event.target)) return;
+  event.preventDefault();
+  if (event.inputType === "historyUndo") undo();
+  else redo();
+}
+
+function onInlineSelectionChange() {
+  const surface = activeInlineTextElement();
+  const selection = surface ? window.getSelection() : null;
+  if (!selection || selection.rangeCount === 0 || !surface.contains(selection.getRangeAt(0).startContainer)) return;
+  saveInlineTextSelection();
+  if (inlineTextSelectionRefreshFrame) cancelAnimationFrame(inlineTextSelectionRefreshFrame);
+  inlineTextSelectionRefreshFrame = requestAnimationFrame(() => {
+    inlineTextSelectionRefreshFrame = 0;
+    refreshInlineTextFormatControls();
+  });
+}
+
+if (typeof document !== "undefined") {
+  installInlineEditingSeams();
+  if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", bindInlineEditingEvents, { once: true });
+  else bindInlineEditingEvents();
+}
