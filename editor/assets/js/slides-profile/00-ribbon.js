@@ -1,2 +1,0 @@
-// The editor's ribbon.
-// Keeps its place in the page's load order; it publishes nothing until it is built.

@@ -1,0 +1,220 @@
+// The state mirror: the editor's snapshot drawn into the ribbon's pressed, mixed and disabled states.
+
+const LINE_HEIGHT_KEY = "tarvo-slidora-last-line-height";
+let ribbonState = { ready: false, activeTool: "select" };
+let masterWasVisible = false;
+let lastLineHeight = loadLineHeight();
+
+function clampLineHeight(value) {
+  return Math.min(5, Math.max(0.6, value));
+}
+
+function loadLineHeight() {
+  let stored = null;
+  try {
+    stored = window.localStorage.getItem(LINE_HEIGHT_KEY);
+  } catch {
+    stored = null;
+  }
+  const value = Number(stored);
+  return stored === null || !Number.isFinite(value) || value === 0 ? 1 : clampLineHeight(value);
+}
+
+function rememberLineHeight(value) {
+  const number = typeof value === "string" && value.trim() ? Number(value) : value;
+  if (typeof number !== "number" || !Number.isFinite(number)) return;
+  lastLineHeight = clampLineHeight(number);
+  try {
+    window.localStorage.setItem(LINE_HEIGHT_KEY, String(lastLineHeight));
+  } catch {
+    // Kept for this session only.
+  }
+}
+
+function lastLineHeightCaption(value) {
+  const language = String((window.TarvoI18n && typeof window.TarvoI18n.language === "function" && window.TarvoI18n.language())
+    || document.documentElement.lang || "en").slice(0, 2);
+  let text = String(Math.round(value * 100) / 100);
+  if (language === "hr" || language === "sl") text = text.replace(".", ",");
+  return `${translate("last", "Last")}: ${text} ${translate("linesShort", "line(s)")}`;
+}
+
+function mirror(snapshot) {
+  if (snapshot && typeof snapshot === "object") ribbonState = { ...ribbonState, ...snapshot };
+  if (!ribbonRoot || !ribbonRoot.isConnected) return;
+  const state = ribbonState;
+  const ready = state.ready === true;
+  ribbonRoot.classList.toggle("editor-not-ready", !ready);
+  mirrorTheme(state);
+  for (const [command, field] of [["layers-panel", "layersPaneOpen"], ["media-toggle-controls", "mediaControls"],
+    ["media-toggle-autoplay", "mediaAutoplay"], ["media-toggle-loop", "mediaLoop"]]) {
+    for (const control of commandControls(command)) control.classList.toggle("active", state[field] === true);
+  }
+  for (const control of commandControls("full-screen")) setPressed(control, state.fullScreen === true);
+  for (const control of commandControls("history-undo")) control.disabled = state.canUndo !== true;
+  for (const control of commandControls("history-redo")) control.disabled = state.canRedo !== true;
+  mirrorContextualTabs(state);
+  for (const control of ribbonRoot.querySelectorAll("[data-slides-command]")) {
+    if (ready) control.removeAttribute("aria-disabled");
+    else control.setAttribute("aria-disabled", "true");
+  }
+  mirrorPressedStates(state);
+  mirrorLineHeight(state);
+  mirrorDisabledStates(state);
+  mirrorViewToggles(state);
+  mirrorInsertTools(state);
+  mirrorMasterAndSlide(state);
+}
+
+function commandControls(command, predicate) {
+  const all = [...ribbonRoot.querySelectorAll("[data-slides-command]")].filter((control) => control.getAttribute("data-slides-command") === command);
+  return predicate ? all.filter((control) => predicate(parsePayload(control))) : all;
+}
+
+function setPressed(control, on, mixed = false) {
+  control.classList.toggle("mixed", mixed);
+  control.classList.toggle("active", !mixed && on);
+  control.classList.toggle("active-toggle", !mixed && on);
+  control.setAttribute("aria-pressed", mixed ? "mixed" : String(Boolean(on)));
+}
+
+function mirrorTheme(state) {
+  const dark = state.uiTheme === "dark";
+  for (const control of commandControls("toggle-theme")) {
+    const key = dark ? "lightMode" : "darkMode";
+    const caption = translate(key, dark ? "Light Mode" : "Dark Mode");
+    const label = control.querySelector(".ribbon-caption");
+    if (label) {
+      label.textContent = caption;
+      label.setAttribute("data-i18n", key);
+    }
+    control.setAttribute("title", caption);
+    control.setAttribute("data-i18n-title", key);
+    const icon = control.querySelector("[data-lucide]");
+    if (icon && icon.getAttribute("data-lucide") !== (dark ? "sun" : "moon")) {
+      icon.setAttribute("data-lucide", dark ? "sun" : "moon");
+      if (window.TarvoIcons && typeof window.TarvoIcons.hydrate === "function") window.TarvoIcons.hydrate(control);
+    }
+  }
+}
+
+const OBJECT_TAB_TYPES = Object.freeze(["text", "shape", "line", "connector", "flowchart", "path", "chart"]);
+
+function mirrorContextualTabs(state) {
+  const count = Number(state.selectionCount) || 0;
+  const image = count === 1 && state.selectionType === "image";
+  const media = count === 1 && (state.selectionType === "video" || state.selectionType === "audio");
+  const types = Array.isArray(state.selectionTypes) ? state.selectionTypes : (state.selectionType ? [state.selectionType] : []);
+  const object = !image && count > 0 && types.length > 0 && types.every((type) => OBJECT_TAB_TYPES.includes(type));
+  const masterSlide = state.slideEditScope === "master" || state.slideEditScope === "masterTop";
+  const before = ribbon.activeTab();
+  if (contextualController) contextualController.sync({ masterSlide, object, image, media });
+  if (masterSlide && !masterWasVisible) ribbon.setTab("masterSlide");
+  else if (!masterSlide && masterWasVisible && before === "masterSlide") ribbon.setTab("slide");
+  masterWasVisible = masterSlide;
+}
+
+function mirrorPressedStates(state) {
+  const tool = String(state.activeTool || "");
+  for (const control of commandControls("ink-tool")) {
+    const value = parsePayload(control).value;
+    setPressed(control, value === "select" ? !tool.startsWith("ink-") : tool === `ink-${value}`);
+  }
+  const decoration = String(state.textDecoration || "");
+  const toggles = [["text-bold", Number(state.fontWeight) >= 600, state.fontWeightMixed],
+    ["text-italic", state.fontStyle === "italic", state.fontStyleMixed],
+    ["text-underline", decoration.includes("underline"), state.textDecorationMixed],
+    ["text-strike", decoration.includes("line-through"), state.textDecorationMixed]];
+  for (const [command, on, mixed] of toggles) {
+    for (const control of commandControls(command)) setPressed(control, on, mixed === true);
+  }
+  for (const [command, field, mixed] of [["text-align", "textAlign", "textAlignMixed"],
+    ["text-vertical-align", "verticalAlign", "verticalAlignMixed"]]) {
+    for (const control of commandControls(command)) setPressed(control, parsePayload(control).value === state[field], state[mixed] === true);
+  }
+}
+
+function mirrorLineHeight(state) {
+  const current = Number(state.lineHeight) || 1.2;
+  for (const item of ribbonRoot.querySelectorAll("[data-line-height-value]")) {
+    const raw = item.getAttribute("data-line-height-value");
+    const value = raw === "last" ? lastLineHeight : Number(raw);
+    item.classList.toggle("active", Math.abs(value - current) < 0.001);
+    if (raw !== "last") continue;
+    item.setAttribute("data-command-payload", JSON.stringify({ value: lastLineHeight }));
+    const label = item.querySelector(".ribbon-caption");
+    if (label) label.textContent = lastLineHeightCaption(lastLineHeight);
+  }
+}
+
+function mirrorDisabledStates(state) {
+  for (const control of ribbonRoot.querySelectorAll(".requires-inline-text")) control.disabled = state.inlineTextEditing !== true;
+  for (const control of commandControls("boolean")) control.disabled = state.canBoolean !== true;
+  for (const control of commandControls("image")) control.disabled = state.canImage !== true;
+  for (const trigger of ribbonRoot.querySelectorAll("[data-office-menu]")) {
+    const menu = trigger.getAttribute("data-office-menu");
+    if (menu.startsWith("shadow-")) trigger.disabled = state.canShadow !== true;
+    else if (menu.startsWith("effects-")) trigger.disabled = state.canEffects !== true;
+  }
+}
+
+function mirrorViewToggles(state) {
+  for (const [command, field, predicate] of [["toggle-rulers", "rulers"], ["editor-aid", "grid", (p) => p.kind === "grid"],
+    ["toggle-snapping", "snapping"], ["object-bounds", "objectBounds"], ["linked-text-frames", "linkedTextFrames"]]) {
+    for (const control of commandControls(command, predicate)) setPressed(control, state[field] === true);
+  }
+  for (const trigger of ribbonRoot.querySelectorAll("[data-office-menu=\"snapping\"]")) setPressed(trigger, state.snapping === true);
+  const checks = { objects: state.snapToObjects, guides: state.snapToGuides, grid: state.snapToGrid };
+  for (const item of ribbonRoot.querySelectorAll("[data-snap-check]")) {
+    item.classList.toggle("checked", checks[item.getAttribute("data-snap-check")] !== false);
+  }
+  for (const item of ribbonRoot.querySelectorAll("[data-snap-master-check]")) item.classList.toggle("checked", state.snapping === true);
+}
+
+function mirrorInsertTools(state) {
+  const tool = String(state.activeTool || "");
+  const activeShape = state.activeShapeType || "rectangle";
+  for (const control of commandControls("insert-object")) {
+    const payload = parsePayload(control);
+    const type = control.getAttribute("data-insert-type") || payload.type;
+    const shape = control.getAttribute("data-shape-type") || (payload.options && payload.options.shapeType) || "rectangle";
+    const drawing = ["text", "shape", "line", "flowchart", "connector"].includes(type) && tool === type;
+    control.classList.toggle("active", drawing && (type !== "shape" || shape === activeShape));
+  }
+}
+
+function mirrorMasterAndSlide(state) {
+  const count = Number(state.selectionCount) || 0;
+  for (const control of commandControls("animation-motion-path-edit")) {
+    control.disabled = count !== 1;
+    control.classList.toggle("active", state.motionPathPresent === true);
+  }
+  for (const control of commandControls("animation-motion-path-clear")) control.disabled = state.motionPathPresent !== true;
+  const noMaster = !state.slideMasterId || state.slideMasterId === "none";
+  for (const command of ["slide-master-open", "slide-master-duplicate", "slide-master-edit", "slide-master-edit-top", "slide-master-rename"]) {
+    for (const control of commandControls(command)) control.disabled = noMaster;
+  }
+  for (const control of commandControls("slide-master-delete")) control.disabled = state.canDeleteMaster !== true;
+  const scope = state.slideEditScope || "slide";
+  for (const control of commandControls("slide-edit-slide")) {
+    control.classList.toggle("active", scope === "slide");
+    control.classList.toggle("hidden", scope === "slide");
+  }
+  for (const control of commandControls("slide-master-edit")) control.classList.toggle("active", scope === "master");
+  for (const control of commandControls("slide-master-edit-top")) control.classList.toggle("active", scope === "masterTop");
+  for (const control of commandControls("slide-layout-edit-canvas")) {
+    control.disabled = state.canEditLayout !== true;
+    setPressed(control, state.layoutCanvasEditMode === true);
+  }
+  for (const control of commandControls("slide-notes-toggle")) {
+    setPressed(control, state.speakerNotesOpen === true);
+    control.classList.toggle("has-content", state.hasSpeakerNotes === true);
+  }
+  for (const control of commandControls("animation-pane")) setPressed(control, state.animationPaneOpen === true);
+  for (const item of ribbonRoot.querySelectorAll("[data-animation-option]")) {
+    const [way, value] = item.getAttribute("data-animation-option").split(":");
+    const current = (way === "enter" ? state.animationEnter : state.animationExit) || "none";
+    item.classList.toggle("active", value === current);
+    item.classList.toggle("checked", value === current);
+  }
+}
