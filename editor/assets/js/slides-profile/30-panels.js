@@ -51,21 +51,13 @@ function historyGroup() {
 function filePanel() {
   const file = (key, icon, command, extra = {}) => c("file", key, icon, command, undefined,
     { attributes: { "data-file-glyph": icon, ...(extra.attributes || {}) }, ...extra });
-  const openSplit = element("div", "ribbon-open-split");
-  openSplit.append(commandControl(file("openProject", "folder-open", "file-open")),
-    menuControl({ form: "icon", key: "recentFiles", menu: "recent-presentations", noCaret: true,
-      attributes: { "aria-controls": "slidoraRecentMenu" } }, []));
-  openSplit.querySelector(".office-menu").id = "slidoraRecentMenu";
-  const languages = [["en", "English"], ["hr", "Hrvatski"], ["sl", "Sloven\u0161\u010dina"]].map(([code, name]) =>
-    ({ text: name, attributes: { "data-ui-language": code } }));
   return [
-    { key: "file", compact: true, controls: [commandControl(file("newProject", "file-plus", "file-new")), openSplit,
-      ...controls([file("save", "save", "file-save"), file("saveAs", "save", "file-save-as"),
+    { key: "file", compact: true, controls: [...controls([file("newProject", "file-plus", "file-new"), file("openProject", "folder-open", "file-open"),
+      file("save", "save", "file-save"), file("saveAs", "save", "file-save-as"),
         file("print", "printer", "file-print"), file("export", "share-2", "file-export")])] },
     { key: "project", label: "presentation", controls: controls([file("properties", "sliders-horizontal", "project-settings")]) },
     { key: "pictures", controls: controls([file("compressPictures", "image", "compress-all-pictures")]) },
     { key: "appearance", controls: [commandControl(file("darkMode", "moon", "toggle-theme", { classes: ["office-theme-toggle"] })),
-      menuControl(file("language", "earth", "", { menu: "ui-language" }), languages),
       commandControl(file("settings", "settings-2", "", { attributes: { "data-tarvo-office-settings-open": "" } }))] },
     { key: "evidence", label: "evidenceGroup", controls: controls([file("evidenceOfAuthorship", "shield-check", "",
       { attributes: { "data-tarvo-zunda-evidence-open": "", "aria-haspopup": "dialog" } })]) },
