@@ -22,9 +22,9 @@ function createSlidesEditorInterface() {
     // The link dialog of the selected object belongs to the object links; until the page has it, no link.
     insertLink: () => Promise.resolve(false),
     openSymbolPicker: (anchor) => openSymbolPicker(anchor),
-    // QR codes and barcodes are created with the object creation tools; without them nothing is inserted.
-    createQrCode: () => Promise.resolve(false),
-    createBarcode: () => Promise.resolve(false),
+    createQrCode: () => Promise.resolve(typeof createQrCodeObject === "function" ? createQrCodeObject() : false),
+    // Barcodes are made in their own dialog; until it is on the page nothing is inserted.
+    createBarcode: () => Promise.resolve(typeof createBarcodeObject === "function" ? createBarcodeObject() : false),
     getProjectSnapshot: () => (project ? presentationCore().clone(project) : null),
     setPresentationRecording(metadata) {
       if (!project) return false;

@@ -474,7 +474,8 @@ async function chooseTool(type, options, { insert = false } = {}) {
     renderSelectionAfterChange();
     return notifiedTrue();
   }
-  if (DRAWING_TOOLS.includes(type)) {
+  // Until the drawing tools are on the page, inserting a drawn type places its default object.
+  if (DRAWING_TOOLS.includes(type) && (typeof activatePrimitiveDrawingTool === "function" || !insert)) {
     if (typeof activatePrimitiveDrawingTool !== "function" || !activatePrimitiveDrawingTool(type, options)) return false;
     return notifiedTrue();
   }
