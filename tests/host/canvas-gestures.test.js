@@ -1,0 +1,50 @@
+"use strict";
+// Canvas gestures in the real host window with the real pointer on the display: a shape inserted
+// through the command interface is dragged 100 pixels with the mouse, the move is one history step,
+// and undo puts it back.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { execFileSync } = require("node:child_process");
+const { startEditor, until } = require("./support/editor");
+
+const xdotool = (...args) => execFileSync("xdotool", args.map(String), { encoding: "utf8" }).trim();
+
+// The screen point of a page point: the web view fills the main window.
+function screenPoint(point) {
+  const id = xdotool("search", "--onlyvisible", "--name", "Tarvo Slidora").split("\n")[0];
+  const geometry = xdotool("getwindowgeometry", "--shell", id);
+  const x = Number(/X=(\d+)/.exec(geometry)[1]);
+  const y = Number(/Y=(\d+)/.exec(geometry)[1]);
+  return [Math.round(x + point.x), Math.round(y + point.y)];
+}
+
+test("a shape inserted from the command interface is dragged with the mouse and undone in one step", async (t) => {
+  const host = await startEditor();
+  t.after(() => host.stop());
+  const inserted = await host.evaluate(`
+    await window.TarvoSlidesEditor.insertObject("shape", { shapeType: "star" });
+    const project = window.TarvoSlidesEditor.getProjectSnapshot();
+    const shape = project.slides[0].objects.at(-1);
+    return { id: shape.id, x: shape.x, y: shape.y, type: shape.content.shapeType };`);
+  assert.equal(inserted.type, "star");
+  const start = await host.evaluate(`
+    const view = document.querySelector('#canvas .canvas-object[data-object-id="${inserted.id}"]');
+    const box = view.getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2, zoom: box.width / ${300} };`);
+  const [x, y] = screenPoint(start);
+  xdotool("mousemove", "--sync", x, y);
+  xdotool("mousedown", "1");
+  for (let step = 1; step <= 5; step += 1) xdotool("mousemove", "--sync", x + step * 20, y);
+  xdotool("mouseup", "1");
+  const moved = await until(() => host.evaluate(`
+    const shape = window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.find((entry) => entry.id === "${inserted.id}");
+    return shape.x !== ${inserted.x} ? { x: shape.x, y: shape.y, canUndo: window.TarvoSlidesEditor.getState().canUndo } : null;`), { what: "the dragged shape" });
+  assert.ok(Math.abs(moved.x - inserted.x - 100 / start.zoom) < 2, `moved by 100 screen pixels (${moved.x - inserted.x} page px at ${start.zoom})`);
+  assert.equal(moved.y, inserted.y);
+
+  await host.evaluate(`await window.TarvoSlidesEditor.execute("undo"); return true;`);
+  const undone = await host.evaluate(`
+    const shape = window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.find((entry) => entry.id === "${inserted.id}");
+    return shape ? [shape.x, shape.y] : null;`);
+  assert.deepEqual(undone, [inserted.x, inserted.y], "one undo takes the whole drag back, the shape stays");
+});
