@@ -5,5 +5,5 @@
 #include "core/application.h"
 
 int main(int argc, char** argv) {
-  return tarvo_slidora::run_application(std::vector<std::string>(argv, argv + argc));
+  tarvo_slidora::run_application(std::vector<std::string>(argv, argv + argc));
 }

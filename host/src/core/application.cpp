@@ -53,7 +53,7 @@ AppConfig build_configuration() {
 
 }  // namespace
 
-int run_application(const std::vector<std::string>& arguments, StartupHooks hooks) {
+void run_application(const std::vector<std::string>& arguments, StartupHooks hooks) {
   auto states = std::make_unique<SharedStates>();
   if (auto project = choose_startup_project(arguments)) {
     (void)states->editor.startup_project.with([&](std::optional<std::string>& slot) {
@@ -76,7 +76,12 @@ int run_application(const std::vector<std::string>& arguments, StartupHooks hook
     if (auto opened = platform->open_window(spec); !opened) fatal("Tarvo Slidora could not start: " + opened.error());
   }
   if (hooks.started) hooks.started(app);
-  return platform->run();
+  const int code = platform->run();
+  // The last window is gone: a task still waiting (on a dialog of a closed window, a print) must not
+  // keep the process alive, so the workers are not waited for.
+  if (hooks.exiting) hooks.exiting(code);
+  std::fflush(nullptr);
+  std::_Exit(code);
 }
 
 }  // namespace tarvo_slidora

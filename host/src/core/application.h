@@ -25,9 +25,11 @@ struct StartupHooks {
   std::function<void(AppConfig&)> configure;
   // Called on the event-loop thread once the main window exists (the host tests drive the app here).
   std::function<void(Application&)> started;
+  // Called with the exit code once the last window has closed, just before the process ends.
+  std::function<void(int)> exiting;
 };
 
-// The whole body of the process: start-up, then the event loop. Answers the process exit code.
-int run_application(const std::vector<std::string>& arguments, StartupHooks hooks = {});
+// The whole body of the process: start-up, then the event loop; ends the process with its exit code.
+[[noreturn]] void run_application(const std::vector<std::string>& arguments, StartupHooks hooks = {});
 
 }  // namespace tarvo_slidora

@@ -16,7 +16,7 @@ using Answer = std::shared_ptr<Reply>;
 using FacilityHandler = std::function<void(Application&, platform::Window&, Args, Answer)>;
 
 struct Facility {
-  const char* permission;
+  std::vector<std::string_view> permissions;  // any one of them grants the call
   FacilityHandler run;
 };
 
@@ -33,29 +33,29 @@ void answer_status(const Answer& reply, const Status& status) {
 const std::map<std::string, Facility, std::less<>>& facilities() {
   static const std::map<std::string, Facility, std::less<>> table = {
       {"host:clipboard-read-text",
-       {"clipboard:read-text",
+       {{"clipboard:read-text"},
         [](Application& app, platform::Window&, Args, Answer reply) {
           app.platform.read_clipboard_text([reply](Result<std::string> text) {
             reply->answer(text ? Result<nlohmann::json>(nlohmann::json(text.value())) : Result<nlohmann::json>(Error{text.error()}));
           });
         }}},
       {"host:clipboard-write-text",
-       {"clipboard:write-text",
+       {{"clipboard:write-text"},
         [](Application& app, platform::Window&, Args args, Answer reply) {
           answer_status(reply, app.platform.write_clipboard(text_arg(args, "text"), std::nullopt));
         }}},
       {"host:clipboard-write-html",
-       {"clipboard:write-html",
+       {{"clipboard:write-html"},
         [](Application& app, platform::Window&, Args args, Answer reply) {
           answer_status(reply, app.platform.write_clipboard(text_arg(args, "text"), text_arg(args, "html")));
         }}},
       {"host:open-url",
-       {"opener:open-url",
+       {{"opener:open-url"},
         [](Application& app, platform::Window& window, Args args, Answer reply) {
           answer_status(reply, app.platform.open_url(&window, text_arg(args, "url")));
         }}},
       {"host:window-set-fullscreen",
-       {"window:set-fullscreen",
+       {{"window:set-fullscreen"},
         [](Application&, platform::Window& window, Args args, Answer reply) {
           const auto fullscreen = decode_arguments("host:window-set-fullscreen", kFullscreenArgs, args);
           if (!fullscreen) return reply->answer(Error{fullscreen.error()});
@@ -63,16 +63,16 @@ const std::map<std::string, Facility, std::less<>>& facilities() {
           reply->answer(nlohmann::json(nullptr));
         }}},
       {"host:window-toggle-maximize",
-       {"window:toggle-maximize",
+       {{"window:toggle-maximize"},
         [](Application&, platform::Window& window, Args, Answer reply) {
           window.toggle_maximize();
           reply->answer(nlohmann::json(nullptr));
         }}},
       {"host:window-is-fullscreen",
-       {"window:is-fullscreen",
+       {{"window:is-fullscreen", "core:default"},
         [](Application&, platform::Window& window, Args, Answer reply) { reply->answer(nlohmann::json(window.is_fullscreen())); }}},
       {"host:dialog-message",
-       {"dialog:message",
+       {{"dialog:message"},
         [](Application& app, platform::Window& window, Args args, Answer reply) {
           const bool ask = text_arg(args, "kind") == "confirm";
           app.platform.dialogs().message(window, text_arg(args, "message"), ask,
@@ -98,8 +98,9 @@ bool facility_allowed(const AppConfig& config, const std::string& label, const s
   return std::any_of(config.capabilities.begin(), config.capabilities.end(), [&](const Capability& capability) {
     const bool applies = std::any_of(capability.window_patterns.begin(), capability.window_patterns.end(),
                                      [&](const std::string& pattern) { return label_matches(pattern, label); });
-    return applies && std::find(capability.permissions.begin(), capability.permissions.end(), found->second.permission) !=
-                          capability.permissions.end();
+    return applies && std::any_of(found->second.permissions.begin(), found->second.permissions.end(), [&](std::string_view permission) {
+             return std::find(capability.permissions.begin(), capability.permissions.end(), permission) != capability.permissions.end();
+           });
   });
 }
 

@@ -162,7 +162,6 @@ int main(int argc, char** argv) {
     g_io_add_watch(input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_input, &app);
     print({{"event", "ready"}});
   };
-  const int code = tarvo_slidora::run_application(std::vector<std::string>(argv, argv + argc), hooks);
-  print({{"event", "exit"}, {"code", code}});
-  return code;
+  hooks.exiting = [](int code) { print({{"event", "exit"}, {"code", code}}); };
+  tarvo_slidora::run_application(std::vector<std::string>(argv, argv + argc), hooks);
 }

@@ -145,7 +145,8 @@ GtkHostWindow::GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebK
   g_object_unref(content);
 
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
-  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  // Only the editor pastes and copies from script; the other windows show slides.
+  webkit_settings_set_javascript_can_access_clipboard(settings, label_ == "main");
   webkit_settings_set_enable_developer_extras(settings, g_getenv("TARVO_DEVELOPER_TOOLS") != nullptr);
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, g_getenv("TARVO_CONSOLE_TO_STDOUT") != nullptr);
   const GdkRGBA background = rgba_of(spec.background_rgb);
