@@ -7,6 +7,9 @@ const RASTER_SIDE_LIMITS = Object.freeze({ live: 360, full: 1600, flatten: 4096 
 const HSL_RANGE_CENTRES = Object.freeze({ Red: 0, Yellow: 60, Green: 120, Cyan: 180, Blue: 240, Magenta: 300 });
 const rasterCache = new Map();
 const pendingRasterTasks = new Set();
+// Hashing a large data address on every render is slow; the engine caches a string's own hash, so a map
+// from the source to its hash answers repeated renders at once.
+const sourceHashes = new Map();
 
 function imageRasterConfig(renderStyle, quality = "full") {
   const style = isRecord(renderStyle) ? renderStyle : {};
@@ -39,16 +42,27 @@ function imageRasterActive(config) {
 }
 
 function imageRasterCacheKey(source, config) {
-  let hash = 2166136261;
-  for (let index = 0; index < source.length; index += 1) {
-    hash ^= source.charCodeAt(index);
-    hash = Math.imul(hash, 16777619) >>> 0;
-  }
+  const hash = sourceHash(source);
   const tail = source.length > 64 ? source.slice(-64) : "";
   return `${source.length}:${hash >>> 0}:${source.slice(0, 64)}:${tail}:${JSON.stringify(config)}`;
 }
 
-// Shows the adjusted picture in `image` (an img element); answers when the shown source is settled.
+function sourceHash(source) {
+  let hash = sourceHashes.get(source);
+  if (hash !== undefined) return hash;
+  hash = 2166136261;
+  for (let index = 0; index < source.length; index += 1) {
+    hash ^= source.charCodeAt(index);
+    hash = Math.imul(hash, 16777619) >>> 0;
+  }
+  sourceHashes.set(source, hash);
+  while (sourceHashes.size > RASTER_CACHE_LIMIT) sourceHashes.delete(sourceHashes.keys().next().value);
+  return hash;
+}
+
+// Shows the adjusted picture in `image` (an img element) and answers when the shown source is settled.
+// The element's untouched source is its `tarvoOriginalSrc`, else its `src`; an element given only the
+// former shows a finished result at once, without decoding the original first.
 function applyImageRasterEffects(image, renderStyle, { quality = "full", before = false } = {}) {
   const source = image.dataset.tarvoOriginalSrc || image.getAttribute("src") || "";
   if (!source) return Promise.resolve();
@@ -71,6 +85,7 @@ function applyImageRasterEffects(image, renderStyle, { quality = "full", before 
     show(cached);
     return Promise.resolve();
   }
+  if (!image.getAttribute("src")) image.setAttribute("src", source);
   const task = cached || startRasterTask(key, source, config);
   return task.then(show, () => {});
 }

@@ -17,7 +17,9 @@ objectVisualBuilders.image = function buildImageVisual(player, object, inner) {
   inner.classList.add("runtime-image-content");
   const image = document.createElement("img");
   image.className = "runtime-image";
-  image.setAttribute("src", typeof content.src === "string" ? content.src : "");
+  const source = typeof content.src === "string" ? content.src : "";
+  if (source) image.dataset.tarvoOriginalSrc = source;
+  else image.setAttribute("src", "");
   image.alt = typeof content.alt === "string" ? content.alt : "";
   image.draggable = false;
   inner.appendChild(image);
