@@ -8,9 +8,7 @@
 
 require("./support/display").runWithDisplay(__filename);
 
-const path = require("node:path");
-const { startHost } = require("../tests/host/support/host");
-const { peakKb, webPeakKb, mb } = require("./support/memory");
+const { inBothEngines } = require("./support/engines");
 
 const WIDTH = 4000;
 const HEIGHT = 3000;
@@ -66,36 +64,7 @@ function report(engine, adjusted, anchor) {
   console.log(`${engine}: raster work ${fixed(rasterMs / sourceMegapixels)} ms per source megapixel`);
 }
 
-async function runChromium() {
-  const { startBrowser } = require(path.join(__dirname, "../tests/e2e/support/browser"));
-  const browser = await startBrowser();
-  try {
-    const page = await browser.open("editor/index-zunda.html");
-    await page.waitForLoadState("load");
-    const run = (adjusted) => page.evaluate(`(async () => { ${measure(adjusted)} })()`);
-    const anchor = await run(false);
-    report("Chromium", await run(true), anchor);
-  } finally {
-    await browser.close();
-  }
-}
-
-async function runHost() {
-  const host = await startHost();
-  try {
-    await host.waitForPage();
-    const anchor = await host.evaluate(measure(false));
-    report("WebKitGTK", await host.evaluate(measure(true)), anchor);
-    console.log(`WebKitGTK: peak memory host ${mb(peakKb(host.pid))}, web process ${mb(webPeakKb(host.pid))}`);
-  } finally {
-    await host.stop();
-  }
-}
-
-(async () => {
-  await runChromium();
-  await runHost();
-})().catch((error) => {
-  console.error(error);
-  process.exit(1);
+inBothEngines(async (evaluate, engine) => {
+  const anchor = await evaluate(measure(false));
+  report(engine, await evaluate(measure(true)), anchor);
 });

@@ -8,9 +8,7 @@
 
 require("./support/display").runWithDisplay(__filename);
 
-const path = require("node:path");
-const { startHost } = require("../tests/host/support/host");
-const { peakKb, webPeakKb, mb } = require("./support/memory");
+const { inBothEngines } = require("./support/engines");
 
 const SLIDES = 100;
 const STORIES = 50;
@@ -64,36 +62,7 @@ function report(engine, stories, anchor) {
     + `anchor median ${fixed(anchor.median)} ms, max ${fixed(anchor.max)} ms`);
 }
 
-async function runChromium() {
-  const { startBrowser } = require(path.join(__dirname, "../tests/e2e/support/browser"));
-  const browser = await startBrowser();
-  try {
-    const page = await browser.open("editor/index-zunda.html");
-    await page.waitForLoadState("load");
-    const run = (project) => page.evaluate(`(async () => { ${measure(project, CHANGES)} })()`);
-    const anchor = await run(deck(false));
-    report("Chromium", await run(deck(true)), anchor);
-  } finally {
-    await browser.close();
-  }
-}
-
-async function runHost() {
-  const host = await startHost();
-  try {
-    await host.waitForPage();
-    const anchor = await host.evaluate(measure(deck(false), CHANGES));
-    report("WebKitGTK", await host.evaluate(measure(deck(true), CHANGES)), anchor);
-    console.log(`WebKitGTK: peak memory host ${mb(peakKb(host.pid))}, web process ${mb(webPeakKb(host.pid))}`);
-  } finally {
-    await host.stop();
-  }
-}
-
-(async () => {
-  await runChromium();
-  await runHost();
-})().catch((error) => {
-  console.error(error);
-  process.exit(1);
+inBothEngines(async (evaluate, engine) => {
+  const anchor = await evaluate(measure(deck(false), CHANGES));
+  report(engine, await evaluate(measure(deck(true), CHANGES)), anchor);
 });

@@ -41,6 +41,11 @@ function imageRasterActive(config) {
   return Boolean(config.mode) || config.noise > 0 || config.selectiveActive || config.removeColor.enabled || config.replaceColor.enabled;
 }
 
+// Only mosaic or pixelation: the picture is drawn small and stretched back, with no pixel pass.
+function rasterBlockOnly(config) {
+  return Boolean(config.mode) && !(config.noise > 0 || config.selectiveActive || config.removeColor.enabled || config.replaceColor.enabled);
+}
+
 function imageRasterCacheKey(source, config) {
   const hash = sourceHash(source);
   const tail = source.length > 64 ? source.slice(-64) : "";
@@ -129,7 +134,7 @@ async function renderRasterEffects(source, config) {
   canvas.height = size.height;
   const context = canvas.getContext("2d", { willReadFrequently: true });
   if (!context) throw new Error("No canvas to draw the picture on.");
-  const blockOnly = config.mode && !(config.noise > 0 || config.selectiveActive || config.removeColor.enabled || config.replaceColor.enabled);
+  const blockOnly = rasterBlockOnly(config);
   context.imageSmoothingEnabled = !blockOnly || config.mode === "mosaic";
   context.imageSmoothingQuality = blockOnly && config.mode === "pixelate" ? "low" : "high";
   context.drawImage(picture, 0, 0, size.width, size.height);
@@ -146,7 +151,7 @@ function imageRasterSize(naturalWidth, naturalHeight, config) {
   const limit = RASTER_SIDE_LIMITS[config.quality] || RASTER_SIDE_LIMITS.full;
   const width = Math.max(1, naturalWidth);
   const height = Math.max(1, naturalHeight);
-  const blockOnly = config.mode && !(config.noise > 0 || config.selectiveActive || config.removeColor.enabled || config.replaceColor.enabled);
+  const blockOnly = rasterBlockOnly(config);
   if (blockOnly) {
     const w = Math.max(1, Math.ceil(width / config.block));
     const h = Math.max(1, Math.ceil(height / config.block));

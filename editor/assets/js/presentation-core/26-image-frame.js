@@ -1,5 +1,6 @@
 // Stage 4 of the picture adjustments, on the element around the picture: the heart mask and feathered
 // edges as mask images, and the vignette as an overlay. Both count only while the vignette section is on.
+// Also the picture's framing in its box, which the canvas and the player share.
 
 const IMAGE_HEART_PATH = "M50 100 C41.6667 89.0244 0 63.4146 0 31.7073 C0 13.4146 13.0952 0 29.7619 0 C39.2857 0 46.4286 4.878 50 13.4146 C53.5714 4.878 60.7143 0 70.2381 0 C86.9048 0 100 13.4146 100 31.7073 C100 63.4146 58.3333 89.0244 50 100 Z";
 const IMAGE_HEART_MASK = `url("data:image/svg+xml,${encodeURIComponent(`<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100" preserveAspectRatio="none"><path d="${IMAGE_HEART_PATH}" fill="white"/></svg>`)}")`;
@@ -50,4 +51,26 @@ function applyImageFrameEffects(element, style, { before = false } = {}) {
   overlay.style.background = `radial-gradient(ellipse farthest-corner at center, rgba(0,0,0,0) 0%, rgba(0,0,0,0) ${round(start, 2)}%, `
     + `rgba(0,0,0,${round(0.45 * alpha, 3)}) ${round(end, 2)}%, rgba(0,0,0,${alpha}) 100%)`;
   element.appendChild(overlay);
+}
+
+// Manual framing places the picture at its stored geometry; otherwise it fills the frame with its fit,
+// position and zoom.
+function applyImageFraming(image, style) {
+  const source = isRecord(style) ? style : {};
+  const css = image.style;
+  if (source.cropManual === true && num(source.cropImageWidth, 0) > 0 && num(source.cropImageHeight, 0) > 0) {
+    Object.assign(css, {
+      display: "block", position: "absolute", maxWidth: "none", maxHeight: "none", objectFit: "fill", transform: "none",
+      left: `${num(source.cropImageX, 0)}px`, top: `${num(source.cropImageY, 0)}px`,
+      width: `${Math.max(1, num(source.cropImageWidth, 1))}px`, height: `${Math.max(1, num(source.cropImageHeight, 1))}px`,
+    });
+    return;
+  }
+  const zoom = clamp(num(source.cropZoom, 100), 10, 500);
+  Object.assign(css, {
+    display: "block", position: "", left: "", top: "", width: "100%", height: "100%",
+    objectFit: ["fill", "contain"].includes(source.objectFit) ? source.objectFit : "cover",
+    objectPosition: `${clamp(num(source.cropX, 50), 0, 100)}% ${clamp(num(source.cropY, 50), 0, 100)}%`,
+    transform: zoom === 100 ? "" : `scale(${zoom / 100})`,
+  });
 }

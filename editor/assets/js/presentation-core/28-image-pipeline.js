@@ -42,6 +42,7 @@ const IMAGE_PIPELINE = Object.freeze({
   whenRasterSettled: whenImageRasterSettled,
   maskLayers: imageMaskLayers,
   applyFrameEffects: applyImageFrameEffects,
+  applyFraming: applyImageFraming,
   adjustmentsActive: imageAdjustmentsActive,
   filtersReferencedBy: imageFiltersReferencedBy,
   HEART_PATH: IMAGE_HEART_PATH,

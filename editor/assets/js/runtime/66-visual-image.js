@@ -26,31 +26,12 @@ objectVisualBuilders.image = function buildImageVisual(player, object, inner) {
   const render = core.imageAdjustmentStyleForRender(style);
   image.style.filter = pipeline.elementFilter(object.id, style);
   pipeline.applyRasterEffects(image, render, { quality: "full" });
-  applyImageCrop(image, style);
+  pipeline.applyFraming(image, style);
   inner.style.clipPath = IMAGE_MASK_CLIPS[style.imageMask] || "";
   pipeline.applyFrameEffects(inner, style);
   inner.style.borderRadius = imageCornerRadius(style);
   applyImageMaskBorder(inner, style);
 };
-
-function applyImageCrop(image, style) {
-  const css = image.style;
-  if (style.cropManual === true && core.num(style.cropImageWidth, 0) > 0 && core.num(style.cropImageHeight, 0) > 0) {
-    Object.assign(css, {
-      position: "absolute", left: `${core.num(style.cropImageX, 0)}px`, top: `${core.num(style.cropImageY, 0)}px`,
-      width: `${Math.max(1, core.num(style.cropImageWidth, 1))}px`, height: `${Math.max(1, core.num(style.cropImageHeight, 1))}px`,
-      objectFit: "fill", transform: "none", maxWidth: "none", maxHeight: "none",
-    });
-    return;
-  }
-  const zoom = numberIn(style.cropZoom, 100, 10, 500);
-  Object.assign(css, {
-    width: "100%", height: "100%",
-    objectFit: style.objectFit === "fill" || style.objectFit === "contain" ? style.objectFit : "cover",
-    objectPosition: `${numberIn(style.cropX, 50, 0, 100)}% ${numberIn(style.cropY, 50, 0, 100)}%`,
-    transform: zoom === 100 ? "" : `scale(${zoom / 100})`,
-  });
-}
 
 function imageCornerRadius(style) {
   if (style.imageMask === "ellipse") return "50%";
