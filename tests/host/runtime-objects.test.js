@@ -1,12 +1,19 @@
 "use strict";
 // The preview window in WebKitGTK draws a slide of every built object type: text in two columns
-// wrapped round an oval, a formula with a real box, a chart, a table and an empty web frame.
+// wrapped round an oval, a formula with a real box, a chart, a table and an empty web frame; a real
+// Tab press reaches the focusable objects.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const deck = require("../unit/fixtures/runtime-objects-deck.json");
 const { startHost } = require("./support/host");
+const { until } = require("./support/waits");
+const { startWindowManager, press } = require("./support/window-manager");
 
-test("the preview window draws text, formula, chart, table and web objects", async (t) => {
+test("the preview window draws text, formula, chart, table and web objects, and Tab reaches the focusable ones", async (t) => {
+  // Real key presses reach only the window a window manager has focused.
+  const manager = startWindowManager();
+  t.after(() => manager.stop());
+  await manager.ready;
   const host = await startHost();
   t.after(() => host.stop());
   await host.waitForPage();
@@ -33,6 +40,21 @@ test("the preview window draws text, formula, chart, table and web objects", asy
       error: document.getElementById("previewWindowError").hidden ? null : document.getElementById("previewWindowError").textContent,
     };`, "slidora-preview");
   assert.deepEqual(shown, { float: true, columns: "2", math: true, chart: true, cells: 8, frame: "frame", stayed: true, error: null });
+
+  await until(() => host.evaluate(`return document.hasFocus() && document.activeElement === document.querySelector("#previewWindowHost > *");`,
+    "slidora-preview"), { what: "the focused preview" });
+  const focused = () => host.evaluate(`const element = document.activeElement;
+    const style = getComputedStyle(element);
+    return [element.dataset.objectId || element.className, style.outlineStyle, style.outlineWidth];`, "slidora-preview");
+  press("Tab");
+  assert.deepEqual(await until(async () => { const now = await focused(); return now[0] === "story" && now; }, { what: "Tab onto the text" }),
+    ["story", "solid", "3px"]);
+  // The text's own link is the next stop, then the next focusable object.
+  press("Tab");
+  await until(async () => (await host.evaluate(`return document.activeElement.tagName;`, "slidora-preview")) === "A", { what: "Tab onto the link" });
+  press("Tab");
+  assert.deepEqual(await until(async () => { const now = await focused(); return now[0] === "formula" && now; }, { what: "Tab onto the formula" }),
+    ["formula", "solid", "3px"]);
 });
 
 test("the preview window draws every shape kind, flowchart, path kind, line and connector", async (t) => {

@@ -24,7 +24,7 @@ test("a right-click in the editor page is the kit's, not the web view's own menu
   assert.deepEqual(result, { nativeMenuAllowed: false, shown: true });
 });
 
-test("in the editor window a real Escape cancels a side panel, and close buttons show their icon", async (t) => {
+test("in the editor window a real Escape cancels a side panel, Tab and Shift+Tab wrap inside a dialog, and close buttons show their icon", async (t) => {
   const manager = startWindowManager();
   t.after(() => manager.stop());
   await manager.ready;
@@ -46,4 +46,18 @@ test("in the editor window a real Escape cancels a side panel, and close buttons
   const closed = await until(() => host.evaluate(`return !document.querySelector(".checked-panel") && window.panelLog;`),
     { what: "Escape to close the side panel" });
   assert.deepEqual(closed, ["cancel"]);
+
+  // Focus starts on the dialog's first control; Shift+Tab from there wraps to the last, Tab back to the first.
+  await host.evaluate(`window.trapDialog = TarvoUI.createDialog({ title: "Properties", showHeaderClose: true }); return null;`);
+  const focusedControl = `const element = document.activeElement;
+    return element.closest(".tarvo-ui-dialog-card") ? element.getAttribute("aria-label") || element.textContent.trim() : null;`;
+  const focusAfter = async (key, expected) => {
+    if (key) press(key);
+    return until(async () => (await host.evaluate(focusedControl)) === expected, { what: `${key || "the dialog"} to focus ${expected}` });
+  };
+  await focusAfter(null, "Close");
+  await focusAfter("shift+Tab", "Apply");
+  await focusAfter("Tab", "Close");
+  await focusAfter("Tab", "Cancel");
+  await host.evaluate(`window.trapDialog.close(false); return null;`);
 });

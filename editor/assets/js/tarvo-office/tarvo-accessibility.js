@@ -32,7 +32,7 @@
     const previous = container.ownerDocument.activeElement;
     if (!container.hasAttribute("tabindex")) container.setAttribute("tabindex", "-1");
     const onKeyDown = (event) => {
-      if (event.key !== "Tab") return;
+      if (!isTabPress(event)) return;
       const items = focusableElements(container);
       event.preventDefault();
       if (!items.length) {
@@ -295,6 +295,12 @@
 
   function isRecord(value) {
     return Boolean(value) && typeof value === "object" && !Array.isArray(value);
+  }
+
+  // WebKitGTK reports Shift+Tab (the ISO_Left_Tab key symbol) with the key "Unidentified"; the physical key
+  // still reads Tab.
+  function isTabPress(event) {
+    return event.key === "Tab" || (event.key === "Unidentified" && event.code === "Tab");
   }
 
   function isElement(value) {
