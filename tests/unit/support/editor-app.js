@@ -10,10 +10,11 @@ const APP = path.resolve(__dirname, "../../../editor/assets/js/app");
 const SCRIPTS = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js",
   "editor/assets/js/presentation-core.js", "editor/assets/vendor/katex/katex.js"];
 
-// options: { document (loaded with loadProjectData), extra (source joined after the fragments) }.
+// options: { document (loaded with loadProjectData), extra (source joined after the fragments), scripts (more
+// served scripts loaded before the fragments, such as the UI kit) }.
 // Answers { window, run(code, value), execute(name, payload), toasts, events (tarvo:slides-state details) }.
-function loadEditorApp({ document = null, extra = "" } = {}) {
-  const window = loadScripts(SCRIPTS, {
+function loadEditorApp({ document = null, extra = "", scripts = [] } = {}) {
+  const window = loadScripts([...SCRIPTS, ...scripts], {
     beforeScripts(win) {
       win.console.warn = () => {};
     },
