@@ -22,7 +22,7 @@ module.exports = [
     rules: { "no-redeclare": "error", "no-dupe-keys": "error", "no-func-assign": "error" },
   },
   {
-    files: [served("tarvo-office/tarvo-ui.js"), served("tarvo-office/tarvo-charts.js"),
+    files: [served("slides-profile.js"), served("tarvo-office/tarvo-ui.js"), served("tarvo-office/tarvo-charts.js"),
       served("tarvo-office/tarvo-graphics.js"), served("runtime.js"), served("presentation-core.js"), served("dtp-text-flow.js"),
       "build/web/preview/*.js", "build/web/viewer/*.js"],
     languageOptions: scriptOptions,

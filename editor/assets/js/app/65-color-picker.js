@@ -53,6 +53,11 @@ function colorPickerGlobal() {
     reposition: () => {
       if (editorColorPicker && typeof editorColorPicker.reposition === "function") editorColorPicker.reposition();
     },
+    // A field whose value a script set: its swatch shows the new colour.
+    sync: (input) => {
+      const controller = colorPickerController();
+      if (controller && typeof controller.sync === "function" && input) controller.sync(input);
+    },
   });
 }
 

@@ -9,10 +9,27 @@ function installStartupSeams() {
     notifyRibbonState,
     fitCanvasToWindow: (options) => (options && options.stable ? fitCanvasToWindowStable() : fitCanvasToWindow()),
     renderHistoryList,
+    updateHistoryButtons: updateRibbonHistoryButtons,
+    markSaveButton: markRibbonSaveButton,
     showToast,
     confirm: askEditorQuestion,
     promptText: openTextInputDialog,
   });
+}
+
+// The ribbon's History group follows the history at once, not only at the next state snapshot.
+function updateRibbonHistoryButtons(flags) {
+  const enabled = { "history-undo": flags && flags.undo === true, "history-redo": flags && flags.redo === true };
+  for (const [command, on] of Object.entries(enabled)) {
+    for (const button of document.querySelectorAll(`.tarvo-slides-ribbon [data-slides-command="${command}"]`)) button.disabled = !on;
+  }
+}
+
+// Save carries a mark while the document has changes that are not saved.
+function markRibbonSaveButton(dirtyNow) {
+  for (const button of document.querySelectorAll('.tarvo-slides-ribbon [data-slides-command="file-save"]')) {
+    button.classList.toggle("has-unsaved-changes", dirtyNow === true);
+  }
 }
 
 function renderStartupPageName() {

@@ -23,6 +23,13 @@ function element(tag, classes, attributes = {}) {
   return node;
 }
 
+const TEXT_ESCAPES = Object.freeze({ "&": "&amp;", "<": "&lt;", ">": "&gt;", "\"": "&quot;", "'": "&#39;" });
+
+// Names from documents and the host enter markup only through here.
+function escapeText(value) {
+  return String(value).replace(/[&<>"']/g, (character) => TEXT_ESCAPES[character]);
+}
+
 function editorApi() {
   return window.TarvoSlidesEditor || null;
 }

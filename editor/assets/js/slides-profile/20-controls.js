@@ -55,6 +55,10 @@ function commandControl(spec) {
   if (spec.form === "icon") {
     button.setAttribute("title", caption);
     button.setAttribute("aria-label", caption);
+    if (spec.key && spec.text === undefined) {
+      button.setAttribute("data-i18n-title", spec.key);
+      button.setAttribute("data-i18n-aria-label", spec.key);
+    }
   } else {
     const label = element("span", "ribbon-caption", spec.key && spec.text === undefined ? { "data-i18n": spec.key } : {});
     label.textContent = caption;

@@ -76,7 +76,8 @@ function homePanel() {
         attributes: { "data-tarvo-command": "paste" } }, [c("item", "paste", "clipboard-paste", "edit", { action: "paste" })]),
       ...controls([c("icon", "cut", "scissors", "edit", { action: "cut" }), c("icon", "copy", "copy", "edit", { action: "copy" }),
         c("command", "formatPainter", "paint-roller", "format-painter")])] },
-    { key: "font", compact: true, controls: [...controls([
+    { key: "font", compact: true, controls: [fontFamilyList(),
+      numberField("font-size", [1, 240, 0.5, 18], "fontSize", "Size").querySelector("input"), ...controls([
       c("icon", "growFont", "a-arrow-up", "text-font-size-delta", { delta: 1 }, { fallback: "Grow font" }),
       c("icon", "shrinkFont", "a-arrow-down", "text-font-size-delta", { delta: -1 }, { fallback: "Shrink font" })]),
     menuControl({ form: "icon", key: "changeCase", icon: "case-sensitive", menu: "text-change-case", fallback: "Change case",
@@ -87,7 +88,11 @@ function homePanel() {
       c("toggle", state, "", command, undefined, { text, attributes: { "data-format-state": state, "aria-label": translate(state) } }))),
     ...controls([c("icon", "subscript", "subscript", "text-subscript", undefined, inline),
       c("icon", "superscript", "superscript", "text-superscript", undefined, inline),
-      c("icon", "clearFormatting", "remove-formatting", "text-clear-formatting", undefined, inline)])] },
+      c("icon", "clearFormatting", "remove-formatting", "text-clear-formatting", undefined, inline)]),
+    colorField("text-color", "#000000", [textColorGlyph()], { attributes: { "aria-label": translate("textColor", "Text color"),
+      "data-i18n-aria-label": "textColor" } }),
+    colorField("text-highlight-color", "#fff200", [iconNode("highlighter")], { attributes: { class: "requires-inline-text", "aria-label": translate("highlightColor", "Highlight color"),
+        "data-i18n-aria-label": "highlightColor" } })] },
     { key: "paragraph", controls: [...controls([["alignLeftText", "left"], ["alignCenterText", "center"],
       ["alignRightText", "right"], ["justify", "justify"]].map(([key, value]) =>
       c("icon", key, `align-${value}`, "text-align", { value }))),
@@ -104,8 +109,10 @@ function homePanel() {
       c("icon", "numberedList", "list-ordered", "text-list", { kind: "ordered" }, inline),
       c("icon", "decreaseIndent", "list-indent-decrease", "text-indent", { direction: "out" }, inline),
       c("icon", "increaseIndent", "list-indent-increase", "text-indent", { direction: "in" }, inline)]) },
-    { key: "styles", compact: true, controls: [...controls([...styleTiles,
-      c("command", "manageStyles", "sliders-horizontal", "text-styles-manage")])] },
+    { key: "styles", compact: true, controls: [...controls(styleTiles),
+      menuControl({ form: "icon", key: "moreStyles", icon: "chevron-down", menu: "home-more-styles", noCaret: true },
+        [element("div", "slidora-more-styles", { "data-slidora-more-styles": "" })]),
+      commandControl(c("command", "manageStyles", "sliders-horizontal", "text-styles-manage"))] },
     { key: "editing", compact: true, controls: controls([c("command", "find", "search", "search"),
       c("command", "replace", "arrow-right-left", "replace"), c("command", "goTo", "panel-top", "go-to"),
       c("command", "selectAll", "mouse-pointer-2", "select-all")]) },
@@ -151,7 +158,14 @@ function insertPanel() {
 function drawPanel() {
   return [{ key: "inkTools", controls: controls([["inkSelect", "mouse-pointer-2", "select"], ["inkPen", "pencil", "pen"],
     ["inkMarker", "highlighter", "marker"], ["inkEraser", "eraser", "eraser"]].map(([key, icon, value]) =>
-    c("large", key, icon, "ink-tool", { value }))) }];
+    c("large", key, icon, "ink-tool", { value }))) },
+  { key: "inkStyle", controls: [inkColorField()] }];
+}
+
+function inkColorField() {
+  const caption = element("span", "ribbon-field-caption", { "data-i18n": "inkColor" });
+  caption.textContent = translate("inkColor", "Color");
+  return colorField("ink-color", "#2563eb", [caption], { attributes: { id: "inkColorInput" } });
 }
 
 function slidePanel() {
@@ -159,10 +173,17 @@ function slidePanel() {
   recordingActions.append(...controls([c("small", "playRecording", "tv-minimal-play", "play-recording"),
     c("small", "deleteRecording", "trash-2", "delete-recording")]));
   return [
-    { key: "transition", controls: controls([c("large", "preview", "play", "slide-transition-preview"),
-      c("small", "applyTransitionToAll", "copy", "slide-transition-apply-all")]) },
+    { key: "transition", controls: [commandControl(c("large", "preview", "play", "slide-transition-preview")),
+      fieldStack([numberField("slide-transition-duration", [0.05, 10, 0.05, 0.35], "duration", "Duration (s)"),
+        numberField("slide-auto-advance", [0, 3600, 0.5, 0], "autoAdvance", "Auto advance (s)")]),
+      commandControl(c("small", "applyTransitionToAll", "copy", "slide-transition-apply-all"))] },
+    { key: "background", controls: colorTriggerField("slide-background-color", "slide-background", "background", "#ffffff", {
+      "data-color-gradient-command": "slide-background-gradient", "data-color-picture-command": "slide-background-image",
+      "data-color-remove-command": "slide-background-remove-image" }) },
     { key: "layout", controls: [menuControl({ form: "large", key: "layout", icon: "layout-template", menu: "slide-layout-slide" },
-      [c("small", "newLayout", "plus", "slide-layout-new"), c("small", "editLayout", "layout-template", "slide-layout-edit-canvas")])] },
+      [element("div", "office-layout-gallery", { "data-layout-gallery": "" }),
+        ...controls([c("small", "newLayout", "plus", "slide-layout-new"), c("small", "editLayout", "layout-template", "slide-layout-edit-canvas")])]),
+    hiddenLayoutList()] },
     { key: "masterSlide", controls: controls([c("large", "masterSlide", "slidora-master", "slide-master-open")]) },
     { key: "notes", controls: controls([c("large", "speakerNotes", "notebook-pen", "slide-notes-toggle"),
       c("large", "comment", "message-square", "comment-add"), c("large", "presenterView", "presentation", "presenter-view")]) },
@@ -170,16 +191,32 @@ function slidePanel() {
   ];
 }
 
+function hiddenLayoutList() {
+  const list = selectField("slide-layout", "layout", "Layout");
+  list.classList.add("hidden");
+  list.setAttribute("tabindex", "-1");
+  list.setAttribute("aria-hidden", "true");
+  return list;
+}
+
+// Duration and delay of one animation kind: [duration range, delay range].
+function animationTimingFields(prefix, initialDuration) {
+  return fieldStack([numberField(`${prefix}-duration`, [0.05, 20, 0.05, initialDuration], "duration", "Duration (s)"),
+    numberField(`${prefix}-delay`, [0, 60, 0.05, 0], "delay", "Delay (s)")]);
+}
+
 function animationsPanel() {
   const effects = (way, command) => ANIMATION_EFFECTS.map(([value, key]) => c("item", key, way === "enter" ? "log-in" : "log-out",
     command, { value }, { attributes: { "data-animation-option": `${way}:${value}` } }));
   return [
     { key: "entrance", controls: [menuControl({ form: "large", key: "addEffect", icon: "log-in", menu: "animation-enter-gallery" },
-      effects("enter", "animation-enter-type"))] },
+      effects("enter", "animation-enter-type")), animationTimingFields("animation-enter", 0.5)] },
     { key: "exitAnimation", controls: [menuControl({ form: "large", key: "addEffect", icon: "log-out", menu: "animation-exit-gallery" },
-      effects("exit", "animation-exit-type"))] },
-    { key: "motionPath", controls: controls([c("large", "drawMotionPath", "route", "animation-motion-path-edit"),
-      c("small", "clearMotionPath", "trash-2", "animation-motion-path-clear")]) },
+      effects("exit", "animation-exit-type")), animationTimingFields("animation-exit", 0.35)] },
+    { key: "motionPath", controls: [commandControl(c("large", "drawMotionPath", "route", "animation-motion-path-edit")),
+      fieldStack([selectField("animation-motion-path-curve", "motionPathCurve", "Path", [["smooth", "bezierPath", "Bezier"],
+        ["linear", "linearPath", "Linear"]]), commandControl(c("small", "clearMotionPath", "trash-2", "animation-motion-path-clear"))]),
+      animationTimingFields("animation-motion-path", 1)] },
     { key: "preview", controls: controls([c("large", "animationPane", "list-ordered", "animation-pane"),
       c("large", "preview", "play", "animation-preview")]) },
   ];
@@ -211,34 +248,21 @@ function viewPanel() {
 
 function masterSlidePanel() {
   return [
-    { key: "masterSlide", controls: controls([c("small", "newMasterPage", "plus", "slide-master-new"),
+    { key: "masterSlide", controls: [selectField("slide-master", "masterSlide", "Master slide", [["none", "noMaster", "None"]]),
+      ...controls([c("small", "newMasterPage", "plus", "slide-master-new"),
       c("small", "duplicateMasterPage", "copy", "slide-master-duplicate"), c("small", "renameMasterPage", "pencil", "slide-master-rename"),
-      c("small", "deleteMasterPage", "trash-2", "slide-master-delete")]) },
+      c("small", "deleteMasterPage", "trash-2", "slide-master-delete")])] },
     { key: "editMaster", controls: controls([c("large", "editMaster", "panel-top", "slide-master-edit"),
       c("large", "keepAboveSlideContent", "layers-2", "slide-master-edit-top"),
       c("large", "done", "check", "slide-edit-slide", undefined, { classes: ["master-edit-done"] })]) },
   ];
 }
 
-function shadowMenu(scope) {
-  return menuControl({ form: "large", key: "objectShadow", icon: "shadow", menu: `shadow-${scope}` },
-    [["shadowNone", "none"], ["shadowSoft", "soft"], ["shadowMedium", "medium"], ["shadowStrong", "strong"]].map(([key, value]) =>
-      c("item", key, "", "object-shadow-preset", { value })));
-}
-
 function objectPanel() {
-  const section = (key, fallback) => {
-    const title = element("div", "office-menu-section-title", { "data-i18n": key });
-    title.textContent = translate(key, fallback);
-    return title;
-  };
-  const glow = [["shadowNone", "none"], ["shadowSoft", "soft"], ["shadowMedium", "medium"], ["shadowStrong", "strong"]]
-    .map(([key, value]) => c("item", key, "", "object-effect-preset", { family: "glow", value }));
-  const reflection = [["shadowNone", "none"], ["reflectionTight", "tight"], ["reflectionHalf", "half"], ["reflectionFull", "full"]]
-    .map(([key, value]) => c("item", key, "", "object-effect-preset", { family: "reflection", value }));
+  const fill = colorTriggerField("fill-color", "object-fill", "fill", "#e8eef2", { "data-allow-transparent": "1",
+    "data-color-gradient-command": "object-gradient", "data-color-picture-command": "object-fill-image" });
   return [
-    { key: "objectFormatting", controls: [shadowMenu("object"),
-      menuControl({ form: "large", key: "effects", icon: "sparkles", menu: "effects-object" }, [section("glow", "Glow"), ...glow, section("reflection", "Reflection"), ...reflection])] },
+    { key: "objectFormatting", controls: [...fill, ...objectFormattingSections("object", ["line", "shadow", "effects"])] },
     { key: "arrange", columns: 2, controls: controls(ORDER_SPECS) },
     { key: "alignment", columns: 3, controls: controls(ALIGN_SPECS) },
     { key: "transform", columns: 2, controls: controls(TRANSFORM_SPECS) },
@@ -252,8 +276,9 @@ function imagePanel() {
     { key: "image", controls: controls([c("large", "replaceMedia", "replace", "media-replace-selected"),
       c("large", "cropImage", "crop", "image", { action: "crop" }), c("large", "imageAdjustments", "sliders-horizontal", "image", { action: "adjust" }),
       c("large", "compressPicture", "image", "compress-selected-picture")]) },
+    { key: "line", controls: objectFormattingSections("image", ["line"]) },
     { key: "transform", controls: controls(asForm(TRANSFORM_SPECS, "large")) },
-    { key: "objectShadow", controls: [shadowMenu("image")] },
+    { key: "objectShadow", controls: objectFormattingSections("image", ["shadow"]) },
   ];
 }
 

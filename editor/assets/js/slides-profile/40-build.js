@@ -45,6 +45,8 @@ ribbon.build = function build() {
   if (window.TarvoIcons && typeof window.TarvoIcons.hydrate === "function") window.TarvoIcons.hydrate(root);
   root.addEventListener("click", onRibbonClick);
   root.addEventListener("tarvo:color-extra", onColorExtra);
+  root.addEventListener("change", onFieldChange);
+  root.addEventListener("input", onFieldInput);
   mirror(readState());
   setTimeout(mirrorAfterStartup, 0);
   return root;

@@ -59,10 +59,11 @@ function parsePayload(control) {
   }
 }
 
+// The ribbon's own menus and the pop-ups of the kit's formatting sections.
 function closeMenus(scope) {
   const root = scope || ribbonRoot;
   if (!root) return;
-  for (const menu of root.querySelectorAll(".office-menu:not(.hidden)")) closeMenu(menu);
+  for (const menu of root.querySelectorAll(".office-menu:not(.hidden), [data-office-popup]:not(.hidden)")) closeMenu(menu);
 }
 
 function closeMenu(menu) {
@@ -74,7 +75,7 @@ function closeMenu(menu) {
 }
 
 function toggleMenu(trigger) {
-  const menu = trigger.parentElement && trigger.parentElement.querySelector(":scope > .office-menu");
+  const menu = trigger.parentElement && trigger.parentElement.querySelector(":scope > .office-menu, :scope > [data-office-popup]");
   const wasOpen = menu && !menu.classList.contains("hidden");
   closeMenus();
   if (!menu || wasOpen) return;

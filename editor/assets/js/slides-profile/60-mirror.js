@@ -58,9 +58,12 @@ function mirror(snapshot) {
     if (ready) control.removeAttribute("aria-disabled");
     else control.setAttribute("aria-disabled", "true");
   }
+  mirrorFieldValues(state);
   mirrorPressedStates(state);
+  mirrorLists(state);
   mirrorLineHeight(state);
   mirrorDisabledStates(state);
+  mirrorColorFlags(state);
   mirrorViewToggles(state);
   mirrorInsertTools(state);
   mirrorMasterAndSlide(state);
@@ -155,6 +158,11 @@ function mirrorDisabledStates(state) {
     const menu = trigger.getAttribute("data-office-menu");
     if (menu.startsWith("shadow-")) trigger.disabled = state.canShadow !== true;
     else if (menu.startsWith("effects-")) trigger.disabled = state.canEffects !== true;
+  }
+  for (const field of ribbonFields()) {
+    const kind = field.getAttribute("data-ribbon-control");
+    if (kind.startsWith("object-shadow-")) field.disabled = state.canShadow !== true;
+    else if (/^object-(glow|soft|reflection)-/.test(kind)) field.disabled = state.canEffects !== true;
   }
 }
 

@@ -1,0 +1,46 @@
+// Edits of the ribbon's form fields become editor commands: live fields on every input, the others on change.
+
+// The value each live field last applied, so the change that ends the edit does not apply it again.
+const liveFieldValues = new WeakMap();
+
+function fieldFromEvent(event) {
+  const target = event.target instanceof Element ? event.target : null;
+  const field = target && target.closest("[data-ribbon-control]");
+  return field && ribbonRoot && ribbonRoot.contains(field) ? field : null;
+}
+
+// A colour field holds "transparent" beside its value, since a colour input cannot.
+function fieldValue(field) {
+  return field.getAttribute("data-color-value") || field.value;
+}
+
+function fieldPayload(field, command) {
+  const payload = { value: fieldValue(field) };
+  if (command === "slide-layout-select") {
+    payload.slideIds = Array.isArray(ribbonState.slideSelectionIds) ? ribbonState.slideSelectionIds.map(String) : [];
+  }
+  return payload;
+}
+
+async function onFieldChange(event) {
+  const field = fieldFromEvent(event);
+  if (!field || ribbonState.ready !== true) return;
+  const command = fieldCommand(field.getAttribute("data-ribbon-control"));
+  const value = fieldValue(field);
+  const appliedLive = liveFieldValues.has(field) && liveFieldValues.get(field) === value;
+  liveFieldValues.delete(field);
+  if (command && !appliedLive) await runCommand(command, fieldPayload(field, command));
+  mirrorFresh();
+}
+
+async function onFieldInput(event) {
+  const field = fieldFromEvent(event);
+  const kind = field ? field.getAttribute("data-ribbon-control") : "";
+  if (!field || !LIVE_FIELD_KINDS.has(kind) || ribbonState.ready !== true) return;
+  // The kit's live-input bridge leaves an input handled here alone.
+  event.__tarvoNativeLiveHandled = true;
+  const command = fieldCommand(kind);
+  liveFieldValues.set(field, fieldValue(field));
+  await runCommand(command, fieldPayload(field, command));
+  mirrorFresh();
+}
