@@ -30,3 +30,4 @@ bench: build
 
 fuzz: build
 	host/fuzz/run-fuzz.sh 300
+	TARVO_FUZZ_SECONDS=300 node --test tests/unit/archive-fuzz.test.js

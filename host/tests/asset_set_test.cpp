@@ -63,6 +63,21 @@ TEST(AssetSet, TheEmbeddedSetHoldsTheEditorPage) {
   EXPECT_NE(page.value().content_policy->find("'sha256-"), std::string::npos);
 }
 
+// The notices of the libraries the pages carry travel with them, loaded by no page.
+TEST(AssetSet, TheEmbeddedSetCarriesTheNotices) {
+  const AssetSet& set = AssetSet::embedded();
+  ASSERT_TRUE(set.serve("/LICENSE"));
+  auto notices = set.serve("/licenses/NOTICES.txt");
+  ASSERT_TRUE(notices);
+  EXPECT_EQ(notices.value().mime_type, "text/plain");
+  for (const char* name : {"katex", "pdf-lib", "pako", "lucide"}) {
+    EXPECT_NE(notices.value().bytes->find(std::string(name) + " "), std::string::npos) << name;
+    auto text = set.serve(std::string("/licenses/") + name + ".txt");
+    ASSERT_TRUE(text) << name;
+    EXPECT_NE(text.value().bytes->find("Permission"), std::string::npos) << name;
+  }
+}
+
 TEST(ContentPolicy, HasTheConfiguredDirectivesInOrder) {
   EXPECT_EQ(tarvo_slidora::base_content_policy(),
             "default-src 'self'; connect-src 'self' ipc: http://ipc.localhost https://ipc.localhost; "

@@ -269,3 +269,31 @@ test("the evidence dialog of a saved project reopened in the editor shows its si
     open: true, title: "Evidence of Authorship", lines: ["File signature: unsigned", "Authorship evidence: saved automatically"], viewed: [],
   });
 });
+
+// Archives whose headers lie about sizes: the host check refuses 200 + 57 MiB declared without
+// inflating, and an entry declaring about 9 KB that inflates to 20 MiB stops at its declared size.
+test("the editor refuses archives that lie about their expanded sizes", async (t) => {
+  const folder = fs.realpathSync(fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-host-sizes-")));
+  const bomb = zlib.deflateRawSync(Buffer.alloc(20 * 1024 * 1024, 0x20), { level: 9 });
+  const lying = path.join(folder, "lying.tslid");
+  fs.writeFileSync(lying, projectArchive({ "presentation.json": { deflated: bomb, size: 9000, crc: 0 } }));
+  const declared = path.join(folder, "declared.tslid");
+  const small = zlib.deflateRawSync(Buffer.from("{}"));
+  fs.writeFileSync(declared, projectArchive({
+    "media/a.bin": { deflated: small, size: 200 * 1024 * 1024, crc: 0 },
+    "media/b.bin": { deflated: small, size: 57 * 1024 * 1024, crc: 0 },
+  }));
+  assert.ok(fs.statSync(lying).size < 64 * 1024, "the lying archive is small on disk");
+
+  const host = await startEditor({ configHome: makeConfigHome() });
+  t.after(() => host.stop());
+  for (const { file, sentence } of [
+    { file: declared, sentence: "The expanded archive is too large." },
+    { file: lying, sentence: "Damaged archive entry size." },
+  ]) {
+    await host.answerFileDialog(file);
+    assert.equal(await host.evaluate(`return TarvoSlidesEditor.execute("file-open");`), true);
+    await errorToast(host, sentence);
+    assert.equal(await host.evaluate("return tarvoDesktop.getProjectPath();"), "", sentence);
+  }
+});

@@ -14,7 +14,8 @@ function crc32(bytes) {
   return (c ^ 0xffffffff) >>> 0;
 }
 
-// `extra` maps further entry names to their text or bytes.
+// `extra` maps further entry names to their text or bytes, or to a deflated entry
+// `{ deflated, size, crc }` whose declared size and checksum are written as given (hostile archives).
 function projectArchive(extra = {}) {
   const entries = { "manifest.json": "{}", "presentation.json": "{}", "creation-evidence.json": "{}", ...extra };
   const locals = [];
@@ -22,13 +23,15 @@ function projectArchive(extra = {}) {
   let offset = 0;
   for (const [name, content] of Object.entries(entries)) {
     const nameBytes = Buffer.from(name);
-    const data = Buffer.isBuffer(content) ? content : Buffer.from(content);
+    const deflated = content && content.deflated;
+    const data = deflated || (Buffer.isBuffer(content) ? content : Buffer.from(content));
     const fields = Buffer.alloc(26);
     fields.writeUInt16LE(20, 0);
     fields.writeUInt16LE(0x0800, 2);
-    fields.writeUInt32LE(crc32(data), 10);
+    fields.writeUInt16LE(deflated ? 8 : 0, 4);
+    fields.writeUInt32LE(deflated ? content.crc : crc32(data), 10);
     fields.writeUInt32LE(data.length, 14);
-    fields.writeUInt32LE(data.length, 18);
+    fields.writeUInt32LE(deflated ? content.size : data.length, 18);
     fields.writeUInt16LE(nameBytes.length, 22);
     locals.push(Buffer.from([0x50, 0x4b, 0x03, 0x04]), fields, nameBytes, data);
     const tail = Buffer.alloc(14);
@@ -46,4 +49,4 @@ function projectArchive(extra = {}) {
   return Buffer.concat([...locals, directory, end]);
 }
 
-module.exports = { projectArchive };
+module.exports = { projectArchive, crc32 };
