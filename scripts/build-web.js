@@ -40,6 +40,19 @@ const vendored = [
   ["lucide/LICENSE", "editor/assets/vendor/lucide/LICENSE"],
 ];
 
+// Page files that carry a library inside their own closure: the library's source from node_modules is
+// joined in front of the file's, so it is reachable by name there and never becomes a page global.
+const joinedLibraries = {
+  "editor/assets/js/tarvo-office/tarvo-code-generator.js": ["qrcode-generator/qrcode.js"],
+};
+
+function withJoinedLibraries(relative, content) {
+  const libraries = joinedLibraries[relative];
+  if (!libraries) return content;
+  const sources = libraries.map((library) => fs.readFileSync(path.join(root, "node_modules", library), "utf8").trimEnd());
+  return `(function () {\n${sources.join("\n")}\n\n${String(content).trimEnd()}\n})();\n`;
+}
+
 // Each module in scripts/web-generators/ exports generate({ root, writeFile }) and writes served files
 // that are derived from packages or data at build time (never committed).
 const generatorsDir = path.join(__dirname, "web-generators");
@@ -82,7 +95,7 @@ function build() {
   for (const pageRoot of pageRoots) {
     for (const file of listFiles(path.join(root, pageRoot))) {
       const relative = path.relative(root, file).split(path.sep).join("/");
-      if (!isAssemblySource(relative)) writeFile(relative, fs.readFileSync(file));
+      if (!isAssemblySource(relative)) writeFile(relative, withJoinedLibraries(relative, fs.readFileSync(file)));
     }
   }
   for (const folder of assembledScripts) {

@@ -18,6 +18,7 @@ const SHIPPED = [
   { name: "pako", usedIn: "bundled into pdf-lib.min.js" },
   { name: "tslib", usedIn: "bundled into pdf-lib.min.js" },
   { name: "lucide", usedIn: "editor/assets/js/icons.js (icon glyphs)" },
+  { name: "qrcode-generator", usedIn: "editor/assets/js/tarvo-office/tarvo-code-generator.js (QR codes)", header: "qrcode.js" },
 ];
 
 const LICENSE_FILE = /^(licen[cs]e|copying)(\.(md|txt))?$/i;
