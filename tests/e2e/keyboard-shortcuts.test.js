@@ -57,6 +57,31 @@ test("editor keys on the served page", async (t) => {
     assert.equal(await selection(), 0);
   });
 
+  await t.test("object keys: duplicate, copy and paste, select all and group, ungroup, cut, delete", async () => {
+    await load();
+    const objects = () => page.evaluate(() => window.TarvoSlidoraDeepAuditTestApi.project().slides[0].objects
+      .map((object) => ({ x: object.x, grouped: Boolean(object.groupId) })));
+    await page.keyboard.press("Control+d");
+    assert.deepEqual((await objects()).map((object) => object.x), [100, 118]);
+    await page.keyboard.press("Control+c");
+    await page.keyboard.press("Control+v");
+    assert.deepEqual((await objects()).map((object) => object.x), [100, 118, 136]);
+    await page.keyboard.press("Control+a");
+    assert.equal(await selection(), 3);
+    await page.keyboard.press("Control+g");
+    assert.deepEqual((await objects()).map((object) => object.grouped), [true, true, true]);
+    await page.keyboard.press("Control+Shift+g");
+    assert.deepEqual((await objects()).map((object) => object.grouped), [false, false, false]);
+    await page.evaluate(() => window.TarvoSlidoraDeepAuditTestApi.selectIds(["box"]));
+    await page.keyboard.press("Control+x");
+    assert.equal((await objects()).length, 2);
+    await page.keyboard.press("Control+a");
+    await page.keyboard.press("Delete");
+    assert.deepEqual(await objects(), []);
+    await page.keyboard.press("Control+Shift+v");
+    assert.deepEqual((await objects()).map((object) => object.x), [100], "the cut object pastes in place");
+  });
+
   await t.test("zoom keys", async () => {
     for (const [key, expected] of [["Control+0", 1], ["Control+Equal", 1.1], ["Control+Minus", 1], ["Control+Minus", 0.9]]) {
       await page.keyboard.press(key);

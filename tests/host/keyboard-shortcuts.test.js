@@ -1,7 +1,7 @@
 "use strict";
 // The editor's keys in the real host window with real key and wheel events on the display: arrows
-// nudge and Ctrl+Z undoes, Escape clears the selection, one Ctrl+wheel notch over the canvas is one zoom
-// step, and Ctrl+S opens the save dialog and saves.
+// nudge and Ctrl+Z undoes, Escape clears the selection, duplicate, copy, paste, group and delete, one
+// Ctrl+wheel notch over the canvas is one zoom step, and Ctrl+S opens the save dialog and saves.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
@@ -39,6 +39,23 @@ test("keys and the wheel in the host window", async (t) => {
   await until(async () => (await shapeX()) === shape.x, { what: "the nudge undone" });
   xdotool("key", "Escape");
   await until(() => host.evaluate("return window.TarvoSlidesEditor.getState().selectionCount === 0;"), { what: "the cleared selection" });
+
+  const objects = () => host.evaluate(`return window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects
+    .map((object) => Boolean(object.groupId));`);
+  const count = (n, what) => until(async () => (await objects()).length === n, { what });
+  xdotool("key", "ctrl+a");
+  xdotool("key", "ctrl+d");
+  await count(2, "the duplicate");
+  xdotool("key", "ctrl+c");
+  xdotool("key", "ctrl+v");
+  await count(3, "the pasted copy");
+  xdotool("key", "ctrl+a");
+  xdotool("key", "ctrl+g");
+  await until(async () => (await objects()).every(Boolean), { what: "the group" });
+  xdotool("key", "Delete");
+  await count(0, "the deleted group");
+  xdotool("key", "ctrl+z");
+  await count(3, "the group back after undo");
 
   xdotool("key", "ctrl+0");
   await until(() => host.evaluate(`return document.getElementById("zoomRange").value === "100";`), { what: "zoom 100 %" });

@@ -142,7 +142,8 @@ test("rules of precedence", async (t) => {
     assert.equal(app.steps(), steps, "the step that switched protection on was not undone");
     app.press("c", { ctrlKey: true });
     app.press("a", { ctrlKey: true });
-    assert.equal(app.toasts.length, toasts + 1, "copy and select all are not refused");
+    assert.equal(app.toasts.slice(toasts + 1).filter((toast) => toast.kind === "error").length, 0, "copy and select all are not refused");
+    assert.equal(app.run("objectClipboard.map((object) => object.id).join()"), "box", "Mod+C copied");
     assert.equal(app.selected().length, 6);
     assert.equal(JSON.stringify(app.run("project.slides")), before);
     app.run("project.settings.protection.enabled = false; commitHistory()");
