@@ -165,7 +165,8 @@ function drawPanel() {
 function inkColorField() {
   const caption = element("span", "ribbon-field-caption", { "data-i18n": "inkColor" });
   caption.textContent = translate("inkColor", "Color");
-  return colorField("ink-color", "#2563eb", [caption], { attributes: { id: "inkColorInput" } });
+  return fieldStack([caption, colorField("ink-color", "#2563eb", [], { attributes: { id: "inkColorInput",
+    "aria-label": caption.textContent, "data-i18n-aria-label": "inkColor" } })]);
 }
 
 function slidePanel() {
