@@ -1,0 +1,67 @@
+"use strict";
+// The ribbon in the real host window, pressed with the real pointer: Insert → Text adds a text frame,
+// and File → Save opens the save dialog and writes the project.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { execFileSync } = require("node:child_process");
+const { startEditor, signOwner, until } = require("./support/editor");
+
+const xdotool = (...args) => execFileSync("xdotool", args.map(String), { encoding: "utf8" }).trim();
+
+function windowOrigin() {
+  const id = xdotool("search", "--onlyvisible", "--name", "Tarvo Slidora").split("\n")[0];
+  const geometry = xdotool("getwindowgeometry", "--shell", id);
+  return [Number(/X=(\d+)/.exec(geometry)[1]), Number(/Y=(\d+)/.exec(geometry)[1])];
+}
+
+// The screen point at the centre of the element the selector finds (plus an offset in page pixels).
+async function screenPointOf(host, selector, dx = 0, dy = 0) {
+  const box = await host.evaluate(`const box = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };`);
+  const [x, y] = windowOrigin();
+  return [Math.round(x + box.x + dx), Math.round(y + box.y + dy)];
+}
+
+async function press(host, selector) {
+  const [x, y] = await screenPointOf(host, selector);
+  xdotool("mousemove", "--sync", x, y);
+  xdotool("click", "1");
+}
+
+test("ribbon buttons pressed in the real window insert a text frame and save the project", async (t) => {
+  const host = await startEditor();
+  t.after(() => host.stop());
+  const objectCount = () => host.evaluate("return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.length;");
+  const before = await objectCount();
+
+  await press(host, '[data-ribbon-tab="insert"]');
+  await press(host, '[data-ribbon-panel="insert"] [data-insert-type="text"]');
+  // The text button places a frame at once, or arms the text tool when the drawing tools are on the page.
+  const armed = await until(() => host.evaluate(`const objects = TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.length;
+    const tool = TarvoSlidesEditor.getState().activeTool;
+    return objects === ${before} + 1 ? "placed" : (tool === "text" ? "armed" : null);`), { what: "the text button's effect" });
+  if (armed === "armed") {
+    const [x, y] = await screenPointOf(host, "#canvasFrame");
+    xdotool("mousemove", "--sync", x - 100, y - 40);
+    xdotool("mousedown", "1");
+    for (let step = 1; step <= 4; step += 1) xdotool("mousemove", "--sync", x - 100 + step * 50, y - 40 + step * 20);
+    xdotool("mouseup", "1");
+  }
+  await until(async () => (await objectCount()) === before + 1, { what: "the text frame" });
+  assert.equal(await host.evaluate("return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.at(-1).type;"), "text");
+
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-ribbon-"));
+  t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+  const file = path.join(folder, "ribbon.tslid");
+  await host.evaluate(`document.activeElement && document.activeElement.blur(); return true;`);
+  await press(host, '[data-ribbon-tab="file"]');
+  await host.answerFileDialog(file);
+  await press(host, '[data-ribbon-panel="file"] [data-slides-command="file-save"]');
+  await signOwner(host);
+  await until(() => fs.existsSync(file) && fs.statSync(file).size > 0, { what: "the project saved from File → Save" });
+  await until(() => host.evaluate(`return !document.querySelector('[data-slides-command="file-save"]').classList.contains("has-unsaved-changes");`),
+    { what: "the Save mark cleared after saving" });
+});
