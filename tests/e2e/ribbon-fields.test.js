@@ -1,6 +1,7 @@
 "use strict";
 // The ribbon's form fields on the served editor page in Chromium: the size field applies as the user
-// types and not again when the field is left, a list applies once on its change.
+// types and not again when the field is left, a list applies once on its change, both change the frame,
+// and two frames of different sizes and weights show the mixed states.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startBrowser } = require("./support/browser");
@@ -28,8 +29,24 @@ test("ribbon fields send their commands as the user edits them", async (t) => {
   await page.keyboard.type("12");
   await page.keyboard.press("Tab");
   assert.deepEqual(await calls(), [["text-font-size", "1"], ["text-font-size", "12"]]);
+  const frameStyle = () => page.evaluate(() => window.TarvoSlidesClipboardTestApi.selected()[0].style);
+  assert.equal((await frameStyle()).fontSize, 12);
+  assert.equal(await page.locator(size).inputValue(), "12");
 
   await page.selectOption('[data-ribbon-panel="home"] [data-ribbon-control="font-family"]', "Roboto");
   assert.deepEqual(await calls(), [["text-font-family", "Roboto"]]);
+  assert.equal((await frameStyle()).fontFamily, "Roboto");
+
+  // Two frames of different sizes and weights: the size field shows 18 and Bold is mixed.
+  await page.evaluate(async () => {
+    const first = window.TarvoSlidesClipboardTestApi.selected()[0].id;
+    const second = window.TarvoSlidesClipboardTestApi.insertText("Other").id;
+    await window.TarvoSlidesEditor.execute("text-font-size", { value: 24 });
+    await window.TarvoSlidesEditor.execute("text-bold");
+    window.TarvoSlidoraDeepAuditTestApi.selectIds([first, second]);
+  });
+  await page.waitForFunction(() => window.TarvoSlidesEditor.getState().fontWeightMixed === true);
+  assert.equal(await page.locator(size).inputValue(), "18");
+  assert.equal(await page.locator('[data-slides-command="text-bold"]').getAttribute("aria-pressed"), "mixed");
   assert.deepEqual(page.problems, []);
 });

@@ -1,6 +1,7 @@
 "use strict";
-// The ribbon in the real host window, pressed with the real pointer: Insert → Text adds a text frame,
-// and File → Save opens the save dialog and writes the project.
+// The ribbon in the real host window, pressed with the real pointer and keys: Insert → Text adds a text
+// frame, the size typed into the Home tab's field changes it, and File → Save opens the save dialog and
+// writes the project.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
@@ -31,7 +32,7 @@ async function press(host, selector) {
   xdotool("click", "1");
 }
 
-test("ribbon buttons pressed in the real window insert a text frame and save the project", async (t) => {
+test("the ribbon in the real window inserts a text frame, sizes it and saves the project", async (t) => {
   const host = await startEditor();
   t.after(() => host.stop());
   const objectCount = () => host.evaluate("return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.length;");
@@ -52,6 +53,16 @@ test("ribbon buttons pressed in the real window insert a text frame and save the
   }
   await until(async () => (await objectCount()) === before + 1, { what: "the text frame" });
   assert.equal(await host.evaluate("return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.at(-1).type;"), "text");
+
+  // The new frame is selected: typing a size into the Home tab's field changes it.
+  await press(host, '[data-ribbon-tab="home"]');
+  const [sizeX, sizeY] = await screenPointOf(host, '[data-ribbon-panel="home"] [data-ribbon-control="font-size"]');
+  xdotool("mousemove", "--sync", sizeX, sizeY);
+  xdotool("click", "--repeat", "3", "1");
+  xdotool("type", "30");
+  xdotool("key", "Tab");
+  await until(() => host.evaluate(`const frame = TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.at(-1);
+    return frame.style.fontSize === 30;`), { what: "the frame at the size typed into the ribbon" });
 
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-ribbon-"));
   t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
