@@ -32,13 +32,20 @@ async function press(host, selector) {
   xdotool("click", "1");
 }
 
+// The page handles the pointer after xdotool returns: the next measurement waits for the panel.
+async function showTab(host, key) {
+  await press(host, `[data-ribbon-tab="${key}"]`);
+  await until(() => host.evaluate(`return document.querySelector('[data-ribbon-panel="${key}"]').classList.contains("active");`),
+    { what: `the ${key} panel` });
+}
+
 test("the ribbon in the real window inserts a text frame, sizes it and saves the project", async (t) => {
   const host = await startEditor();
   t.after(() => host.stop());
   const objectCount = () => host.evaluate("return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.length;");
   const before = await objectCount();
 
-  await press(host, '[data-ribbon-tab="insert"]');
+  await showTab(host, "insert");
   await press(host, '[data-ribbon-panel="insert"] [data-insert-type="text"]');
   // The text button places a frame at once, or arms the text tool when the drawing tools are on the page.
   const armed = await until(() => host.evaluate(`const objects = TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.length;
@@ -55,10 +62,14 @@ test("the ribbon in the real window inserts a text frame, sizes it and saves the
   assert.equal(await host.evaluate("return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.at(-1).type;"), "text");
 
   // The new frame is selected: typing a size into the Home tab's field changes it.
-  await press(host, '[data-ribbon-tab="home"]');
-  const [sizeX, sizeY] = await screenPointOf(host, '[data-ribbon-panel="home"] [data-ribbon-control="font-size"]');
+  await showTab(host, "home");
+  const sizeField = '[data-ribbon-panel="home"] [data-ribbon-control="font-size"]';
+  const [sizeX, sizeY] = await screenPointOf(host, sizeField);
   xdotool("mousemove", "--sync", sizeX, sizeY);
   xdotool("click", "--repeat", "3", "1");
+  await until(() => host.evaluate(`const field = document.querySelector('${sizeField}');
+    return document.activeElement === field && field.selectionStart === 0 && field.selectionEnd === field.value.length;`),
+    { what: "the size field focused with its text selected" });
   xdotool("type", "30");
   xdotool("key", "Tab");
   await until(() => host.evaluate(`const frame = TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.at(-1);
@@ -68,7 +79,7 @@ test("the ribbon in the real window inserts a text frame, sizes it and saves the
   t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
   const file = path.join(folder, "ribbon.tslid");
   await host.evaluate(`document.activeElement && document.activeElement.blur(); return true;`);
-  await press(host, '[data-ribbon-tab="file"]');
+  await showTab(host, "file");
   await host.answerFileDialog(file);
   await press(host, '[data-ribbon-panel="file"] [data-slides-command="file-save"]');
   await signOwner(host);
