@@ -4,6 +4,7 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { loadScripts, pageScriptOrder } = require("./support/page-loader");
+const PANEL_FIXTURE = require("./fixtures/ribbon-panels");
 
 const order = pageScriptOrder("editor/index-zunda.html").filter((step) => typeof step !== "string" || !step.endsWith("/app.js"));
 const ribbonScripts = order.slice(0, order.findIndex((step) => typeof step === "string" && step.endsWith("slides-profile.js")) + 1);
@@ -76,6 +77,23 @@ test("panels hold the listed controls, every panel but File opening with History
     '[data-slides-command="delete-recording"]']) assert.ok(page.document.querySelector(selector), selector);
   assert.equal(page.document.querySelector('[data-slides-command="text-bold"]').getAttribute("data-tarvo-command"), "bold");
   assert.equal(page.document.querySelector('[data-ribbon-panel="insert"] [data-insert-type="text"]').getAttribute("data-tarvo-command"), "textFrame");
+});
+
+test("every panel holds its fields, menus and commands in the listed order", () => {
+  const describe = (control) => {
+    for (const [attribute, prefix] of [["data-ribbon-control", "field:"], ["data-office-menu", "menu:"], ["data-color-menu-trigger", "colour:"]]) {
+      if (control.hasAttribute(attribute)) return `${prefix}${control.getAttribute(attribute)}`;
+    }
+    return control.getAttribute("data-slides-command");
+  };
+  const selector = "[data-slides-command], [data-ribbon-control], [data-office-menu], [data-color-menu-trigger]";
+  for (const [panel, expected] of Object.entries(PANEL_FIXTURE)) {
+    const found = [...page.document.querySelectorAll(`[data-ribbon-panel="${panel}"] :is(${selector})`)]
+      .map((control) => [control.closest("[data-tarvo-ribbon-group]").getAttribute("data-tarvo-ribbon-group"), describe(control),
+        control.getAttribute("data-command-payload") || "-"])
+      .filter(([group]) => group !== "history");
+    assert.deepEqual(found, expected, panel);
+  }
 });
 
 test("clicks run their commands: inserts with their options, bad payloads empty, disabled controls nothing", async () => {
