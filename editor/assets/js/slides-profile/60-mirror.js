@@ -70,7 +70,7 @@ function mirror(snapshot) {
 }
 
 function commandControls(command, predicate) {
-  const all = [...ribbonRoot.querySelectorAll("[data-slides-command]")].filter((control) => control.getAttribute("data-slides-command") === command);
+  const all = [...ribbonRoot.querySelectorAll(`[data-slides-command=${JSON.stringify(command)}]`)];
   return predicate ? all.filter((control) => predicate(parsePayload(control))) : all;
 }
 

@@ -6,7 +6,7 @@ const FIXED_STYLE_IDS = Object.freeze(["normal", "title", "heading1", "heading2"
 const HEX_COLOR = /^#[0-9a-f]{6}$/i;
 
 function ribbonFields(kind) {
-  return [...ribbonRoot.querySelectorAll("[data-ribbon-control]")].filter((field) => !kind || field.getAttribute("data-ribbon-control") === kind);
+  return [...ribbonRoot.querySelectorAll(kind ? `[data-ribbon-control=${JSON.stringify(kind)}]` : "[data-ribbon-control]")];
 }
 
 function holdsFocus(field) {
@@ -83,11 +83,9 @@ function mirrorStyleTiles(state) {
   }
 }
 
-// Each additional style once; the gallery is left alone while the same styles stay.
+// One tile for each additional style.
 function rebuildMoreStyles(gallery, styles) {
-  const signature = JSON.stringify(styles.map((entry) => [entry.id, entry.name]));
-  if (gallery.getAttribute("data-styles-signature") === signature) return;
-  gallery.setAttribute("data-styles-signature", signature);
+  if (unchanged(gallery, JSON.stringify(styles.map((entry) => [entry.id, entry.name])))) return;
   if (!styles.length) {
     const empty = element("p", "slidora-more-styles-empty", { "data-i18n": "noAdditionalStyles" });
     empty.textContent = translate("noAdditionalStyles", "No additional styles");
@@ -112,7 +110,17 @@ function drawStyleTile(tile, entry) {
   tile.setAttribute("title", sample.textContent);
 }
 
+// What each list or gallery was last built from: an unchanged one is left as it is.
+const builtFrom = new WeakMap();
+
+function unchanged(node, signature) {
+  if (builtFrom.get(node) === signature) return true;
+  builtFrom.set(node, signature);
+  return false;
+}
+
 function replaceOptions(list, entries) {
+  if (unchanged(list, JSON.stringify(entries))) return;
   list.replaceChildren(...entries.map(([value, text, key]) => {
     const option = element("option", null, { value, "data-i18n": key });
     option.textContent = text;
@@ -140,7 +148,9 @@ function mirrorLayoutList(state) {
     list.value = known;
     list.disabled = layouts.length === 0;
   }
+  const signature = JSON.stringify([layouts, known, ribbonState.ready === true]);
   for (const gallery of ribbonRoot.querySelectorAll("[data-layout-gallery]")) {
+    if (unchanged(gallery, signature)) continue;
     if (!layouts.length) {
       const empty = element("p", "office-layout-empty", { "data-i18n": "noLayouts" });
       empty.textContent = translate("noLayouts", "No presentation layouts.");
