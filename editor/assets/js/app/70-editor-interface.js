@@ -19,8 +19,7 @@ function createSlidesEditorInterface() {
       editorSeams.notifyRibbonState();
       return result === true;
     },
-    // The link dialog of the selected object belongs to the object links; until the page has it, no link.
-    insertLink: () => Promise.resolve(false),
+    insertLink: () => editSelectedObjectLink(),
     openSymbolPicker: (anchor) => openSymbolPicker(anchor),
     createQrCode: () => Promise.resolve(typeof createQrCodeObject === "function" ? createQrCodeObject() : false),
     // Barcodes are made in their own dialog; until it is on the page nothing is inserted.

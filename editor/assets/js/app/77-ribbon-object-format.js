@@ -114,7 +114,7 @@ function updateImageFrameAdjustment(kind, value) {
     setLinkedCorners(style, radius);
     style.maskRadius = radius;
   });
-  if (typeof syncImageFrameControls === "function") syncImageFrameControls(image);
+  if (typeof syncImageFrameAdjustmentControls === "function") syncImageFrameAdjustmentControls(image);
   return changed;
 }
 

@@ -44,6 +44,7 @@ async function init() {
   publishAutomationHooks();
   announceEditorReady();
   bindStartupEvents();
+  bindEvents();
   window.TarvoColorPicker = colorPickerGlobal();
   setupColorPickerProxies(document);
 

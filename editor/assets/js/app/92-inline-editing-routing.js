@@ -1,6 +1,6 @@
-// How the page reaches the inline editor: the history's seams, a double-click on a text frame, a press
-// outside the frame being edited, and the page's selection changes while a frame is edited. The
-// canvas pointer routing, when it is on the page, owns the presses and the second press on a frame.
+// How the page reaches the inline editor: the history's seams, a press outside the frame being edited,
+// and the page's selection changes while a frame is edited. The canvas pointer routing, when it is on
+// the page, owns the presses and the second press on a frame; the page wiring owns the double-click.
 
 function installInlineEditingSeams() {
   installEditorSeams({
@@ -12,8 +12,6 @@ function installInlineEditingSeams() {
 }
 
 function bindInlineEditingEvents() {
-  const canvas = document.getElementById("canvas");
-  if (canvas) canvas.addEventListener("dblclick", onCanvasDoubleClick);
   document.addEventListener("pointerdown", onPressOutsideInlineText, true);
   document.addEventListener("selectionchange", onInlineSelectionChange);
   document.addEventListener("keydown", onInlineHistoryKey, true);
@@ -21,12 +19,6 @@ function bindInlineEditingEvents() {
 }
 
 // ---- helpers
-
-function onCanvasDoubleClick(event) {
-  const view = event.target instanceof Element ? event.target.closest(".canvas-object[data-object-id]") : null;
-  if (!view || view.dataset.scope !== activeScope) return;
-  beginInlineTextEdit(view.dataset.objectId, { clientX: event.clientX, clientY: event.clientY });
-}
 
 function onPressOutsideInlineText(event) {
   if (!inlineTextEditId || typeof finishDirectObjectEditBeforeSelection === "function") return;

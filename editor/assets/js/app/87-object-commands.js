@@ -1,0 +1,156 @@
+// The small object commands of the ribbon and the menus (rename, reset, replace the medium, media
+// flags), the speaker notes panel, the settings dialog's view-aid boxes and the slide list's search.
+
+async function renameSelectedObject() {
+  const object = selectedObject();
+  if (!object) return false;
+  const answer = await editorSeams.promptText({
+    title: ruleText("rename", "Rename"), label: ruleText("renameObjectPrompt", "Object name"),
+    value: documentText(object.name), confirmLabel: ruleText("save", "Save"),
+  });
+  const name = documentText(answer).trim();
+  if (!name || name === object.name) return false;
+  object.name = name;
+  return commitObjectCommand();
+}
+
+function resetSelectedTransform() {
+  return changeUnlockedSelection((object) => {
+    object.rotation = 0;
+    object.opacity = 1;
+    object.style = ruleIsRecord(object.style) ? object.style : {};
+    object.style.flipX = false;
+    object.style.flipY = false;
+  });
+}
+
+// The one selected picture, video or sound takes a newly picked file; a locked one too, since the
+// lock guards its place and size, which a picture keeps by width.
+async function replaceSelectedMedia() {
+  const selection = selectedObjects();
+  const object = selection.length === 1 && MEDIA_TYPES.includes(selection[0].type) ? selection[0] : null;
+  if (!object) return false;
+  const media = await pickMedia(object.type);
+  if (!media) return false;
+  object.content = { ...(ruleIsRecord(object.content) ? object.content : {}), src: media.dataUrl, fileName: media.name };
+  if (object.type === "image") {
+    await keepWidthForPicture(object, media.dataUrl);
+    object.style = ruleIsRecord(object.style) ? object.style : {};
+    object.style.cropManual = false;
+    for (const key of ["cropImageX", "cropImageY", "cropImageWidth", "cropImageHeight"]) object.style[key] = 0;
+    delete object.content.crop;
+  } else if (object.type === "video") {
+    object.content.videoUrl = "";
+    object.content.embedUrl = "";
+  }
+  return commitObjectCommand();
+}
+
+function toggleSelectedMediaFlag(key) {
+  const selection = selectedObjects();
+  const object = selection.length === 1 && ["video", "audio"].includes(selection[0].type) && selection[0].locked !== true ? selection[0] : null;
+  if (!object || !["controls", "autoplay", "loop", "muted"].includes(key)) return false;
+  object.content = ruleIsRecord(object.content) ? object.content : {};
+  object.content[key] = object.content[key] !== true;
+  return commitObjectCommand();
+}
+
+// The host has no presenter window.
+function openPresenterView() {
+  return false;
+}
+
+function toggleSpeakerNotes(force) {
+  speakerNotesOpen = typeof force === "boolean" ? force : !speakerNotesOpen;
+  renderSpeakerNotes();
+  requestAnimationFrame(() => editorSeams.refreshRulers());
+  editorSeams.notifyRibbonState();
+  return true;
+}
+
+function renderSpeakerNotes() {
+  const panel = document.getElementById("speakerNotesPanel");
+  const shown = speakerNotesOpen === true && activeScope === "slide";
+  document.body.classList.toggle("speaker-notes-open", shown);
+  if (!panel) return;
+  panel.classList.toggle("hidden", !shown);
+  if (!shown) return;
+  const slide = currentSlide();
+  setElementText("speakerNotesSlideName", slide ? documentText(slide.name) : "");
+  const field = document.getElementById("speakerNotesEditor");
+  if (field && document.activeElement !== field) field.value = slide ? documentText(slide.notesText) : "";
+}
+
+// Typing stores the notes at once (the document is dirty); leaving the field makes the one step.
+function bindSpeakerNotes() {
+  const field = document.getElementById("speakerNotesEditor");
+  if (!field) return;
+  field.addEventListener("input", () => {
+    const slide = activeScope === "slide" ? currentSlide() : null;
+    if (!slide) return;
+    slide.notesText = field.value;
+    setDirty(true);
+  });
+  field.addEventListener("change", () => {
+    if (activeScope !== "slide") return;
+    commitHistory();
+    editorSeams.notifyRibbonState();
+  });
+  field.addEventListener("paste", (event) => {
+    const text = event.clipboardData ? event.clipboardData.getData("text/plain") : "";
+    notePresentationPaste(text, "");
+  });
+}
+
+// The settings dialog's boxes follow the document's view aids.
+function syncEditorAidInputs() {
+  const editor = ruleIsRecord(project && project.editor) ? project.editor : {};
+  const guides = ruleIsRecord(editor.guides) ? editor.guides : {};
+  const rulers = ruleIsRecord(editor.rulers) ? editor.rulers : {};
+  const boxes = {
+    showGridInput: editor.showGrid === true,
+    snapGridInput: editor.snapToGrid !== false,
+    snapObjectsInput: editor.snapToObjects !== false,
+    showRulersInput: rulers.show !== false,
+    showGuidesInput: guides.show !== false,
+    snapGuidesInput: guides.snap !== false,
+  };
+  for (const [id, checked] of Object.entries(boxes)) {
+    const box = document.getElementById(id);
+    if (box) box.checked = checked;
+  }
+}
+
+function resetPageSearch() {
+  pageFilter = "";
+  const field = document.getElementById("pagesSearchInput");
+  if (field) field.value = "";
+}
+
+// ---- helpers
+
+function commitObjectCommand() {
+  commitHistory();
+  editorSeams.renderAll();
+  editorSeams.notifyRibbonState();
+  return true;
+}
+
+// The picture's natural size, applied at the object's current width.
+function keepWidthForPicture(object, dataUrl) {
+  return new Promise((resolve) => {
+    const picture = new Image();
+    const done = () => {
+      const width = picture.naturalWidth || 0;
+      const height = picture.naturalHeight || 0;
+      if (width > 0 && height > 0) {
+        object.content = { ...object.content, naturalWidth: width, naturalHeight: height, aspectRatio: width / height };
+        object.height = Math.max(1, Math.round((ruleNumber(object.width, width) * height) / width));
+      }
+      resolve();
+    };
+    picture.onload = done;
+    picture.onerror = done;
+    picture.src = dataUrl;
+  });
+}
