@@ -95,8 +95,11 @@ function canvasDoubleClickRule(event) {
   }
   const node = target ? target.closest("[data-path-node]") : null;
   if (pathEditId && node) return () => callIfPresent("togglePathNodeKind", node.dataset.pathNode);
-  if (target && target.closest("[contenteditable='true'], .inline-text-editor, .table-cell-editor")) return () => {};
-  if (inlineTextEditId || flowchartTextEditId || shapeTextEditId || tableCellEdit) return () => {};
+  // Inside an editor already open nothing changes; a text being edited only gets its focus back, which
+  // the press that began the edit can lose to the canvas.
+  const surface = inlineTextEditId ? activeInlineTextElement() : null;
+  if (surface && target && surface.contains(target)) return () => beginInlineTextEdit(inlineTextEditId);
+  if (target && target.closest("[contenteditable='true'], [contenteditable='plaintext-only']")) return () => {};
   const view = target ? target.closest(".canvas-object[data-object-id]") : null;
   if (!view || view.dataset.scope !== activeScope) {
     const isolated = view ? objectByIdInScope(view.dataset.objectId) : null;
