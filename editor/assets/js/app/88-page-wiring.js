@@ -62,17 +62,17 @@ function bindEvents() {
   bindNewProjectDialog();
   bindPageTemplateList();
   bindClicks({
-    matchWidthButton: () => callIfPresent("matchSelectionSize", "width"),
-    matchHeightButton: () => callIfPresent("matchSelectionSize", "height"),
-    matchSizeButton: () => callIfPresent("matchSelectionSize", "both"),
-    deleteObjectButton: () => callIfPresent("deleteSelectedObjects"),
-    duplicateObjectButton: () => callIfPresent("duplicateSelectedObject"),
-    motionPathDoneButton: () => callIfPresent("finishMotionPathCanvasEdit", true),
-    motionPathCancelButton: () => callIfPresent("finishMotionPathCanvasEdit", false),
-    motionPathDeleteWaypointButton: () => callIfPresent("deleteSelectedMotionWaypoint"),
+    matchWidthButton: () => callPageOperation("matchSelectionSize", "width"),
+    matchHeightButton: () => callPageOperation("matchSelectionSize", "height"),
+    matchSizeButton: () => callPageOperation("matchSelectionSize", "both"),
+    deleteObjectButton: () => callPageOperation("deleteSelectedObjects"),
+    duplicateObjectButton: () => callPageOperation("duplicateSelectedObject"),
+    motionPathDoneButton: () => callPageOperation("finishMotionPathCanvasEdit", true),
+    motionPathCancelButton: () => callPageOperation("finishMotionPathCanvasEdit", false),
+    motionPathDeleteWaypointButton: () => callPageOperation("deleteSelectedMotionWaypoint"),
     closeProjectStatusDialogButton: () => hideDialog("projectStatusDialog"),
     doneProjectStatusButton: () => hideDialog("projectStatusDialog"),
-    projectStatusButton: () => callIfPresent("openProjectStatusDialog"),
+    projectStatusButton: () => callPageOperation("openProjectStatusDialog"),
   });
   document.addEventListener("pointerdown", closeSurfacesOnOutsideClick, true);
   for (const tab of document.querySelectorAll(".inspector-panel [data-tab]")) tab.addEventListener("click", () => activateSideTab(tab.dataset.tab));
@@ -91,10 +91,10 @@ function onCanvasDoubleClickChain(event) {
 function canvasDoubleClickRule(event) {
   const target = event.target instanceof Element ? event.target : null;
   if (activeTool === "pen" && pathDraft && Array.isArray(pathDraft.nodes) && pathDraft.nodes.length >= 2) {
-    return () => callIfPresent("finalizePathDraft");
+    return () => callPageOperation("finalizePathDraft");
   }
   const node = target ? target.closest("[data-path-node]") : null;
-  if (pathEditId && node) return () => callIfPresent("togglePathNodeKind", node.dataset.pathNode);
+  if (pathEditId && node) return () => callPageOperation("togglePathNodeKind", node.dataset.pathNode);
   // Inside an editor already open nothing changes; a text being edited only gets its focus back, which
   // the press that began the edit can lose to the canvas.
   const surface = inlineTextEditId ? activeInlineTextElement() : null;
@@ -116,15 +116,15 @@ function canvasDoubleClickRule(event) {
           editorSeams.showToast(ruleText("slideNumberFieldNotice", SLIDE_NUMBER_NOTICE));
         }
       };
-    case "flowchart": return () => callIfPresent("beginFlowchartTextEdit", object.id);
+    case "flowchart": return () => callPageOperation("beginFlowchartTextEdit", object.id);
     case "table": {
       const cell = target.closest("[data-row][data-column]");
-      return cell ? () => callIfPresent("beginTableCellEdit", object.id, Number(cell.dataset.row), Number(cell.dataset.column)) : null;
+      return cell ? () => callPageOperation("beginTableCellEdit", object.id, Number(cell.dataset.row), Number(cell.dataset.column)) : null;
     }
     case "formula":
       return () => {
         setSelection([object.id], object.id);
-        callIfPresent("openFormulaEditor", object.id);
+        callPageOperation("openFormulaEditor", object.id);
       };
     case "chart":
       return () => {
@@ -133,8 +133,8 @@ function canvasDoubleClickRule(event) {
         else editorSeams.openChartDataEditor(object.id);
       };
     case "image": return () => openImageEditor(object);
-    case "shape": return () => callIfPresent("beginShapeTextEdit", object.id);
-    case "path": return () => callIfPresent("beginPathEdit", object.id);
+    case "shape": return () => callPageOperation("beginShapeTextEdit", object.id);
+    case "path": return () => callPageOperation("beginPathEdit", object.id);
     default:
       return canIsolateObject(object) ? () => enterIsolationForObject(object) : null;
   }
@@ -150,11 +150,11 @@ function openImageEditor(object) {
       if (typeof openQrCodeDialog === "function") openQrCodeDialog(object.id);
       else editQrCodeObject(object);
     } else {
-      callIfPresent("openBarcodeDialog", object.id);
+      callPageOperation("openBarcodeDialog", object.id);
     }
     return;
   }
-  callIfPresent("beginImageCropEdit", object.id);
+  callPageOperation("beginImageCropEdit", object.id);
 }
 
 // ---- slide list
@@ -265,20 +265,20 @@ function bindAssetPanel() {
   for (const button of document.querySelectorAll("[data-asset-scope]")) {
     button.addEventListener("click", () => {
       activeAssetScope = button.dataset.assetScope === "recent" ? "recent" : "project";
-      callIfPresent("renderAssets");
+      callPageOperation("renderAssets");
     });
   }
   for (const button of document.querySelectorAll("[data-add-asset-kind]")) {
-    button.addEventListener("click", () => callIfPresent("addAssetFromPicker", button.dataset.addAssetKind));
+    button.addEventListener("click", () => callPageOperation("addAssetFromPicker", button.dataset.addAssetKind));
   }
   const search = document.getElementById("assetsSearchInput");
   if (search) {
     search.addEventListener("input", () => {
       assetFilter = search.value;
-      callIfPresent("renderAssets");
+      callPageOperation("renderAssets");
     });
   }
-  bindClicks({ recordAssetButton: () => callIfPresent("openAssetRecorder") });
+  bindClicks({ recordAssetButton: () => callPageOperation("openAssetRecorder") });
   const list = document.getElementById("assetsList");
   if (!list) return;
   list.addEventListener("click", (event) => {
@@ -286,14 +286,14 @@ function bindAssetPanel() {
     const card = assetCardOf(event.target);
     if (!button || !card) return;
     const action = button.dataset.assetAction;
-    if (action === "insert") callIfPresent("insertAsset", card.dataset.assetId, card.dataset.assetSource || activeAssetScope, {});
-    else if (action === "remove-recent") callIfPresent("removeRecentAsset", card.dataset.assetId);
-    else if (action === "remove-project") callIfPresent("removeStoredProjectAsset", card.dataset.assetId);
+    if (action === "insert") callPageOperation("insertAsset", card.dataset.assetId, card.dataset.assetSource || activeAssetScope, {});
+    else if (action === "remove-recent") callPageOperation("removeRecentAsset", card.dataset.assetId);
+    else if (action === "remove-project") callPageOperation("removeStoredProjectAsset", card.dataset.assetId);
   });
   list.addEventListener("dblclick", (event) => {
     const card = assetCardOf(event.target);
     if (!card || event.target.closest("button")) return;
-    callIfPresent("insertAsset", card.dataset.assetId, card.dataset.assetSource || activeAssetScope, {});
+    callPageOperation("insertAsset", card.dataset.assetId, card.dataset.assetSource || activeAssetScope, {});
   });
   list.addEventListener("dragstart", (event) => {
     const card = assetCardOf(event.target);
@@ -326,7 +326,7 @@ function bindAssetDrop(canvas) {
     event.preventDefault();
     const data = assetDropData(event.dataTransfer.getData(ASSET_DRAG_TYPE));
     if (!data) return;
-    callIfPresent("insertAsset", data.id, data.source, { point: pointerToCanvas(event) });
+    callPageOperation("insertAsset", data.id, data.source, { point: pointerToCanvas(event) });
   });
 }
 
@@ -353,10 +353,10 @@ function closeSurfacesOnOutsideClick(event) {
   if (!target) return;
   const outside = (selector) => !target.closest(selector);
   if (stylePresetPopoverObjectId && outside("#stylePresetPopover") && outside(".selection-quick-toolbar")) closeStylePresetPopover();
-  if (outside(".object-context-menu, #objectContextMenu")) callIfPresent("hideObjectContextMenu");
-  if (outside(".table-cell-context-menu")) callIfPresent("hideTableCellContextMenu");
-  if (outside(".stacked-objects-menu")) callIfPresent("hideStackedObjectsMenu");
-  if (outside(".preview-menu")) callIfPresent("closePreviewMenu");
+  if (outside(".object-context-menu, #objectContextMenu")) callPageOperation("hideObjectContextMenu");
+  if (outside(".table-cell-context-menu")) callPageOperation("hideTableCellContextMenu");
+  if (outside(".stacked-objects-menu")) callPageOperation("hideStackedObjectsMenu");
+  if (outside(".preview-menu")) callPageOperation("closePreviewMenu");
   if (outside(".history-popover") && outside("[data-tarvo-command^='history']")) hideHistoryPopover();
 }
 
@@ -413,8 +413,8 @@ function bindNewProjectDialog() {
     closeNewProjectDialogButton: closeNewProjectDialog,
     newProjectAdvancedButton: () => {
       closeNewProjectDialog();
-      if (presentationProtected()) callIfPresent("openPresentationPropertiesDialog");
-      else callIfPresent("openProjectSettingsDialog");
+      if (presentationProtected()) callPageOperation("openPresentationPropertiesDialog");
+      else callPageOperation("openProjectSettingsDialog");
     },
   });
   for (const id of ["newProjectWidthInput", "newProjectHeightInput"]) {
@@ -461,7 +461,7 @@ function bindClicks(handlers) {
 }
 
 // Calls an operation of another part of the editor when it is on the page.
-function callIfPresent(name, ...args) {
+function callPageOperation(name, ...args) {
   const operation = EDITOR_OPTIONAL_OPERATIONS[name];
   return typeof operation === "function" ? operation(...args) : undefined;
 }
