@@ -4,19 +4,8 @@
 // and undo puts it back.
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { execFileSync } = require("node:child_process");
 const { startEditor, until } = require("./support/editor");
-
-const xdotool = (...args) => execFileSync("xdotool", args.map(String), { encoding: "utf8" }).trim();
-
-// The screen point of a page point: the web view fills the main window.
-function screenPoint(point) {
-  const id = xdotool("search", "--onlyvisible", "--name", "Tarvo Slidora").split("\n")[0];
-  const geometry = xdotool("getwindowgeometry", "--shell", id);
-  const x = Number(/X=(\d+)/.exec(geometry)[1]);
-  const y = Number(/Y=(\d+)/.exec(geometry)[1]);
-  return [Math.round(x + point.x), Math.round(y + point.y)];
-}
+const { xdotool, screenPoint } = require("./support/pointer");
 
 test("a shape inserted from the command interface is dragged with the mouse and undone in one step", async (t) => {
   const host = await startEditor();

@@ -4,10 +4,8 @@
 // lands in the recent colours, and those survive a restart of the host.
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { execFileSync } = require("node:child_process");
 const { startEditor, until } = require("./support/editor");
-
-const xdotool = (...args) => execFileSync("xdotool", args.map(String), { encoding: "utf8" }).trim();
+const { xdotool, clickAt } = require("./support/pointer");
 const visibleWindows = () => {
   try {
     return xdotool("search", "--onlyvisible", "--name", "").split("\n").filter(Boolean).length;
@@ -15,21 +13,6 @@ const visibleWindows = () => {
     return 0;
   }
 };
-
-// The screen point of a page point: the web view fills the main window.
-function screenPoint(point) {
-  const id = xdotool("search", "--onlyvisible", "--name", "Tarvo Slidora").split("\n")[0];
-  const geometry = xdotool("getwindowgeometry", "--shell", id);
-  const x = Number(/X=(\d+)/.exec(geometry)[1]);
-  const y = Number(/Y=(\d+)/.exec(geometry)[1]);
-  return [Math.round(x + point.x), Math.round(y + point.y)];
-}
-
-function clickAt(point) {
-  const [x, y] = screenPoint(point);
-  xdotool("mousemove", "--sync", x, y);
-  xdotool("click", "1");
-}
 
 const press = (...keys) => { for (const key of keys) xdotool("key", key); };
 

@@ -75,7 +75,7 @@ async function settle(window) {
 }
 
 const state = (window) => JSON.parse(JSON.stringify(window.TarvoSlidesEditor.getState()));
-const slideNames = (window) => [...window.document.querySelectorAll("#slidesList [data-slide-id]")].map((row) => row.textContent);
+const slideNames = (window) => [...window.document.querySelectorAll("#slidesList .slide-card .slide-label")].map((label) => label.textContent);
 
 test("a plain start: one blank slide, clean history, frozen interface, ready announced once", async (t) => {
   const { window, calls } = await startEditor();

@@ -34,7 +34,7 @@ function duplicateSlide() {
   if (refuseProtectedSlideOperation()) return [];
   const chosen = selectedSlidesInOrder();
   if (!chosen.length) return [];
-  const copies = chosen.map(copySlideWithNewIds);
+  const copies = chosen.map(cloneSlideForDuplicate);
   const last = Math.max(...chosen.map((slide) => project.slides.indexOf(slide)));
   project.slides.splice(last + 1, 0, ...copies);
   currentSlideId = copies[0].id;
@@ -123,6 +123,22 @@ function cloneObjectsWithNewIds(objects, offset = 0, sourceList = null) {
   return copies;
 }
 
+// A deep copy with new ids for the slide, its objects and its animation steps; the steps follow the
+// copied objects.
+function cloneSlideForDuplicate(source) {
+  const core = presentationCore();
+  const copy = core.clone({ ...source, objects: [] });
+  const objects = cloneObjectsWithNewIds(source.objects, 0, source.objects);
+  copy.id = ruleNewId("slide");
+  copy.name = `${documentText(source.name)} copy`;
+  copy.objects = [...objects];
+  const steps = (Array.isArray(source.animationSequence) ? source.animationSequence : [])
+    .filter((step) => ruleIsRecord(step) && objects.idMap.has(step.objectId))
+    .map((step) => ({ ...core.clone(step), id: ruleNewId("animation-step"), objectId: objects.idMap.get(step.objectId) }));
+  copy.animationSequence = normalizeAnimationSequence(steps, new Set(copy.objects.map((object) => object.id)));
+  return copy;
+}
+
 // ---- helpers
 
 function refuseProtectedSlideOperation() {
@@ -155,18 +171,6 @@ function slidesByIds(slideIds) {
     return project.slides.filter((slide) => wanted.has(slide.id));
   }
   return selectedSlidesInOrder();
-}
-
-function copySlideWithNewIds(slide) {
-  const copy = presentationCore().clone({ ...slide, objects: [] });
-  const objects = cloneObjectsWithNewIds(slide.objects, 0, slide.objects);
-  copy.id = ruleNewId("slide");
-  copy.name = `${documentText(slide.name)} copy`;
-  copy.objects = [...objects];
-  copy.animationSequence = (Array.isArray(slide.animationSequence) ? slide.animationSequence : [])
-    .filter((step) => step && objects.idMap.has(step.objectId))
-    .map((step) => ({ ...presentationCore().clone(step), id: ruleNewId("animation-step"), objectId: objects.idMap.get(step.objectId) }));
-  return copy;
 }
 
 function remapTextCopy(copy, idMap) {

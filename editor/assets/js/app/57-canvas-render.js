@@ -13,8 +13,7 @@ const CANVAS_LAYER_BASES = Object.freeze({ master: 0, slide: 10000, masterTop: 2
 function renderAll() {
   if (!project) return;
   ensureIsolationValid();
-  if (typeof renderSlides === "function") renderSlides();
-  else renderStartupSlideList();
+  renderSlides();
   renderCanvas();
   for (const pass of [
     typeof renderProjectProperties === "function" ? renderProjectProperties : null,
@@ -27,8 +26,7 @@ function renderAll() {
   ]) {
     if (pass) pass();
   }
-  if (typeof renderCurrentPageName === "function") renderCurrentPageName();
-  else renderStartupPageName();
+  renderCurrentPageName();
   if (typeof renderSpeakerNotes === "function") renderSpeakerNotes();
   if (typeof applyPresentationProtectionState === "function") applyPresentationProtectionState();
   setStatus(t("ready"));

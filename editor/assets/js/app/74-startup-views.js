@@ -1,11 +1,10 @@
 // The page's own answers to the session seams it serves from the start: notices, questions, the text
-// prompt, the editor state event, the canvas passes and the fit, and the slide list names and the
-// current page's name until the slide list and the inspector bring their own.
+// prompt, the editor state event, the canvas passes and the fit, and the slide list.
 
 function installStartupSeams() {
   installEditorSeams({
     renderAll,
-    renderSlideList: renderStartupSlideList,
+    renderSlideList: renderSlides,
     notifyRibbonState,
     fitCanvasToWindow: (options) => (options && options.stable ? fitCanvasToWindowStable() : fitCanvasToWindow()),
     renderHistoryList,
@@ -30,27 +29,6 @@ function markRibbonSaveButton(dirtyNow) {
   for (const button of document.querySelectorAll('.tarvo-slides-ribbon [data-slides-command="file-save"]')) {
     button.classList.toggle("has-unsaved-changes", dirtyNow === true);
   }
-}
-
-function renderStartupPageName() {
-  const slide = project ? currentSlide() : null;
-  const pageName = els.currentPageName || document.getElementById("currentPageName");
-  if (pageName) pageName.textContent = slide ? documentText(slide.name) : "";
-}
-
-function renderStartupSlideList() {
-  const list = els.slidesList || document.getElementById("slidesList");
-  if (!list) return;
-  list.replaceChildren(...(project ? project.slides : []).map((slide, index) => {
-    const row = document.createElement("button");
-    row.type = "button";
-    row.className = "slide-list-item";
-    row.dataset.slideId = slide.id;
-    row.classList.toggle("active", slide.id === currentSlideId);
-    row.setAttribute("aria-current", slide.id === currentSlideId ? "true" : "false");
-    row.textContent = documentText(slide.name) || tf("slideDefault", { n: index + 1 });
-    return row;
-  }));
 }
 
 // The host's confirm answers with a promise, the browser's at once; both become a promise of a boolean.

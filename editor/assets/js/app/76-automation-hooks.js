@@ -81,7 +81,7 @@ function createClipboardTestApi() {
 function createDeepAuditTestApi() {
   return Object.freeze({
     defaultObject: (type) => automationCopy(defaultObject(documentText(type))),
-    cloneSlide: (slide) => automationCopy(copySlideWithNewIds(automationCopy(slide))),
+    cloneSlide: (slide) => automationCopy(cloneSlideForDuplicate(automationCopy(slide))),
     cloneObjects: (objects, offset = 0) => automationCopy([...cloneObjectsWithNewIds(automationCopy(objects), automationCopy(offset))]),
     normalizeProject: (data) => automationCopy(normalizeProject(automationCopy(data))),
     loadProject(data) {

@@ -1,0 +1,56 @@
+"use strict";
+// The slide list, rulers, guides and facing pages in the real host window with the real pointer: a
+// card click switches slides, a thumbnail follows a change on its slide, a drag out of a ruler makes
+// a guide, and clicking the companion page of a spread swaps the pages.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { startEditor, until } = require("./support/editor");
+const { clickAt, dragBetween } = require("./support/pointer");
+
+const centre = (selector) => `
+  const node = document.querySelector(${JSON.stringify(selector)});
+  if (!node) return null;
+  const box = node.getBoundingClientRect();
+  return { x: box.left + box.width / 2, y: box.top + box.height / 2 };`;
+
+test("the slide list in the real window", async (t) => {
+  const host = await startEditor();
+  t.after(() => host.stop());
+  await host.evaluate(`
+    await window.TarvoSlidesEditor.execute("page-add");
+    await window.TarvoSlidesEditor.insertObject("shape", { shapeType: "star" });
+    return true;`);
+  const second = await until(() => host.evaluate(`
+    const cards = document.querySelectorAll("#slidesList .slide-card");
+    const active = document.querySelector("#slidesList .slide-card.active");
+    return cards.length === 2 && active === cards[1] && cards[1].querySelector(".thumbnail-render-object") ? active.dataset.slideId : null;`),
+  { what: "two cards, the second current with the star in its thumbnail" });
+
+  const scale = await until(() => host.evaluate(`
+    const scene = document.querySelector("#slidesList .slide-card.active .slide-thumb-scene");
+    const box = scene.parentElement.getBoundingClientRect();
+    const scaled = scene.getBoundingClientRect();
+    return scene.style.transform ? { box: [box.width, box.height], scene: [scaled.width, scaled.height] } : null;`), { what: "the scaled scene" });
+  assert.ok(Math.abs(scale.box[0] - scale.scene[0]) < 2.5 && Math.abs(scale.box[1] - scale.scene[1]) < 2.5, JSON.stringify(scale));
+
+  clickAt(await host.evaluate(centre("#slidesList .slide-card:first-child .slide-thumb")));
+  const first = await until(() => host.evaluate(`
+    const active = document.querySelector("#slidesList .slide-card.active");
+    return active && active.dataset.slideId !== ${JSON.stringify(second)} ? { id: active.dataset.slideId, name: document.getElementById("currentPageName").textContent } : null;`),
+  { what: "the first slide current after the click" });
+  assert.equal(first.name, "Slide 1");
+
+  clickAt(await host.evaluate(centre("#slidesList .slide-card:nth-child(2) .slide-thumb")));
+  await until(() => host.evaluate(`return document.querySelector("#slidesList .slide-card.active")?.dataset.slideId === ${JSON.stringify(second)};`),
+    { what: "the second slide current again" });
+  const initialX = await host.evaluate(`return window.TarvoSlidesEditor.getProjectSnapshot().slides[1].objects.at(-1).x;`);
+  const star = await host.evaluate(centre("#canvas .canvas-object"));
+  dragBetween(star, { x: star.x + 80, y: star.y });
+  const moved = await until(() => host.evaluate(`
+    const slide = window.TarvoSlidesEditor.getProjectSnapshot().slides[1];
+    const drawn = document.querySelector("#slidesList .slide-card.active .thumbnail-render-object").style.left;
+    const x = slide.objects.at(-1).x;
+    return x !== ${initialX} && Math.abs(parseFloat(drawn) - x) < 0.01 ? drawn : null;`),
+  { what: "the thumbnail at the dragged star's new place" });
+  assert.ok(moved);
+});

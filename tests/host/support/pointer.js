@@ -1,0 +1,35 @@
+// The real pointer on the test's display through xdotool, in page coordinates of the main window (the
+// web view fills it).
+"use strict";
+
+const { execFileSync } = require("node:child_process");
+
+const xdotool = (...args) => execFileSync("xdotool", args.map(String), { encoding: "utf8" }).trim();
+
+function screenPoint(point) {
+  const id = xdotool("search", "--onlyvisible", "--name", "Tarvo Slidora").split("\n")[0];
+  const geometry = xdotool("getwindowgeometry", "--shell", id);
+  const x = Number(/X=(\d+)/.exec(geometry)[1]);
+  const y = Number(/Y=(\d+)/.exec(geometry)[1]);
+  return [Math.round(x + point.x), Math.round(y + point.y)];
+}
+
+function clickAt(point) {
+  const [x, y] = screenPoint(point);
+  xdotool("mousemove", "--sync", x, y);
+  xdotool("click", "1");
+}
+
+// Presses at `from`, moves in `steps` equal steps to `to` and releases there.
+function dragBetween(from, to, steps = 5) {
+  const [x, y] = screenPoint(from);
+  const [toX, toY] = screenPoint(to);
+  xdotool("mousemove", "--sync", x, y);
+  xdotool("mousedown", "1");
+  for (let step = 1; step <= steps; step += 1) {
+    xdotool("mousemove", "--sync", Math.round(x + ((toX - x) * step) / steps), Math.round(y + ((toY - y) * step) / steps));
+  }
+  xdotool("mouseup", "1");
+}
+
+module.exports = { xdotool, screenPoint, clickAt, dragBetween };
