@@ -61,10 +61,13 @@ test("editor keys on the served page", async (t) => {
     await load();
     const objects = () => page.evaluate(() => window.TarvoSlidoraDeepAuditTestApi.project().slides[0].objects
       .map((object) => ({ x: object.x, grouped: Boolean(object.groupId) })));
+    // Pasting reads the system clipboard first, so its objects arrive a moment later.
+    const settled = (count) => page.waitForFunction((n) => window.TarvoSlidoraDeepAuditTestApi.project().slides[0].objects.length === n, count);
     await page.keyboard.press("Control+d");
     assert.deepEqual((await objects()).map((object) => object.x), [100, 118]);
     await page.keyboard.press("Control+c");
     await page.keyboard.press("Control+v");
+    await settled(3);
     assert.deepEqual((await objects()).map((object) => object.x), [100, 118, 136]);
     await page.keyboard.press("Control+a");
     assert.equal(await selection(), 3);
@@ -79,6 +82,7 @@ test("editor keys on the served page", async (t) => {
     await page.keyboard.press("Delete");
     assert.deepEqual(await objects(), []);
     await page.keyboard.press("Control+Shift+v");
+    await settled(1);
     assert.deepEqual((await objects()).map((object) => object.x), [100], "the cut object pastes in place");
   });
 

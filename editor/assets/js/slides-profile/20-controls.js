@@ -83,7 +83,7 @@ function menuControl(spec, items) {
     "aria-haspopup": "menu", ...(spec.attributes || {}) } });
   trigger.classList.add("office-menu-trigger");
   if (spec.noCaret) trigger.setAttribute("data-tarvo-no-caret", "1");
-  const menu = element("div", ["office-menu", "hidden"], { role: "menu", "data-office-menu-panel": spec.menu });
+  const menu = element("div", ["office-popup-menu", "hidden"], { role: "menu", "data-office-popup": spec.menu });
   for (const item of items) menu.append(item instanceof Node ? item : commandControl({ form: "item", ...item }));
   wrap.append(trigger, menu);
   return wrap;

@@ -52,13 +52,13 @@ function filePanel() {
   const file = (key, icon, command, extra = {}) => c("file", key, icon, command, undefined,
     { attributes: { "data-file-glyph": icon, ...(extra.attributes || {}) }, ...extra });
   return [
-    { key: "file", compact: true, controls: [...controls([file("newProject", "file-plus", "file-new"), file("openProject", "folder-open", "file-open"),
-      file("save", "save", "file-save"), file("saveAs", "save", "file-save-as"),
+    { key: "file", compact: true, controls: [commandControl(file("newProject", "file-plus", "file-new")),
+      openSplit(file("openProject", "folder-open", "file-open", { attributes: { "data-tarvo-no-caret": "1" } })), ...controls([      file("save", "save", "file-save"), file("saveAs", "save", "file-save-as"),
         file("print", "printer", "file-print"), file("export", "share-2", "file-export")])] },
     { key: "project", label: "presentation", controls: controls([file("properties", "sliders-horizontal", "project-settings")]) },
     { key: "pictures", controls: controls([file("compressPictures", "image", "compress-all-pictures")]) },
     { key: "appearance", controls: [commandControl(file("darkMode", "moon", "toggle-theme", { classes: ["office-theme-toggle"] })),
-      commandControl(file("settings", "settings-2", "", { attributes: { "data-tarvo-office-settings-open": "" } }))] },
+      languageMenu(), commandControl(file("settings", "settings-2", "", { attributes: { "data-tarvo-office-settings-open": "" } }))] },
     { key: "evidence", label: "evidenceGroup", controls: controls([file("evidenceOfAuthorship", "shield-check", "",
       { attributes: { "data-tarvo-zunda-evidence-open": "", "aria-haspopup": "dialog" } })]) },
     { key: "help", controls: controls([file("about", "circle-help", "file-about")]) },
@@ -174,7 +174,7 @@ function slidePanel() {
   recordingActions.append(...controls([c("small", "playRecording", "tv-minimal-play", "play-recording"),
     c("small", "deleteRecording", "trash-2", "delete-recording")]));
   return [
-    { key: "transition", controls: [commandControl(c("large", "preview", "play", "slide-transition-preview")),
+    { key: "transition", controls: [commandControl(c("large", "preview", "play", "slide-transition-preview")), transitionGallery(),
       fieldStack([numberField("slide-transition-duration", [0.05, 10, 0.05, 0.35], "duration", "Duration (s)"),
         numberField("slide-auto-advance", [0, 3600, 0.5, 0], "autoAdvance", "Auto advance (s)")]),
       commandControl(c("small", "applyTransitionToAll", "copy", "slide-transition-apply-all"))] },

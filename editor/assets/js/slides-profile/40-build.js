@@ -41,9 +41,12 @@ ribbon.build = function build() {
   if (workspace) shell.insertBefore(root, workspace);
   else shell.prepend(root);
   ribbon.setTab("home");
+  setUpRibbonOverflow(root);
+  syncProtectedPanels();
   if (ui && typeof ui.hydrate === "function") ui.hydrate(root);
   if (window.TarvoIcons && typeof window.TarvoIcons.hydrate === "function") window.TarvoIcons.hydrate(root);
   root.addEventListener("click", onRibbonClick);
+  root.addEventListener("keydown", onRibbonKeydown);
   root.addEventListener("tarvo:color-extra", onColorExtra);
   root.addEventListener("change", onFieldChange);
   root.addEventListener("input", onFieldInput);
@@ -59,8 +62,9 @@ ribbon.setTab = function setTab(name) {
   for (const tab of ribbonRoot.querySelectorAll(".slides-ribbon-tab")) tab.classList.toggle("active", tab.getAttribute("data-ribbon-tab") === key);
   for (const panel of ribbonRoot.querySelectorAll(".slides-ribbon-panel")) {
     const active = panel.getAttribute("data-ribbon-panel") === key;
-    if (!active && panel.classList.contains("active")) closeMenus(panel);
+    if (!active && panel.classList.contains("active")) closePanelOverflow(panel);
     panel.classList.toggle("active", active);
+    if (active && panel.__slidoraOverflow) panel.__slidoraOverflow.layout();
   }
   const strip = ribbonRoot.querySelector(".slides-ribbon-tabs");
   if (strip && typeof strip.__tarvoUiTabsSync === "function") strip.__tarvoUiTabsSync();

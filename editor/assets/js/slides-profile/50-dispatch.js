@@ -59,34 +59,6 @@ function parsePayload(control) {
   }
 }
 
-// The ribbon's own menus and the pop-ups of the kit's formatting sections.
-function closeMenus(scope) {
-  const root = scope || ribbonRoot;
-  if (!root) return;
-  for (const menu of root.querySelectorAll(".office-menu:not(.hidden), [data-office-popup]:not(.hidden)")) closeMenu(menu);
-}
-
-function closeMenu(menu) {
-  const ui = window.TarvoUI;
-  if (ui && typeof ui.closePopover === "function") ui.closePopover(menu, { restoreFocus: false });
-  menu.classList.add("hidden");
-  const trigger = menu.parentElement && menu.parentElement.querySelector(":scope > [data-office-menu]");
-  if (trigger) trigger.setAttribute("aria-expanded", "false");
-}
-
-function toggleMenu(trigger) {
-  const menu = trigger.parentElement && trigger.parentElement.querySelector(":scope > .office-menu, :scope > [data-office-popup]");
-  const wasOpen = menu && !menu.classList.contains("hidden");
-  closeMenus();
-  if (!menu || wasOpen) return;
-  menu.classList.remove("hidden");
-  trigger.setAttribute("aria-expanded", "true");
-  const ui = window.TarvoUI;
-  if (ui && typeof ui.openPopover === "function") {
-    ui.openPopover(menu, { anchor: trigger, placement: "bottom-start", gap: 4, margin: 8, returnFocus: trigger });
-  }
-}
-
 function openTablePicker(trigger) {
   const ui = window.TarvoUI;
   if (!ui || typeof ui.createTableSizePicker !== "function") return;
@@ -128,7 +100,9 @@ function onRibbonClick(event) {
   }
   const menuTrigger = target.closest("[data-office-menu]");
   if (menuTrigger) {
-    toggleMenu(menuTrigger);
+    event.preventDefault();
+    event.stopPropagation();
+    toggleRibbonMenu(menuTrigger, event);
     return;
   }
   const control = target.closest("[data-slides-command]");

@@ -54,6 +54,7 @@ function mirror(snapshot) {
   for (const control of commandControls("history-undo")) control.disabled = state.canUndo !== true;
   for (const control of commandControls("history-redo")) control.disabled = state.canRedo !== true;
   mirrorContextualTabs(state);
+  mirrorTransitionCards(state);
   for (const control of ribbonRoot.querySelectorAll("[data-slides-command]")) {
     if (ready) control.removeAttribute("aria-disabled");
     else control.setAttribute("aria-disabled", "true");
