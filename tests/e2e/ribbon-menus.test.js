@@ -34,6 +34,8 @@ test("ribbon menus, galleries and overflow", async (t) => {
   });
 
   await t.test("placement: 8 px from the right edge, above the trigger when there is no room below", async () => {
+    // Wider than the room right of its trigger, the menu is shifted left to keep its margin.
+    await page.evaluate(() => { document.querySelector('[data-office-popup="preview-menu"]').style.width = "400px"; });
     await page.click('[data-office-menu="preview-menu"]');
     assert.equal(Math.round((await popup("preview-menu")).right), 1280 - 8);
     await page.keyboard.press("Escape");
