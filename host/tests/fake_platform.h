@@ -82,6 +82,7 @@ class FakePlatform : public platform::Platform {
   platform::Dialogs& dialogs() override { throw std::logic_error("no dialogs in the core's tests"); }
   void use_dialogs(std::shared_ptr<platform::Dialogs>) override {}
   void read_clipboard_text(std::function<void(Result<std::string>)> done) override { done(clipboard); }
+  void read_clipboard_contents(std::function<void(platform::ClipboardContents)> done) override { done({clipboard_html, clipboard}); }
   Status write_clipboard(const std::string& text, const std::optional<std::string>&) override {
     clipboard = text;
     return ok_status();
@@ -99,6 +100,7 @@ class FakePlatform : public platform::Platform {
   std::map<std::string, std::unique_ptr<FakeWindow>> windows;
   std::vector<std::unique_ptr<FakeWindow>> destroyed;
   std::string clipboard;
+  std::string clipboard_html;
   std::vector<std::string> opened;
 };
 

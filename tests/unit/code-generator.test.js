@@ -109,7 +109,7 @@ test("an independent reader decodes every symbology and a QR code of a Croatian 
     fs.writeFileSync(picture, svg);
     const converted = spawnSync("rsvg-convert", ["-z", "2", "-o", raster, picture]);
     assert.equal(converted.status, 0, String(converted.stderr));
-    const read = spawnSync("zbarimg", ["--quiet", "--raw", "-Sdisable", "-Sqrcode.enable", "-Scode128.enable", "-Scode39.enable",
+    const read = spawnSync("zbarimg", ["--quiet", "--raw", "-Sbinary", "-Sdisable", "-Sqrcode.enable", "-Scode128.enable", "-Scode39.enable",
       "-Sean13.enable", "-Sean8.enable", "-Supca.enable", "-Si25.enable", raster]);
     assert.equal(String(read.stdout).replace(/\n$/, ""), expected, `${expected}: ${read.stderr}`);
   });

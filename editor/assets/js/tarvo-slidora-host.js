@@ -153,6 +153,17 @@
         await invoke("host:open-url", { url: String(url ?? "") });
         return true;
       },
+      async clipboardReadText() {
+        return String((await invoke("host:clipboard-read-text", {})) ?? "");
+      },
+      clipboardWriteText(text) {
+        return invoke("host:clipboard-write-text", { text: String(text ?? "") });
+      },
+      // The HTML and text the host reads; the office envelope travels inside the HTML.
+      async clipboardReadOffice() {
+        const read = await invoke("read_rich_clipboard");
+        return { html: String(read?.html ?? ""), text: String(read?.text ?? "") };
+      },
       openPreviewWindow(project, title) {
         return invoke("open_preview", { payload: { project, title } });
       },

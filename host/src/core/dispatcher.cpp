@@ -14,6 +14,7 @@
 #include "pdf_export.h"
 #include "preview_window.h"
 #include "recent_projects.h"
+#include "rich_clipboard.h"
 #include "settings_file.h"
 
 namespace tarvo_slidora {
@@ -48,7 +49,7 @@ const std::vector<CommandSpec>& command_table() {
       {"finish_close", {}, Sync, true, Main, nullptr, finish_close},
       {"preferences_read", {}, Sync, false, Main, nullptr, preferences_read},
       {"preferences_write", {{"settings", K::Json}}, Sync, false, Main, nullptr, preferences_write},
-      {"read_rich_clipboard", {}, Pool, false, Main, nullptr, not_available_yet},
+      {"read_rich_clipboard", {}, Pool, false, Main, nullptr, read_rich_clipboard},
       {"pick_attachment", {{"kind", K::Text}}, Task, false, Main, nullptr, pick_attachment},
       {"open_preview", {{"payload", K::Json}}, Task, true, Main, "The preview has no presentation.", open_preview},
       {"preview_payload", {}, Sync, true, WindowRule::Preview, "Wrong window.", preview_payload},

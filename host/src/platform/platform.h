@@ -79,6 +79,11 @@ struct Handlers {
   std::function<bool(Window&)> on_close_requested;
 };
 
+struct ClipboardContents {
+  std::string html;
+  std::string text;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -98,6 +103,9 @@ class Platform {
   virtual Dialogs& dialogs() = 0;
   virtual void use_dialogs(std::shared_ptr<Dialogs> dialogs) = 0;
   virtual void read_clipboard_text(std::function<void(Result<std::string>)> done) = 0;
+  // The clipboard's raw "text/html" bytes and its text, each empty when the clipboard has none; on
+  // the event loop, answering once both reads are done.
+  virtual void read_clipboard_contents(std::function<void(ClipboardContents)> done) = 0;
   // Plain text, and HTML beside it when given.
   virtual Status write_clipboard(const std::string& text, const std::optional<std::string>& html) = 0;
   // Opens an address in the system's default program.

@@ -108,6 +108,7 @@ class GtkPlatform final : public Platform {
   Dialogs& dialogs() override { return *dialogs_; }
   void use_dialogs(std::shared_ptr<Dialogs> dialogs) override { dialogs_ = std::move(dialogs); }
   void read_clipboard_text(std::function<void(Result<std::string>)> done) override;
+  void read_clipboard_contents(std::function<void(ClipboardContents)> done) override;
   Status write_clipboard(const std::string& text, const std::optional<std::string>& html) override;
   Status open_url(Window* parent, const std::string& url) override;
 
@@ -468,6 +469,32 @@ void GtkPlatform::read_clipboard_text(std::function<void(Result<std::string>)> d
         (*done)(std::string(text ? text : ""));
       },
       new std::function<void(Result<std::string>)>(std::move(done)));
+}
+
+void GtkPlatform::read_clipboard_contents(std::function<void(ClipboardContents)> done) {
+  struct Reading {
+    ClipboardContents contents;
+    std::function<void(ClipboardContents)> done;
+  };
+  GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+  gtk_clipboard_request_contents(
+      clipboard, gdk_atom_intern_static_string("text/html"),
+      [](GtkClipboard* source, GtkSelectionData* selection, gpointer raw) {
+        const gint length = selection ? gtk_selection_data_get_length(selection) : -1;
+        if (length > 0) {
+          static_cast<Reading*>(raw)->contents.html.assign(reinterpret_cast<const char*>(gtk_selection_data_get_data(selection)),
+                                                           static_cast<std::size_t>(length));
+        }
+        gtk_clipboard_request_text(
+            source,
+            [](GtkClipboard*, const gchar* text, gpointer raw) {
+              std::unique_ptr<Reading> reading(static_cast<Reading*>(raw));
+              if (text) reading->contents.text = text;
+              reading->done(std::move(reading->contents));
+            },
+            raw);
+      },
+      new Reading{{}, std::move(done)});
 }
 
 Status GtkPlatform::write_clipboard(const std::string& text, const std::optional<std::string>& html) {
