@@ -10,17 +10,21 @@ const path = require("node:path");
 const { spawn, spawnSync } = require("node:child_process");
 const { startHost } = require("./support/host");
 const { until } = require("./support/editor");
+const { CHART_PICTURES } = require("../e2e/support/clipboard-pictures");
 
-// Offers `content` as `target` on the clipboard until stopped, as another program would.
+// Offers `content` as `target` on the clipboard until stopped, as another program would; `owner`
+// is that program's process.
 async function offer(target, content) {
   const owner = spawn("xclip", ["-quiet", "-selection", "clipboard", "-t", target, "-i"], { stdio: ["pipe", "ignore", "ignore"] });
   owner.stdin.end(content);
   await until(() => spawnSync("xclip", ["-o", "-selection", "clipboard", "-t", "TARGETS"]).stdout.includes(target), { what: `xclip offering ${target}` });
-  return () => new Promise((resolve) => {
+  const stop = () => new Promise((resolve) => {
     if (owner.exitCode !== null) return resolve();
     owner.once("exit", resolve);
+    owner.kill("SIGCONT");
     owner.kill();
   });
+  return Object.assign(stop, { owner });
 }
 
 const READ = `return await TarvoHostInterface.invoke("read_rich_clipboard");`;
@@ -44,6 +48,24 @@ test("HTML and text offered by another program come back; an empty clipboard giv
   await stop();
   assert.deepEqual(await host.evaluate(READ), { html: "", text: "" });
   assert.deepEqual(await host.evaluate(`return await TarvoPlatform.clipboard.read();`), { html: "", text: "" });
+});
+
+test("an owner that never answers leaves both empty within a second while other commands go on", async (t) => {
+  const host = await startHost();
+  t.after(() => host.stop());
+  await host.waitForPage();
+  const stop = await offer("text/html", "<b>never sent</b>");
+  t.after(stop);
+  stop.owner.kill("SIGSTOP");
+  const result = await host.evaluate(`
+    const started = performance.now();
+    const reading = TarvoHostInterface.invoke("read_rich_clipboard").then((read) => ({ read, ms: performance.now() - started }));
+    await TarvoHostInterface.invoke("set_project_dirty", { dirty: false, title: "Still answering" });
+    const other = performance.now() - started;
+    const { read, ms } = await reading;
+    return { read, beforeTheRead: other < ms, withinLimit: ms < 2500 };`);
+  assert.deepEqual(result, { read: { html: "", text: "" }, beforeTheRead: true, withinLimit: true });
+  assert.equal(await host.windowTitle(), "Still answering");
 });
 
 test("a shape copied through the page's clipboard writer comes back with an equal envelope", async (t) => {
@@ -76,4 +98,11 @@ test("a QR code of a Croatian sentence made in the editor page decodes back to i
   assert.equal(spawnSync("rsvg-convert", ["-o", path.join(folder, "qr.png"), path.join(folder, "qr.svg")]).status, 0);
   const read = spawnSync("zbarimg", ["--quiet", "--raw", "-Sbinary", path.join(folder, "qr.png")]);
   assert.equal(String(read.stdout).replace(/\n$/, ""), sentence);
+});
+
+test("a copied chart's PNG is at most 4096 px wide and 640 × 360 without geometry", async (t) => {
+  const host = await startHost();
+  t.after(() => host.stop());
+  await host.waitForPage();
+  assert.deepEqual(await host.evaluate(CHART_PICTURES), { wide: [4096, 300], bare: [640, 360], svg: true });
 });
