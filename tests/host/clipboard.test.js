@@ -2,7 +2,7 @@
 // The clipboard in the real host: HTML and text that another program offers come back through
 // read_rich_clipboard, an empty clipboard gives both empty, and a shape copied through the page's
 // clipboard writer comes back with an equal office envelope that other programs also see.
-const test = require("node:test");
+const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const os = require("node:os");
@@ -17,7 +17,8 @@ const { CHART_PICTURES } = require("../e2e/support/clipboard-pictures");
 async function offer(target, content) {
   const owner = spawn("xclip", ["-quiet", "-selection", "clipboard", "-t", target, "-i"], { stdio: ["pipe", "ignore", "ignore"] });
   owner.stdin.end(content);
-  await until(() => spawnSync("xclip", ["-o", "-selection", "clipboard", "-t", "TARGETS"]).stdout.includes(target), { what: `xclip offering ${target}` });
+  await until(() => String(spawnSync("xclip", ["-o", "-selection", "clipboard", "-t", target], { timeout: 2000 }).stdout) === content,
+    { what: `xclip offering ${target}` });
   const stop = () => new Promise((resolve) => {
     if (owner.exitCode !== null) return resolve();
     owner.once("exit", resolve);
@@ -27,12 +28,17 @@ async function offer(target, content) {
   return Object.assign(stop, { owner });
 }
 
+// One host for the whole file.
+let host;
+before(async () => {
+  host = await startHost();
+  await host.waitForPage();
+});
+after(() => host && host.stop());
+
 const READ = `return await TarvoHostInterface.invoke("read_rich_clipboard");`;
 
-test("HTML and text offered by another program come back; an empty clipboard gives both empty", async (t) => {
-  const host = await startHost();
-  t.after(() => host.stop());
-  await host.waitForPage();
+test("HTML and text offered by another program come back; an empty clipboard gives both empty", async () => {
 
   const html = "<meta charset=\"utf-8\"><b>Zdravo čćžšđ</b>";
   let stop = await offer("text/html", html);
@@ -50,28 +56,7 @@ test("HTML and text offered by another program come back; an empty clipboard giv
   assert.deepEqual(await host.evaluate(`return await TarvoPlatform.clipboard.read();`), { html: "", text: "" });
 });
 
-test("an owner that never answers leaves both empty within a second while other commands go on", async (t) => {
-  const host = await startHost();
-  t.after(() => host.stop());
-  await host.waitForPage();
-  const stop = await offer("text/html", "<b>never sent</b>");
-  t.after(stop);
-  stop.owner.kill("SIGSTOP");
-  const result = await host.evaluate(`
-    const started = performance.now();
-    const reading = TarvoHostInterface.invoke("read_rich_clipboard").then((read) => ({ read, ms: performance.now() - started }));
-    await TarvoHostInterface.invoke("set_project_dirty", { dirty: false, title: "Still answering" });
-    const other = performance.now() - started;
-    const { read, ms } = await reading;
-    return { read, beforeTheRead: other < ms, withinLimit: ms < 2500 };`);
-  assert.deepEqual(result, { read: { html: "", text: "" }, beforeTheRead: true, withinLimit: true });
-  assert.equal(await host.windowTitle(), "Still answering");
-});
-
-test("a shape copied through the page's clipboard writer comes back with an equal envelope", async (t) => {
-  const host = await startHost();
-  t.after(() => host.stop());
-  await host.waitForPage();
+test("a shape copied through the page's clipboard writer comes back with an equal envelope", async () => {
   const result = await host.evaluate(`
     const shape = { id: "s1", type: "shape", name: "Oblak", x: 10, y: 20, width: 160, height: 90, rotation: 0,
       content: { shapeType: "diamond", text: "Bok čćžšđ" }, style: { fill: "#ffcc00" } };
@@ -87,10 +72,7 @@ test("a shape copied through the page's clipboard writer comes back with an equa
   assert.match(String(seen.stdout), /data-tarvo-office-clipboard="[A-Za-z0-9+/=]+"/);
 });
 
-test("a QR code of a Croatian sentence made in the editor page decodes back to it", async (t) => {
-  const host = await startHost();
-  t.after(() => host.stop());
-  await host.waitForPage();
+test("a QR code of a Croatian sentence made in the editor page decodes back to it", async () => {
   const sentence = "Učenici čitaju priču o žutom šeširu i đačkom domu.";
   const svg = await host.evaluate(`return (await tarvoDesktop.generateQrCode(${JSON.stringify(sentence)})).svg;`);
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-host-qr-"));
@@ -100,9 +82,22 @@ test("a QR code of a Croatian sentence made in the editor page decodes back to i
   assert.equal(String(read.stdout).replace(/\n$/, ""), sentence);
 });
 
-test("a copied chart's PNG is at most 4096 px wide and 640 × 360 without geometry", async (t) => {
-  const host = await startHost();
-  t.after(() => host.stop());
-  await host.waitForPage();
+test("a copied chart's PNG is at most 4096 px wide and 640 × 360 without geometry", async () => {
   assert.deepEqual(await host.evaluate(CHART_PICTURES), { wide: [4096, 300], bare: [640, 360], svg: true });
+});
+
+// Last: the host keeps its request to the stopped owner open until the toolkit gives up.
+test("an owner that never answers leaves both empty within a second while other commands go on", async (t) => {
+  const stop = await offer("text/html", "<b>never sent</b>");
+  t.after(stop);
+  stop.owner.kill("SIGSTOP");
+  const result = await host.evaluate(`
+    const started = performance.now();
+    const reading = TarvoHostInterface.invoke("read_rich_clipboard").then((read) => ({ read, ms: performance.now() - started }));
+    await TarvoHostInterface.invoke("set_project_dirty", { dirty: false, title: "Still answering" });
+    const other = performance.now() - started;
+    const { read, ms } = await reading;
+    return { read, beforeTheRead: other < ms, withinLimit: ms < 2500 };`);
+  assert.deepEqual(result, { read: { html: "", text: "" }, beforeTheRead: true, withinLimit: true });
+  assert.equal(await host.windowTitle(), "Still answering");
 });
