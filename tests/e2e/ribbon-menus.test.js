@@ -57,8 +57,13 @@ test("ribbon menus, galleries and overflow", async (t) => {
     await page.keyboard.press("Escape");
   });
 
-  await t.test("recent files: at most 10 entries, or the sentence for none", async () => {
+  await t.test("recent files: at most 10 entries, or the sentence for none; captions wrap between words", async () => {
     await page.click('[data-ribbon-tab="file"]');
+    const caption = await page.evaluate(() => {
+      const node = document.querySelector('[data-slides-command="compress-all-pictures"] .slidora-ribbon-caption');
+      return [node.getAttribute("data-caption-text"), [...node.querySelectorAll(".slidora-caption-word")].map((word) => word.textContent)];
+    });
+    assert.deepEqual(caption, ["Compress Pictures", ["Compress", "Pictures"]]);
     await page.evaluate(() => {
       window.tarvoDesktop.getRecentProjects = async () => Array.from({ length: 12 }, (unused, index) =>
         ({ path: `/home/ana/deck-${index}.tslid`, name: `<b>deck ${index}</b>`, format: "tslid" }));

@@ -7,16 +7,8 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { execFileSync } = require("node:child_process");
 const { startEditor, signOwner, until } = require("./support/editor");
-
-const xdotool = (...args) => execFileSync("xdotool", args.map(String), { encoding: "utf8" }).trim();
-
-function screenPoint(point) {
-  const id = xdotool("search", "--onlyvisible", "--name", "Tarvo Slidora").split("\n")[0];
-  const geometry = xdotool("getwindowgeometry", "--shell", id);
-  return [Math.round(Number(/X=(\d+)/.exec(geometry)[1]) + point.x), Math.round(Number(/Y=(\d+)/.exec(geometry)[1]) + point.y)];
-}
+const { xdotool, screenPoint } = require("./support/pointer");
 
 test("keys and the wheel in the host window", async (t) => {
   const host = await startEditor();

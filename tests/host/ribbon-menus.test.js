@@ -7,10 +7,8 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { execFileSync } = require("node:child_process");
 const { startEditor, signOwner, until } = require("./support/editor");
-
-const xdotool = (...args) => execFileSync("xdotool", args.map(String), { encoding: "utf8" }).trim();
+const { clickAt } = require("./support/pointer");
 
 test("recent files and the language switch in the host window", async (t) => {
   const host = await startEditor();
@@ -24,17 +22,9 @@ test("recent files and the language switch in the host window", async (t) => {
   await signOwner(host);
   assert.equal(await host.evaluate("return await window.saving;"), true);
 
-  const id = xdotool("search", "--onlyvisible", "--name", "Tarvo Slidora").split("\n")[0];
-  const geometry = xdotool("getwindowgeometry", "--shell", id);
-  const origin = [Number(/X=(\d+)/.exec(geometry)[1]), Number(/Y=(\d+)/.exec(geometry)[1])];
-  const click = async (selector) => {
-    const point = await until(() => host.evaluate(`const node = document.querySelector(${JSON.stringify(selector)});
-      const box = node && node.getBoundingClientRect();
-      return box && box.width ? { x: box.left + box.width / 2, y: box.top + box.height / 2 } : null;`), { what: selector });
-    xdotool("mousemove", "--sync", Math.round(origin[0] + point.x), Math.round(origin[1] + point.y));
-
-    xdotool("click", "1");
-  };
+  const click = async (selector) => clickAt(await until(() => host.evaluate(`const node = document.querySelector(${JSON.stringify(selector)});
+    const box = node && node.getBoundingClientRect();
+    return box && box.width ? { x: box.left + box.width / 2, y: box.top + box.height / 2 } : null;`), { what: selector }));
 
   await click('[data-ribbon-tab="file"]');
   await click('[data-office-menu="recent-presentations"]');
