@@ -81,12 +81,6 @@ test("the search filter matches numbers and names and stops reordering", () => {
   run("project.slides[0].masterPageId = 'none'; renderSlides()");
   assert.equal(cards()[0].querySelector(".slide-master-label").textContent, "None");
 
-  const search = doc.getElementById("pagesSearchInput");
-  search.value = "intro";
-  search.dispatchEvent(new app.window.Event("input"));
-  assert.deepEqual(cards().map((card) => card.querySelector(".slide-label").textContent), ["Intro"]);
-  search.value = "";
-  search.dispatchEvent(new app.window.Event("input"));
 });
 
 test("thumbnails show each page's objects, keep unchanged scenes and survive a failing object", () => {

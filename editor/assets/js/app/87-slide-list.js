@@ -114,7 +114,7 @@ function selectPageCard(slideId, event = {}) {
   }
   enterCurrentPage();
   requestAnimationFrame(() => {
-    const card = slideCardOf(currentSlideId);
+    const card = slideCardById(currentSlideId);
     if (card) card.focus({ preventScroll: true });
   });
   return true;
@@ -130,32 +130,11 @@ function renderCurrentPageName() {
   label.title = `${ruleText("page", "Slide")} ${number}: ${name}`;
 }
 
-// Card clicks and Enter choose pages, typing in the search field filters, a window resize refits the
-// thumbnails; bound once.
-function bindSlideListEvents() {
-  const list = document.getElementById("slidesList");
-  if (!list || list.dataset.slideListBound === "1") return;
-  list.dataset.slideListBound = "1";
-  list.addEventListener("click", (event) => {
-    const card = event.target instanceof Element ? event.target.closest(".slide-card") : null;
-    if (!card) return;
-    finishDirectObjectEditBeforeSelection();
-    card.focus({ preventScroll: true });
-    selectPageCard(card.dataset.slideId, event);
-  });
-  list.addEventListener("keydown", (event) => {
-    const card = event.target instanceof Element ? event.target.closest(".slide-card") : null;
-    if (!card || event.key !== "Enter") return;
-    event.preventDefault();
-    selectPageCard(card.dataset.slideId, {});
-  });
-  const search = document.getElementById("pagesSearchInput");
-  if (search) {
-    search.addEventListener("input", () => {
-      pageFilter = search.value;
-      renderSlides();
-    });
-  }
+// The thumbnails are refitted after the window changed size; bound once.
+function bindSlideThumbnailScaling() {
+  const root = document.documentElement;
+  if (root.dataset.slideThumbnailsBound === "1") return;
+  root.dataset.slideThumbnailsBound = "1";
   window.addEventListener("resize", scheduleSlideThumbnailScales, { passive: true });
 }
 
@@ -256,7 +235,7 @@ function fitThumbnailScene(scene) {
   scene.style.transform = `scale(${box.clientWidth / width}, ${box.clientHeight / height})`;
 }
 
-function slideCardOf(slideId) {
+function slideCardById(slideId) {
   const list = els.slidesList || document.getElementById("slidesList");
   return list ? [...list.querySelectorAll(".slide-card")].find((card) => card.dataset.slideId === slideId) || null : null;
 }
@@ -277,6 +256,6 @@ function enterCurrentPage() {
 }
 
 if (typeof document !== "undefined") {
-  if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", bindSlideListEvents, { once: true });
-  else bindSlideListEvents();
+  if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", bindSlideThumbnailScaling, { once: true });
+  else bindSlideThumbnailScaling();
 }
