@@ -26,8 +26,9 @@ function dialogEditorKind(object) {
   if (!object) return "";
   if (DIALOG_EDITOR_TYPES.includes(object.type)) return object.type;
   const content = ruleIsRecord(object.content) ? object.content : {};
-  if (object.type === "image" && ruleIsRecord(content.qrCode)) return "qr";
-  if (object.type === "image" && ruleIsRecord(content.barcode)) return "barcode";
+  const code = ruleIsRecord(content.generatedCode) ? content.generatedCode.kind : "";
+  if (object.type === "image" && (ruleIsRecord(content.qrCode) || code === "qr")) return "qr";
+  if (object.type === "image" && (ruleIsRecord(content.barcode) || code === "barcode")) return "barcode";
   return "";
 }
 

@@ -299,7 +299,7 @@ function openObjectEditor(object) {
     formula: typeof openFormulaEditor === "function" ? openFormulaEditor : null,
     chart: (objectId) => editorSeams.openChartDataEditor(objectId),
     web: typeof openWebObjectDialog === "function" ? openWebObjectDialog : null,
-    qr: typeof openQrCodeDialog === "function" ? openQrCodeDialog : null,
+    qr: typeof openQrCodeDialog === "function" ? openQrCodeDialog : (objectId) => editQrCodeObject(objectByIdInScope(objectId)),
     barcode: typeof openBarcodeDialog === "function" ? openBarcodeDialog : null,
     comment: typeof openCommentEditor === "function" ? openCommentEditor : null,
   };

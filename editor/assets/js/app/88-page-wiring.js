@@ -89,7 +89,7 @@ function onCanvasDoubleClickChain(event) {
 }
 
 function canvasDoubleClickRule(event) {
-  const target = event.target instanceof Element ? event.target : null;
+  const target = doubleClickTarget(event);
   if (activeTool === "pen" && pathDraft && Array.isArray(pathDraft.nodes) && pathDraft.nodes.length >= 2) {
     return () => callPageOperation("finalizePathDraft");
   }
@@ -100,9 +100,10 @@ function canvasDoubleClickRule(event) {
   const surface = inlineTextEditId ? activeInlineTextElement() : null;
   if (surface && target && surface.contains(target)) return () => beginInlineTextEdit(inlineTextEditId);
   if (target && target.closest("[contenteditable='true'], [contenteditable='plaintext-only']")) return () => {};
-  const view = target ? target.closest(".canvas-object[data-object-id]") : null;
-  if (!view || view.dataset.scope !== activeScope) {
-    const isolated = view ? objectByIdInScope(view.dataset.objectId) : null;
+  const hit = target ? target.closest(".canvas-object[data-object-id]") : null;
+  const view = activeCanvasObjectNodeAtPoint(event, hit);
+  if (!view) {
+    const isolated = hit ? objectByIdInScope(hit.dataset.objectId) : null;
     return isolated && canIsolateObject(isolated) ? () => enterIsolationForObject(isolated) : null;
   }
   const object = objectByIdInScope(view.dataset.objectId);
@@ -140,6 +141,15 @@ function canvasDoubleClickRule(event) {
   }
 }
 
+// The element under the pointer: while the canvas holds the pointer captured, the double-click comes
+// to the canvas itself rather than to what was clicked.
+function doubleClickTarget(event) {
+  const target = event.target instanceof Element ? event.target : null;
+  if (target && target.id !== "canvas") return target;
+  const under = typeof document.elementFromPoint === "function" ? document.elementFromPoint(event.clientX, event.clientY) : null;
+  return under || target;
+}
+
 // A generated code opens its own dialog; any other picture is cropped.
 function openImageEditor(object) {
   const code = object.content && ruleIsRecord(object.content.generatedCode) ? object.content.generatedCode.kind : "";
@@ -159,35 +169,18 @@ function openImageEditor(object) {
 
 // ---- slide list
 
+// The slide list binds its own clicks, keys and search; the wiring adds the drag and drop, the
+// buttons below the list, and the template list following the search.
 function bindSlideList() {
   const list = document.getElementById("slidesList");
   if (list) {
-    list.addEventListener("click", (event) => {
-      const card = slideCardOf(event.target);
-      if (!card) return;
-      finishDirectObjectEditBeforeSelection();
-      card.focus({ preventScroll: true });
-      if (typeof selectPageCard === "function") selectPageCard(card.dataset.slideId, event);
-      else {
-        showOnlySlide(card.dataset.slideId);
-        editorSeams.renderAll();
-        editorSeams.notifyRibbonState();
-      }
-    });
     list.addEventListener("dragstart", onSlideDragStart);
     list.addEventListener("dragover", onSlideDragOver);
     list.addEventListener("drop", onSlideDrop);
     list.addEventListener("dragend", clearSlideDropMarks);
   }
   const search = document.getElementById("pagesSearchInput");
-  if (search) {
-    search.addEventListener("input", () => {
-      pageFilter = search.value;
-      if (typeof renderSlides === "function") renderSlides();
-      else editorSeams.renderSlideList();
-      renderPageTemplates();
-    });
-  }
+  if (search) search.addEventListener("input", () => renderPageTemplates());
   bindClicks({
     addSlideButton: () => addSlide(),
     duplicateSlideButton: () => duplicateSlide(),
@@ -201,7 +194,7 @@ function slideDragAllowed() {
 }
 
 function onSlideDragStart(event) {
-  const card = slideCardOf(event.target);
+  const card = slideCardAt(event.target);
   if (!card) return;
   if (!slideDragAllowed()) {
     event.preventDefault();
@@ -220,7 +213,7 @@ function onSlideDragOver(event) {
   event.preventDefault();
   if (event.dataTransfer) event.dataTransfer.dropEffect = "move";
   clearSlideDropMarks({ keepDragging: true });
-  const card = slideCardOf(event.target);
+  const card = slideCardAt(event.target);
   if (card && card.dataset.slideId !== dragSlideId) card.classList.add(slideDropAfter(card, event) ? "drop-after" : "drop-before");
   else if (!card) event.currentTarget.classList.add("drop-end");
 }
@@ -229,7 +222,7 @@ function onSlideDrop(event) {
   if (!dragSlideId) return;
   event.preventDefault();
   const source = dragSlideId;
-  const card = slideCardOf(event.target);
+  const card = slideCardAt(event.target);
   clearSlideDropMarks();
   if (card) {
     if (card.dataset.slideId !== source) reorderSlides(source, card.dataset.slideId, slideDropAfter(card, event));
@@ -255,7 +248,7 @@ function clearSlideDropMarks(options = {}) {
   if (!options.keepDragging) dragSlideId = "";
 }
 
-function slideCardOf(target) {
+function slideCardAt(target) {
   return target instanceof Element ? target.closest("[data-slide-id]") : null;
 }
 
