@@ -169,18 +169,37 @@ function openImageEditor(object) {
 
 // ---- slide list
 
-// The slide list binds its own clicks, keys and search; the wiring adds the drag and drop, the
-// buttons below the list, and the template list following the search.
+// A card chosen by a click (with its modifiers) or by Enter; the search filters the slides and the
+// templates; cards reorder by drag and drop.
 function bindSlideList() {
   const list = document.getElementById("slidesList");
   if (list) {
+    list.addEventListener("click", (event) => {
+      const card = slideCardAt(event.target);
+      if (!card) return;
+      finishDirectObjectEditBeforeSelection();
+      card.focus({ preventScroll: true });
+      selectPageCard(card.dataset.slideId, event);
+    });
+    list.addEventListener("keydown", (event) => {
+      const card = slideCardAt(event.target);
+      if (!card || event.key !== "Enter" || event.target !== card) return;
+      event.preventDefault();
+      selectPageCard(card.dataset.slideId, {});
+    });
     list.addEventListener("dragstart", onSlideDragStart);
     list.addEventListener("dragover", onSlideDragOver);
     list.addEventListener("drop", onSlideDrop);
     list.addEventListener("dragend", clearSlideDropMarks);
   }
   const search = document.getElementById("pagesSearchInput");
-  if (search) search.addEventListener("input", () => renderPageTemplates());
+  if (search) {
+    search.addEventListener("input", () => {
+      pageFilter = search.value;
+      renderSlides();
+      renderPageTemplates();
+    });
+  }
   bindClicks({
     addSlideButton: () => addSlide(),
     duplicateSlideButton: () => duplicateSlide(),
