@@ -42,11 +42,17 @@ function mirrorLists(state) {
   mirrorLayoutList(state);
 }
 
+// Sorted once per catalogue: the mirror runs several times per command.
+const FAMILY_ORDER = new Intl.Collator("en", { sensitivity: "base" });
+let sortedCatalogue = { source: null, families: [] };
+
 function catalogueFamilies() {
   const catalogue = Array.isArray(window.TarvoFontCatalog) ? window.TarvoFontCatalog : [{ family: "Inter" }];
-  const families = [...new Set(catalogue.map((entry) => String(entry && entry.family ? entry.family : "")).filter(Boolean))];
-  const collator = new Intl.Collator("en", { sensitivity: "base" });
-  return families.sort((a, b) => collator.compare(a, b));
+  if (sortedCatalogue.source !== catalogue) {
+    const families = [...new Set(catalogue.map((entry) => String(entry && entry.family ? entry.family : "")).filter(Boolean))];
+    sortedCatalogue = { source: catalogue, families: families.sort((a, b) => FAMILY_ORDER.compare(a, b)) };
+  }
+  return sortedCatalogue.families;
 }
 
 function mirrorFontList(state) {
@@ -97,6 +103,7 @@ function rebuildMoreStyles(gallery, styles) {
 }
 
 function drawStyleTile(tile, entry) {
+  if (unchanged(tile, JSON.stringify(entry))) return;
   const style = entry.style && typeof entry.style === "object" ? entry.style : {};
   const family = String(style.fontFamily || "Inter");
   const sample = element("span", "style-tile-sample");
