@@ -1,7 +1,7 @@
 "use strict";
 // The ribbon in the real host window, pressed with the real pointer and keys: Insert → Text adds a text
-// frame, the size typed into the Home tab's field changes it, and File → Save opens the save dialog and
-// writes the project.
+// frame, the size typed into the Home tab's field changes it, File → Save and Save As write the project
+// through the host's file dialog, and File → New starts a new one through the new-project dialog.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
@@ -39,7 +39,7 @@ async function showTab(host, key) {
     { what: `the ${key} panel` });
 }
 
-test("the ribbon in the real window inserts a text frame, sizes it and saves the project", async (t) => {
+test("the ribbon in the real window inserts and sizes a text frame, saves and copies the project and starts a new one", async (t) => {
   const host = await startEditor();
   t.after(() => host.stop());
   const objectCount = () => host.evaluate("return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.length;");
@@ -86,4 +86,15 @@ test("the ribbon in the real window inserts a text frame, sizes it and saves the
   await until(() => fs.existsSync(file) && fs.statSync(file).size > 0, { what: "the project saved from File → Save" });
   await until(() => host.evaluate(`return !document.querySelector('[data-slides-command="file-save"]').classList.contains("has-unsaved-changes");`),
     { what: "the Save mark cleared after saving" });
+
+  const copy = path.join(folder, "ribbon-copy.tslid");
+  await host.answerFileDialog(copy);
+  await press(host, '[data-ribbon-panel="file"] [data-slides-command="file-save-as"]');
+  await until(() => fs.existsSync(copy) && fs.statSync(copy).size > 0, { what: "the copy written by File → Save As" });
+
+  await press(host, '[data-ribbon-panel="file"] [data-slides-command="file-new"]');
+  await until(() => host.evaluate(`return !document.getElementById("newProjectDialog").classList.contains("hidden");`),
+    { what: "the new-project dialog from File → New" });
+  await press(host, "#createNewProjectButton");
+  await until(async () => (await objectCount()) === 0, { what: "the new presentation" });
 });
