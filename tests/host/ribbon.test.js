@@ -7,29 +7,17 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { execFileSync } = require("node:child_process");
 const { startEditor, signOwner, until } = require("./support/editor");
+const { xdotool, screenPoint, clickAt, dragBetween } = require("./support/pointer");
 
-const xdotool = (...args) => execFileSync("xdotool", args.map(String), { encoding: "utf8" }).trim();
-
-function windowOrigin() {
-  const id = xdotool("search", "--onlyvisible", "--name", "Tarvo Slidora").split("\n")[0];
-  const geometry = xdotool("getwindowgeometry", "--shell", id);
-  return [Number(/X=(\d+)/.exec(geometry)[1]), Number(/Y=(\d+)/.exec(geometry)[1])];
-}
-
-// The screen point at the centre of the element the selector finds (plus an offset in page pixels).
-async function screenPointOf(host, selector, dx = 0, dy = 0) {
-  const box = await host.evaluate(`const box = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+// The page point at the centre of the element the selector finds.
+function centreOf(host, selector) {
+  return host.evaluate(`const box = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
     return { x: box.left + box.width / 2, y: box.top + box.height / 2 };`);
-  const [x, y] = windowOrigin();
-  return [Math.round(x + box.x + dx), Math.round(y + box.y + dy)];
 }
 
 async function press(host, selector) {
-  const [x, y] = await screenPointOf(host, selector);
-  xdotool("mousemove", "--sync", x, y);
-  xdotool("click", "1");
+  clickAt(await centreOf(host, selector));
 }
 
 // The page handles the pointer after xdotool returns: the next measurement waits for the panel.
@@ -52,11 +40,8 @@ test("the ribbon in the real window inserts and sizes a text frame, saves and co
     const tool = TarvoSlidesEditor.getState().activeTool;
     return objects === ${before} + 1 ? "placed" : (tool === "text" ? "armed" : null);`), { what: "the text button's effect" });
   if (armed === "armed") {
-    const [x, y] = await screenPointOf(host, "#canvasFrame");
-    xdotool("mousemove", "--sync", x - 100, y - 40);
-    xdotool("mousedown", "1");
-    for (let step = 1; step <= 4; step += 1) xdotool("mousemove", "--sync", x - 100 + step * 50, y - 40 + step * 20);
-    xdotool("mouseup", "1");
+    const centre = await centreOf(host, "#canvasFrame");
+    dragBetween({ x: centre.x - 100, y: centre.y - 40 }, { x: centre.x + 100, y: centre.y + 40 }, 4);
   }
   await until(async () => (await objectCount()) === before + 1, { what: "the text frame" });
   assert.equal(await host.evaluate("return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.at(-1).type;"), "text");
@@ -64,7 +49,7 @@ test("the ribbon in the real window inserts and sizes a text frame, saves and co
   // The new frame is selected: typing a size into the Home tab's field changes it.
   await showTab(host, "home");
   const sizeField = '[data-ribbon-panel="home"] [data-ribbon-control="font-size"]';
-  const [sizeX, sizeY] = await screenPointOf(host, sizeField);
+  const [sizeX, sizeY] = screenPoint(await centreOf(host, sizeField));
   xdotool("mousemove", "--sync", sizeX, sizeY);
   xdotool("click", "--repeat", "3", "1");
   await until(() => host.evaluate(`const field = document.querySelector('${sizeField}');
