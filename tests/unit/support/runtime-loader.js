@@ -12,17 +12,18 @@ function runtimeFragments() {
   return assemblyParts(runtimeFolder);
 }
 
-// `scripts` replaces the scripts loaded before the runtime; `beforeScripts(window)` runs first.
-function loadRuntime({ scripts = coreScripts, beforeScripts } = {}) {
+// `scripts` replaces the scripts loaded before the runtime; `beforeScripts(window)` runs first;
+// `internals` names the runtime's own functions to hand back beside the window.
+function loadRuntime({ scripts = coreScripts, beforeScripts, internals = [] } = {}) {
   let clock = null;
-  const { window } = loadFragments(runtimeFolder, runtimeFragments(), [], {
+  const { window, ...bindings } = loadFragments(runtimeFolder, runtimeFragments(), internals, {
     scripts,
     beforeScripts(win) {
       clock = installClock(win);
       if (beforeScripts) beforeScripts(win);
     },
   });
-  return { window, runtime: window.TarvoPresentationRuntime, clock };
+  return { window, runtime: window.TarvoPresentationRuntime, clock, ...bindings };
 }
 
 // Replaces the window's timers and animation frames with a queue that `tick(ms)` runs in time order.

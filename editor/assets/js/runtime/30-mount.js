@@ -60,6 +60,7 @@ function createPlayer(host, project, options) {
     destroyed: false,
     transitionSerial: 0,
     sequence: null,
+    animations: new Set(),
     linkedLayout: null,
     objectUrls: new Set(),
     autoAdvanceTimer: 0,
@@ -162,6 +163,7 @@ function destroyPlayer(player) {
     }
   }
   player.objectUrls.clear();
+  cancelTrackedAnimations(player);
   for (const timer of player.timers) clearTimeout(timer);
   player.timers.clear();
   for (const frame of player.frames) cancelFrame(frame);

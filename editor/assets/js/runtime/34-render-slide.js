@@ -1,7 +1,7 @@
 // Rendering one slide: the stage's background, the master page, and the objects in five stacking passes
 // (master, slide objects that stand in for master objects, the slide's own, those that stand in for top
-// master objects, top master objects), then the counter, the visited set, automatic advance and the
-// change notifications.
+// master objects, top master objects), then the animation sequence, the counter, the visited set,
+// automatic advance and the change notifications.
 
 const STACK_BASE_MASTER = 0;
 const STACK_BASE_SLIDE = 10000;
@@ -12,7 +12,8 @@ function renderSlide(player, index, { withoutTransition = false } = {}) {
   const slides = player.project.slides;
   clearPlayerTimeout(player, player.autoAdvanceTimer);
   player.autoAdvanceTimer = 0;
-  player.sequence = null;
+  cancelSequence(player);
+  cancelTrackedAnimations(player);
 
   const target = core.clamp(Math.round(core.num(index, 0)), 0, slides.length - 1);
   if (player.hasRendered && target !== player.currentIndex) player.previousIndex = player.currentIndex;
@@ -33,6 +34,7 @@ function renderSlide(player, index, { withoutTransition = false } = {}) {
   const master = resolveMaster(player.project, slide);
   layoutLinkedText(player, slide, master);
   for (const pass of objectPasses(slide, master)) appendObjects(player, pass);
+  prepareSequence(player, slide);
 
   updateNavigationState(player);
   player.visited.add(slide.id);

@@ -1,6 +1,7 @@
-// Moving between slides: named targets of `goToSlide`, relative moves with looping and the end of the
-// show, and the keys, clicks and navigation buttons that drive them. Keys and clicks always navigate;
-// events from interactive content inside a slide are left to that content.
+// Moving between slides: named targets of `goToSlide`, relative moves with looping, the end of the show
+// and the exits played before leaving, stepping forward through the slide's click groups, and the keys,
+// clicks and navigation buttons that drive them. Keys and clicks always navigate; events from
+// interactive content inside a slide are left to that content.
 
 const INTERACTIVE_SELECTOR = "input, textarea, select, button, a, video, audio, iframe, [contenteditable]:not([contenteditable='false'])";
 
@@ -27,11 +28,31 @@ function showSlide(player, index) {
 }
 
 function stepForward(player) {
-  goRelative(player, 1);
+  if (player.destroyed || player.busy) return;
+  if (!runNextClickGroup(player)) goRelative(player, 1);
 }
 
+// While the exits of one relative move play, further moves are ignored; the next slide is rendered once
+// the longest exit is over (at once when there is none).
 function goRelative(player, delta) {
   if (player.destroyed || player.busy) return;
+  const next = relativeIndex(player, delta);
+  if (next < 0) return;
+  player.busy = true;
+  const exitsMs = playSlideExits(player);
+  const finish = () => {
+    try {
+      renderSlide(player, next);
+    } finally {
+      player.busy = false;
+    }
+  };
+  if (exitsMs > 0) playerTimeout(player, finish, exitsMs);
+  else finish();
+}
+
+// The slide a relative move lands on, or -1 when there is none.
+function relativeIndex(player, delta) {
   const count = player.project.slides.length;
   let next = player.currentIndex + delta;
   if (player.settings.loop) {
@@ -40,13 +61,7 @@ function goRelative(player, delta) {
   } else if (next >= count && player.settings.startup.endBehavior === "restart") {
     next = player.startIndex;
   }
-  if (next < 0 || next >= count) return;
-  player.busy = true;
-  try {
-    renderSlide(player, next);
-  } finally {
-    player.busy = false;
-  }
+  return next >= 0 && next < count ? next : -1;
 }
 
 function attachNavigation(player) {
