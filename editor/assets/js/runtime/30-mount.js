@@ -62,7 +62,7 @@ function createPlayer(host, project, options) {
     sequence: null,
     animations: new Set(),
     linkedLayout: null,
-    objectUrls: new Set(),
+    slideObjectUrls: new Set(),
     autoAdvanceTimer: 0,
     notifyTimer: 0,
     idleTimer: 0,
@@ -155,14 +155,7 @@ function destroyPlayer(player) {
   if (player.destroyed) return;
   cancelStateNotification(player);
   player.destroyed = true;
-  for (const url of player.objectUrls) {
-    try {
-      URL.revokeObjectURL(url);
-    } catch {
-      // An address the page already released needs nothing more.
-    }
-  }
-  player.objectUrls.clear();
+  releaseSlideObjectUrls(player);
   cancelTrackedAnimations(player);
   for (const timer of player.timers) clearTimeout(timer);
   player.timers.clear();

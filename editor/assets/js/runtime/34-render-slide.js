@@ -14,6 +14,7 @@ function renderSlide(player, index, { withoutTransition = false } = {}) {
   player.autoAdvanceTimer = 0;
   cancelSequence(player);
   cancelTrackedAnimations(player);
+  releaseSlideObjectUrls(player);
 
   const target = core.clamp(Math.round(core.num(index, 0)), 0, slides.length - 1);
   if (player.hasRendered && target !== player.currentIndex) player.previousIndex = player.currentIndex;

@@ -1,0 +1,179 @@
+// Playing stored audio and video: the element's settings, the trimmed segment (start and end, looping
+// inside it), seeking that waits for metadata, captions, and turning embedded media data into object
+// addresses without blocking the page.
+
+const SEEK_RETRY_EVENTS = Object.freeze(["loadedmetadata", "durationchange", "loadeddata", "canplay", "progress"]);
+const DECODE_SLICE_CHARS = 1 << 20;
+const BLOB_FALLBACK_WARNING = "Tarvo Slidora runtime: embedded media blob conversion failed; using data URL fallback.";
+
+// The segment and switches of one media object, read once from its content.
+function mediaSettings(content) {
+  const start = Math.max(0, core.num(content.startTime, 0));
+  const end = Math.max(0, core.num(content.endTime, 0));
+  return {
+    start,
+    end,
+    hasSegment: end > start,
+    loop: content.loop === true,
+    durationHint: Math.max(0, core.num(content.durationHint, 0)),
+  };
+}
+
+function effectiveMediaDuration(media, settings, fallback) {
+  if (Number.isFinite(media.duration) && media.duration > 0) return media.duration;
+  return settings.durationHint > 0 ? settings.durationHint : fallback;
+}
+
+function configureMediaElement(player, media, object, settings) {
+  const content = object.content;
+  const showsTime = content.showSeek !== false || content.showDuration !== false;
+  media.preload = content.preload === "none" && showsTime ? "metadata" : textOr(content.preload, "metadata");
+  media.playbackRate = numberIn(content.playbackRate, 1, 0.25, 4);
+  media.volume = numberIn(content.volume, 100, 0, 100) / 100;
+  media.loop = settings.loop && !settings.hasSegment;
+  media.muted = player.audioOff || (object.type === "video" && content.muted === true);
+  if (object.type === "video" && typeof content.posterSrc === "string" && content.posterSrc) media.poster = content.posterSrc;
+  const state = { settings, pendingSeek: null, retrying: false, segmentEnded: false };
+  const near = (time, target, margin) => time >= target - margin;
+  playerListen(player, media, "loadedmetadata", () => {
+    if (settings.start > 0 && effectiveMediaDuration(media, settings, 0) > 0 && media.currentTime < settings.start - 0.05) {
+      seekMedia(player, media, state, settings.start);
+    }
+  });
+  playerListen(player, media, "play", () => {
+    const beforeStart = media.currentTime < settings.start - 0.05;
+    if (beforeStart || (settings.hasSegment && near(media.currentTime, settings.end, 0.02))) seekMedia(player, media, state, settings.start);
+    state.segmentEnded = false;
+  });
+  playerListen(player, media, "seeking", () => {
+    if (!(settings.hasSegment && near(media.currentTime, settings.end, 0.02))) state.segmentEnded = false;
+  });
+  if (settings.hasSegment) {
+    playerListen(player, media, "timeupdate", () => {
+      if (media.currentTime < settings.end) return;
+      if (settings.loop) {
+        seekMedia(player, media, state, settings.start);
+        Promise.resolve(media.play()).catch(() => {});
+      } else if (!state.segmentEnded) {
+        state.segmentEnded = true;
+        media.pause();
+        seekMedia(player, media, state, settings.end);
+        media.dispatchEvent(new Event("ended"));
+      }
+    });
+  }
+  return state;
+}
+
+// Applies a seek now when the element can take it, else keeps it until metadata or data arrive.
+function seekMedia(player, media, state, seconds) {
+  state.pendingSeek = Math.max(0, seconds);
+  if (applyPendingSeek(media, state)) return;
+  if (state.retrying) return;
+  state.retrying = true;
+  for (const type of SEEK_RETRY_EVENTS) playerListen(player, media, type, () => applyPendingSeek(media, state));
+}
+
+function applyPendingSeek(media, state) {
+  if (state.pendingSeek === null) return true;
+  const { settings } = state;
+  const known = effectiveMediaDuration(media, settings, 0);
+  if (media.readyState < 1 && !(known > 0)) return false;
+  const upper = settings.hasSegment ? settings.end : known > 0 ? known : Infinity;
+  media.currentTime = core.clamp(state.pendingSeek, settings.start, Math.max(settings.start, upper));
+  state.pendingSeek = null;
+  return true;
+}
+
+// Captions need the header line and at least one cue timing; the page's accessibility module checks
+// that where it is loaded, and the same rule is applied here otherwise.
+function attachCaptions(media, object, language) {
+  const settings = isRecord(object.accessibility) ? object.accessibility : {};
+  const text = typeof settings.captionsVtt === "string" ? settings.captionsVtt.replace(/^\uFEFF/, "") : "";
+  if (!isWebVtt(text)) return;
+  const track = document.createElement("track");
+  track.kind = "captions";
+  track.srclang = textOr(settings.captionsLanguage, textOr(language, "en")).trim();
+  track.label = textOr(settings.captionsLabel, "Captions");
+  track.default = settings.captionsDefault !== false;
+  track.src = `data:text/vtt;charset=utf-8,${encodeURIComponent(text)}`;
+  media.appendChild(track);
+  if (track.default) {
+    media.addEventListener("loadedmetadata", () => {
+      if (track.track) track.track.mode = "showing";
+    }, { once: true });
+  }
+}
+
+function isWebVtt(text) {
+  return /^WEBVTT(?:[ \t]|\r?\n|$)/.test(text) && /(?:^|\n)(?:\d{2,}:)?\d{2}:\d{2}\.\d{3}[ \t]+-->[ \t]+(?:\d{2,}:)?\d{2}:\d{2}\.\d{3}/.test(text);
+}
+
+// Embedded audio and video are decoded in slices across tasks into a blob whose address the element
+// plays; the addresses of a slide are released when another slide is shown.
+function assignMediaSource(player, media, source) {
+  const src = String(source || "").replace(/^(data:(?:video|audio)\/[^,]*?);\s*codecs=(?:"[^"]*"|[^;,]*)(?=[^,]*;base64,)/i, "$1");
+  if (!src) {
+    media.removeAttribute("src");
+    return;
+  }
+  if (!/^data:(?:video|audio)\//i.test(src)) {
+    media.src = src;
+    return;
+  }
+  decodeDataAddress(player, src).then((blob) => {
+    if (player.destroyed || !media.isConnected) return;
+    const url = URL.createObjectURL(blob);
+    player.slideObjectUrls.add(url);
+    media.src = url;
+    media.load();
+  }, () => {
+    if (player.destroyed) return;
+    console.warn(BLOB_FALLBACK_WARNING);
+    media.src = src;
+  });
+}
+
+function decodeDataAddress(player, address) {
+  const comma = address.indexOf(",");
+  const header = address.slice(5, comma);
+  const type = (header.split(";")[0] || "application/octet-stream").toLowerCase();
+  const base64 = /;base64$/i.test(header);
+  const payload = address.slice(comma + 1);
+  if (!base64) return Promise.resolve(new Blob([decodeURIComponent(payload)], { type }));
+  const parts = [];
+  return new Promise((resolve, reject) => {
+    let offset = 0;
+    const nextSlice = () => {
+      if (player.destroyed) {
+        reject(new Error("The player was closed."));
+        return;
+      }
+      try {
+        const slice = payload.slice(offset, offset + DECODE_SLICE_CHARS);
+        offset += DECODE_SLICE_CHARS;
+        const binary = atob(slice);
+        const bytes = new Uint8Array(binary.length);
+        for (let index = 0; index < binary.length; index += 1) bytes[index] = binary.charCodeAt(index);
+        parts.push(bytes);
+      } catch (error) {
+        reject(error);
+        return;
+      }
+      if (offset < payload.length) playerTimeout(player, nextSlice, 0);
+      else resolve(new Blob(parts, { type }));
+    };
+    nextSlice();
+  });
+}
+
+function releaseSlideObjectUrls(player) {
+  for (const url of player.slideObjectUrls) URL.revokeObjectURL(url);
+  player.slideObjectUrls.clear();
+}
+
+// 75.9 s reads "1:15": whole minutes (not split into hours) and two-digit seconds.
+function formatMediaTime(seconds) {
+  const whole = Math.max(0, Math.floor(Number.isFinite(seconds) ? seconds : 0));
+  return `${Math.floor(whole / 60)}:${String(whole % 60).padStart(2, "0")}`;
+}
