@@ -1,12 +1,13 @@
 "use strict";
 // The player's motion and interaction on a manual clock: motion paths, sequence grouping and timing,
-// click groups, exits before a relative move, automatic advance, transitions, action links and
-// teardown in the middle of it all.
+// click groups, exits before a relative move, automatic advance, transitions, action links, teardown in
+// the middle of it all, and the media helpers that need no playback.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { loadRuntime } = require("./support/runtime-loader");
 
-const internals = ["parseMotionPoints", "sampleMotionPath", "groupSequence", "stepTotalMs", "resolveActionLink"];
+const internals = ["parseMotionPoints", "sampleMotionPath", "groupSequence", "stepTotalMs", "resolveActionLink", "formatMediaTime",
+  "attachCaptions"];
 
 function mountDeck(document, options = {}) {
   const loaded = loadRuntime({ internals });
@@ -167,4 +168,21 @@ test("link actions jump, go back to the last visited slide, hide and stop, and k
   assert.equal(controller.currentIndex, 2);
   outer("back").dispatchEvent(new window.KeyboardEvent("keydown", { key: "Enter", bubbles: true }));
   assert.equal(controller.currentIndex, 0);
+});
+
+test("media time display and captions that need a cue timing line", () => {
+  const { formatMediaTime, attachCaptions, window } = loadRuntime({ internals });
+  assert.deepEqual([75.9, 0, 59.99, 3600, -4, NaN].map(formatMediaTime), ["1:15", "0:00", "0:59", "60:00", "0:00", "0:00"]);
+  const captions = (captionsVtt, extra = {}) => {
+    const video = window.document.createElement("video");
+    attachCaptions(video, { accessibility: { captionsVtt, ...extra } }, "hr");
+    const track = video.querySelector("track");
+    return track && [track.srclang, track.label, track.default, track.src.startsWith("data:text/vtt;charset=utf-8,WEBVTT")];
+  };
+  assert.deepEqual(captions("\uFEFFWEBVTT\n\n00:01.000 --> 00:02.500\nHello"), ["hr", "Captions", true, true]);
+  assert.deepEqual(captions("WEBVTT\n\n01:00:01.000 --> 01:00:02.000\nHi", { captionsLanguage: "sl", captionsLabel: "Podnapisi", captionsDefault: false }),
+    ["sl", "Podnapisi", false, true]);
+  for (const invalid of ["WEBVTT\n\nHello only", "WEBVTTX\n\n00:01.000 --> 00:02.000", "WEBVTT\n\n00:01 --> 00:02"]) {
+    assert.equal(captions(invalid), null, invalid);
+  }
 });

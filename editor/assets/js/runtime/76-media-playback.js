@@ -48,6 +48,16 @@ function configureMediaElement(player, media, object, settings) {
   playerListen(player, media, "seeking", () => {
     if (!(settings.hasSegment && near(media.currentTime, settings.end, 0.02))) state.segmentEnded = false;
   });
+  if (content.autoplay === true) {
+    // WebKitGTK drops an element's own autoplay when a seek to the segment start comes first, so the
+    // first "canplay" starts playback once more.
+    let asked = false;
+    playerListen(player, media, "canplay", () => {
+      if (asked) return;
+      asked = true;
+      if (media.paused) Promise.resolve(media.play()).catch(() => {});
+    });
+  }
   if (settings.hasSegment) {
     playerListen(player, media, "timeupdate", () => {
       if (media.currentTime < settings.end) return;
