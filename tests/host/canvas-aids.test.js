@@ -13,7 +13,7 @@ const centre = (selector) => `
   const box = node.getBoundingClientRect();
   return { x: box.left + box.width / 2, y: box.top + box.height / 2 };`;
 
-test("the slide list in the real window", async (t) => {
+test("the slide list and the rulers in the real window", async (t) => {
   const host = await startEditor();
   t.after(() => host.stop());
   await host.evaluate(`
@@ -53,4 +53,20 @@ test("the slide list in the real window", async (t) => {
     return x !== ${initialX} && Math.abs(parseFloat(drawn) - x) < 0.01 ? drawn : null;`),
   { what: "the thumbnail at the dragged star's new place" });
   assert.ok(moved);
+
+  const ruler = await host.evaluate(`
+    const ruler = document.getElementById("horizontalRuler").getBoundingClientRect();
+    const canvas = document.getElementById("canvas").getBoundingClientRect();
+    return { x: canvas.left + canvas.width / 4, y: ruler.top + ruler.height / 2, down: canvas.top + canvas.height / 2, zoom: canvas.width / 1280, left: canvas.left };`);
+  dragBetween({ x: ruler.x, y: ruler.y }, { x: ruler.x, y: ruler.down });
+  const guide = await until(() => host.evaluate(`
+    const node = document.querySelector("#canvas .project-guide.vertical");
+    const guides = window.TarvoSlidesEditor.getProjectSnapshot().editor.guides;
+    return node && guides ? { drawn: node.getBoundingClientRect().left, stored: guides.items.map((entry) => [entry.axis, entry.position]) } : null;`),
+  { what: "a vertical guide out of the horizontal ruler" });
+  assert.equal(guide.stored.length, 1);
+  assert.equal(guide.stored[0][0], "x");
+  assert.ok(Math.abs(guide.stored[0][1] - (ruler.x - ruler.left) / ruler.zoom) < 2, JSON.stringify(guide));
+  assert.ok(Math.abs(guide.drawn - ruler.x) < 2, "drawn where the pointer let go");
 });
+

@@ -17,6 +17,7 @@ function renderAll() {
   renderCanvas();
   for (const pass of [
     typeof renderProjectProperties === "function" ? renderProjectProperties : null,
+    renderGuidesList,
     typeof renderSlideProperties === "function" ? renderSlideProperties : null,
     typeof renderObjectProperties === "function" ? renderObjectProperties : null,
     typeof renderLayers === "function" ? renderLayers : null,

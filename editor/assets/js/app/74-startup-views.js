@@ -5,6 +5,7 @@ function installStartupSeams() {
   installEditorSeams({
     renderAll,
     renderSlideList: renderSlides,
+    refreshRulers: renderRulers,
     notifyRibbonState,
     fitCanvasToWindow: (options) => (options && options.stable ? fitCanvasToWindowStable() : fitCanvasToWindow()),
     renderHistoryList,

@@ -25,11 +25,15 @@ function secondPressKind(object) {
 function dialogEditorKind(object) {
   if (!object) return "";
   if (DIALOG_EDITOR_TYPES.includes(object.type)) return object.type;
-  const content = ruleIsRecord(object.content) ? object.content : {};
-  const code = ruleIsRecord(content.generatedCode) ? content.generatedCode.kind : "";
-  if (object.type === "image" && (ruleIsRecord(content.qrCode) || code === "qr")) return "qr";
-  if (object.type === "image" && (ruleIsRecord(content.barcode) || code === "barcode")) return "barcode";
-  return "";
+  return generatedCodeKind(object);
+}
+
+// "qr" or "barcode" for an image made by the code generator, else "".
+function generatedCodeKind(object) {
+  const content = object && object.type === "image" && ruleIsRecord(object.content) ? object.content : {};
+  const kind = ruleIsRecord(content.generatedCode) ? content.generatedCode.kind : "";
+  if (kind === "qr" || ruleIsRecord(content.qrCode)) return "qr";
+  return kind === "barcode" || ruleIsRecord(content.barcode) ? "barcode" : "";
 }
 
 // press: {objectId, kind, time, clientX, clientY}; a memory matches the same object (and, for dialog
