@@ -1,25 +1,33 @@
 "use strict";
-// Canvas gestures in the real host window with the real pointer on the display: a shape inserted
-// through the command interface is dragged 100 pixels with the mouse, the move is one history step,
-// and undo puts it back.
+// Canvas gestures in the real host window with the real pointer on the display: a shape drawn with
+// the tool the command interface arms is dragged 100 pixels with the mouse, the move is one history
+// step, and undo puts it back.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startEditor, until } = require("./support/editor");
-const { xdotool, screenPoint } = require("./support/pointer");
+const { xdotool, screenPoint, drag } = require("./support/pointer");
 
-test("a shape inserted from the command interface is dragged with the mouse and undone in one step", async (t) => {
+test("a shape drawn with the armed tool is dragged with the mouse and undone in one step", async (t) => {
   const host = await startEditor();
   t.after(() => host.stop());
-  const inserted = await host.evaluate(`
+  // Fitting the canvas first keeps a late fit of the start-up from moving it under the pointer.
+  const canvas = await host.evaluate(`
+    await window.TarvoSlidesEditor.execute("fit-canvas", {});
     await window.TarvoSlidesEditor.insertObject("shape", { shapeType: "star" });
+    const box = document.getElementById("canvas").getBoundingClientRect();
+    return { left: box.left, top: box.top, zoom: box.width / window.TarvoSlidesEditor.getProjectSnapshot().settings.width };`);
+  const at = (x, y) => ({ x: canvas.left + x * canvas.zoom, y: canvas.top + y * canvas.zoom });
+  drag([at(400, 200), at(550, 300), at(700, 380)]);
+  const inserted = await until(() => host.evaluate(`
     const project = window.TarvoSlidesEditor.getProjectSnapshot();
+    if (!project.slides[0].objects.length) return null;
     const shape = project.slides[0].objects.at(-1);
-    return { id: shape.id, x: shape.x, y: shape.y, type: shape.content.shapeType };`);
+    return { id: shape.id, x: shape.x, y: shape.y, width: shape.width, type: shape.content.shapeType };`), { what: "the drawn star" });
   assert.equal(inserted.type, "star");
   const start = await host.evaluate(`
     const view = document.querySelector('#canvas .canvas-object[data-object-id="${inserted.id}"]');
     const box = view.getBoundingClientRect();
-    return { x: box.left + box.width / 2, y: box.top + box.height / 2, zoom: box.width / ${300} };`);
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2, zoom: box.width / ${inserted.width} };`);
   const [x, y] = screenPoint(start);
   xdotool("mousemove", "--sync", x, y);
   xdotool("mousedown", "1");

@@ -32,4 +32,13 @@ function dragBetween(from, to, steps = 5) {
   xdotool("mouseup", "1");
 }
 
-module.exports = { xdotool, screenPoint, clickAt, dragBetween };
+// Presses at the first page point, moves through the others and releases at the last.
+function drag(points) {
+  const screen = points.map(screenPoint);
+  xdotool("mousemove", "--sync", ...screen[0]);
+  xdotool("mousedown", "1");
+  for (const point of screen.slice(1)) xdotool("mousemove", "--sync", ...point);
+  xdotool("mouseup", "1");
+}
+
+module.exports = { xdotool, screenPoint, clickAt, dragBetween, drag };
