@@ -41,15 +41,24 @@ const vendored = [
 ];
 
 // Page files that carry a library inside their own closure: the library's source from node_modules is
-// joined in front of the file's, so it is reachable by name there and never becomes a page global.
+// joined in front of the file's, so it is reachable by name there and never becomes a page global. A
+// universal-module build ({file, as}) runs against a module object of its own and is bound to `as`.
 const joinedLibraries = {
   "editor/assets/js/tarvo-office/tarvo-code-generator.js": ["qrcode-generator/qrcode.js"],
+  "editor/assets/js/tarvo-web-platform.js": [{ file: "polyclip-ts/dist/polyclip-ts.umd.min.js", as: "polyclip" }],
 };
+
+function joinedLibrarySource(library) {
+  const file = typeof library === "string" ? library : library.file;
+  const source = fs.readFileSync(path.join(root, "node_modules", file), "utf8").trimEnd();
+  if (typeof library === "string") return source;
+  return `const ${library.as} = (function () {\nconst module = { exports: {} };\nconst exports = module.exports;\n${source}\n;return module.exports;\n})();`;
+}
 
 function withJoinedLibraries(relative, content) {
   const libraries = joinedLibraries[relative];
   if (!libraries) return content;
-  const sources = libraries.map((library) => fs.readFileSync(path.join(root, "node_modules", library), "utf8").trimEnd());
+  const sources = libraries.map(joinedLibrarySource);
   return `(function () {\n${sources.join("\n")}\n\n${String(content).trimEnd()}\n})();\n`;
 }
 

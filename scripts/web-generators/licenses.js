@@ -19,6 +19,9 @@ const SHIPPED = [
   { name: "tslib", usedIn: "bundled into pdf-lib.min.js" },
   { name: "lucide", usedIn: "editor/assets/js/icons.js (icon glyphs)" },
   { name: "qrcode-generator", usedIn: "editor/assets/js/tarvo-office/tarvo-code-generator.js (QR codes)", header: "qrcode.js" },
+  { name: "polyclip-ts", usedIn: "editor/assets/js/tarvo-web-platform.js (Boolean operations on paths)" },
+  { name: "bignumber.js", usedIn: "bundled into polyclip-ts.umd.min.js" },
+  { name: "splaytree-ts", usedIn: "bundled into polyclip-ts.umd.min.js" },
 ];
 
 const LICENSE_FILE = /^(licen[cs]e|copying)(\.(md|txt))?$/i;

@@ -1,7 +1,7 @@
 "use strict";
 // Drawing in the real host window with the real mouse: a rectangle drawn with the shape tool, an ink
 // stroke that an eraser press 10 px beside it leaves alone (the case the engine's own stroke hit test
-// gets wrong) and a press on it removes, and arranging the drawn objects with one undo step each.
+// gets wrong) and a press on it removes, and two drawn rectangles joined by Union into one path.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startEditor, until } = require("./support/editor");
@@ -10,27 +10,41 @@ const { drag } = require("./support/pointer");
 const objectsScript = `return window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects
   .map((entry) => ({ id: entry.id, type: entry.type, name: entry.name, x: entry.x, y: entry.y, width: entry.width, height: entry.height }));`;
 
-test("draw a rectangle and an ink stroke with the mouse, erase the stroke", async (t) => {
+test("draw rectangles and an ink stroke with the mouse, erase the stroke, unite the rectangles", async (t) => {
   const host = await startEditor();
   t.after(() => host.stop());
-  // Page points of the canvas at given page pixels.
-  const canvas = await host.evaluate(`
-    const box = document.getElementById("canvas").getBoundingClientRect();
-    return { left: box.left, top: box.top, zoom: box.width / window.TarvoSlidesEditor.getProjectSnapshot().settings.width };`);
+  // Page points of the canvas at given page pixels, measured once its place has held still.
+  let canvas = null;
+  const settle = async (quietMs = 150) => {
+    canvas = await until(() => host.evaluate(`
+      const measure = () => {
+        const box = document.getElementById("canvas").getBoundingClientRect();
+        return { left: box.left, top: box.top, zoom: box.width / window.TarvoSlidesEditor.getProjectSnapshot().settings.width };
+      };
+      const first = measure();
+      await new Promise((resolve) => setTimeout(resolve, ${quietMs}));
+      const second = measure();
+      return JSON.stringify(first) === JSON.stringify(second) ? second : null;`), { what: "a settled canvas" });
+  };
   const at = (x, y) => ({ x: canvas.left + x * canvas.zoom, y: canvas.top + y * canvas.zoom });
 
+  // Start-up may fit the canvas to the window again late; fitting it first makes that change nothing.
+  await host.evaluate(`return window.TarvoSlidesEditor.execute("fit-canvas", {}).then(() => true);`);
   assert.equal(await host.evaluate(`return window.TarvoSlidesEditor.execute("insert", { type: "shape" });`), true);
+  await settle();
   drag([at(100, 100), at(200, 150), at(300, 250)]);
   const [shape] = await until(() => host.evaluate(`const list = (() => { ${objectsScript} })(); return list.length ? list : null;`), { what: "the drawn rectangle" });
   assert.equal(shape.type, "shape");
   assert.ok(Math.abs(shape.x - 100) < 3 && Math.abs(shape.width - 200) < 3 && Math.abs(shape.height - 150) < 3, JSON.stringify(shape));
 
   assert.equal(await host.evaluate(`return window.TarvoSlidesEditor.execute("ink-tool", { value: "pen" });`), true);
+  await settle();
   drag([at(700, 50), at(700, 250), at(700, 450), at(700, 650)]);
   const stroke = await until(() => host.evaluate(`const list = (() => { ${objectsScript} })(); return list.find((entry) => entry.type === "path") || null;`), { what: "the ink stroke" });
   assert.equal(stroke.name, "Pen");
 
   await host.evaluate(`return window.TarvoSlidesEditor.execute("ink-tool", { value: "eraser" });`);
+  await settle();
   const strokeX = stroke.x + stroke.width / 2;
   drag([{ x: at(strokeX, 350).x + 10, y: at(strokeX, 350).y }]);
   const afterMiss = await host.evaluate(objectsScript);
@@ -40,4 +54,17 @@ test("draw a rectangle and an ink stroke with the mouse, erase the stroke", asyn
 
   await host.evaluate(`return window.TarvoSlidesEditor.execute("undo");`);
   assert.equal((await host.evaluate(objectsScript)).length, 2, "undo brings the stroke back");
+
+  await host.evaluate(`return window.TarvoSlidesEditor.execute("insert", { type: "shape" });`);
+  await settle();
+  drag([at(200, 200), at(300, 300), at(400, 350)]);
+  await host.evaluate(`return window.TarvoSlidesEditor.execute("ink-tool", { value: "select" });`);
+  await settle();
+  drag([at(50, 40), at(250, 300), at(450, 420)]);
+  const selected = await host.evaluate(`return window.TarvoSlidesEditor.getState().selectionCount;`);
+  assert.equal(await host.evaluate(`return window.TarvoSlidesEditor.execute("boolean", { operation: "union" }).then(() => true);`), true);
+  const united = await host.evaluate(objectsScript);
+  assert.deepEqual(united.map((entry) => entry.type).sort(), ["path", "path"], `one compound path and the stroke (selected ${selected})`);
+  const path = united.find((entry) => entry.name !== "Pen");
+  assert.ok(Math.abs(path.width - 300) < 3 && Math.abs(path.height - 250) < 3, JSON.stringify(path));
 });

@@ -5,6 +5,7 @@
  * it and overrides what the host must serve. Then installs the `TarvoPlatform` facade over the result
  * and the suite services `TarvoSuite`. Runs once, at load.
  */
+/* global polyclip */
 (function () {
   "use strict";
 
@@ -15,6 +16,7 @@
   const APP_NAME = "Tarvo Slidora";
   const PROJECT_FILTER = Object.freeze({ name: "Tarvo Slidora project", extensions: [PROJECT_EXT] });
   const FACADE_MAP = Object.freeze({ pickMedia: "openMedia", print: "printDocument" });
+  const BOOLEAN_ENGINE = Object.freeze({ union: "union", subtract: "difference", intersect: "intersection", exclude: "xor" });
 
   const DEFAULT_CONFIG = Object.freeze({
     appName: APP_NAME,
@@ -211,6 +213,16 @@
     },
     clipboardWriteText(text) {
       return web.clipboard.writeText(text);
+    },
+    // Combines Boolean geometries (lists of polygons of closed [x, y] rings, the first ring the outline)
+    // at once: union and intersect and exclude over all operands, subtract takes the others from the
+    // first. The engine is joined into this file by the build.
+    booleanPolygons(operation, operands) {
+      const engine = BOOLEAN_ENGINE[operation];
+      if (!engine) throw new Error(`Unknown Boolean operation: ${String(operation)}`);
+      const shapes = Array.isArray(operands) ? operands : [];
+      if (shapes.length < 2) throw new Error("Two operands are needed.");
+      return polyclip[engine](shapes[0], ...shapes.slice(1));
     },
   };
 
