@@ -8,18 +8,26 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { startEditor, signOwner, until } = require("./support/editor");
-const { xdotool, screenPoint } = require("./support/pointer");
+const { xdotool, screenPoint, drag } = require("./support/pointer");
 
 test("keys and the wheel in the host window", async (t) => {
   const host = await startEditor();
   t.after(() => host.stop());
-  const shape = await host.evaluate(`
+  // The shape tool the command interface arms draws a rectangle with the mouse; fitting the canvas
+  // first keeps a late fit of the start-up from moving it under the pointer.
+  const frame = await host.evaluate(`
+    await window.TarvoSlidesEditor.execute("fit-canvas", {});
     await window.TarvoSlidesEditor.insertObject("shape", { shapeType: "rectangle" });
+    const box = document.getElementById("canvasFrame").getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };`);
+  drag([{ x: frame.x - 100, y: frame.y - 60 }, frame, { x: frame.x + 100, y: frame.y + 60 }]);
+  const shape = await until(() => host.evaluate(`
     const shape = window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.at(-1);
+    if (!shape) return null;
     window.wheelDeltas = [];
     document.addEventListener("wheel", (event) => window.wheelDeltas.push([event.deltaY, event.wheelDeltaY]), { capture: true });
     const box = document.getElementById("canvasFrame").getBoundingClientRect();
-    return { id: shape.id, x: shape.x, frame: { x: box.left + box.width / 2, y: box.top + box.height / 2 } };`);
+    return { id: shape.id, x: shape.x, frame: { x: box.left + box.width / 2, y: box.top + box.height / 2 } };`), { what: "the drawn rectangle" });
   const shapeX = () => host.evaluate(`return window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects
     .find((entry) => entry.id === "${shape.id}").x;`);
   const [x, y] = screenPoint(shape.frame);
