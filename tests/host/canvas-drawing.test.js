@@ -5,7 +5,7 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startEditor, until } = require("./support/editor");
-const { drag } = require("./support/pointer");
+const { drag, screenPoint, xdotool } = require("./support/pointer");
 
 const objectsScript = `return window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects
   .map((entry) => ({ id: entry.id, type: entry.type, name: entry.name, x: entry.x, y: entry.y, width: entry.width, height: entry.height }));`;
@@ -67,4 +67,19 @@ test("draw rectangles and an ink stroke with the mouse, erase the stroke, unite 
   assert.deepEqual(united.map((entry) => entry.type).sort(), ["path", "path"], `one compound path and the stroke (selected ${selected})`);
   const path = united.find((entry) => entry.name !== "Pen");
   assert.ok(Math.abs(path.width - 300) < 3 && Math.abs(path.height - 250) < 3, JSON.stringify(path));
+
+  // Two quick presses on the path edit its nodes; dragging its first anchor reshapes it.
+  await settle();
+  xdotool("mousemove", "--sync", ...screenPoint(at(150, 150)));
+  xdotool("click", "--repeat", "2", "--delay", "120", "1");
+  const anchor = await until(() => host.evaluate(`
+    const node = document.querySelector('#canvas .path-anchor[data-path-node="0:0"]');
+    if (!node) return null;
+    const box = node.getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };`), { what: "the node editor" });
+  drag([anchor, { x: anchor.x - 20, y: anchor.y }, { x: anchor.x - 40, y: anchor.y }]);
+  const reshaped = await until(() => host.evaluate(`const list = (() => { ${objectsScript} })();
+    const edited = list.find((entry) => entry.id === "${path.id}");
+    return edited && edited.width > ${path.width} + 10 ? edited : null;`), { what: "the reshaped path" });
+  assert.ok(Math.abs(reshaped.width - path.width - 40 / canvas.zoom) < 4, JSON.stringify(reshaped));
 });

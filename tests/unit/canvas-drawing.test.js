@@ -170,3 +170,33 @@ test("the eraser takes a stroke pressed on and leaves one pressed 10 px beside",
   draw([[strokeX + 1, 300]]);
   assert.deepEqual([objects().length, steps()], [0, 2]);
 });
+
+test("node editing: a shape is promoted once, nodes drag, deleting keeps a closed subpath at 3, a marquee over nothing ends", () => {
+  fresh([{ id: "r", type: "shape", x: 100, y: 100, width: 200, height: 100, content: { shapeType: "rectangle" } }]);
+  run("lastPathPointerDown = null");
+  draw([[150, 150]]);
+  run("interaction = null");
+  draw([[150, 150]]);
+  assert.equal(run("pathEditId"), "", "a double press on a shape does not edit nodes");
+  assert.equal(run("beginPathEdit('r')"), true);
+  const promoted = objects()[0];
+  assert.deepEqual([promoted.type, promoted.content.sourceShapeType, promoted.content.closed, promoted.content.nodes.length, steps()],
+    ["path", "rectangle", true, 4, 1]);
+  run("renderAll()");
+  const anchors = run("[...document.querySelectorAll('#canvas .path-anchor')].map((node) => node.dataset.pathNode)");
+  assert.deepEqual(anchors, ["0:0", "0:1", "0:2", "0:3"]);
+  const target = app.run("document.querySelector('#canvas .path-anchor[data-path-node=\"0:2\"]')");
+  run("handleCanvasPointerDown(value)", pointer(300, 200, { target }));
+  run("handleCanvasPointerMove(value)", pointer(340, 220));
+  run("handleCanvasPointerUp(value)", pointer(340, 220));
+  const moved = objects()[0];
+  const border = run("currentSlide().objects[0].style.borderWidth");
+  assert.deepEqual([moved.width, moved.height, steps()].map(Math.round), [240 + border, 120 + border, 2], "the box is refitted around the moved corner");
+  run("pathSelectedNodes = new Set(['0:1', '0:2'])");
+  run("deleteSelectedPathNode()");
+  assert.deepEqual([objects()[0].content.nodes.length, steps()], [3, 3]);
+  run("deleteSelectedPathNode()");
+  assert.equal(app.toasts.at(-1).message, "This path needs more nodes.");
+  draw([[900, 600], [950, 650]]);
+  assert.equal(run("pathEditId"), "");
+});
