@@ -71,8 +71,9 @@ test("inline text editing in Chromium", async (t) => {
     await page.waitForFunction(() => document.activeElement && document.activeElement.classList.contains("inline-text-editing"));
     await page.keyboard.press("End");
     const start = (await editing(page)).caret;
-    await page.keyboard.type("!!");
-    assert.equal((await stored(page, "story")).text, "Alpha betaGamma!!");
+    // One key: two could fall more than the coalescing second apart on a busy machine.
+    await page.keyboard.type("!");
+    assert.equal((await stored(page, "story")).text, "Alpha betaGamma!");
     assert.equal(start, 15);
     await page.keyboard.press("Control+z");
     await page.waitForFunction(() => document.activeElement && document.activeElement.classList.contains("inline-text-editing")

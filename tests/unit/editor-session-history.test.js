@@ -193,8 +193,7 @@ test("undo while typing resumes the frame with the entry's caret, else the caret
   fresh();
   s.set("inlineTextEditId", "t1");
   caret = { objectId: "t1", rootId: "t1", bookmark: { offset: 0 }, linked: false };
-  assert.equal(s.stampInlineHistoryBase(), true, "the opened entry takes the caret once");
-  assert.equal(s.stampInlineHistoryBase({ objectId: "other" }), false);
+  assert.equal(s.stampInlineHistoryBase(), true, "the opened entry takes the caret");
   caret = { objectId: "t1", rootId: "t1", bookmark: { offset: 1 }, linked: false };
   type("t1", "a");
   caret = { objectId: "t1", rootId: "t1", bookmark: { offset: 7 }, linked: false };
@@ -208,6 +207,37 @@ test("undo while typing resumes the frame with the entry's caret, else the caret
   s.redo();
   assert.equal(resumed[1][0], "t2");
   assert.equal(resumed[1][1].bookmark.offset, 3, "the entry's bookmark names another frame");
+});
+
+test("undo returns the caret to where the undone step began, also after typing elsewhere on a new branch", () => {
+  fresh();
+  const at = (offset) => ({ objectId: "t2", rootId: "t2", offset });
+  const resume = (action) => {
+    s.set("inlineTextEditId", "t2");
+    action();
+    return resumed.at(-1)[1].offset;
+  };
+  const typeAt = (offset, text) => {
+    s.set("inlineTextEditId", "t2");
+    caret = at(offset);
+    s.stampInlineHistoryBase();
+    caret = at(offset + text.length);
+    type("t2", text);
+  };
+  typeAt(1, "a");
+  assert.equal(resume(() => s.undo()), 1);
+  clock.tick(2000);
+  typeAt(0, "b");
+  assert.equal(resume(() => s.undo()), 0, "the second branch began at 0");
+  assert.equal(resume(() => s.redo()), 1, "redo lands where the step ended");
+
+  resume(() => s.undo());
+  s.set("inlineTextEditId", "t2");
+  caret = at(1);
+  s.stampInlineHistoryBase();
+  assert.equal(s.commitInlineTextMutation("deleteContentBackward"), false, "an input that changed nothing");
+  s.redo();
+  assert.equal(resume(() => s.undo()), 0, "an unrecorded input leaves the entry's caret alone");
 });
 
 test("dirty mirroring goes to the title state when there is one, else to the host directly", () => {

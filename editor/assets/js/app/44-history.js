@@ -30,6 +30,7 @@ function commitHistory(label, options = {}) {
     && current.coalesceKey === key && now - current.time < HISTORY_COALESCE_MS) {
     if (!given && current.labelBase === undefined) current.labelBase = historyIndex > 0 ? history[historyIndex - 1] : history[historyIndex];
     history[historyIndex] = snapshot;
+    delete current.pendingInlineText;
     current.label = given;
     current.time = now;
     current.inlineText = bookmark || current.inlineText || null;
@@ -39,6 +40,7 @@ function commitHistory(label, options = {}) {
   }
   if (savedHistoryIndex > historyIndex) savedHistoryIndex = -1;
   const previous = historyIndex >= 0 ? history[historyIndex] : undefined;
+  if (bookmark) settleInlineHistoryBase(current);
   history.length = historyIndex + 1;
   historyMeta.length = historyIndex + 1;
   const entry = historyEntry(given, key, bookmark);
@@ -113,12 +115,16 @@ function commitInlineFormatMutation(key, coalesce = true) {
   return commitHistory(undefined, { coalesceKey, inlineText: bookmark });
 }
 
+// The caret where the next step begins, which is where undoing that step returns. It waits on the entry
+// until the step is recorded: an input that changes nothing must not move where this entry resumes.
 function stampInlineHistoryBase(bookmarkOverride) {
   if (!inlineTextEditId || historyIndex < 0 || !historyMeta[historyIndex]) return false;
+  const bookmark = bookmarkOverride || editorSeams.captureInlineBookmark() || null;
+  if (!bookmark) return false;
   const entry = historyMeta[historyIndex];
-  if (entry.inlineText) return false;
-  entry.inlineText = bookmarkOverride || editorSeams.captureInlineBookmark() || null;
-  return Boolean(entry.inlineText);
+  entry.pendingInlineText = bookmark;
+  if (!entry.inlineText) entry.inlineText = bookmark;
+  return true;
 }
 
 function setDirty(value = true) {
@@ -178,6 +184,13 @@ function historyEntryLabel(index) {
   }
   delete entry.labelBase;
   return entry.label || ruleText("historyEditedProject", "Edited project");
+}
+
+// A new step grows from this entry: the caret stamped for it replaces the one of an older branch.
+function settleInlineHistoryBase(entry) {
+  if (!entry || !entry.pendingInlineText) return;
+  entry.inlineText = entry.pendingInlineText;
+  delete entry.pendingInlineText;
 }
 
 function historyTimeText(time) {

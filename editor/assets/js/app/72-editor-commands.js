@@ -427,6 +427,7 @@ function ribbonTextToggle(property, on, off) {
 
 function inlineRichTextCommand(command) {
   if (!inlineTextEditId || typeof runRichTextCommand !== "function") return false;
+  stampInlineHistoryBase();
   runRichTextCommand(command);
   commitInlineFormatMutation(command, false);
   return true;
@@ -434,6 +435,7 @@ function inlineRichTextCommand(command) {
 
 function inlineListCommand(command) {
   if (!inlineTextEditId || typeof runRichTextListCommand !== "function") return false;
+  stampInlineHistoryBase();
   runRichTextListCommand(command);
   commitInlineFormatMutation(command, false);
   return true;

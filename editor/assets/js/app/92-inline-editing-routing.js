@@ -58,11 +58,7 @@ function onInlineSelectionChange() {
   const selection = surface ? window.getSelection() : null;
   if (!selection || selection.rangeCount === 0 || !surface.contains(selection.getRangeAt(0).startContainer)) return;
   saveInlineTextSelection();
-  if (inlineTextSelectionRefreshFrame) cancelAnimationFrame(inlineTextSelectionRefreshFrame);
-  inlineTextSelectionRefreshFrame = requestAnimationFrame(() => {
-    inlineTextSelectionRefreshFrame = 0;
-    refreshInlineTextFormatControls();
-  });
+  scheduleInlineTextFormatUi();
 }
 
 if (typeof document !== "undefined") {
