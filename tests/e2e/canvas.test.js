@@ -5,35 +5,16 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startBrowser } = require("./support/browser");
+const { openDeck } = require("./support/deck");
 const { decodePng } = require("./support/png");
 const { shapeGridDeck, everyTypeDeck, SHAPE_KINDS, FLOWCHART_KINDS } = require("../unit/fixtures/canvas-decks");
-
-// The page opens the given deck as the project a host hands over at start-up: a host that injects its
-// own API before the page's scripts keeps it, and this one has nothing but the launch project.
-function launchDeckScript(deck) {
-  return `window.tarvoDesktop = {
-    async getLaunchProject() {
-      return { canceled: false, data: ${JSON.stringify(deck)}, path: "", name: "deck.tslid", format: "tslid" };
-    },
-  };`;
-}
-
-async function openDeck(browser, deck, title) {
-  const page = await browser.open("editor/index-zunda.html", { viewport: { width: 1600, height: 1000 } });
-  await page.addInitScript(launchDeckScript(deck));
-  await page.reload();
-  await page.waitForFunction((expected) => window.TarvoSlidesEditor
-    && window.TarvoSlidesEditor.getProjectSnapshot().metadata.title === expected
-    && document.querySelectorAll("#canvas .canvas-object").length > 0, title);
-  return page;
-}
 
 test("the editing canvas in Chromium", async (t) => {
   const browser = await startBrowser();
   t.after(() => browser.close());
 
   await t.test("every shape and flowchart kind is painted inside its outline only", async () => {
-    const page = await openDeck(browser, shapeGridDeck(), "Shapes");
+    const page = await openDeck(browser, shapeGridDeck());
     await page.evaluate(() => document.getElementById("actualSizeButton").click());
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     const boxes = await page.evaluate(() => [...document.querySelectorAll("#canvas .canvas-object")].map((node) => {
@@ -58,7 +39,7 @@ test("the editing canvas in Chromium", async (t) => {
   });
 
   await t.test("definition ids are unique and each reference resolves in its own drawing", async () => {
-    const page = await openDeck(browser, everyTypeDeck(), "Every object");
+    const page = await openDeck(browser, everyTypeDeck());
     const ids = await page.evaluate(() => {
       const all = [...document.querySelectorAll("#canvas [id]")].map((node) => node.id);
       const references = [...document.querySelectorAll("#canvas [fill^='url('], #canvas [mask], #canvas [marker-end], #canvas [clip-path]")]
@@ -75,7 +56,7 @@ test("the editing canvas in Chromium", async (t) => {
   });
 
   await t.test("the zoom row sets the scale; the slider and buttons keep the page centre in view", async () => {
-    const page = await openDeck(browser, shapeGridDeck(), "Shapes");
+    const page = await openDeck(browser, shapeGridDeck());
     const read = () => page.evaluate(() => ({
       label: document.getElementById("zoomLabel").textContent,
       range: document.getElementById("zoomRange").value,

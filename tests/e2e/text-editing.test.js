@@ -5,25 +5,8 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startBrowser } = require("./support/browser");
+const { openDeck } = require("./support/deck");
 const { textEditingDeck } = require("../unit/fixtures/text-editing-deck");
-
-function launchDeckScript(deck) {
-  return `window.tarvoDesktop = {
-    async getLaunchProject() {
-      return { canceled: false, data: ${JSON.stringify(deck)}, path: "", name: "deck.tslid", format: "tslid" };
-    },
-  };`;
-}
-
-async function openDeck(browser) {
-  const page = await browser.open("editor/index-zunda.html", { viewport: { width: 1600, height: 1000 } });
-  await page.addInitScript(launchDeckScript(textEditingDeck()));
-  await page.reload();
-  await page.waitForFunction(() => window.TarvoSlidesEditor
-    && window.TarvoSlidesEditor.getProjectSnapshot().metadata.title === "Editing"
-    && document.querySelectorAll("#canvas .canvas-object").length === 5);
-  return page;
-}
 
 const frameOf = (page, id) => page.locator(`#canvas .canvas-object[data-object-id="${id}"]`);
 const stored = (page, id) => page.evaluate((objectId) => {
@@ -62,7 +45,7 @@ async function pointAfterWord(page, id, word) {
 test("inline text editing in Chromium", async (t) => {
   const browser = await startBrowser();
   t.after(() => browser.close());
-  const page = await openDeck(browser);
+  const page = await openDeck(browser, textEditingDeck(), { objects: 5 });
 
   await t.test("undo during the edit resumes on the frame with the caret where the step began", async () => {
     const point = await pointAfterWord(page, "story", "Gamma");

@@ -5,25 +5,8 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startBrowser } = require("./support/browser");
+const { openDeck } = require("./support/deck");
 const { textFormattingDeck, FORMATTING_START_HTML, FORMATTING_STEPS, selectCharactersScript, changeToolbarFieldScript } = require("../unit/fixtures/text-formatting-scenario");
-
-function launchDeckScript(deck) {
-  return `window.tarvoDesktop = {
-    async getLaunchProject() {
-      return { canceled: false, data: ${JSON.stringify(deck)}, path: "", name: "deck.tslid", format: "tslid" };
-    },
-  };`;
-}
-
-async function openDeck(browser) {
-  const page = await browser.open("editor/index-zunda.html", { viewport: { width: 1600, height: 1000 } });
-  await page.addInitScript(launchDeckScript(textFormattingDeck()));
-  await page.reload();
-  await page.waitForFunction(() => window.TarvoSlidesEditor
-    && window.TarvoSlidesEditor.getProjectSnapshot().metadata.title === "Formatting"
-    && document.querySelector('#canvas .canvas-object[data-object-id="story"]'));
-  return page;
-}
 
 const storedHtml = (page, id = "story") => page.evaluate((objectId) => window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects
   .find((object) => object.id === objectId).content.html, id);
@@ -67,7 +50,7 @@ async function runStep(page, step) {
 test("text formatting in Chromium", async (t) => {
   const browser = await startBrowser();
   t.after(() => browser.close());
-  const page = await openDeck(browser);
+  const page = await openDeck(browser, textFormattingDeck());
 
   await t.test("the toolbar session stores the agreed html and undo takes each step back", async () => {
     await editFrame(page, "story");
@@ -155,6 +138,20 @@ test("text formatting in Chromium", async (t) => {
     assert.equal(await page.evaluate(() => window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.find((object) => object.id === "empty").content.text), "Pasted words");
     await page.keyboard.press("Control+z");
     await page.waitForFunction(() => window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.find((object) => object.id === "empty").content.html === "");
+  });
+
+  await t.test("clearing keeps links; highlight and change of case act on the selected characters only", async () => {
+    await editFrame(page, "clear");
+    await selectCharacters(page, 0, 9);
+    await clickToolbar(page, "[data-clear-text-formatting]");
+    assert.equal(await storedHtml(page, "clear"), '<p>bold <a href="https://x.org">link</a> plain don\'t</p>');
+    assert.equal(await page.evaluate(() => window.TarvoSlidesEditor.execute("text-highlight", { value: "nonsense" })), true);
+    assert.match(await storedHtml(page, "clear"), /<span style="background-color:rgb\(255, 242, 0\)">bold <\/span>/);
+    await selectCharacters(page, 10, 21);
+    assert.equal(await page.evaluate(() => window.TarvoSlidesEditor.execute("text-change-case", { value: "capitalize" })), true);
+    assert.match(await storedHtml(page, "clear"), /<\/a> Plain Don't<\/p>$/);
+    await selectCharacters(page, 2, 2);
+    assert.equal(await page.evaluate(() => window.TarvoSlidesEditor.execute("text-highlight", {})), false, "no range, no highlight");
   });
 
   assert.deepEqual(page.problems, []);

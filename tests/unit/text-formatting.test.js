@@ -109,3 +109,37 @@ test("named styles during an edit: the selected characters take the style, and a
   assert.equal(run("currentAppliedTextStyleId('paragraph', currentSlide().objects[0])"), "", "two paragraphs, two styles");
   run("inlineTextEditId = ''");
 });
+
+test("labels: only an unlocked shape or flowchart edits; the shape toolbar records its toggles; ending stores the text once", () => {
+  run("loadProjectData(createBlankProject())");
+  run(`(() => {
+    const make = (type, id, extra) => Object.assign(defaultObject(type), { id }, extra);
+    currentSlide().objects = [make("shape", "s", { content: { text: "Old" } }), make("shape", "locked", { locked: true }),
+      make("flowchart", "f", { content: { text: "Step" } })];
+    resetHistory();
+    renderAll();
+  })()`);
+  const doc = app.window.document;
+  const shape = () => run("currentSlide().objects[0]");
+  assert.equal(run("beginShapeTextEdit('locked')"), false);
+  assert.equal(run("beginFlowchartTextEdit('s')"), false, "a shape is no flowchart");
+  assert.equal(run("beginShapeTextEdit('s')"), true);
+  const label = doc.querySelector('#canvas .canvas-object[data-object-id="s"] .inline-shape-editing');
+  assert.equal(label.isContentEditable || label.contentEditable === "true", true);
+  const bold = doc.querySelector('.shape-text-toolbar [data-shape-format="bold"]');
+  bold.dispatchEvent(new app.window.MouseEvent("click", { bubbles: true }));
+  assert.equal(shape().style.fontWeight, "700");
+  assert.equal(label.style.fontWeight, "700", "shown on the label at once");
+  assert.equal(run("historyIndex"), 1);
+  bold.dispatchEvent(new app.window.MouseEvent("click", { bubbles: true }));
+  assert.equal(shape().style.fontWeight, "400");
+  label.textContent = "New words";
+  assert.equal(run("beginFlowchartTextEdit('f')"), true, "another label's edit ends this one");
+  assert.equal(shape().content.text, "New words");
+  assert.equal(doc.querySelectorAll(".shape-text-toolbar").length, 0);
+  assert.equal(run("shapeTextEditId"), "");
+  assert.equal(run("historyIndex"), 3);
+  assert.equal(run("finishFlowchartTextEdit()"), true);
+  assert.equal(run("flowchartTextEditId"), "");
+  assert.equal(run("finishFlowchartTextEdit()"), false, "nothing left to end");
+});

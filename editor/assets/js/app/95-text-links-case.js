@@ -3,7 +3,6 @@
 
 const INLINE_LINK_SCHEMES = /^(?:https?:\/\/|mailto:|#)/i;
 const INLINE_LINK_ATTRIBUTES = Object.freeze({ target: "_blank", rel: "noopener noreferrer" });
-const HIGHLIGHT_FALLBACK_COLOR = "#fff200";
 // Marks after which a letter starts a word; a straight single quote only when no letter precedes it.
 const CASE_WORD_STARTS = /[\s\-\u2013\u2014/([{\u201C\u2018"]/u;
 
@@ -68,7 +67,7 @@ function normalizeInlineLinkUrl(value) {
 function applyRibbonTextHighlight(color) {
   if (!inlineTextEditId || !inlineTextHasRangeSelection()) return false;
   const hex = /^#?[0-9a-f]{3}(?:[0-9a-f]{3})?$/i.test(String(color || "").trim())
-    ? cssColorToHex(String(color).trim().replace(/^#?/, "#"), HIGHLIGHT_FALLBACK_COLOR) : HIGHLIGHT_FALLBACK_COLOR;
+    ? cssColorToHex(String(color).trim().replace(/^#?/, "#"), HIGHLIGHT_DEFAULT_COLOR) : HIGHLIGHT_DEFAULT_COLOR;
   stampInlineHistoryBase();
   if (!applyInlineStyleToSavedSelection("backgroundColor", hex)) return false;
   commitInlineFormatMutation("ribbon:highlight");

@@ -87,7 +87,8 @@ function endLabelEdit(type, commit, rerender) {
   const object = activeObjects().find((item) => item.id === objectId);
   const label = editedLabelElement(type);
   if (object && label) {
-    object.content = { ...(object.content || {}), text: label.innerText.replace(/\n$/, "") };
+    const rendered = typeof label.innerText === "string" ? label.innerText : label.textContent;
+    object.content = { ...(object.content || {}), text: rendered.replace(/\n$/, "") };
     setDirty(true);
   }
   if (type === "shape") {
