@@ -241,7 +241,7 @@ function slideCardById(slideId) {
 }
 
 function pageDisplayName(slide, number) {
-  return documentText(slide.name) || tf("slideDefault", { n: number });
+  return documentText(slide.name) || ruleText("slideDefault", "Slide {n}", { n: number });
 }
 
 // The chosen page is shown in the slide scope, its own master active, nothing selected.
