@@ -5,7 +5,7 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startEditor, until } = require("./support/editor");
-const { clickAt, dragBetween } = require("./support/pointer");
+const { clickAt, drag, dragBetween } = require("./support/pointer");
 
 const centre = (selector) => `
   const node = document.querySelector(${JSON.stringify(selector)});
@@ -16,10 +16,16 @@ const centre = (selector) => `
 test("the slide list and the rulers in the real window", async (t) => {
   const host = await startEditor();
   t.after(() => host.stop());
-  await host.evaluate(`
+  // The armed star tool draws with the mouse; fitting the canvas first keeps a late fit of the start-up
+  // from moving it under the pointer.
+  const canvas = await host.evaluate(`
     await window.TarvoSlidesEditor.execute("page-add");
+    await window.TarvoSlidesEditor.execute("fit-canvas", {});
     await window.TarvoSlidesEditor.insertObject("shape", { shapeType: "star" });
-    return true;`);
+    const box = document.getElementById("canvas").getBoundingClientRect();
+    return { left: box.left, top: box.top, zoom: box.width / window.TarvoSlidesEditor.getProjectSnapshot().settings.width };`);
+  const at = (x, y) => ({ x: canvas.left + x * canvas.zoom, y: canvas.top + y * canvas.zoom });
+  drag([at(400, 200), at(550, 300), at(700, 380)]);
   const second = await until(() => host.evaluate(`
     const cards = document.querySelectorAll("#slidesList .slide-card");
     const active = document.querySelector("#slidesList .slide-card.active");
