@@ -198,27 +198,33 @@ function pickMediaFromFileInput(kind) {
   });
 }
 
-// A new picture keeps its proportions inside the default box.
-function fitNewImageToPicture(object, dataUrl) {
+// A picture's natural size, stored on its object; answers null when the data does not decode.
+function applyNaturalPictureSize(object, dataUrl) {
   return new Promise((resolve) => {
     const picture = new Image();
     const done = () => {
       const width = picture.naturalWidth || 0;
       const height = picture.naturalHeight || 0;
       if (width > 0 && height > 0) {
-        const scale = Math.min(object.width / width, object.height / height);
         object.content = { ...object.content, naturalWidth: width, naturalHeight: height, aspectRatio: width / height };
-        object.width = Math.round(width * scale);
-        object.height = Math.round(height * scale);
-        object.x = Math.round((pageWidth() - object.width) / 2);
-        object.y = Math.round((pageHeightForCreation() - object.height) / 2);
-      }
-      resolve();
+        resolve({ width, height });
+      } else resolve(null);
     };
     picture.onload = done;
     picture.onerror = done;
     picture.src = dataUrl;
   });
+}
+
+// A new picture keeps its proportions inside the default box.
+async function fitNewImageToPicture(object, dataUrl) {
+  const natural = await applyNaturalPictureSize(object, dataUrl);
+  if (!natural) return;
+  const scale = Math.min(object.width / natural.width, object.height / natural.height);
+  object.width = Math.round(natural.width * scale);
+  object.height = Math.round(natural.height * scale);
+  object.x = Math.round((pageWidth() - object.width) / 2);
+  object.y = Math.round((pageHeightForCreation() - object.height) / 2);
 }
 
 function recordContentImport(kind, object) {

@@ -137,20 +137,7 @@ function commitObjectCommand() {
 }
 
 // The picture's natural size, applied at the object's current width.
-function keepWidthForPicture(object, dataUrl) {
-  return new Promise((resolve) => {
-    const picture = new Image();
-    const done = () => {
-      const width = picture.naturalWidth || 0;
-      const height = picture.naturalHeight || 0;
-      if (width > 0 && height > 0) {
-        object.content = { ...object.content, naturalWidth: width, naturalHeight: height, aspectRatio: width / height };
-        object.height = Math.max(1, Math.round((ruleNumber(object.width, width) * height) / width));
-      }
-      resolve();
-    };
-    picture.onload = done;
-    picture.onerror = done;
-    picture.src = dataUrl;
-  });
+async function keepWidthForPicture(object, dataUrl) {
+  const natural = await applyNaturalPictureSize(object, dataUrl);
+  if (natural) object.height = Math.max(1, Math.round((ruleNumber(object.width, natural.width) * natural.height) / natural.width));
 }
