@@ -1,7 +1,8 @@
 "use strict";
 // The editor page's grid and palettes in Chromium: the slide list width and its breakpoint, the interface
 // scale, the inspector column of the layers pane, the space a side panel reserves, the ribbon row, the notes
-// row, the dark theme, and the floating find panel. Layout only; the page's scripts play no part here.
+// row, the dark theme, and the floating find panel. Layout only: the page's scripts play no part here but to open
+// the notes row.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startBrowser } = require("./support/browser");
@@ -84,7 +85,9 @@ test("the editor page's grid and themes in Chromium", async (t) => {
     const page = await openAt(browser, 1400, 800);
     await page.evaluate(() => document.getElementById("speakerNotesPanel").classList.remove("hidden"));
     assert.equal((await box(page, "#speakerNotesPanel")).display, "none", "no notes row without the body class");
-    await bodyClass(page, "speaker-notes-open");
+    // The editor keeps the notes row in step with its own state, so the row is opened as a user opens it.
+    await page.waitForFunction(() => document.documentElement.getAttribute("data-tarvo-editor-ready") === "1");
+    assert.equal(await page.evaluate(() => window.TarvoSlidesEditor.execute("slide-notes-toggle")), true);
     const notes = await box(page, "#speakerNotesPanel");
     assert.deepEqual([notes.height, notes.top + notes.height], [148, 800 - 34]);
     await page.context().close();
