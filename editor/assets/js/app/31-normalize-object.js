@@ -33,6 +33,16 @@ function normalizeMotionPathPoints(value) {
   return lines.join("\n");
 }
 
+function normalizeMotionPathAnimation(value) {
+  const motion = ruleIsRecord(value) ? value : {};
+  return {
+    points: normalizeMotionPathPoints(motion.points),
+    curve: motion.curve === "linear" ? "linear" : "smooth",
+    duration: ruleClamp(ruleNumber(motion.duration, 1), 0.05, 20),
+    delay: ruleClamp(ruleNumber(motion.delay, 0), 0, 60),
+  };
+}
+
 // The normaliser's steps on an object the caller owns (a fresh copy): it is rebuilt in place.
 function normalizeOwnedObject(source, fallbackZ, context) {
   const defaults = objectDefaultsContext(context);
@@ -151,17 +161,11 @@ function normalizeObjectAnimation(raw) {
       delay: Math.max(0, ruleNumber(entry.delay, 0)),
     };
   };
-  const motion = ruleIsRecord(source.motionPath) ? source.motionPath : {};
   return {
     ...source,
     enter: phase(source.enter, 0.5),
     exit: phase(source.exit, 0.35),
-    motionPath: {
-      points: normalizeMotionPathPoints(motion.points),
-      curve: ruleChoice(motion.curve, ["linear", "smooth"], "smooth"),
-      duration: ruleClamp(ruleNumber(motion.duration, 1), 0.05, 20),
-      delay: ruleClamp(ruleNumber(motion.delay, 0), 0, 60),
-    },
+    motionPath: normalizeMotionPathAnimation(source.motionPath),
   };
 }
 

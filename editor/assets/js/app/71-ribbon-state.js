@@ -272,7 +272,7 @@ function ribbonAnimationState(single) {
     animationExit: animationType(exit.type),
     animationExitDuration: Math.max(0, ruleNumber(exit.duration, 0.35)),
     animationExitDelay: Math.max(0, ruleNumber(exit.delay, 0)),
-    motionPathPresent: Array.isArray(motion.points) && motion.points.length > 0,
+    motionPathPresent: parseMotionPathPoints(motion.points).length > 0,
     motionPathCurve: motion.curve === "linear" ? "linear" : "smooth",
     motionPathDuration: ruleClamp(ruleNumber(motion.duration, 1), 0.05, 20),
     motionPathDelay: ruleClamp(ruleNumber(motion.delay, 0), 0, 60),

@@ -95,7 +95,7 @@ function createDeepAuditTestApi() {
     },
     async deleteIds(ids) {
       setSelection(automationCopy(Array.isArray(ids) ? ids : []));
-      if (typeof deleteSelectedObjects === "function") await deleteSelectedObjects();
+      if (typeof deleteSelectedObject === "function") deleteSelectedObject();
       return automationCopy(currentSlide());
     },
     project: automationProject,

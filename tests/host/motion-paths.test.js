@@ -1,0 +1,115 @@
+"use strict";
+// A motion path drawn in the real host window with the real pointer: the Animations tab's Draw path
+// button starts editing, presses on the canvas set waypoints, the canvas toolbar deletes one and Done
+// saves the path and its sequence step; the tab's duration field and Clear path act on it; and the
+// player, given the saved document, moves the object along the path.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { startEditor, until } = require("./support/editor");
+const { clickAt, drag, xdotool } = require("./support/pointer");
+
+const snapshotObject = `const slide = TarvoSlidesEditor.getProjectSnapshot().slides[0];
+  const object = slide.objects[0] || null;`;
+
+test("draw, save, time and clear a motion path with the mouse; the player moves the object along it", async (t) => {
+  const host = await startEditor();
+  t.after(() => host.stop());
+  const centreOf = (selector) => until(() => host.evaluate(`const node = document.querySelector(${JSON.stringify(selector)});
+    if (!node || node.offsetParent === null) return null;
+    const box = node.getBoundingClientRect();
+    return box.width > 0 ? { x: box.left + box.width / 2, y: box.top + box.height / 2 } : null;`), { what: selector });
+  const press = async (selector) => clickAt(await centreOf(selector));
+  let canvas = null;
+  const settle = async () => {
+    canvas = await until(() => host.evaluate(`
+      const measure = () => {
+        const box = document.getElementById("canvas").getBoundingClientRect();
+        return { left: box.left, top: box.top, zoom: box.width / TarvoSlidesEditor.getProjectSnapshot().settings.width };
+      };
+      const first = measure();
+      await new Promise((resolve) => setTimeout(resolve, 150));
+      const second = measure();
+      return JSON.stringify(first) === JSON.stringify(second) ? second : null;`), { what: "a settled canvas" });
+  };
+  const at = (x, y) => ({ x: canvas.left + x * canvas.zoom, y: canvas.top + y * canvas.zoom });
+
+  await host.evaluate(`return TarvoSlidesEditor.execute("fit-canvas", {}).then(() => true);`);
+  await host.evaluate(`return TarvoSlidesEditor.execute("insert", { type: "shape" });`);
+  await settle();
+  drag([at(200, 200), at(300, 250), at(400, 300)]);
+  const shape = await until(() => host.evaluate(`${snapshotObject} return object && TarvoSlidesEditor.getState().selectionCount === 1 ? object : null;`),
+    { what: "the drawn, selected rectangle" });
+  const origin = { x: shape.x + shape.width / 2, y: shape.y + shape.height / 2 };
+
+  await press('[data-ribbon-tab="animations"]');
+  await until(() => host.evaluate(`return document.querySelector('[data-ribbon-panel="animations"]').classList.contains("active");`),
+    { what: "the Animations panel" });
+  await press('[data-ribbon-panel="animations"] [data-slides-command="animation-motion-path-edit"]');
+  await until(() => host.evaluate(`return !document.getElementById("motionPathCanvasToolbar").classList.contains("hidden");`),
+    { what: "the motion path toolbar" });
+  await settle();
+  const waypoints = () => host.evaluate(`return document.querySelectorAll("#canvas button.motion-path-waypoint").length;`);
+  for (const [index, [x, y]] of [[origin.x + 200, origin.y], [origin.x + 300, origin.y + 100], [origin.x + 400, origin.y]].entries()) {
+    clickAt(at(x, y));
+    await until(async () => (await waypoints()) === index + 1, { what: `waypoint ${index + 1}` });
+  }
+  await press("#motionPathDeleteWaypointButton");
+  await until(async () => (await waypoints()) === 2, { what: "the last waypoint deleted" });
+  // Dragging the second waypoint down by 50 page pixels.
+  const second = await centreOf('#canvas [data-motion-waypoint="1"]');
+  const reach = 50 * canvas.zoom;
+  drag([second, { x: second.x, y: second.y + reach / 2 }, { x: second.x, y: second.y + reach }]);
+  await until(() => host.evaluate(`return document.querySelector('#canvas [data-motion-waypoint="1"]').style.top;`)
+    .then((top) => Math.abs(parseFloat(top) - (origin.y + 150)) < 3), { what: "the dragged waypoint" });
+
+  await press("#motionPathDoneButton");
+  const saved = await until(() => host.evaluate(`${snapshotObject}
+    const points = object.animation.motionPath.points;
+    return points ? { points, steps: slide.animationSequence, overlay: Boolean(document.querySelector("#canvas .editor-motion-path-overlay")),
+      toolbar: document.getElementById("motionPathCanvasToolbar").classList.contains("hidden") } : null;`), { what: "the saved path" });
+  const [first, dragged] = saved.points.split("\n").map((line) => line.split(", ").map(Number));
+  assert.ok(Math.abs(first[0] - 200) < 2 && Math.abs(first[1]) < 2, saved.points);
+  assert.ok(Math.abs(dragged[0] - 300) < 2 && Math.abs(dragged[1] - 150) < 3, saved.points);
+  assert.deepEqual(saved.steps.map((step) => [step.objectId, step.phase, step.duration]), [[shape.id, "motionPath", 1]]);
+  assert.deepEqual([saved.overlay, saved.toolbar], [true, true], "the saved path is drawn and the toolbar hidden");
+
+  // The ribbon's duration field: typed, then Tab.
+  const durationField = '[data-ribbon-panel="animations"] [data-ribbon-control="animation-motion-path-duration"]';
+  await press(durationField);
+  await until(() => host.evaluate(`return document.activeElement === document.querySelector('${durationField}');`), { what: "the duration field" });
+  xdotool("key", "ctrl+a");
+  xdotool("type", "2");
+  xdotool("key", "Tab");
+  await until(() => host.evaluate(`${snapshotObject}
+    return object.animation.motionPath.duration === 2 && slide.animationSequence[0].duration === 2;`), { what: "the duration in the path and its step" });
+
+  // The player mounted with the saved document moves the object along the path on the click that
+  // starts its step, and leaves it at the last waypoint.
+  const travel = await host.evaluate(`
+    const project = TarvoSlidesEditor.getProjectSnapshot();
+    const box = document.createElement("div");
+    box.style.cssText = "position:fixed;left:0;top:0;width:640px;height:360px;z-index:99999";
+    document.body.append(box);
+    const controller = TarvoPresentationRuntime.mount(box, project, {});
+    const outer = () => box.querySelector('[data-object-id="${shape.id}"]');
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const start = outer().getBoundingClientRect().left;
+    controller.next();
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const middle = outer().getBoundingClientRect().left;
+    await new Promise((resolve) => setTimeout(resolve, 1600));
+    const end = outer().getBoundingClientRect();
+    const scale = box.querySelector('[data-object-id="${shape.id}"]').offsetParent.getBoundingClientRect().width / project.settings.width;
+    controller.destroy();
+    box.remove();
+    return { start, middle, endX: end.left, scale };`);
+  assert.ok(travel.middle > travel.start + 20 * travel.scale, JSON.stringify(travel));
+  assert.ok(Math.abs(travel.endX - travel.start - dragged[0] * travel.scale) < 4, JSON.stringify(travel));
+
+  await press('[data-ribbon-panel="animations"] [data-slides-command="animation-motion-path-clear"]');
+  await until(() => host.evaluate(`${snapshotObject}
+    return object.animation.motionPath.points === "" && slide.animationSequence.length === 0
+      && !document.querySelector("#canvas .editor-motion-path-overlay");`), { what: "the cleared path" });
+  await host.evaluate(`return TarvoSlidesEditor.execute("undo");`);
+  assert.equal(await host.evaluate(`${snapshotObject} return object.animation.motionPath.points;`), saved.points, "undo brings the path back");
+});
