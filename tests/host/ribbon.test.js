@@ -16,8 +16,35 @@ function centreOf(host, selector) {
     return { x: box.left + box.width / 2, y: box.top + box.height / 2 };`);
 }
 
+// Presses the element once a press would reach it: laid out, enabled, not covered by anything, and
+// where it was at the previous look, so a layout still settling cannot send the press elsewhere.
 async function press(host, selector) {
-  clickAt(await centreOf(host, selector));
+  let previous = null;
+  const point = await until(async () => {
+    const seen = await host.evaluate(`const element = document.querySelector(${JSON.stringify(selector)});
+      if (!element) return null;
+      const box = element.getBoundingClientRect();
+      const x = box.left + box.width / 2;
+      const y = box.top + box.height / 2;
+      const hit = document.elementFromPoint(x, y);
+      const usable = box.width > 0 && hit && element.contains(hit) && !element.closest("[aria-disabled='true'], :disabled");
+      return usable ? { x, y } : null;`);
+    const settled = seen && previous && seen.x === previous.x && seen.y === previous.y;
+    previous = seen;
+    return settled ? seen : null;
+  }, { every: 50, what: `${selector} ready for a press` });
+  clickAt(point);
+}
+
+// What the page shows when an awaited effect of a press does not come, for the failure message.
+function ribbonDiagnosis(host) {
+  return host.evaluate(`const button = document.querySelector('[data-ribbon-panel="insert"] [data-insert-type="text"]');
+    const box = button.getBoundingClientRect();
+    const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+    return { tab: document.querySelector(".slides-ribbon-tab.active")?.getAttribute("data-ribbon-tab"),
+      tool: TarvoSlidesEditor.getState().activeTool, box: [box.left, box.top, box.width, box.height],
+      hit: hit ? hit.outerHTML.slice(0, 120) : null, ariaDisabled: button.getAttribute("aria-disabled"),
+      focus: document.hasFocus(), dialogs: document.querySelectorAll("dialog[open], .tarvo-ui-dialog").length };`);
 }
 
 // The page handles the pointer after xdotool returns: the next measurement waits for the panel.
@@ -38,7 +65,8 @@ test("the ribbon in the real window inserts and sizes a text frame, saves and co
   // The text button places a frame at once, or arms the text tool when the drawing tools are on the page.
   const armed = await until(() => host.evaluate(`const objects = TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.length;
     const tool = TarvoSlidesEditor.getState().activeTool;
-    return objects === ${before} + 1 ? "placed" : (tool === "text" ? "armed" : null);`), { what: "the text button's effect" });
+    return objects === ${before} + 1 ? "placed" : (tool === "text" ? "armed" : null);`), { what: "the text button's effect" })
+    .catch(async (error) => { throw new Error(`${error.message}; the page: ${JSON.stringify(await ribbonDiagnosis(host))}`); });
   if (armed === "armed") {
     const centre = await centreOf(host, "#canvasFrame");
     dragBetween({ x: centre.x - 100, y: centre.y - 40 }, { x: centre.x + 100, y: centre.y + 40 }, 4);
