@@ -1,7 +1,7 @@
 "use strict";
 // The editor's look on the served page in Chromium, read from computed styles: the slide list's
-// breakpoint, the 125 % interface scale, the pane columns, protection, the dark theme and the ribbon
-// band's geometry.
+// breakpoint, the 125 % interface scale, the pane columns, protection, the dark theme, the ribbon
+// band's geometry, and the animation classes the player and the editor's previews play.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startBrowser } = require("./support/browser");
@@ -99,6 +99,98 @@ test("computed styles of the editor page", async (t) => {
         shapes: z(document.querySelector('[data-office-popup="insert-shape"]')), modal: z(document.querySelector(".modal-backdrop")) };
     });
     assert.deepEqual(order, { ribbon: 80, overflow: 2147482000, shapes: 2147483000, modal: 2147483600 });
+  });
+  await t.test("every entrance, exit and transition class plays keyframes of its own, held at both ends", async () => {
+    const entrances = ["fade", "slide-up", "slide-down", "slide-left", "slide-right", "zoom", "pop", "grow", "rotate", "spin", "flip-x",
+      "flip-x-right", "flip-y", "flip-y-bottom", "blur", "bounce", "float"];
+    const exits = ["fade", "slide-down", "slide-up", "slide-left", "slide-right", "zoom", "pop", "grow", "rotate", "spin", "flip-x",
+      "flip-x-left", "flip-y", "flip-y-top", "blur", "bounce", "float"];
+    const transitions = ["fade", "dissolve", "slide-left", "slide-right", "slide-up", "slide-down", "push-left", "push-right", "push-up",
+      "push-down", "wipe-left", "wipe-right", "wipe-up", "wipe-down", "split-horizontal", "split-vertical", "zoom", "zoom-out", "blur",
+      "flip-x", "flip-y"];
+    const played = await page.evaluate((classes) => {
+      const keyframes = new Map();
+      for (const sheet of document.styleSheets) {
+        for (const rule of sheet.cssRules) if (rule instanceof CSSKeyframesRule) keyframes.set(rule.name, rule);
+      }
+      const probe = document.createElement("div");
+      probe.className = "runtime-object-visual";
+      document.body.append(probe);
+      const frame = document.getElementById("canvasFrame");
+      const answer = {};
+      for (const name of classes) {
+        const element = name.startsWith("runtime-slide-") ? frame : probe;
+        element.classList.add(name);
+        const style = getComputedStyle(element);
+        const rule = keyframes.get(style.animationName);
+        const last = rule && rule.cssRules[rule.cssRules.length - 1];
+        answer[name] = { fill: style.animationFillMode, found: Boolean(rule), endOpacity: last ? last.style.opacity : "" };
+        element.classList.remove(name);
+      }
+      probe.remove();
+      return answer;
+    }, [...entrances.map((type) => `runtime-enter-${type}`), ...exits.map((type) => `runtime-exit-${type}`),
+      ...transitions.map((type) => `runtime-slide-${type}`)]);
+    for (const [name, { fill, found, endOpacity }] of Object.entries(played)) {
+      assert.equal(found, true, `${name} has keyframes`);
+      assert.equal(fill, "both", name);
+      if (name.startsWith("runtime-exit-")) assert.equal(endOpacity, "0", `${name} ends transparent`);
+      if (name.startsWith("runtime-enter-") && endOpacity !== "") assert.equal(endOpacity, "1", `${name} ends opaque`);
+    }
+  });
+
+  await t.test("the editor's own effects start where their table sets them", async () => {
+    const rows = [
+      ["runtime-enter-pop", "65%", "scale(1.08)"],
+      ["runtime-enter-flip-x", "0%", "perspective(700px) rotateY(-82deg)"],
+      ["runtime-enter-flip-x-right", "0%", "perspective(700px) rotateY(82deg)"],
+      ["runtime-enter-flip-y", "0%", "perspective(700px) rotateX(-82deg)"],
+      ["runtime-enter-flip-y-bottom", "0%", "perspective(700px) rotateX(82deg)"],
+      ["runtime-enter-blur", "0%", "blur(12px)"],
+      ["runtime-exit-pop", "35%", "scale(1.06)"],
+      ["runtime-exit-flip-x", "100%", "perspective(700px) rotateY(82deg)"],
+      ["runtime-exit-flip-x-left", "100%", "perspective(700px) rotateY(-82deg)"],
+      ["runtime-exit-flip-y", "100%", "perspective(700px) rotateX(82deg)"],
+      ["runtime-exit-flip-y-top", "100%", "perspective(700px) rotateX(-82deg)"],
+      ["runtime-exit-blur", "100%", "blur(12px)"],
+    ];
+    const frames = await page.evaluate((names) => {
+      const probe = document.createElement("div");
+      document.body.append(probe);
+      const rules = new Map();
+      for (const sheet of document.styleSheets) {
+        for (const rule of sheet.cssRules) if (rule instanceof CSSKeyframesRule) rules.set(rule.name, rule);
+      }
+      const answer = {};
+      for (const name of names) {
+        probe.className = name;
+        const rule = rules.get(getComputedStyle(probe).animationName);
+        answer[name] = rule ? Object.fromEntries([...rule.cssRules].flatMap((frame) => frame.keyText.split(",").map((key) =>
+          [key.trim(), frame.cssText]))) : {};
+      }
+      probe.remove();
+      return answer;
+    }, rows.map(([name]) => name));
+    for (const [name, stop, text] of rows) {
+      assert.ok(String(frames[name][stop]).includes(text), `${name} at ${stop} holds ${text}: ${frames[name][stop]}`);
+    }
+  });
+
+  await t.test("a transition on the canvas frame without an inline duration lasts 0.35 s", async () => {
+    const timing = await page.evaluate(() => new Promise((resolve) => {
+      const frame = document.getElementById("canvasFrame");
+      frame.style.animationDuration = "";
+      let duration = "";
+      const started = performance.now();
+      frame.addEventListener("animationend", () => {
+        frame.classList.remove("runtime-slide-fade");
+        resolve({ duration, elapsed: performance.now() - started });
+      }, { once: true });
+      frame.classList.add("runtime-slide-fade");
+      duration = getComputedStyle(frame).animationDuration;
+    }));
+    assert.equal(timing.duration, "0.35s");
+    assert.ok(timing.elapsed >= 340, `played for ${timing.elapsed} ms`);
   });
   assert.deepEqual(page.problems, []);
 });

@@ -226,3 +226,54 @@ test("clipboard keys in text fields go through the platform clipboard", async (t
     assert.equal(app.press("v", { ctrlKey: true }, field()), false);
   });
 });
+
+test("every render applies protection: the body class, an open text edit ended keeping its text, nothing selected", () => {
+  const app = editor();
+  const { document } = app.window;
+  app.run(`currentSlide().objects.push(Object.assign(defaultObject("text"), { id: "words", x: 20, y: 500, width: 400, height: 150,
+    content: { html: "<p>Hello</p>", text: "Hello" } })); resetHistory(); renderAll();`);
+  app.select("box", "words");
+  app.run("beginInlineTextEdit('words')");
+  app.run(`const surface = activeInlineTextElement(); surface.innerHTML = "<p>Hello there</p>";
+    surface.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertText" }))`);
+  app.run("project.settings.protection = { enabled: true, passwordHash: '' }; renderAll()");
+  assert.equal(document.body.classList.contains("presentation-protected"), true);
+  assert.deepEqual([app.run("inlineTextEditId"), app.selected()], ["", []]);
+  assert.equal(app.run("objectByIdInScope('words').content.html"), "<p>Hello there</p>");
+  assert.equal(document.querySelector("#canvas [contenteditable='true']"), null, "no editing surface is left on the canvas");
+  app.run("project.settings.protection.enabled = false; renderAll()");
+  assert.equal(document.body.classList.contains("presentation-protected"), false);
+});
+
+test("keys of path drawing, node editing and guides", () => {
+  const app = editor();
+  const node = (x, y) => ({ x, y, type: "corner" });
+  const draft = (nodes) => app.run("activeTool = 'pen'; pathDraft = { mode: 'bezier', ink: null, closed: false, nodes: value, lastClick: null }", nodes);
+  const paths = () => app.run("currentSlide().objects.filter((object) => object.type === 'path').length");
+
+  draft([node(10, 10), node(200, 10), node(200, 200)]);
+  app.press("Backspace");
+  assert.equal(app.run("pathDraft.nodes.length"), 2, "Backspace drops the last node of a Bézier path");
+  app.press("Enter");
+  assert.deepEqual([paths(), app.run("pathDraft")], [1, null], "Enter with two nodes finishes the path");
+  draft([node(10, 10)]);
+  app.press("Enter");
+  assert.equal(app.run("pathDraft.nodes.length"), 1, "one node is not a path yet");
+  app.press("Backspace");
+  assert.equal(app.run("pathDraft"), null, "removing the last node cancels the path");
+  draft([node(10, 10), node(50, 50)]);
+  app.press("Escape");
+  assert.deepEqual([paths(), app.run("pathDraft")], [1, null], "Escape cancels a path being drawn");
+
+  app.run("beginPathEdit('box'); pathSelectedNodes = new Set(['0:1'])");
+  app.press("Delete");
+  assert.equal(app.run("objectByIdInScope('box').content.nodes.length"), 3, "Delete removes the selected node");
+  app.press("Escape");
+  assert.equal(app.run("pathEditId"), "", "Escape ends node editing");
+
+  app.run(`project.editor.guides = { show: true, snap: true, items: [{ id: "g", axis: "x", position: 100 }] }; selectedGuideId = "g"`);
+  app.select("box");
+  app.press("Delete");
+  assert.deepEqual([app.run("project.editor.guides.items.length"), app.run("objectByIdInScope('box') !== null")], [0, true],
+    "Delete takes the selected guide, not the selected object");
+});

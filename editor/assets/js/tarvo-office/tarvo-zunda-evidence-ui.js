@@ -53,7 +53,7 @@
 
   const STYLE = `
 .tarvo-zunda-evidence-dialog{box-sizing:border-box;width:440px;max-width:calc(100vw - 32px);max-height:calc(100vh - 32px);overflow:auto;padding:0;border-radius:14px;border:1px solid var(--line,#d8dee6);background:var(--panel,#fff);color:var(--text,#17202a);box-shadow:0 24px 64px rgba(15,23,42,.28);font-size:14px;line-height:1.45}
-.tarvo-zunda-evidence-dialog::backdrop{background:rgba(30,41,59,.48)}
+.tarvo-zunda-evidence-dialog::backdrop{background:rgba(13,20,27,.48)}
 .tarvo-zunda-evidence-head{display:flex;align-items:center;justify-content:space-between;gap:12px;padding:12px 18px;border-bottom:1px solid var(--line,#d8dee6)}
 .tarvo-zunda-evidence-head h2{margin:0;font-size:18px}
 .tarvo-zunda-evidence-head form{margin:0}
