@@ -245,7 +245,7 @@ test("every render applies protection: the body class, an open text edit ended k
   assert.equal(document.body.classList.contains("presentation-protected"), false);
 });
 
-test("keys of path drawing, node editing and guides", () => {
+test("keys of path drawing, node editing, motion paths and guides", () => {
   const app = editor();
   const node = (x, y) => ({ x, y, type: "corner" });
   const draft = (nodes) => app.run("activeTool = 'pen'; pathDraft = { mode: 'bezier', ink: null, closed: false, nodes: value, lastClick: null }", nodes);
@@ -270,6 +270,18 @@ test("keys of path drawing, node editing and guides", () => {
   assert.equal(app.run("objectByIdInScope('box').content.nodes.length"), 3, "Delete removes the selected node");
   app.press("Escape");
   assert.equal(app.run("pathEditId"), "", "Escape ends node editing");
+
+  app.select("box");
+  const motion = () => app.run("objectByIdInScope('box').animation.motionPath.points");
+  app.run("startMotionPathCanvasEdit(); motionPathCanvasEdit.points = [{ x: 10, y: 0 }, { x: 20, y: 0 }]; motionPathSelectedWaypoint = 1");
+  app.press("Delete");
+  assert.equal(app.run("motionPathCanvasEdit.points.length"), 1, "Delete removes the selected waypoint");
+  app.press("Enter");
+  assert.deepEqual([app.run("motionPathCanvasEdit"), motion()], [null, "10, 0"], "Enter keeps the path");
+  app.select("box");
+  app.run("startMotionPathCanvasEdit(); motionPathCanvasEdit.points.push({ x: 90, y: 90 })");
+  app.press("Escape");
+  assert.deepEqual([app.run("motionPathCanvasEdit"), motion()], [null, "10, 0"], "Escape leaves without keeping");
 
   app.run(`project.editor.guides = { show: true, snap: true, items: [{ id: "g", axis: "x", position: 100 }] }; selectedGuideId = "g"`);
   app.select("box");
