@@ -7,26 +7,10 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { spawn, spawnSync } = require("node:child_process");
+const { spawnSync } = require("node:child_process");
 const { startHost } = require("./support/host");
-const { until } = require("./support/editor");
+const { offer } = require("./support/clipboard");
 const { CHART_PICTURES } = require("../e2e/support/clipboard-pictures");
-
-// Offers `content` as `target` on the clipboard until stopped, as another program would; `owner`
-// is that program's process.
-async function offer(target, content) {
-  const owner = spawn("xclip", ["-quiet", "-selection", "clipboard", "-t", target, "-i"], { stdio: ["pipe", "ignore", "ignore"] });
-  owner.stdin.end(content);
-  await until(() => String(spawnSync("xclip", ["-o", "-selection", "clipboard", "-t", target], { timeout: 2000 }).stdout) === content,
-    { what: `xclip offering ${target}` });
-  const stop = () => new Promise((resolve) => {
-    if (owner.exitCode !== null) return resolve();
-    owner.once("exit", resolve);
-    owner.kill("SIGCONT");
-    owner.kill();
-  });
-  return Object.assign(stop, { owner });
-}
 
 // One host for the whole file.
 let host;

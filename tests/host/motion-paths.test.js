@@ -1,8 +1,8 @@
 "use strict";
 // A motion path drawn in the real host window with the real pointer: the Animations tab's Draw path
 // button starts editing, presses on the canvas set waypoints, the canvas toolbar deletes one and Done
-// saves the path and its sequence step; the tab's duration field and Clear path act on it; and the
-// player, given the saved document, moves the object along the path.
+// saves the path and its sequence step; the tab's duration field and Clear path act on it; the Delete
+// and Escape keys act on an edit; and the player, given the saved document, moves the object along it.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startEditor, until } = require("./support/editor");
@@ -112,4 +112,16 @@ test("draw, save, time and clear a motion path with the mouse; the player moves 
       && !document.querySelector("#canvas .editor-motion-path-overlay");`), { what: "the cleared path" });
   await host.evaluate(`return TarvoSlidesEditor.execute("undo");`);
   assert.equal(await host.evaluate(`${snapshotObject} return object.animation.motionPath.points;`), saved.points, "undo brings the path back");
+
+  // Escape leaves an edit without saving; Delete takes the selected waypoint.
+  await press('[data-ribbon-panel="animations"] [data-slides-command="animation-motion-path-edit"]');
+  await until(async () => (await waypoints()) === 2, { what: "the path in the editor again" });
+  clickAt(at(origin.x - 100, origin.y - 100));
+  await until(async () => (await waypoints()) === 3, { what: "a third waypoint" });
+  xdotool("key", "Delete");
+  await until(async () => (await waypoints()) === 2, { what: "the waypoint deleted by its key" });
+  clickAt(at(origin.x - 100, origin.y + 100));
+  xdotool("key", "Escape");
+  await until(() => host.evaluate(`return document.getElementById("motionPathCanvasToolbar").classList.contains("hidden");`), { what: "the edit closed" });
+  assert.equal(await host.evaluate(`${snapshotObject} return object.animation.motionPath.points;`), saved.points, "Escape saves nothing");
 });

@@ -1,7 +1,7 @@
 "use strict";
 // Boolean operations on the editor page's fragments in jsdom with the engine the web host API carries
 // (the served tarvo-web-platform.js, which the build joins the polygon library into), and the
-// refusals without it or with an engine that throws.
+// refusals without it or with an engine that throws; text to curves with a fake text engine.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { loadEditorApp } = require("./support/editor-app");
@@ -83,4 +83,46 @@ test("result rings: simplification keeps at least 3 points, gentle turns become 
   assert.ok(nodes.every((node) => node.smooth), "a 10 degree turn is smooth");
   const corners = run("ringToPathNodes(value)", [{ x: 0, y: 0 }, { x: 10, y: 0 }, { x: 10, y: 10 }, { x: 0, y: 10 }]);
   assert.ok(corners.every((node) => !node.smooth && node.outX === 0));
+});
+
+test("text to curves: refusals leave the frame, an engine's layers replace it in place as compound paths", async () => {
+  const frame = (extra = {}) => ({ id: "t", type: "text", name: "Title", x: 50, y: 60, width: 200, height: 80, ...extra });
+  const layer = (fill) => ({ fill, subpaths: [{ closed: true, nodes: [{ x: 0, y: 0 }, { x: 100, y: 0 }, { x: 50, y: 100 }] }] });
+  const unlink = "Unlink linked text frames before converting text to curves.";
+  const failed = "Text could not be converted to curves.";
+  const refusals = [
+    ["two objects selected", [frame(), square("s", 0, 0, 10)], {}, null],
+    ["a locked frame", [frame({ locked: true })], {}, null],
+    ["a linked frame", [frame({ content: { nextFrameId: "u", storyRootId: "t" } })], {}, unlink],
+    ["no text engine", [frame()], {}, failed],
+    ["an answer without layers", [frame()], { convertTextToCurves: async () => ({ layers: [] }) }, failed],
+    ["an engine refusing linked text", [frame()], { convertTextToCurves: async () => { throw new Error("Cannot convert LINKED TEXT FRAMES"); } }, unlink],
+  ];
+  for (const [name, list, bridge, message] of refusals) {
+    fresh(list, bridge);
+    assert.equal(await app.run("convertSelectedTextToCurves()"), false, name);
+    assert.deepEqual(objects().map((entry) => entry.type), list.map((entry) => entry.type || "shape"), name);
+    assert.deepEqual(app.toasts.map((toast) => [toast.message, toast.kind]), message ? [[message, "error"]] : [], name);
+  }
+
+  const calls = [];
+  fresh([square("below", 0, 0, 10), frame({ style: { color: "#336699" } }), square("above", 0, 0, 10)], {
+    convertTextToCurves: async (...args) => {
+      calls.push(args.slice(1));
+      return { layers: [layer("#ff0000"), layer("")], geometry: { x: 10, y: 20, width: 300, height: 100, rotation: 5 } };
+    },
+  });
+  run("setSelection(['t'], 't')");
+  assert.equal(await app.run("convertSelectedTextToCurves()"), true);
+  assert.deepEqual(calls, [[run("currentSlideId"), "slide", "t"]]);
+  const list = objects();
+  assert.deepEqual(list.map((entry) => entry.id.split("-")[0]), ["below", "path", "path", "above"], "the paths take the frame's place");
+  const [first, second] = list.slice(1, 3);
+  assert.deepEqual([first.name, second.name], ["Title — 1", "Title — 2"]);
+  assert.deepEqual([first.content.pathType, first.style.fill, second.style.fill, first.style.borderWidth], ["compound", "#ff0000", "#336699", 0]);
+  assert.ok(first.groupId && first.groupId === second.groupId, "several layers share a new group");
+  assert.deepEqual([first.x, first.y, first.width, first.height, first.rotation], [10, 20, 300, 100, 5]);
+  assert.deepEqual(list.map((entry) => entry.z), [1, 2, 3, 4]);
+  assert.deepEqual([run("selectedObjectIds.size"), run("selectedObjectId")], [2, second.id]);
+  assert.deepEqual([run("history.length - 1"), lastToast().message], [1, "Text converted to curves."]);
 });
