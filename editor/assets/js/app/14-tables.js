@@ -214,7 +214,11 @@ function tableCellBaseStyle(object, row) {
 }
 
 function tableResolvedCellStyle(object, row, column) {
-  const content = normalizeTableContent(ruleIsRecord(object && object.content) ? object.content : {});
+  return tableResolvedCellStyleIn(object, normalizeTableContent(ruleIsRecord(object && object.content) ? object.content : {}), row, column);
+}
+
+// The same for content already normalised, so drawing a whole grid does not normalise it once per cell.
+function tableResolvedCellStyleIn(object, content, row, column) {
   const own = content.cellStyles[row] && content.cellStyles[row][column] ? content.cellStyles[row][column] : {};
   return { ...tableCellBaseStyle(object, row, column), ...own };
 }

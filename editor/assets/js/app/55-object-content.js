@@ -1,6 +1,6 @@
-// What the views of comments, formulas, charts, web pages, shapes, flowchart symbols, lines, pictures,
-// videos and audio players show inside their content element. Views that need a later module (the
-// chart and formula views, picture adjustments, line end markers) draw a plain form until it is there.
+// What the views of comments, web pages, shapes, flowchart symbols, lines, pictures,
+// videos and audio players show inside their content element. Views that need a later module (picture
+// adjustments, line end markers) draw a plain form until it is there.
 
 const WEB_FRAME_SANDBOX = "allow-scripts allow-forms allow-same-origin allow-popups";
 
@@ -19,36 +19,6 @@ function buildCommentContent(element, object) {
   });
   element.append(lucideIcon("message-square"));
   hydrateIcons(element);
-}
-
-function buildFormulaContent(element, object) {
-  if (typeof applyFormulaVisual === "function") {
-    applyFormulaVisual(element, object.content, object.style);
-    return;
-  }
-  const style = object.style || {};
-  element.classList.add("formula-content");
-  Object.assign(element.style, { color: style.color || "#17202a", fontSize: `${ruleNumber(style.fontSize, 28)}px`, display: "grid", placeItems: "center" });
-  const mathml = sanitizeFormulaMathml(object.content && object.content.mathml);
-  if (mathml) element.innerHTML = mathml;
-  else element.textContent = documentText(object.content && object.content.latex);
-}
-
-function buildChartContent(element, object) {
-  if (typeof renderChartInto === "function") {
-    renderChartInto(element, object);
-    return;
-  }
-  const charts = typeof window !== "undefined" ? window.TarvoCharts : null;
-  if (!charts || typeof charts.renderEmbeddedChartSvg !== "function") return;
-  const core = presentationCore();
-  element.classList.add("chart-content");
-  charts.renderEmbeddedChartSvg(element, core.normalizeChartContent(core.clone(ruleIsRecord(object.content) ? object.content : {})), {
-    width: Math.max(80, ruleNumber(object.width, 640)),
-    height: Math.max(60, ruleNumber(object.height, 380)),
-    chartLabel: ruleText("chart", "Chart"),
-    preserveAspectRatio: "none",
-  });
 }
 
 function buildWebContent(element, object) {

@@ -6,8 +6,8 @@
 const OBJECT_CONTENT_BUILDERS = Object.freeze({
   text: buildTextObjectContent,
   comment: buildCommentContent,
-  formula: buildFormulaContent,
-  chart: buildChartContent,
+  formula: (element, object) => applyFormulaVisual(element, object.content, object.style),
+  chart: renderChartInto,
   web: buildWebContent,
   shape: buildShapeContent,
   path: (content, object) => renderPathVector(content, object.content, object.style, object.id, object),

@@ -54,7 +54,17 @@ function tableCellElement(object, content, row, column) {
     cell.dataset.tableMerged = "1";
   }
   cell.textContent = content.cells[row][column];
-  const resolved = tableResolvedCellStyle(object, row, column);
+  styleTableCellElement(cell, tableResolvedCellStyleIn(object, content, row, column));
+  const selection = tableCellSelection && tableCellSelection.objectId === object.id ? tableCellSelection : null;
+  if (selection && tableCellInSelection(selection, row, column)) cell.classList.add("table-cell-range-selected");
+  if (selection && selection.row === row && selection.column === column) cell.classList.add("table-cell-selected");
+  if (tableCellEdit && tableCellEdit.objectId === object.id && tableCellEdit.row === row && tableCellEdit.column === column) {
+    wireTableCellEditing(cell, object, row, column);
+  }
+  return cell;
+}
+
+function styleTableCellElement(cell, resolved) {
   Object.assign(cell.style, {
     background: resolved.background,
     color: resolved.color,
@@ -67,64 +77,12 @@ function tableCellElement(object, content, row, column) {
     verticalAlign: resolved.verticalAlign,
   });
   applyResolvedTableCellBoxStyle(cell, resolved);
-  const selection = tableCellSelection && tableCellSelection.objectId === object.id ? tableCellSelection : null;
-  if (selection && tableCellInRange(selection, row, column)) cell.classList.add("table-cell-range-selected");
-  if (selection && selection.row === row && selection.column === column) cell.classList.add("table-cell-selected");
-  if (tableCellEdit && tableCellEdit.objectId === object.id && tableCellEdit.row === row && tableCellEdit.column === column) {
-    wireTableCellEditing(cell, object, row, column);
-  }
-  return cell;
-}
-
-function tableCellInRange(selection, row, column) {
-  const rowStart = Math.min(ruleNumber(selection.anchorRow, selection.row), ruleNumber(selection.row, 0));
-  const rowEnd = Math.max(ruleNumber(selection.anchorRow, selection.row), ruleNumber(selection.row, 0));
-  const columnStart = Math.min(ruleNumber(selection.anchorColumn, selection.column), ruleNumber(selection.column, 0));
-  const columnEnd = Math.max(ruleNumber(selection.anchorColumn, selection.column), ruleNumber(selection.column, 0));
-  return row >= rowStart && row <= rowEnd && column >= columnStart && column <= columnEnd;
-}
-
-function wireTableCellEditing(cell, object, row, column) {
-  let ended = false;
-  const end = (commit) => {
-    if (ended) return;
-    ended = true;
-    if (typeof finishTableCellEdit === "function") finishTableCellEdit(commit);
-  };
-  cell.contentEditable = "true";
-  cell.spellcheck = true;
-  cell.classList.add("inline-table-cell-editing");
-  for (const name of ["pointerdown", "mousedown", "click"]) cell.addEventListener(name, (event) => event.stopPropagation());
-  cell.addEventListener("input", () => {
-    normalizeTableContent(object.content).cells[row][column] = cell.innerText.replace(/\n$/, "");
-    setDirty(true);
-  });
-  cell.addEventListener("paste", (event) => {
-    const plain = event.clipboardData ? event.clipboardData.getData("text/plain") : "";
-    if (!/[\t\n]/.test(plain) || typeof pasteTableText !== "function") return;
-    event.preventDefault();
-    pasteTableText(object, row, column, plain);
-    end(true);
-    commitHistory();
-    editorSeams.renderAll();
-  });
-  cell.addEventListener("keydown", (event) => {
-    if (event.key === "Escape") {
-      end(true);
-    } else if (event.key === "Tab") {
-      event.preventDefault();
-      end(true);
-      const next = tableNextVisibleCell(object.content, row, column, event.shiftKey ? -1 : 1);
-      if (next && typeof startTableCellEdit === "function") startTableCellEdit(object, next.row, next.column);
-    }
-  });
-  cell.addEventListener("blur", () => setTimeout(() => end(true), 0));
 }
 
 function appendTableSelectors(element, content) {
   let left = 0;
   content.columnWidths.forEach((width, column) => {
-    const label = typeof tableColumnLabel === "function" ? tableColumnLabel(column) : String.fromCharCode(65 + column);
+    const label = tableColumnLabel(column);
     const button = tableSelectorButton("table-column-selector", `${ruleText("selectColumn", "Select column ")}${label}`, label);
     button.dataset.tableSelectColumn = String(column);
     Object.assign(button.style, { left: `${left}%`, width: `${width}%` });

@@ -9,7 +9,6 @@ const GESTURE_PAGE_MARGIN = 10;
 const SECOND_PRESS_DISTANCE = 10;
 const SECOND_PRESS_WINDOWS = Object.freeze({ text: 500, flowchart: 500, dialog: 520, path: 520 });
 const DIALOG_EDITOR_TYPES = Object.freeze(["formula", "chart", "web"]);
-const FORMULA_FONT_RANGE = Object.freeze([10, 200]);
 const LINE_MIN_LENGTH = 10;
 
 // The memory kind a press on this object belongs to: text frames, flowchart symbols, objects edited
@@ -107,12 +106,7 @@ function resizedFormulaBox(initial, handle, dx, dy) {
     box = graphicsMember("aspectLockedObjectResize")(initial, handle, dx, dy, GESTURE_MIN_SIZE);
   }
   const scale = Math.max(0.05, box.width / Math.max(1, initial.width));
-  return { ...box, fontSize: ruleClamp(initial.fontSize * scale, FORMULA_FONT_RANGE[0], FORMULA_FONT_RANGE[1]) };
-}
-
-function formulaFontSize(object) {
-  const size = ruleNumber(object && object.style && object.style.fontSize, 40);
-  return ruleClamp(size, FORMULA_FONT_RANGE[0], FORMULA_FONT_RANGE[1]);
+  return { ...box, fontSize: ruleClamp(initial.fontSize * scale, FORMULA_FONT_SIZE_RANGE[0], FORMULA_FONT_SIZE_RANGE[1]) };
 }
 
 // A line keeps its other end: its length (at least 10) and angle come from the two ends, its box is

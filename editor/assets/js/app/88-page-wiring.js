@@ -119,8 +119,8 @@ function canvasDoubleClickRule(event) {
       };
     case "flowchart": return () => callPageOperation("beginFlowchartTextEdit", object.id);
     case "table": {
-      const cell = target.closest("[data-row][data-column]");
-      return cell ? () => callPageOperation("beginTableCellEdit", object.id, Number(cell.dataset.row), Number(cell.dataset.column)) : null;
+      const cell = target.closest(".editor-table-cell");
+      return cell ? () => callPageOperation("beginTableCellEdit", object.id, Number(cell.dataset.tableRow), Number(cell.dataset.tableColumn)) : null;
     }
     case "formula":
       return () => {

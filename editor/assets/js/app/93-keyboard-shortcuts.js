@@ -154,24 +154,25 @@ function tableCellKeys(event, key) {
   if (!table || tableCellSelection.objectId !== table.id) return false;
   const { row, column } = tableCellSelection;
   if ((key === "enter" || key === "f2") && !modKey(event)) {
-    return callIfPresent(typeof beginTableCellEdit === "function" && beginTableCellEdit, table.id, row, column);
+    return beginTableCellEdit(table.id, row, column);
   }
-  if (key === "tab" && typeof tableNextVisibleCell === "function" && typeof selectTableCell === "function") {
+  if (tableTabPress(event)) {
     const next = tableNextVisibleCell(table.content, row, column, event.shiftKey ? -1 : 1);
     selectTableCell(table.id, next.row, next.column);
     return true;
   }
-  if (ARROW_KEYS.includes(key) && !modKey(event) && typeof tableArrowVisibleCell === "function" && typeof selectTableCell === "function") {
+  if (ARROW_KEYS.includes(key) && !modKey(event)) {
     const next = tableArrowVisibleCell(table.content, row, column, event.key);
     selectTableCell(table.id, next.row, next.column, { extend: event.shiftKey });
     return true;
   }
   if (DELETE_KEYS.includes(key) && !modKey(event)) {
-    return callIfPresent(typeof clearSelectedTableCells === "function" && clearSelectedTableCells, table);
+    return clearSelectedTableCells(table);
   }
   if (event.key.length === 1 && !modKey(event) && !event.altKey) {
-    return callIfPresent(typeof beginTableCellTyping === "function" && beginTableCellTyping, table, event.key);
+    return beginTableCellTyping(table, event.key);
   }
+  if (modKey(event) && !event.altKey && !event.shiftKey && (key === "c" || key === "v")) return tableSelectionClipboardKey(key);
   return false;
 }
 

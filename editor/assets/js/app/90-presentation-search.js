@@ -1,0 +1,448 @@
+// Find and replace across the slides of the presentation: the searchable text of every slide and
+// object, the panel that steps through the hits, replacing one hit or all of them inside each kind of
+// object, and going to a slide by its number. Only text a user can see is searched: a linked story
+// is searched in its root, and the frame that shows a hit is the one selected.
+
+let presentationSearchController = null;
+let presentationSearchLastHit = null;
+let presentationSearchPanelBound = false;
+let presentationSearchQuiet = false;
+
+function findTextInProject() {
+  return openPresentationSearchDialog("find");
+}
+
+function replaceTextOnCurrentSlide() {
+  return openPresentationSearchDialog("replace");
+}
+
+function openPresentationSearchDialog(mode = "find") {
+  const panel = document.getElementById("presentationFindPanel");
+  if (!project || !panel || !window.TarvoUI) return false;
+  bindPresentationSearchPanel(panel);
+  resetPresentationSearch();
+  setPresentationSearchMode(mode === "replace" ? "replace" : "find");
+  panel.classList.remove("hidden");
+  setPresentationSearchStatus(null);
+  requestAnimationFrame(() => {
+    const input = document.getElementById("presentationFindInput");
+    if (!input) return;
+    input.focus();
+    input.select();
+  });
+  return true;
+}
+
+function presentationSearchEntries(options = {}) {
+  if (!project) return [];
+  const slides = ruleIsRecord(options) && options.scope === "current" ? [currentSlide()].filter(Boolean) : project.slides;
+  const entries = [];
+  for (const slide of slides) {
+    entries.push({
+      id: `slide:${slide.id}`, text: documentText(slide.name), slideId: slide.id, kind: "slide",
+      replace: (query, replacement, settings) => {
+        const result = replaceSearchText(documentText(slide.name), query, replacement, settings);
+        if (result.count) slide.name = result.text;
+        return { count: result.count };
+      },
+    });
+    for (const object of slide.objects) {
+      if (object.type === "text" && storyRootOf(object) !== object) continue;
+      entries.push({
+        id: `object:${slide.id}:${object.id}`, text: objectSearchText(object), slideId: slide.id, objectId: object.id, kind: "object",
+        replace: (query, replacement, settings) => replaceObjectSearchText(object, query, replacement, settings),
+      });
+    }
+  }
+  return entries;
+}
+
+function ensurePresentationSearchController() {
+  if (presentationSearchController) return presentationSearchController;
+  presentationSearchController = window.TarvoUI.createSearchReplaceController({
+    getEntries: (settings) => presentationSearchEntries(settings),
+    onSelect: (hit) => {
+      if (!presentationSearchQuiet) navigateToPresentationSearchHit(hit);
+    },
+    onChanged: () => {
+      commitHistory();
+      editorSeams.renderAll();
+    },
+  });
+  return presentationSearchController;
+}
+
+function presentationFindStep(direction = 1) {
+  const query = presentationSearchField("presentationFindInput");
+  if (!query.trim()) {
+    resetPresentationSearch();
+    return null;
+  }
+  const controller = ensurePresentationSearchController();
+  const settings = presentationSearchOptions();
+  const hit = direction < 0 ? controller.findPrevious(query, settings) : controller.findNext(query, settings);
+  presentationSearchLastHit = hit;
+  setPresentationSearchStatus(hit);
+  if (!hit) editorSeams.showToast(ruleText("noCommandResults", "No matching commands, slides, objects or resources."), "error");
+  return hit;
+}
+
+function navigateToPresentationSearchHit(hit) {
+  if (!hit || !hit.entry) return;
+  const slide = project.slides.find((entry) => entry.id === hit.entry.slideId);
+  if (!slide) return;
+  const shown = hit.entry.objectId ? frameShowingSearchHit(slide, hit) : { slide, objectId: "" };
+  currentSlideId = shown.slide.id;
+  activeScope = "slide";
+  isolationContext = null;
+  clearSelection();
+  if (shown.objectId) setSelection([shown.objectId], shown.objectId);
+  editorSeams.renderAll();
+}
+
+function replaceCurrentPresentationSearch() {
+  const query = presentationSearchField("presentationFindInput");
+  if (!query.trim()) return false;
+  const hit = presentationSearchLastHit || presentationFindStep(1);
+  if (!hit) return false;
+  const replacement = presentationSearchField("presentationReplaceInput");
+  if (!replacePresentationSearchHit(hit, replacement)) return false;
+  commitHistory();
+  editorSeams.renderAll();
+  resetPresentationSearch();
+  const settings = presentationSearchOptions();
+  // A replacement that holds the match again would be found first forever: go on after it instead.
+  const skip = window.TarvoUI.searchTextRanges(replacement, query, settings).length
+    ? searchHitsBefore(query, settings, hit.entry.id, hit.range.start + replacement.length) : 0;
+  presentationSearchQuiet = true;
+  try {
+    for (let step = 0; step < skip; step += 1) ensurePresentationSearchController().findNext(query, settings);
+  } finally {
+    presentationSearchQuiet = false;
+  }
+  presentationFindStep(1);
+  return true;
+}
+
+function resetPresentationSearch() {
+  if (presentationSearchController) presentationSearchController.reset();
+  presentationSearchLastHit = null;
+  setPresentationSearchStatus(null);
+}
+
+function replacePresentationSearchHit(hit, replacement) {
+  if (!hit || !hit.entry || !hit.range) return false;
+  const slide = project.slides.find((entry) => entry.id === hit.entry.slideId);
+  if (!slide) return false;
+  const insert = documentText(replacement);
+  if (hit.entry.kind === "slide") {
+    slide.name = replacePlainTextRange(documentText(slide.name), hit.range, insert);
+    return true;
+  }
+  const object = slide.objects.find((entry) => entry.id === hit.entry.objectId);
+  return object ? replaceObjectSearchRange(object, hit.range, insert) : false;
+}
+
+function objectSearchText(object) {
+  const content = ruleIsRecord(object.content) ? object.content : {};
+  if (object.type === "text") return typeof content.html === "string" && content.html ? richTextPlainText(content.html) : documentText(content.text);
+  if (["flowchart", "comment", "formula"].includes(object.type)) return typeof content.text === "string" && content.text ? content.text : documentText(content.latex);
+  if (object.type === "table") return normalizeTableContent(content).cells.flat().join(" ");
+  if (object.type === "chart") return chartSearchSegments(object).map((segment) => segment.text).join("\n");
+  if (object.type === "web") return webSearchSegments(object).map((segment) => segment.text).join("\n");
+  return documentText(object.name);
+}
+
+function replaceObjectSearchText(object, query, replacement, settings) {
+  const content = ruleIsRecord(object.content) ? object.content : {};
+  let count = 0;
+  const replaced = (text) => {
+    const result = replaceSearchText(text, query, replacement, settings);
+    count += result.count;
+    return result.text;
+  };
+  if (object.type === "text") {
+    if (typeof content.html === "string" && content.html) {
+      const result = replaceTextInHtml(content.html, query, replacement, settings);
+      if (result.changed) {
+        content.html = result.html;
+        content.text = richTextPlainText(result.html);
+      }
+      count = result.count;
+    } else if (typeof content.text === "string") content.text = replaced(content.text);
+  } else if (["flowchart", "comment"].includes(object.type)) {
+    if (typeof content.text === "string") content.text = replaced(content.text);
+  } else if (object.type === "formula") {
+    if (typeof content.latex === "string") content.latex = replaced(content.latex);
+    if (count) updateFormulaMathml(object);
+  } else if (object.type === "table") {
+    const cells = normalizeTableContent(content).cells;
+    cells.forEach((row, rowIndex) => row.forEach((cell, column) => {
+      if (typeof cell === "string") cells[rowIndex][column] = replaced(cell);
+    }));
+  } else if (object.type === "chart" || object.type === "web") {
+    const segments = object.type === "chart" ? chartSearchSegments(object) : webSearchSegments(object);
+    for (const segment of segments) {
+      const text = replaced(segment.text);
+      if (text !== segment.text) segment.write(text);
+    }
+    if (count && object.type === "chart") object.content = presentationCore().normalizeChartContent(object.content);
+  }
+  return { count };
+}
+
+// Replaces every match inside each text node on its own: formatting stays where it was, and a match
+// that crosses two differently formatted runs is left alone.
+function replaceTextInHtml(html, find, replacement, options) {
+  const template = parseInertHtml(html);
+  let count = 0;
+  for (const node of searchTextNodes(template.content)) {
+    const result = replaceSearchText(node.data, find, replacement, options);
+    if (!result.count) continue;
+    node.data = result.text;
+    count += result.count;
+  }
+  return count ? { html: sanitizeRichTextHtml(template.innerHTML), changed: true, count } : { html, changed: false, count: 0 };
+}
+
+function replaceHtmlTextRange(html, range, replacement) {
+  const template = parseInertHtml(html);
+  let offset = 0;
+  let first = true;
+  let changed = false;
+  for (const node of searchTextNodes(template.content)) {
+    const start = offset;
+    const end = offset + node.data.length;
+    offset = end;
+    if (range.start >= end || range.end <= start) continue;
+    const from = Math.max(0, range.start - start);
+    const to = Math.min(node.data.length, range.end - start);
+    node.data = node.data.slice(0, from) + (first ? replacement : "") + node.data.slice(to);
+    first = false;
+    changed = true;
+  }
+  return changed ? { html: sanitizeRichTextHtml(template.innerHTML), changed } : { html, changed };
+}
+
+function replacePlainTextRange(text, range, replacement) {
+  const source = documentText(text);
+  return source.slice(0, range.start) + documentText(replacement) + source.slice(range.end);
+}
+
+function goToSlideDialog() {
+  if (!project) return false;
+  const index = Math.max(0, project.slides.indexOf(currentSlide()));
+  Promise.resolve(editorSeams.promptText({
+    title: ruleText("goTo", "Go To"), label: ruleText("slide", "Slide"), value: String(index + 1), confirmLabel: ruleText("goTo", "Go To"),
+  })).then((answer) => {
+    if (answer === null || answer === undefined) return;
+    const number = Math.round(Number(String(answer).trim().replace(",", ".")));
+    if (!Number.isFinite(number) || number < 1 || number > project.slides.length) {
+      editorSeams.showToast(ruleText("noCommandResults", "No matching commands, slides, objects or resources."), "error");
+      return;
+    }
+    currentSlideId = project.slides[number - 1].id;
+    activeScope = "slide";
+    isolationContext = null;
+    clearSelection();
+    editorSeams.renderAll();
+  }).catch((error) => warnQuietly("Go To", error));
+  return true;
+}
+
+// ---- helpers
+
+function presentationSearchField(id) {
+  const field = document.getElementById(id);
+  return field ? String(field.value) : "";
+}
+
+function presentationSearchOptions() {
+  const checked = (id) => Boolean(document.getElementById(id) && document.getElementById(id).checked);
+  return { matchCase: checked("presentationFindMatchCase"), wholeWords: checked("presentationFindWholeWords"), scope: "all" };
+}
+
+function setPresentationSearchStatus(hit) {
+  const status = document.getElementById("presentationFindStatus");
+  if (status) status.textContent = hit ? `${hit.index + 1} / ${hit.total}` : "0 / 0";
+}
+
+function setPresentationSearchMode(mode) {
+  const replace = mode === "replace";
+  for (const id of ["presentationReplaceField", "presentationReplaceActions"]) {
+    const element = document.getElementById(id);
+    if (element) element.classList.toggle("hidden", !replace);
+  }
+  for (const button of document.querySelectorAll("#presentationFindPanel [data-find-mode]")) {
+    const active = button.dataset.findMode === mode;
+    button.classList.toggle("active", active);
+    button.setAttribute("aria-pressed", active ? "true" : "false");
+  }
+}
+
+function hidePresentationSearchPanel() {
+  const panel = document.getElementById("presentationFindPanel");
+  if (panel) panel.classList.add("hidden");
+}
+
+function bindPresentationSearchPanel(panel) {
+  if (presentationSearchPanelBound) return;
+  presentationSearchPanelBound = true;
+  const on = (id, type, handler) => {
+    const element = document.getElementById(id);
+    if (element) element.addEventListener(type, handler);
+  };
+  for (const button of panel.querySelectorAll("[data-find-mode]")) {
+    button.addEventListener("click", () => setPresentationSearchMode(button.dataset.findMode === "replace" ? "replace" : "find"));
+  }
+  on("presentationFindClose", "click", hidePresentationSearchPanel);
+  on("presentationFindNext", "click", () => presentationFindStep(1));
+  on("presentationFindPrevious", "click", () => presentationFindStep(-1));
+  on("presentationReplaceCurrent", "click", () => replaceCurrentPresentationSearch());
+  on("presentationReplaceAll", "click", () => replaceAllPresentationSearch());
+  on("presentationFindInput", "input", () => resetPresentationSearch());
+  on("presentationFindMatchCase", "change", () => resetPresentationSearch());
+  on("presentationFindWholeWords", "change", () => resetPresentationSearch());
+  for (const id of ["presentationFindInput", "presentationReplaceInput"]) {
+    on(id, "keydown", (event) => {
+      if (event.key === "Escape") {
+        event.preventDefault();
+        event.stopPropagation();
+        hidePresentationSearchPanel();
+      } else if (event.key === "Enter" && id === "presentationFindInput") {
+        event.preventDefault();
+        presentationFindStep(event.shiftKey ? -1 : 1);
+      }
+    });
+  }
+}
+
+function replaceAllPresentationSearch() {
+  const query = presentationSearchField("presentationFindInput");
+  if (!query.trim()) return 0;
+  const summary = ensurePresentationSearchController().replaceAll(query, presentationSearchField("presentationReplaceInput"), presentationSearchOptions());
+  resetPresentationSearch();
+  if (summary.count) editorSeams.showToast(`${ruleText("replaceAll", "Replace All")}: ${summary.count}`, "success");
+  else editorSeams.showToast(ruleText("noCommandResults", "No matching commands, slides, objects or resources."), "error");
+  return summary.count;
+}
+
+// The kit's replacer, or, without it, every exact occurrence.
+function replaceSearchText(text, query, replacement, settings) {
+  const ui = window.TarvoUI;
+  if (ui && typeof ui.replaceTextSearch === "function") return ui.replaceTextSearch(text, query, replacement, settings);
+  const parts = String(text).split(String(query));
+  return { text: parts.join(String(replacement)), count: query ? parts.length - 1 : 0 };
+}
+
+function searchTextNodes(root) {
+  const nodes = [];
+  const walker = document.createTreeWalker(root, 4);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) nodes.push(node);
+  return nodes;
+}
+
+function replaceObjectSearchRange(object, range, replacement) {
+  const content = ruleIsRecord(object.content) ? object.content : {};
+  if (object.type === "text") {
+    if (typeof content.html === "string" && content.html) {
+      const result = replaceHtmlTextRange(content.html, range, replacement);
+      if (!result.changed) return false;
+      content.html = result.html;
+      content.text = richTextPlainText(result.html);
+      return true;
+    }
+    content.text = replacePlainTextRange(content.text, range, replacement);
+    return true;
+  }
+  if (["flowchart", "comment", "formula"].includes(object.type)) {
+    const key = typeof content.text === "string" && content.text ? "text" : "latex";
+    content[key] = replacePlainTextRange(content[key], range, replacement);
+    if (object.type === "formula" && key === "latex") updateFormulaMathml(object);
+    return true;
+  }
+  if (object.type === "table") {
+    const table = normalizeTableContent(content);
+    let start = 0;
+    for (let row = 0; row < table.rows; row += 1) {
+      for (let column = 0; column < table.columns; column += 1) {
+        const cell = table.cells[row][column];
+        if (range.start >= start && range.end <= start + cell.length) {
+          table.cells[row][column] = replacePlainTextRange(cell, { start: range.start - start, end: range.end - start }, replacement);
+          return true;
+        }
+        start += cell.length + 1;
+      }
+    }
+    return false;
+  }
+  if (object.type === "chart" || object.type === "web") {
+    const segments = object.type === "chart" ? chartSearchSegments(object) : webSearchSegments(object);
+    let start = 0;
+    for (const segment of segments) {
+      if (range.start >= start && range.end <= start + segment.text.length) {
+        segment.write(replacePlainTextRange(segment.text, { start: range.start - start, end: range.end - start }, replacement));
+        if (object.type === "chart") object.content = presentationCore().normalizeChartContent(object.content);
+        return true;
+      }
+      start += segment.text.length + 1;
+    }
+  }
+  return false;
+}
+
+// Title, axis titles, categories and series names, each with the way back into the chart.
+function chartSearchSegments(object) {
+  if (!ruleIsRecord(object.content)) object.content = {};
+  const content = object.content;
+  const segments = ["title", "xAxisTitle", "yAxisTitle", "secondaryYAxisTitle"].map((key) => ({
+    text: documentText(content[key]), write: (value) => { content[key] = value; },
+  }));
+  (Array.isArray(content.categories) ? content.categories : []).forEach((category, index) => {
+    segments.push({ text: documentText(category), write: (value) => { content.categories[index] = value; } });
+  });
+  (Array.isArray(content.series) ? content.series : []).forEach((series) => {
+    if (ruleIsRecord(series)) segments.push({ text: documentText(series.name), write: (value) => { series.name = value; } });
+  });
+  return segments;
+}
+
+function webSearchSegments(object) {
+  if (!ruleIsRecord(object.content)) object.content = {};
+  const content = object.content;
+  return [
+    { text: documentText(content.title), write: (value) => { content.title = value; } },
+    { text: documentText(content.url), write: (value) => { content.url = normalizeWebUrl(value); } },
+  ];
+}
+
+// How many hits the controller walks before the first one at or after the offset in the entry.
+function searchHitsBefore(query, settings, entryId, offset) {
+  let count = 0;
+  for (const entry of presentationSearchEntries(settings)) {
+    const ranges = window.TarvoUI.searchTextRanges(entry.text, query, settings);
+    if (entry.id !== entryId) {
+      count += ranges.length;
+      continue;
+    }
+    const later = ranges.findIndex((range) => range.start >= offset);
+    return later < 0 ? count + ranges.length : count + later;
+  }
+  return 0;
+}
+
+// A hit in a linked story's root is shown by the frame whose slice holds its start.
+function frameShowingSearchHit(slide, hit) {
+  const object = slide.objects.find((entry) => entry.id === hit.entry.objectId);
+  const flow = window.TarvoDtpTextFlow;
+  if (!object || object.type !== "text" || !flow || typeof flow.chain !== "function") return { slide, objectId: hit.entry.objectId };
+  const frames = flow.chain(project, object);
+  if (frames.length < 2) return { slide, objectId: object.id };
+  const slices = flow.layoutChain(project, frames);
+  const frame = frames.find((candidate) => {
+    const slice = slices.get(candidate.id);
+    return slice && hit.range.start >= slice.start && hit.range.start < slice.end;
+  }) || object;
+  const home = project.slides.find((candidate) => candidate.objects.includes(frame)) || slide;
+  return { slide: home, objectId: frame.id };
+}
