@@ -1,7 +1,8 @@
 "use strict";
 // Drawing in the real host window with the real mouse: a rectangle drawn with the shape tool, an ink
 // stroke that an eraser press 10 px beside it leaves alone (the case the engine's own stroke hit test
-// gets wrong) and a press on it removes, and two drawn rectangles joined by Union into one path.
+// gets wrong) and a press on it removes, two drawn rectangles joined by Union into one path whose nodes
+// are then edited, and a closed Bézier path drawn with the pen.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startEditor, until } = require("./support/editor");
@@ -82,4 +83,21 @@ test("draw rectangles and an ink stroke with the mouse, erase the stroke, unite 
     const edited = list.find((entry) => entry.id === "${path.id}");
     return edited && edited.width > ${path.width} + 10 ? edited : null;`), { what: "the reshaped path" });
   assert.ok(Math.abs(reshaped.width - path.width - 40 / canvas.zoom) < 4, JSON.stringify(reshaped));
+
+  // The pen: a click, a press dragged into a curve, a click, and a click on the first node closes the path.
+  assert.equal(await host.evaluate(`return window.TarvoSlidesEditor.execute("tool", { type: "pen" });`), true);
+  await settle();
+  const draftNodes = () => host.evaluate(`return document.querySelectorAll("#canvas .path-draft-overlay circle").length;`);
+  const presses = [[[900, 100]], [[1150, 100], [1180, 130], [1200, 150]], [[1020, 320]]];
+  for (const [index, points] of presses.entries()) {
+    drag(points.map(([x, y]) => at(x, y)));
+    await until(async () => (await draftNodes()) === index + 1, { what: `pen node ${index + 1}` });
+  }
+  drag([at(902, 102)]);
+  const drawn = await until(() => host.evaluate(`const object = window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects
+    .find((entry) => entry.type === "path" && entry.content.pathType === "bezier");
+    return object ? { closed: object.content.closed, nodes: object.content.nodes.length, curved: object.content.nodes.some((node) => node.smooth),
+      x: object.x, y: object.y } : null;`), { what: "the pen's closed path" });
+  assert.deepEqual([drawn.closed, drawn.nodes, drawn.curved], [true, 3, true], JSON.stringify(drawn));
+  assert.ok(Math.abs(drawn.x - 900) < 8 && Math.abs(drawn.y - 100) < 40, JSON.stringify(drawn));
 });

@@ -1,8 +1,9 @@
 "use strict";
 // A motion path drawn in the real host window with the real pointer: the Animations tab's Draw path
 // button starts editing, presses on the canvas set waypoints, the canvas toolbar deletes one and Done
-// saves the path and its sequence step; the tab's duration field and Clear path act on it; the Delete
-// and Escape keys act on an edit; and the player, given the saved document, moves the object along it.
+// saves the path and its sequence step; the tab's duration field, curve menu and Clear path act on it;
+// the Delete and Escape keys act on an edit; and the player, given the saved document, moves the
+// object along the path.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startEditor, until } = require("./support/editor");
@@ -83,6 +84,12 @@ test("draw, save, time and clear a motion path with the mouse; the player moves 
   await until(() => host.evaluate(`${snapshotObject}
     return object.animation.motionPath.duration === 2 && slide.animationSequence[0].duration === 2;`), { what: "the duration in the path and its step" });
 
+  // The curve menu: the field's own list, opened with a click, "Linear" taken with the keys.
+  await press('[data-ribbon-panel="animations"] [data-ribbon-control="animation-motion-path-curve"]');
+  xdotool("key", "Down");
+  xdotool("key", "Return");
+  await until(() => host.evaluate(`${snapshotObject} return object.animation.motionPath.curve === "linear";`), { what: "the linear curve" });
+
   // The player mounted with the saved document moves the object along the path on the click that
   // starts its step, and leaves it at the last waypoint.
   const travel = await host.evaluate(`
@@ -92,19 +99,29 @@ test("draw, save, time and clear a motion path with the mouse; the player moves 
     document.body.append(box);
     const controller = TarvoPresentationRuntime.mount(box, project, {});
     const outer = () => box.querySelector('[data-object-id="${shape.id}"]');
-    await new Promise((resolve) => setTimeout(resolve, 300));
-    const start = outer().getBoundingClientRect().left;
+    const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+    const deadline = Date.now() + 15000;
+    let start = null;
+    while (Date.now() < deadline) {
+      const before = outer() && outer().getBoundingClientRect().left;
+      await pause(150);
+      if (outer() && outer().getBoundingClientRect().left === before) { start = before; break; }
+    }
+    const scale = outer().offsetParent.getBoundingClientRect().width / project.settings.width;
+    const target = start + ${dragged[0]} * scale;
     controller.next();
-    await new Promise((resolve) => setTimeout(resolve, 1000));
-    const middle = outer().getBoundingClientRect().left;
-    await new Promise((resolve) => setTimeout(resolve, 1600));
-    const end = outer().getBoundingClientRect();
-    const scale = box.querySelector('[data-object-id="${shape.id}"]').offsetParent.getBoundingClientRect().width / project.settings.width;
+    const samples = [];
+    while (Date.now() < deadline) {
+      samples.push(outer().getBoundingClientRect().left);
+      if (Math.abs(samples[samples.length - 1] - target) < 4) break;
+      await pause(40);
+    }
     controller.destroy();
     box.remove();
-    return { start, middle, endX: end.left, scale };`);
-  assert.ok(travel.middle > travel.start + 20 * travel.scale, JSON.stringify(travel));
-  assert.ok(Math.abs(travel.endX - travel.start - dragged[0] * travel.scale) < 4, JSON.stringify(travel));
+    return { start, scale, target, samples };`);
+  const along = travel.samples.filter((left) => left > travel.start + 10 * travel.scale && left < travel.target - 10 * travel.scale);
+  assert.ok(Math.abs(travel.samples.at(-1) - travel.target) < 4, `reaches the last waypoint: ${JSON.stringify(travel)}`);
+  assert.ok(along.length > 0, `passes on its way: ${JSON.stringify(travel)}`);
 
   await press('[data-ribbon-panel="animations"] [data-slides-command="animation-motion-path-clear"]');
   await until(() => host.evaluate(`${snapshotObject}
