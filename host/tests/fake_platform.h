@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -39,8 +40,13 @@ class FakeWindow : public platform::Window {
     unanswered_prints.push_back(std::move(done));
   }
 
+  void set_print_page(const platform::PageSizeMm& page) override { print_page = page; }
+  void on_destroyed(std::function<void()> handler) override { destroyed_handlers.push_back(std::move(handler)); }
+
   std::string title_value;
   bool title_throws = false;
+  std::optional<platform::PageSizeMm> print_page;
+  std::vector<std::function<void()>> destroyed_handlers;
   int close_requests = 0;
   bool fullscreen = false;
   std::vector<std::string> events;
@@ -60,6 +66,8 @@ class FakePlatform : public platform::Platform {
  public:
   Status start(const AppConfig&, const std::string&, platform::Handlers) override { return ok_status(); }
   Result<platform::Window*> open_window(const WindowSpec& spec) override {
+    if (open_failure) return Error{*open_failure};
+    opened_specs.push_back(spec);
     auto& window = windows[spec.label] = std::make_unique<FakeWindow>(spec.label);
     return static_cast<platform::Window*>(window.get());
   }
@@ -73,6 +81,7 @@ class FakePlatform : public platform::Platform {
     if (found == windows.end()) return;
     destroyed.push_back(std::move(found->second));
     windows.erase(found);
+    for (auto& handler : destroyed.back()->destroyed_handlers) handler();
   }
   void emit_to_all(const std::string& name, const nlohmann::json& payload) override {
     for (auto& [label, window] : windows) window->deliver_event(name, payload);
@@ -99,6 +108,9 @@ class FakePlatform : public platform::Platform {
 
   std::map<std::string, std::unique_ptr<FakeWindow>> windows;
   std::vector<std::unique_ptr<FakeWindow>> destroyed;
+  std::vector<WindowSpec> opened_specs;
+  // When set, every window fails to open with this text.
+  std::optional<std::string> open_failure;
   std::string clipboard;
   std::string clipboard_html;
   std::vector<std::string> opened;

@@ -1,2 +1,235 @@
-// Export through the native host (TarvoSlidoraNativeExport).
-// Keeps its place in the page's load order; it publishes nothing until it is built.
+// Export through the native host (TarvoSlidoraNativeExport): the editor mounts the presentation
+// runtime off screen, lets it lay out one slide after the other and copies each slide's stage as
+// static HTML. The host prints that HTML to PDF (one part a slide, merged here) or shows it all in a
+// print window. Defined only in the desktop shell, where the host's command function exists.
+(function () {
+  "use strict";
+
+  const host = window.TarvoHostInterface;
+  if (!host || typeof host.invoke !== "function") return;
+
+  const DEFAULT_WIDTH = 1280;
+  const DEFAULT_HEIGHT = 720;
+  const MIN_SIDE = 72;
+  const MAX_SIDE = 7680;
+  const MM_PER_PX = 25.4 / 96;
+  const NO_SLIDES = "There are no slides to export.";
+  const NO_STAGE = "Could not render a presentation slide.";
+  const RGB_ONLY = "This edition supports RGB PDF export at slide size.";
+  const RUNTIME_OPTIONS = Object.freeze({ respectViewerSizing: false, customVideoPlayer: false });
+  const SVG_NS = "http://www.w3.org/2000/svg";
+
+  window.TarvoSlidoraNativeExport = Object.freeze({
+    prepare,
+    renderSlides,
+    snapshots,
+    pdf,
+    print,
+  });
+
+  // A deep copy of the document that shows every slide in its final, still state: no transitions,
+  // animations, timers, automatic advance or playing media, and no navigation or start screen.
+  function prepare(project) {
+    const copy = deepCopy(project);
+    const settings = isRecord(copy.settings) ? copy.settings : (copy.settings = {});
+    settings.loop = false;
+    settings.navigation = { ...recordOrEmpty(settings.navigation), show: false, keyboard: false, hideCursor: false };
+    settings.startup = {
+      ...recordOrEmpty(settings.startup),
+      showLoading: false,
+      showStartScreen: false,
+      autoFullscreen: false,
+      endBehavior: "stay",
+    };
+    const pages = [copy.master, ...arrayOrEmpty(copy.masterPages), ...arrayOrEmpty(copy.slides)];
+    for (const page of pages) {
+      if (!isRecord(page)) continue;
+      for (const object of [...arrayOrEmpty(page.objects), ...arrayOrEmpty(page.topObjects)]) stillObject(object);
+      page.transition = { type: "none" };
+      page.animationSequence = [];
+      page.autoAdvance = 0;
+      page.timers = [];
+      page.events = { enter: [], leave: [] };
+    }
+    return copy;
+  }
+
+  // The export size in CSS pixels: the document's size read as numbers (1280 × 720 where a side is
+  // missing, zero or not a number), kept to 72..7680 and rounded.
+  function exportSize(project) {
+    const settings = isRecord(project) && isRecord(project.settings) ? project.settings : {};
+    return { width: sideOf(settings.width, DEFAULT_WIDTH), height: sideOf(settings.height, DEFAULT_HEIGHT) };
+  }
+
+  // One `RenderedSlide` at a time, on one runtime mounted off screen; the next slide is laid out only
+  // when the consumer asks for it. The mount and its element go however the run ends.
+  async function* renderSlides(project, slideId = null) {
+    const prepared = prepare(project);
+    const { width, height } = exportSize(prepared);
+    const page = { widthMm: width * MM_PER_PX, heightMm: height * MM_PER_PX };
+    const locale = document.documentElement.lang || "";
+    const slides = arrayOrEmpty(prepared.slides).filter((slide) => isRecord(slide) && (slideId === null || slide.id === slideId));
+    if (slides.length === 0) return;
+    const holder = document.createElement("div");
+    holder.style.cssText = `position:fixed;left:-100000px;top:0;width:${width}px;height:${height}px;pointer-events:none`;
+    document.body.appendChild(holder);
+    let controller = null;
+    try {
+      controller = runtime().mount(holder, prepared, { ...RUNTIME_OPTIONS });
+      for (const slide of slides) {
+        controller.goToSlide(slide.id);
+        if (typeof controller.refreshLayout === "function") controller.refreshLayout();
+        await settled(holder);
+        const stage = holder.querySelector(".tarvo-runtime-stage");
+        if (!stage) throw new Error(NO_STAGE);
+        yield { page: { ...page }, html: wrapStage(stage, width, height), locale, width, height, slide };
+      }
+    } finally {
+      if (controller && typeof controller.destroy === "function") controller.destroy();
+      holder.remove();
+    }
+  }
+
+  // Every slide's HTML, collected before anything goes to the host.
+  async function snapshots(project) {
+    const rendered = [];
+    for await (const slide of renderSlides(project)) rendered.push({ page: slide.page, html: slide.html, locale: slide.locale });
+    if (rendered.length === 0) throw new Error(NO_SLIDES);
+    return rendered;
+  }
+
+  // The whole document as one PDF written where the user chooses: one part a slide from the host,
+  // merged in slide order. A one-slide document is written as the host printed it.
+  async function pdf(project, title, spec = {}) {
+    const options = isRecord(spec) ? spec : {};
+    const printMarks = options.profile === "print" && (options.includeBleed === true || options.cropMarks === true);
+    if (options.colorMode === "cmyk" || printMarks) throw new Error(RGB_ONLY);
+    const target = await host.invoke("pick_save", { kind: "pdf", title: String(title ?? "") });
+    if (!target) return { canceled: true };
+    const parts = await snapshots(project);
+    let base64 = "";
+    if (parts.length === 1) {
+      base64 = await host.invoke("export_pdf_part", { payload: parts[0] });
+    } else {
+      const merged = await window.PDFLib.PDFDocument.create();
+      for (const part of parts) {
+        const printed = await host.invoke("export_pdf_part", { payload: part });
+        const loaded = await window.PDFLib.PDFDocument.load(platform().base64Bytes(printed));
+        const [copied] = await merged.copyPages(loaded, [0]);
+        merged.addPage(copied);
+      }
+      base64 = platform().bytesBase64(await merged.save());
+    }
+    await host.invoke("write_project", { token: target.token, bytesBase64: base64 });
+    return { canceled: false, path: target.path, name: lastSegment(target.path) };
+  }
+
+  // Opens the host's print window with every slide, one a page at the first slide's size.
+  async function print(project) {
+    const parts = await snapshots(project);
+    const payload = { ...parts[0], html: parts.map((part) => part.html).join("") };
+    await host.invoke("start_print", { payload });
+    return { success: true, canceled: false };
+  }
+
+  // ---- helpers
+
+  function stillObject(object) {
+    if (!isRecord(object)) return;
+    object.animation = { enter: { type: "none" }, exit: { type: "none" } };
+    if (object.type === "video" || object.type === "audio") object.content = { ...recordOrEmpty(object.content), autoplay: false };
+  }
+
+  // Fonts ready, adjusted pictures finished and every picture decoded (a failed one counts as done).
+  async function settled(holder) {
+    if (document.fonts && document.fonts.ready) await document.fonts.ready;
+    const pipeline = imagePipeline();
+    if (pipeline && typeof pipeline.whenRasterSettled === "function") await pipeline.whenRasterSettled();
+    await Promise.all(Array.from(holder.querySelectorAll("img"), (image) => (typeof image.decode === "function" ? image.decode().catch(() => null) : null)));
+  }
+
+  // The stage copied into a section of the export size. Embedded pages, scripts and media cannot be
+  // printed: they go, except that a video with a poster leaves the poster as a still picture. The
+  // picture filters the stage refers to live in the editor page, so they travel inside the section.
+  function wrapStage(stage, width, height) {
+    const section = document.createElement("section");
+    section.className = "tarvo-native-slide tarvo-runtime";
+    section.style.width = `${width}px`;
+    section.style.height = `${height}px`;
+    const copy = stage.cloneNode(true);
+    Object.assign(copy.style, { transform: "none", margin: "0", left: "0", top: "0" });
+    for (const element of copy.querySelectorAll("iframe, script, audio, video")) {
+      const poster = element.localName === "video" ? element.getAttribute("poster") : "";
+      if (!poster) {
+        element.remove();
+        continue;
+      }
+      const still = document.createElement("img");
+      still.setAttribute("src", poster);
+      still.setAttribute("alt", "");
+      const style = element.getAttribute("style");
+      if (style) still.setAttribute("style", style);
+      element.replaceWith(still);
+    }
+    const filters = imagePipeline() && typeof imagePipeline().filtersReferencedBy === "function"
+      ? imagePipeline().filtersReferencedBy(stage)
+      : [];
+    if (filters.length > 0) section.appendChild(filterHolder(filters));
+    section.appendChild(copy);
+    return section.outerHTML;
+  }
+
+  function filterHolder(filters) {
+    const svg = document.createElementNS(SVG_NS, "svg");
+    svg.setAttribute("width", "0");
+    svg.setAttribute("height", "0");
+    svg.setAttribute("aria-hidden", "true");
+    svg.setAttribute("style", "position:absolute;width:0;height:0;overflow:hidden");
+    const defs = document.createElementNS(SVG_NS, "defs");
+    for (const filter of filters) defs.appendChild(filter.cloneNode(true));
+    svg.appendChild(defs);
+    return svg;
+  }
+
+  function sideOf(value, fallback) {
+    const number = Number(value);
+    const side = Number.isFinite(number) && number !== 0 ? number : fallback;
+    return Math.round(Math.min(MAX_SIDE, Math.max(MIN_SIDE, side)));
+  }
+
+  function deepCopy(value) {
+    return typeof window.structuredClone === "function" ? window.structuredClone(value) : JSON.parse(JSON.stringify(value));
+  }
+
+  function lastSegment(path) {
+    const text = String(path ?? "");
+    return text.slice(Math.max(text.lastIndexOf("/"), text.lastIndexOf("\\")) + 1);
+  }
+
+  function runtime() {
+    const module = window.TarvoPresentationRuntime;
+    if (!module || typeof module.mount !== "function") throw new Error(NO_STAGE);
+    return module;
+  }
+
+  function platform() {
+    return window.TarvoOfficePlatform;
+  }
+
+  function imagePipeline() {
+    const core = window.TarvoPresentationCore;
+    return core && core.imagePipeline ? core.imagePipeline : null;
+  }
+
+  function isRecord(value) {
+    return Boolean(value) && typeof value === "object" && !Array.isArray(value);
+  }
+
+  function recordOrEmpty(value) {
+    return isRecord(value) ? value : {};
+  }
+
+  function arrayOrEmpty(value) {
+    return Array.isArray(value) ? value : [];
+  }
+})();

@@ -1,10 +1,12 @@
 // The export page's script: fetches the job the host stored for this window, lays the slide markup
-// out at the job's page size and, in a hidden PDF window, tells the host when the page may be printed.
+// out at the job's page size and, in a hidden PDF window, tells the host when the page may be printed;
+// in a print window it opens the print dialog and offers to print again.
 (function () {
   "use strict";
 
   const MISSING_PAYLOAD = "Missing document print payload.";
   const DEFAULT_PAGE = Object.freeze({ widthMm: 210, heightMm: 297 });
+  const PRINT_AGAIN = Object.freeze({ hr: "Ispiši", sl: "Natisni" });
 
   let started = null;
 
@@ -44,6 +46,7 @@
       if (payload.nativePdf !== true) await animationFrames(2);
       root.getBoundingClientRect();
       if (payload.nativePdf === true) await host.invoke("native_pdf_ready", {});
+      else offerPrinting(payload.locale);
       return payload;
     } catch (error) {
       const message = messageOf(error);
@@ -54,6 +57,16 @@
       }
       return null;
     }
+  }
+
+  function offerPrinting(locale) {
+    const button = document.getElementById("printAgain");
+    if (button) {
+      button.textContent = PRINT_AGAIN[locale] || "Print";
+      button.hidden = false;
+      button.addEventListener("click", () => window.print());
+    }
+    window.print();
   }
 
   function sideOf(value, fallback) {

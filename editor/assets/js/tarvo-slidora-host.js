@@ -167,6 +167,12 @@
       openPreviewWindow(project, title) {
         return invoke("open_preview", { payload: { project, title } });
       },
+      printDocument(project) {
+        return nativeExport().print(project);
+      },
+      exportPdf(project, title, spec) {
+        return nativeExport().pdf(project, title, spec);
+      },
 
       async startPresentationRecording(project, config) {
         state.recordingProjectId = presentationIdOf(project);
@@ -486,6 +492,13 @@
   function editorPresentationId() {
     const editor = window.TarvoSlidesEditor;
     return editor && typeof editor.getPresentationId === "function" ? textOf(editor.getPresentationId()) : "";
+  }
+
+  // Loaded after the bridge; a page without it cannot export and says so as a script error.
+  function nativeExport() {
+    const module = window.TarvoSlidoraNativeExport;
+    if (!module) throw new Error("TarvoSlidoraNativeExport is not loaded.");
+    return module;
   }
 
   function callEditor(name, ...args) {

@@ -13,6 +13,7 @@
 #include "project_files.h"
 #include "pdf_export.h"
 #include "preview_window.h"
+#include "print_window.h"
 #include "recent_projects.h"
 #include "rich_clipboard.h"
 #include "settings_file.h"
@@ -55,7 +56,7 @@ const std::vector<CommandSpec>& command_table() {
       {"preview_payload", {}, Sync, true, WindowRule::Preview, "Wrong window.", preview_payload},
       {"control_preview", {{"action", K::Text}}, Sync, true, WindowRule::PreviewOrRecording, "Wrong window.", control_preview},
       {"export_pdf_part", {{"payload", K::Json}}, Task, true, Main, "Open PDF export from the editor.", export_pdf_part},
-      {"start_print", {{"payload", K::Json}}, Task, true, Main, "Open Print from the editor.", not_available_yet},
+      {"start_print", {{"payload", K::Json}}, Task, true, Main, "Open Print from the editor.", start_print},
       {"print_payload", {}, Sync, true, WindowRule::PrintWindow, pdf_export::kNoPrintJob, print_payload},
       {"native_pdf_ready", {{"error", K::OptionalText}}, Sync, true, WindowRule::PrintWindow,
        pdf_export::kNothingWaiting, native_pdf_ready},

@@ -42,6 +42,11 @@ class Window {
   // only the first page of the content. `done` is called once on the event loop, unless the
   // operation is lost (then it is dropped unanswered).
   virtual void print_to_pdf(const PageSizeMm& page, const std::string& path, std::function<void(Status)> done) = 0;
+  // The paper the page's own print request (window.print) prints on, with no margins; without it
+  // the web view's defaults apply. The paper is not taken from the page's styles.
+  virtual void set_print_page(const PageSizeMm& page) = 0;
+  // Called once when the window is gone, however it went (closed by the user or destroyed).
+  virtual void on_destroyed(std::function<void()> handler) = 0;
 };
 
 // One file type a file dialog offers: its label and its extensions (without the dot).

@@ -5,7 +5,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/app_config.h"
 #include "platform/platform.h"
@@ -72,6 +74,11 @@ class GtkHostWindow final : public Window {
                                                  : gtk_window_maximize(GTK_WINDOW(window_));
   }
   void print_to_pdf(const PageSizeMm& page, const std::string& path, std::function<void(Status)> done) override;
+  void set_print_page(const PageSizeMm& page) override {
+    print_page_ = page;
+    webkit_settings_set_print_backgrounds(webkit_web_view_get_settings(view_), TRUE);
+  }
+  void on_destroyed(std::function<void()> handler) override { destroyed_handlers_.push_back(std::move(handler)); }
 
   GtkWindow* gtk_window() const { return GTK_WINDOW(window_); }
 
@@ -80,11 +87,14 @@ class GtkHostWindow final : public Window {
   static void on_destroy(GtkWidget*, gpointer self);
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer);
+  static gboolean on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer self);
 
   GtkPlatform& platform_;
   std::string label_;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
+  std::optional<PageSizeMm> print_page_;
+  std::vector<std::function<void()>> destroyed_handlers_;
 };
 
 class GtkPlatform final : public Platform {
@@ -153,6 +163,7 @@ GtkHostWindow::GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebK
   const GdkRGBA background = rgba_of(spec.background_rgb);
   webkit_web_view_set_background_color(view_, &background);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(view_, "print", G_CALLBACK(on_print), this);
 
   window_ = spec.offscreen ? gtk_offscreen_window_new() : gtk_window_new(GTK_WINDOW_TOPLEVEL);
   // An offscreen window takes the size it is asked for rather than a default one.
@@ -210,6 +221,7 @@ gboolean GtkHostWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
 
 void GtkHostWindow::on_destroy(GtkWidget*, gpointer self) {
   auto* window = static_cast<GtkHostWindow*>(self);
+  for (auto& handler : window->destroyed_handlers_) handler();
   window->platform_.forget(window->label_);
 }
 
@@ -309,9 +321,36 @@ void GtkPlatform::post_to_main(std::function<void()> work) {
       new std::function<void()>(std::move(work)), [](gpointer raw) { delete static_cast<std::function<void()>*>(raw); });
 }
 
+// A custom paper of the given size, upright, with no margins.
+GtkPageSetup* page_setup_of(const PageSizeMm& page) {
+  GtkPaperSize* paper = gtk_paper_size_new_custom("tarvo-page", "Page", page.width, page.height, GTK_UNIT_MM);
+  GtkPageSetup* setup = gtk_page_setup_new();
+  gtk_page_setup_set_orientation(setup, GTK_PAGE_ORIENTATION_PORTRAIT);
+  gtk_page_setup_set_paper_size(setup, paper);
+  gtk_page_setup_set_top_margin(setup, 0, GTK_UNIT_MM);
+  gtk_page_setup_set_bottom_margin(setup, 0, GTK_UNIT_MM);
+  gtk_page_setup_set_left_margin(setup, 0, GTK_UNIT_MM);
+  gtk_page_setup_set_right_margin(setup, 0, GTK_UNIT_MM);
+  gtk_paper_size_free(paper);
+  return setup;
+}
+
+// Settings that send the print to a PDF file through the "Print to File" backend, without a dialog.
+GtkPrintSettings* file_print_settings(const PageSizeMm& page, const char* uri) {
+  GtkPaperSize* paper = gtk_paper_size_new_custom("tarvo-page", "Page", page.width, page.height, GTK_UNIT_MM);
+  GtkPrintSettings* settings = gtk_print_settings_new();
+  gtk_print_settings_set_printer(settings, "Print to File");
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  gtk_print_settings_set_paper_size(settings, paper);
+  gtk_print_settings_set_orientation(settings, GTK_PAGE_ORIENTATION_PORTRAIT);
+  gtk_paper_size_free(paper);
+  return settings;
+}
+
 // One page of exactly the paper given, no margins, only the first page of the content, to a PDF file
-// through the "Print to File" backend without a dialog. WebKit reports "failed" (with the reason)
-// before "finished"; a finish without a file is a failure too.
+// without a dialog. WebKit reports "failed" (with the reason) before "finished"; a finish without a
+// file is a failure too.
 void GtkHostWindow::print_to_pdf(const PageSizeMm& page, const std::string& path, std::function<void(Status)> done) {
   constexpr const char* kNotSaved = "The PDF could not be saved.";
   GError* error = nullptr;
@@ -322,26 +361,12 @@ void GtkHostWindow::print_to_pdf(const PageSizeMm& page, const std::string& path
     done(Error{reason});
     return;
   }
-  GtkPaperSize* paper = gtk_paper_size_new_custom("tarvo-page", "Page", page.width, page.height, GTK_UNIT_MM);
-  GtkPrintSettings* settings = gtk_print_settings_new();
-  gtk_print_settings_set_printer(settings, "Print to File");
-  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
-  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
-  gtk_print_settings_set_paper_size(settings, paper);
-  gtk_print_settings_set_orientation(settings, GTK_PAGE_ORIENTATION_PORTRAIT);
+  GtkPrintSettings* settings = file_print_settings(page, uri);
+  g_free(uri);
   gtk_print_settings_set_print_pages(settings, GTK_PRINT_PAGES_RANGES);
   GtkPageRange first_page{0, 0};
   gtk_print_settings_set_page_ranges(settings, &first_page, 1);
-  g_free(uri);
-
-  GtkPageSetup* setup = gtk_page_setup_new();
-  gtk_page_setup_set_orientation(setup, GTK_PAGE_ORIENTATION_PORTRAIT);
-  gtk_page_setup_set_paper_size(setup, paper);
-  gtk_page_setup_set_top_margin(setup, 0, GTK_UNIT_MM);
-  gtk_page_setup_set_bottom_margin(setup, 0, GTK_UNIT_MM);
-  gtk_page_setup_set_left_margin(setup, 0, GTK_UNIT_MM);
-  gtk_page_setup_set_right_margin(setup, 0, GTK_UNIT_MM);
-  gtk_paper_size_free(paper);
+  GtkPageSetup* setup = page_setup_of(page);
 
   webkit_settings_set_print_backgrounds(webkit_web_view_get_settings(view_), TRUE);
   WebKitPrintOperation* operation = webkit_print_operation_new(view_);
@@ -384,6 +409,35 @@ void GtkHostWindow::print_to_pdf(const PageSizeMm& page, const std::string& path
       }),
       job, [](gpointer raw, GClosure*) { delete static_cast<Job*>(raw); }, static_cast<GConnectFlags>(0));
   webkit_print_operation_print(operation);
+}
+
+// The page asked to print (window.print): the web view's print dialog opens on the window's paper,
+// which WebKitGTK takes from the page setup and not from the page's @page rule. With
+// TARVO_TEST_PRINT_FILE set (tests), every page goes to that PDF file instead, without a dialog.
+gboolean GtkHostWindow::on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer self) {
+  auto* window = static_cast<GtkHostWindow*>(self);
+  if (!window->print_page_) return FALSE;
+  GtkPageSetup* setup = page_setup_of(*window->print_page_);
+  webkit_print_operation_set_page_setup(operation, setup);
+  g_object_unref(setup);
+  const char* test_file = g_getenv("TARVO_TEST_PRINT_FILE");
+  gchar* uri = test_file && *test_file ? g_filename_to_uri(test_file, nullptr, nullptr) : nullptr;
+  if (!uri) return FALSE;
+  GtkPrintSettings* settings = file_print_settings(*window->print_page_, uri);
+  g_free(uri);
+  webkit_print_operation_set_print_settings(operation, settings);
+  g_object_unref(settings);
+  // The web view lets go of the operation when this handler returns; keep it until it has finished.
+  g_object_ref(operation);
+  g_signal_connect(operation, "finished", G_CALLBACK(+[](WebKitPrintOperation* finished, gpointer) {
+                     g_idle_add([](gpointer held) -> gboolean {
+                       g_object_unref(held);
+                       return G_SOURCE_REMOVE;
+                     }, finished);
+                   }),
+                   nullptr);
+  webkit_print_operation_print(operation);
+  return TRUE;
 }
 
 void GtkDialogs::message(Window& parent, const std::string& text, bool ask, std::function<void(bool)> done) {

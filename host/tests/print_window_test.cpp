@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "command_fixture.h"
+#include "core/print_window.h"
+
+using nlohmann::json;
+using tarvo_slidora::testing::CommandFixture;
+using tarvo_slidora::testing::Outcome;
+
+namespace {
+
+class StartPrint : public CommandFixture {
+ protected:
+  Outcome start(const json& payload, const std::string& label = "main") {
+    auto decoded = tarvo_slidora::decode_arguments("start_print", tarvo_slidora::find_command("start_print")->args, {{"payload", payload}});
+    tarvo_slidora::CommandContext context{app, nullptr, label, std::move(decoded.value())};
+    auto result = tarvo_slidora::start_print(context);
+    return result ? Outcome{true, result.value(), ""} : Outcome{false, nullptr, result.error()};
+  }
+  std::size_t jobs() {
+    return app.states.editor.print_jobs.with([](auto& jobs) { return jobs.size(); }).value();
+  }
+  // The label of the one print window the command opened.
+  std::string print_label() {
+    EXPECT_EQ(platform.opened_specs.size(), 1u);
+    return platform.opened_specs.empty() ? "" : platform.opened_specs.back().label;
+  }
+};
+
+const json kTenSlides = {{"page", {{"widthMm", 338.67}, {"heightMm", 190.5}}}, {"html", "<section></section>"}, {"locale", "sl"}};
+
+TEST_F(StartPrint, RefusesOtherWindowsAndMissingOrOversizedDocumentsBeforeOpeningAnything) {
+  const std::string oversized(268435457, 'x');
+  const struct {
+    json payload;
+    std::string label;
+    std::string sentence;
+  } cases[] = {
+      {kTenSlides, "slidora-preview", "Open Print from the editor."},
+      {kTenSlides, "print-1", "Open Print from the editor."},
+      {{{"page", kTenSlides["page"]}}, "main", "Missing or oversized print document."},
+      {{{"html", 5}}, "main", "Missing or oversized print document."},
+      {json::array({"<section></section>"}), "main", "Missing or oversized print document."},
+      {{{"html", oversized}}, "main", "Missing or oversized print document."},
+  };
+  for (const auto& c : cases) {
+    const auto outcome = start(c.payload, c.label);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.error, c.sentence);
+  }
+  EXPECT_TRUE(platform.opened_specs.empty());
+  EXPECT_EQ(jobs(), 0u);
+}
+
+TEST_F(StartPrint, OpensAVisiblePrintWindowWithTheJobAsGivenAndItsPaper) {
+  const auto outcome = start(kTenSlides);
+  ASSERT_TRUE(outcome.ok) << outcome.error;
+  EXPECT_TRUE(outcome.value.is_null());
+  const std::string label = print_label();
+  EXPECT_EQ(label.rfind("print-", 0), 0u);
+  EXPECT_EQ(label.size(), 6u + 36u);
+  const auto& spec = platform.opened_specs.back();
+  EXPECT_EQ(spec.page, "editor/export-presentation-native.html");
+  EXPECT_EQ(spec.title, "Tarvo Slidora");
+  EXPECT_EQ(spec.width, 900);
+  EXPECT_EQ(spec.height, 800);
+  EXPECT_TRUE(spec.visible);
+  EXPECT_FALSE(spec.offscreen);
+  auto& window = platform.window(label);
+  ASSERT_TRUE(window.print_page.has_value());
+  EXPECT_DOUBLE_EQ(window.print_page->width, 338.67);
+  EXPECT_DOUBLE_EQ(window.print_page->height, 190.5);
+  // The page fetches the job unchanged, without `nativePdf`, and only once.
+  const auto job = app.states.editor.print_jobs.with([&](auto& jobs) { return jobs.at(label); }).value();
+  EXPECT_EQ(job, kTenSlides);
+}
+
+TEST_F(StartPrint, AcceptsAnEmptyDocumentAndFallsBackToA4ForAMissingOrBadPaper) {
+  ASSERT_TRUE(start({{"html", ""}}).ok);
+  const auto& page = platform.window(print_label()).print_page;
+  EXPECT_DOUBLE_EQ(page->width, 210);
+  EXPECT_DOUBLE_EQ(page->height, 297);
+  const auto paper = tarvo_slidora::print_window::paper_of({{"page", {{"widthMm", "100"}, {"heightMm", -4}}}});
+  EXPECT_DOUBLE_EQ(paper.width, 210);
+  EXPECT_DOUBLE_EQ(paper.height, 297);
+}
+
+TEST_F(StartPrint, AWindowThatCannotOpenTakesItsJobWithIt) {
+  platform.open_failure = "The display is gone.";
+  const auto outcome = start(kTenSlides);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.error, "The display is gone.");
+  EXPECT_EQ(jobs(), 0u);
+}
+
+TEST_F(StartPrint, ClosingTheWindowBeforeItsPageFetchedTheJobRemovesIt) {
+  ASSERT_TRUE(start(kTenSlides).ok);
+  ASSERT_TRUE(start(kTenSlides).ok);
+  EXPECT_EQ(jobs(), 2u);
+  const std::string first = platform.opened_specs.front().label;
+  platform.destroy_window(first);
+  EXPECT_EQ(jobs(), 1u);
+  const bool kept = app.states.editor.print_jobs.with([&](auto& jobs) { return jobs.count(first) == 0; }).value();
+  EXPECT_TRUE(kept);
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// PDF export and printing of whole decks in the real host: the editor's slides become a PDF of one
+// page a slide at slide size, written where the save dialog points, and Print opens a print window
+// whose print job (sent to a file by the host's test switch) holds one page a slide.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { execFileSync } = require("node:child_process");
+const { startEditor, until } = require("./support/editor");
+
+// Pages, each page's size in points and the colour at the middle of each page.
+function describePdf(file) {
+  const info = execFileSync("pdfinfo", ["-f", "1", "-l", "100", file], { encoding: "utf8" });
+  const sizes = [...info.matchAll(/Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts/g)].map((match) => [Number(match[1]), Number(match[2])]);
+  const middles = [];
+  for (let page = 1; page <= sizes.length; page += 1) {
+    const ppm = execFileSync("pdftoppm", ["-r", "10", "-f", String(page), "-l", String(page), "-singlefile", file]);
+    middles.push(middlePixel(ppm));
+  }
+  return { pages: Number(/Pages:\s+(\d+)/.exec(info)[1]), sizes, middles };
+}
+
+function middlePixel(ppm) {
+  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.subarray(0, 64).toString("latin1"));
+  const [width, height] = [Number(header[1]), Number(header[2])];
+  const at = header[0].length + (Math.floor(height / 2) * width + Math.floor(width / 2)) * 3;
+  return [...ppm.subarray(at, at + 3)].map((value) => value.toString(16).padStart(2, "0")).join("");
+}
+
+const near = (a, b) => Math.abs(a - b) < 1;
+
+// A deck of full-slide rectangles in the given colours, at 960 × 540 px (720 × 405 pt).
+function colouredDeck(colours) {
+  return {
+    metadata: { id: "deck-export", title: "Export check" },
+    settings: { width: 960, height: 540 },
+    master: { objects: [], topObjects: [] },
+    slides: colours.map((colour, index) => ({
+      id: `slide-${index}`,
+      name: `Slide ${index + 1}`,
+      background: { color: "#ffffff" },
+      objects: [{ id: `box-${index}`, type: "shape", x: 0, y: 0, width: 960, height: 540, content: { shape: "rectangle" },
+        style: { fill: colour, strokeWidth: 0 } }],
+    })),
+  };
+}
+
+test("a three-slide deck becomes a three-page PDF of slide size, in slide order", async (t) => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-export-"));
+  const host = await startEditor();
+  t.after(async () => {
+    await host.stop();
+    fs.rmSync(folder, { recursive: true, force: true });
+  });
+  const file = path.join(folder, "deck.pdf");
+  await host.answerFileDialog(file);
+  const result = await host.evaluate(`return tarvoDesktop.exportPdf(${JSON.stringify(colouredDeck(["#ff0000", "#00ff00", "#0000ff"]))}, "Export check", {});`);
+  assert.deepEqual(result, { canceled: false, path: file, name: "deck.pdf" });
+  const pdf = describePdf(file);
+  assert.equal(pdf.pages, 3);
+  for (const [width, height] of pdf.sizes) assert.ok(near(width, 720) && near(height, 405), `${width} x ${height}`);
+  assert.deepEqual(pdf.middles, ["ff0000", "00ff00", "0000ff"]);
+});
+
+test("Print opens a print window whose job prints ten pages of slide size", async (t) => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-print-"));
+  const file = path.join(folder, "printed.pdf");
+  const host = await startEditor({ env: { TARVO_TEST_PRINT_FILE: file } });
+  t.after(async () => {
+    await host.stop();
+    fs.rmSync(folder, { recursive: true, force: true });
+  });
+  const colours = Array.from({ length: 10 }, (_, index) => `#${(index * 25).toString(16).padStart(2, "0")}8040`);
+  const result = await host.evaluate(`return tarvoDesktop.printDocument(${JSON.stringify(colouredDeck(colours))});`);
+  assert.deepEqual(result, { success: true, canceled: false });
+  const pdf = await until(() => {
+    if (!fs.existsSync(file)) return null;
+    try {
+      const described = describePdf(file);
+      return described.pages === 10 ? described : null;
+    } catch {
+      return null;
+    }
+  }, { timeout: 60000, what: "the printed file" });
+  for (const [width, height] of pdf.sizes) assert.ok(near(width, 720) && near(height, 405), `${width} x ${height}`);
+  assert.deepEqual(pdf.middles, colours.map((colour) => colour.slice(1)));
+});
