@@ -20,16 +20,12 @@ const EDITOR_OPTIONAL_OPERATIONS = Object.freeze({
   duplicateSelectedObject: typeof duplicateSelectedObject === "function" ? duplicateSelectedObject : null,
   finalizePathDraft: typeof finalizePathDraft === "function" ? finalizePathDraft : null,
   finishMotionPathCanvasEdit: typeof finishMotionPathCanvasEdit === "function" ? finishMotionPathCanvasEdit : null,
-  hideObjectContextMenu: typeof hideObjectContextMenu === "function" ? hideObjectContextMenu : null,
-  hideStackedObjectsMenu: typeof hideStackedObjectsMenu === "function" ? hideStackedObjectsMenu : null,
   hideTableCellContextMenu: typeof hideTableCellContextMenu === "function" ? hideTableCellContextMenu : null,
   insertAsset: typeof insertAsset === "function" ? insertAsset : null,
   matchSelectedSize: typeof matchSelectedSize === "function" ? matchSelectedSize : null,
   openAssetRecorder: typeof openAssetRecorder === "function" ? openAssetRecorder : null,
   openBarcodeDialog: typeof openBarcodeDialog === "function" ? openBarcodeDialog : null,
   openFormulaEditor: typeof openFormulaEditor === "function" ? openFormulaEditor : null,
-  openPresentationPropertiesDialog: typeof openPresentationPropertiesDialog === "function" ? openPresentationPropertiesDialog : null,
-  openProjectSettingsDialog: typeof openProjectSettingsDialog === "function" ? openProjectSettingsDialog : null,
   openProjectStatusDialog: typeof openProjectStatusDialog === "function" ? openProjectStatusDialog : null,
   removeRecentAsset: typeof removeRecentAsset === "function" ? removeRecentAsset : null,
   removeStoredProjectAsset: typeof removeStoredProjectAsset === "function" ? removeStoredProjectAsset : null,
@@ -60,6 +56,10 @@ function bindEvents() {
   bindStylePresetViews();
   bindSpeakerNotes();
   bindNewProjectDialog();
+  bindProjectSettings();
+  bindLayersPanel();
+  bindObjectMenus();
+  bindSlideProperties();
   bindPageTemplateList();
   bindClicks({
     matchWidthButton: () => callPageOperation("matchSelectedSize", "width"),
@@ -365,9 +365,10 @@ function closeSurfacesOnOutsideClick(event) {
   if (!target) return;
   const outside = (selector) => !target.closest(selector);
   if (stylePresetPopoverObjectId && outside("#stylePresetPopover") && outside(".selection-quick-toolbar")) closeStylePresetPopover();
-  if (outside(".object-context-menu, #objectContextMenu")) callPageOperation("hideObjectContextMenu");
+  if (outside("#objectContextMenu")) hideObjectContextMenu();
   if (outside(".table-cell-context-menu")) callPageOperation("hideTableCellContextMenu");
-  if (outside(".stacked-objects-menu")) callPageOperation("hideStackedObjectsMenu");
+  if (outside("#stackedObjectMenu")) hideStackedObjectMenu();
+  if (outside("#masterOverrideContextMenu")) hideMasterObjectMenu();
   if (outside(".preview-menu")) callPageOperation("closePreviewMenu");
   if (outside(".history-popover") && outside("[data-tarvo-command^='history']")) hideHistoryPopover();
 }
@@ -425,8 +426,8 @@ function bindNewProjectDialog() {
     closeNewProjectDialogButton: closeNewProjectDialog,
     newProjectAdvancedButton: () => {
       closeNewProjectDialog();
-      if (presentationProtected()) callPageOperation("openPresentationPropertiesDialog");
-      else callPageOperation("openProjectSettingsDialog");
+      if (presentationProtected()) openPresentationProperties();
+      else openProjectSettings();
     },
   });
   for (const id of ["newProjectWidthInput", "newProjectHeightInput"]) {
