@@ -11,7 +11,16 @@ function renderLayers() {
   if (!list || !project) return;
   renderIsolationBreadcrumb();
   for (const button of document.querySelectorAll("#scopeSwitch [data-scope]")) button.classList.toggle("active", button.dataset.scope === activeScope);
-  const rows = listedLayerObjects().map(layerRow);
+  const listed = listedLayerObjects();
+  // Rows that would come out the same stay, so a double-click lands on the row its first click hit.
+  const signature = JSON.stringify([layerFilter, listed.map((object) => [object.id, object.name, object.type, object.groupId,
+    object.masterOverrideOf, object.visible, object.locked, canIsolateObject(object)])]);
+  if (signature === list.dataset.rowsSignature) {
+    refreshLayerSelectionUi();
+    return;
+  }
+  list.dataset.rowsSignature = signature;
+  const rows = listed.map(layerRow);
   if (rows.length) {
     list.replaceChildren(...rows);
     hydrateIcons(list);
@@ -275,6 +284,7 @@ function beginLayerRename(name) {
   name.addEventListener("blur", () => {
     name.contentEditable = "false";
     if (!cancelled) renameObjectFromLayer(objectId, name.textContent);
+    delete document.getElementById("layersList").dataset.rowsSignature;
     renderLayers();
   }, { once: true });
 }

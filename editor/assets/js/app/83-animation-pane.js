@@ -83,7 +83,7 @@ function addAnimationPaneStep(phase) {
   let timing;
   if (phase === "motionPath") {
     const motion = ruleIsRecord(object.animation) && ruleIsRecord(object.animation.motionPath) ? object.animation.motionPath : null;
-    if (!motion || !motionPathPoints(motion).length) {
+    if (!motion || !parseMotionPathPoints(motion.points).length) {
       editorSeams.showToast(ruleText("drawMotionPathFirst", "Draw a motion path for the selected object first."), "error");
       return false;
     }
@@ -227,24 +227,14 @@ function playPreviewStep({ step, start, iterations }, slide, view) {
   if (step.phase === "motionPath") {
     const motion = object && ruleIsRecord(object.animation) ? object.animation.motionPath : null;
     if (motion && typeof view.animate === "function") {
-      const frames = motionPathSamples(motion).map(([x, y]) => ({ left: `${object.x + x}px`, top: `${object.y + y}px` }));
+      const frames = sampleMotionPath(parseMotionPathPoints(motion.points), motion.curve)
+        .map((point) => ({ left: `${object.x + point.x}px`, top: `${object.y + point.y}px` }));
       view.animate(frames, { ...timing, easing: "linear" });
     }
     return;
   }
   const target = view.querySelector(".object-content") || view;
   if (typeof target.animate === "function") target.animate(ribbonAnimationFrames(step.type, step.phase), { ...timing, easing: "ease-in-out" });
-}
-
-function motionPathPoints(motion) {
-  return documentText(motion.points).split(/\n+/).map((line) => line.split(",").map(Number))
-    .filter((pair) => pair.length === 2 && pair.every(Number.isFinite));
-}
-
-// The motion path's samples from the object's own position; the smooth curve where the editor has it.
-function motionPathSamples(motion) {
-  const points = motionPathPoints(motion);
-  return typeof sampleMotionPath === "function" ? sampleMotionPath(points, motion.curve) : [[0, 0], ...points];
 }
 
 function syncObjectAnimationWithStep(slide, step) {
