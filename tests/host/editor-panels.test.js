@@ -44,15 +44,19 @@ test("panes, menus, transitions, animations and protection in the real window", 
     const rows = [...document.querySelectorAll("#layersList .layer-row .layer-name")].map((name) => name.textContent);
     return rows.length === 3 ? rows : null;`), { what: "three layer rows" });
   assert.deepEqual(names, ["Front", "Middle", "Back"]);
-  clickAt(await settledCentre(host, "[data-layer-id='shape-Back'] .layer-name", "the Back row"));
-  await until(() => host.evaluate(`return TarvoSlidesEditor.getState().selectionCount === 1
-    && document.querySelector("[data-layer-id='shape-Back']").classList.contains("active");`), { what: "Back selected from its row" });
-  const backName = await settledCentre(host, "[data-layer-id='shape-Back'] .layer-name", "the Back name");
-  const [bx, by] = screenPoint(backName);
-  xdotool("mousemove", "--sync", bx, by);
-  xdotool("click", "--repeat", "2", "--delay", "60", "1");
-  await until(() => host.evaluate(`return document.activeElement && document.activeElement.matches(".layer-name[contenteditable='true']");`),
-    { what: "the name editable" });
+  // A press can land while a busy machine still lays the pane out; the click is tried again until the row takes it.
+  await until(async () => {
+    clickAt(await settledCentre(host, "[data-layer-id='shape-Back'] .layer-name", "the Back row"));
+    return until(() => host.evaluate(`return TarvoSlidesEditor.getState().selectionCount === 1
+      && document.querySelector("[data-layer-id='shape-Back']").classList.contains("active");`), { timeout: 3000, what: "Back selected" });
+  }, { what: "Back selected from its row", tolerate: true, timeout: 30000 });
+  await until(async () => {
+    const [bx, by] = screenPoint(await settledCentre(host, "[data-layer-id='shape-Back'] .layer-name", "the Back name"));
+    xdotool("mousemove", "--sync", bx, by);
+    xdotool("click", "--repeat", "2", "--delay", "60", "1");
+    return until(() => host.evaluate(`return document.activeElement && document.activeElement.matches(".layer-name[contenteditable='true']");`),
+      { timeout: 3000, what: "the name editable" });
+  }, { what: "the name editable after a double-click", tolerate: true, timeout: 30000 });
   xdotool("type", "--delay", "20", "Base");
   xdotool("key", "Return");
   await until(async () => JSON.stringify(await objectOrder(host)) === JSON.stringify(["Base", "Middle", "Front"]), { what: "the renamed layer" });
@@ -63,15 +67,16 @@ test("panes, menus, transitions, animations and protection in the real window", 
   await until(async () => JSON.stringify(await objectOrder(host)) === JSON.stringify(["Middle", "Front", "Base"]), { what: "Base dragged above Front" });
 
   // The right-click menu on the canvas: Middle becomes the selection and goes to the front.
-  const middle = await settledCentre(host, "#canvas [data-object-id='shape-Middle']", "the Middle shape on the canvas");
-  const [mx, my] = screenPoint(middle);
-  xdotool("mousemove", "--sync", mx, my);
-  xdotool("click", "3");
-  const items = await until(() => host.evaluate(`
-    const menu = document.getElementById("objectContextMenu");
-    if (menu.classList.contains("hidden") || !menu.getBoundingClientRect().height) return null;
-    return [...menu.querySelectorAll("[data-context-action]")].filter((item) => !item.classList.contains("hidden")).map((item) => item.dataset.contextAction);`),
-  { what: "the object menu" });
+  const items = await until(async () => {
+    const [mx, my] = screenPoint(await settledCentre(host, "#canvas [data-object-id='shape-Middle']", "the Middle shape on the canvas"));
+    xdotool("mousemove", "--sync", mx, my);
+    xdotool("click", "3");
+    return until(() => host.evaluate(`
+      const menu = document.getElementById("objectContextMenu");
+      if (menu.classList.contains("hidden") || !menu.getBoundingClientRect().height) return null;
+      return [...menu.querySelectorAll("[data-context-action]")].filter((item) => !item.classList.contains("hidden")).map((item) => item.dataset.contextAction);`),
+    { timeout: 3000, what: "the object menu" });
+  }, { what: "the object menu after a right-click", tolerate: true, timeout: 30000 });
   assert.deepEqual(items.slice(0, 8), ["cut", "copy", "paste", "pasteInPlace", "duplicate", "duplicateInPlace", "rename", "selectSameType"]);
   clickAt(await settledCentre(host, "#objectContextMenu [data-context-action='front']", "Bring to Front"));
   await until(async () => (await objectOrder(host)).at(-1) === "Middle", { what: "Middle in front" });

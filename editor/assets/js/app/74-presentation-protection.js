@@ -1,5 +1,5 @@
 // The presentation properties dialog (title, author, description, dates and edit protection) on the UI
-// kit's properties dialog, and the protection state that keeps a protected document from being edited.
+// kit's properties dialog, where protection is switched on and off.
 // The document stores only the hash of the protection password; the password lives in the dialog's
 // fields while it is open and is never kept, logged or shown.
 
@@ -63,19 +63,6 @@ async function applyPresentationProperties(values) {
   applyPresentationProtectionState();
   editorSeams.notifyRibbonState();
   return true;
-}
-
-// Runs at the end of every full render: a protected document has no text being edited and nothing
-// selected.
-function applyPresentationProtectionState() {
-  const locked = presentationProtected();
-  document.body.classList.toggle("presentation-protected", locked);
-  if (locked && (inlineTextEditId || selectedObjectIds.size)) {
-    finishDirectObjectEditBeforeSelection();
-    clearSelection();
-    renderSelectionState();
-  }
-  return locked;
 }
 
 // ---- helpers
