@@ -70,8 +70,7 @@ function showObjectContextMenu(event, object) {
 }
 
 function hideObjectContextMenu() {
-  const menu = document.getElementById("objectContextMenu");
-  if (menu) menu.classList.add("hidden");
+  closeMenuById("objectContextMenu");
 }
 
 async function handleObjectContextAction(action) {
@@ -160,23 +159,20 @@ function showStackedObjectMenu(point) {
 }
 
 function hideStackedObjectMenu() {
-  const menu = document.getElementById("stackedObjectMenu");
-  if (menu) menu.classList.add("hidden");
+  closeMenuById("stackedObjectMenu");
   stackedSelectionPoint = null;
 }
 
 function hideMasterObjectMenu() {
-  const menu = document.getElementById("masterOverrideContextMenu");
-  if (menu) menu.classList.add("hidden");
+  closeMenuById("masterOverrideContextMenu");
 }
 
-// The right-click on the canvas: a table cell, an object of the layer being edited, or a master object
-// seen from the slide.
+// The right-click on the canvas: an object of the layer being edited, or a master object seen from the
+// slide.
 function onCanvasContextMenu(event) {
   const target = event.target instanceof Element ? event.target : null;
   event.preventDefault();
-  const cell = target ? target.closest("[data-cell-row][data-cell-col], td[data-row][data-col]") : null;
-  if (cell && typeof showTableCellContextMenu === "function" && showTableCellContextMenu(event, cell)) return;
+  // A right-click on a table cell never gets here: the table cell menu takes it first.
   if (typeof hideTableCellContextMenu === "function") hideTableCellContextMenu();
   const node = target ? target.closest(".canvas-object[data-object-id]") : null;
   if (!node) {
@@ -273,6 +269,11 @@ function openMenuAt(menu, x, y, offset) {
   menu.style.position = "fixed";
   menu.style.left = `${ruleClamp(x + offset, MENU_MARGIN, Math.max(MENU_MARGIN, window.innerWidth - box.width - MENU_MARGIN))}px`;
   menu.style.top = `${ruleClamp(y + offset, MENU_MARGIN, Math.max(MENU_MARGIN, window.innerHeight - box.height - MENU_MARGIN))}px`;
+}
+
+function closeMenuById(id) {
+  const menu = document.getElementById(id);
+  if (menu && !menu.classList.contains("hidden")) closeCanvasMenu(menu);
 }
 
 function optionalOperation(name, ...args) {
