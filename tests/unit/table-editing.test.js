@@ -217,3 +217,21 @@ test("presses on cells select, extend with Shift, drag a range, and a second pre
   assert.equal(run("tableCellEdit"), null);
   assert.equal(steps(), 2);
 });
+
+test("dragging a track boundary moves the share between two tracks; the outer edge grows the table", () => {
+  freshTable({ ...grid(2, 2), columnWidths: [50, 50] });
+  const drag = (axis, index, terminal, dx, dy) => run(`(() => {
+    const table = currentSlide().objects[0];
+    Object.assign(table, { x: 100, y: 100, width: 400, height: 200, rotation: value.rotation || 0 });
+    const content = normalizeTableContent(table.content);
+    content.columnWidths = [50, 50];
+    content.rowHeights = [50, 50];
+    const initial = { tracks: [50, 50], width: 400, height: 200, x: 100, y: 100 };
+    resizeTableTrack(table, value.axis, value.index, value.terminal, initial, value.dx, value.dy);
+    return { tracks: value.axis === "column" ? content.columnWidths : content.rowHeights, box: [table.x, table.y, table.width, table.height] };
+  })()`, { axis, index, terminal, dx, dy });
+  assert.deepEqual(drag("column", 0, false, 40, 0), { tracks: [60, 40], box: [100, 100, 400, 200] });
+  assert.deepEqual(drag("column", 0, false, -400, 0).tracks, [5, 95], "a track keeps at least 20 px");
+  assert.deepEqual(drag("column", 1, true, 100, 0), { tracks: [40, 60], box: [100, 100, 500, 200] });
+  assert.deepEqual(drag("row", 1, true, 0, -500), { tracks: [100 * 100 / 118, 100 * 18 / 118], box: [100, 100, 400, 118] });
+});
