@@ -10,9 +10,7 @@ test("computed styles of the editor page", async (t) => {
   const browser = await startBrowser();
   t.after(() => browser.close());
   const page = await browser.open("editor/index-zunda.html", { viewport: { width: 1600, height: 900 } });
-  await page.waitForFunction(() => !document.querySelector(".tarvo-slides-ribbon").classList.contains("editor-not-ready"));
-  // Web fonts arriving after start-up change the ribbon's height and so the fitted zoom: let that settle.
-  await page.evaluate(() => document.fonts.ready.then(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))));
+  await page.waitForFunction(() => document.documentElement.getAttribute("data-tarvo-editor-settled") === "1");
   const width = (selector) => page.evaluate((css) => Math.round(document.querySelector(css).getBoundingClientRect().width * 10) / 10, selector);
   const height = (selector) => page.evaluate((css) => Math.round(document.querySelector(css).getBoundingClientRect().height * 10) / 10, selector);
   const state = (change) => page.evaluate(change);
@@ -47,10 +45,11 @@ test("computed styles of the editor page", async (t) => {
     }
   });
 
-  await t.test("the fitted canvas keeps its zoom when the interface scale changes", {
-    todo: "the workspace's resize fits the canvas again at the new size",
-  }, async () => {
+  await t.test("the start-up fit is the fit of the settled window, and the interface scale keeps it", async () => {
     const zoom = await page.evaluate(() => document.getElementById("zoomRange").value);
+    const fitted = await page.evaluate(() => window.TarvoSlidesEditor.execute("fit-canvas", {})
+      .then(() => document.getElementById("zoomRange").value));
+    assert.equal(zoom, fitted);
     try {
       await setInterfaceScale(125);
       await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));

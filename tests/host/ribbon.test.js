@@ -1,7 +1,8 @@
 "use strict";
 // The ribbon in the real host window, pressed with the real pointer and keys: Insert → Text adds a text
-// frame, the size typed into the Home tab's field changes it, File → Save and Save As write the project
-// through the host's file dialog, and File → New starts a new one through the new-project dialog.
+// frame, the size typed into the Home tab's field changes it, Cut and Paste act on a focused text field, File → Save and Save As write the project
+// through the host's file dialog, File → New starts a new one through the new-project dialog, and File → Open
+// opens the saved copy.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
@@ -54,7 +55,7 @@ async function showTab(host, key) {
     { what: `the ${key} panel` });
 }
 
-test("the ribbon in the real window inserts and sizes a text frame, saves and copies the project and starts a new one", async (t) => {
+test("the ribbon in the real window inserts and sizes a text frame, saves and copies the project, starts a new one and opens the copy", async (t) => {
   const host = await startEditor();
   t.after(() => host.stop());
   const objectCount = () => host.evaluate("return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.length;");
@@ -88,6 +89,26 @@ test("the ribbon in the real window inserts and sizes a text frame, saves and co
   await until(() => host.evaluate(`const frame = TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.at(-1);
     return frame.style.fontSize === 30;`), { what: "the frame at the size typed into the ribbon" });
 
+  // Cut and Paste on the Home tab act on the focused text field: the press leaves it its focus and selection.
+  const search = "#pagesSearchInput";
+  const searchState = `const field = document.querySelector("${search}");
+    return { value: field.value, focused: document.activeElement === field };`;
+  await press(host, search);
+  await until(async () => (await host.evaluate(searchState)).focused, { what: "the slide search field focused" });
+  xdotool("type", "Alpha");
+  await until(async () => (await host.evaluate(searchState)).value === "Alpha", { what: "the typed search" });
+  await host.evaluate(`document.querySelector("${search}").select(); return true;`);
+  await press(host, '[data-ribbon-panel="home"] [data-tarvo-command="cut"]');
+  assert.deepEqual(await until(async () => { const now = await host.evaluate(searchState); return now.value === "" && now; },
+    { what: "the ribbon's Cut on the field" }), { value: "", focused: true });
+  await press(host, '[data-ribbon-panel="home"] [data-office-menu][data-tarvo-command="paste"]');
+  await until(() => host.evaluate(`return !document.querySelector('[data-office-popup="home-paste"]').classList.contains("hidden");`),
+    { what: "the paste menu" });
+  await press(host, '[data-office-popup="home-paste"] [data-tarvo-command="paste"]');
+  await until(async () => (await host.evaluate(searchState)).value === "Alpha", { what: "the ribbon's Paste into the field" });
+  await host.evaluate(`const field = document.querySelector("${search}"); field.value = ""; field.dispatchEvent(new Event("input", { bubbles: true }));
+    return true;`);
+
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-ribbon-"));
   t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
   const file = path.join(folder, "ribbon.tslid");
@@ -110,4 +131,14 @@ test("the ribbon in the real window inserts and sizes a text frame, saves and co
     { what: "the new-project dialog from File → New" });
   await press(host, "#createNewProjectButton");
   await until(async () => (await objectCount()) === 0, { what: "the new presentation" });
+
+  // The new presentation is unsaved: File → Open asks first (not saving, then discarding), then opens the copy.
+  await host.answerFileDialog(copy);
+  await press(host, '[data-ribbon-panel="file"] [data-slides-command="file-open"]');
+  for (const [question, answer] of [["Save changes before continuing?", false], ["Discard unsaved changes?", true]]) {
+    await until(() => host.events.some((event) => event.event === "dialog" && event.text === question), { what: `the question "${question}"` });
+    await host.answerDialog(answer);
+  }
+  await until(async () => (await objectCount()) === 1, { what: "the copy opened by File → Open" });
+  assert.equal(await host.evaluate("return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects[0].style.fontSize;"), 30);
 });

@@ -60,4 +60,23 @@ test("in the editor window a real Escape cancels a side panel, Tab and Shift+Tab
   await focusAfter("Tab", "Close");
   await focusAfter("Tab", "Cancel");
   await host.evaluate(`window.trapDialog.close(false); return null;`);
+
+  // The about box and the student-name dialog keep their own Tab rules; WebKitGTK's Shift+Tab reaches them as
+  // the key "Unidentified" and must still go backwards.
+  const focusedClass = `return document.activeElement ? document.activeElement.className || document.activeElement.name : null;`;
+  const classAfter = async (key, expected) => {
+    press(key);
+    return until(async () => (await host.evaluate(focusedClass)) === expected, { what: `${key} to focus ${expected}` });
+  };
+  await host.evaluate(`TarvoAbout.open(); document.querySelector(".tarvo-about-close").focus(); return null;`);
+  await classAfter("shift+Tab", "tarvo-about-ok");
+  await classAfter("Tab", "tarvo-about-close");
+  await host.evaluate(`TarvoAbout.close(); window.ownerAnswer = TarvoStudentOwnerUI.prompt(); return null;`);
+  await until(() => host.evaluate(`return Boolean(document.querySelector(".tarvo-owner-dialog"));`), { what: "the student-name dialog" });
+  await host.evaluate(`document.activeElement && document.activeElement.blur(); return null;`);
+  await classAfter("shift+Tab", "tarvo-owner-primary");
+  await host.evaluate(`document.querySelector(".tarvo-owner-dialog").elements.lastName.focus(); return null;`);
+  await classAfter("shift+Tab", "firstName");
+  await host.evaluate(`document.querySelector(".tarvo-owner-dialog footer button").click(); return null;`);
+  assert.equal(await host.evaluate(`return window.ownerAnswer;`), null, "Cancel answers no owner");
 });

@@ -5,7 +5,8 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const { loadScripts } = require("./support/page-loader");
 
-const SCRIPTS = ["editor/assets/js/tarvo-office/tarvo-student-owner.js", "editor/assets/js/tarvo-office/tarvo-student-owner-ui.js"];
+const SCRIPTS = ["editor/assets/js/tarvo-office/tarvo-student-owner.js", "editor/assets/js/tarvo-office/tarvo-student-owner-ui.js",
+  "editor/assets/js/tarvo-office/tarvo-accessibility.js"];
 
 function page(lang = "en", beforeScripts) {
   const window = loadScripts(SCRIPTS, { html: `<!doctype html><html lang="${lang}"><head></head><body><main><button id="outside">x</button></main></body></html>`, beforeScripts });
@@ -112,10 +113,14 @@ test("the prompt: a labelled modal form with focus on the first name; one prompt
   assert.equal(form.elements.confirm.required, true);
   assert.equal(document.querySelector(".tarvo-owner-error").getAttribute("role"), "alert");
 
-  // Tab from outside the dialog comes back to the first field.
-  document.getElementById("outside").focus();
-  document.getElementById("outside").dispatchEvent(new window.KeyboardEvent("keydown", { key: "Tab", bubbles: true, cancelable: true }));
-  assert.equal(document.activeElement, form.elements.firstName);
+  // Tab from outside the dialog comes back to the first field, Shift+Tab (as WebKitGTK reports it) to the last button.
+  const outside = document.getElementById("outside");
+  for (const [init, expected] of [[{ key: "Tab" }, form.elements.firstName],
+    [{ key: "Unidentified", code: "Tab", shiftKey: true }, form.querySelector(".tarvo-owner-primary")]]) {
+    outside.focus();
+    outside.dispatchEvent(new window.KeyboardEvent("keydown", { ...init, bubbles: true, cancelable: true }));
+    assert.equal(document.activeElement, expected, init.key);
+  }
 
   fill(document, " Ana  ", "Horvat", true);
   form.querySelector(".tarvo-owner-primary").click();

@@ -116,7 +116,8 @@ test("a disabled or missing command is retried every 100 ms, 50 tries in all", a
 });
 
 function aboutPage(lang, { config = true, icons } = {}) {
-  return loadScripts(config ? [CONFIG, ABOUT] : [ABOUT], {
+  const scripts = config ? [CONFIG, ABOUT] : [ABOUT];
+  return loadScripts([...scripts, "editor/assets/js/tarvo-office/tarvo-accessibility.js"], {
     html: `<html lang="${lang}"><body><button id="aboutButton">About</button><input id="other"></body></html>`,
     beforeScripts(w) { if (icons) w.TarvoIcons = icons; },
   });
@@ -190,7 +191,8 @@ test("the About box keeps the focus inside and gives it back", () => {
   };
   assert.equal(key(ok, { key: "Tab" }).defaultPrevented, true);
   assert.equal(document.activeElement, closeButton);
-  assert.equal(key(closeButton, { key: "Tab", shiftKey: true }).defaultPrevented, true);
+  // WebKitGTK reports Shift+Tab as the key "Unidentified" on the Tab key.
+  assert.equal(key(closeButton, { key: "Unidentified", code: "Tab", shiftKey: true }).defaultPrevented, true);
   assert.equal(document.activeElement, ok);
   website.focus();
   assert.equal(key(website, { key: "Tab" }).defaultPrevented, false, "a middle button moves normally");

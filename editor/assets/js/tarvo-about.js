@@ -137,7 +137,7 @@
       close();
       return;
     }
-    if (event.key !== "Tab") return;
+    if (!window.TarvoAccessibility.isTabPress(event)) return;
     const buttons = Array.from(box.overlay.querySelectorAll("button"));
     if (!buttons.length) return;
     const first = buttons[0];

@@ -1,5 +1,5 @@
 // Driving the editor in the real host: waiting for a condition (see waits.js), starting the host until the editor has
-// finished its start-up and reported its document's title, signing the first save, and writing a
+// finished its start-up (the canvas fitted to the settled window) and reported its document's title, signing the first save, and writing a
 // document as a project archive (and opening it).
 "use strict";
 
@@ -9,7 +9,7 @@ const { until } = require("./waits");
 async function startEditor(options = {}) {
   const host = await startHost(options);
   await host.waitForPage();
-  await until(() => host.evaluate(`return document.documentElement.getAttribute("data-tarvo-editor-ready") === "1"
+  await until(() => host.evaluate(`return document.documentElement.getAttribute("data-tarvo-editor-settled") === "1"
     && Boolean(window.TarvoSlidesEditor) && document.title !== "Tarvo Slidora";`), { timeout: 30000, what: "the editor start-up" });
   return host;
 }

@@ -116,15 +116,20 @@ function fitCanvasToWindow() {
   const height = Math.max(FIT_MIN_AVAILABLE, (scroll ? scroll.clientHeight : 0) - FIT_GUTTER - rulers);
   zoom = clampZoom(Math.min(width / extent.width, height / extent.height));
   renderCanvas();
-  requestAnimationFrame(() => centerSpreadInViewport());
+  centerSpreadInViewport();
 }
 
+// The passes run from their timers, not from animation frames: WebKitGTK gives a newly shown window
+// no frames until it first composites, seconds later on a slow display, and a fit waiting for one
+// moved the page under the user's first press. Reading the viewport lays the page out, so a timer
+// measures what a frame would. Answers once the last pass has run.
 function fitCanvasToWindowStable() {
-  for (const delay of STABLE_FIT_DELAYS) {
-    setTimeout(() => requestAnimationFrame(() => {
+  return Promise.all(STABLE_FIT_DELAYS.map((delay) => new Promise((done) => {
+    setTimeout(() => {
       if (project) fitCanvasToWindow();
-    }), delay);
-  }
+      done();
+    }, delay);
+  })));
 }
 
 // The status bar's zoom row: fit, actual size, the slider, and the minus and plus buttons.

@@ -64,12 +64,13 @@ async function init() {
     }
   }
 
-  requestAnimationFrame(() => {
-    updateColorPickerProxies();
-    if (!launched && !dirty) editorSeams.fitCanvasToWindow({ stable: true });
-    requestAnimationFrame(() => editorSeams.refreshRulers());
-    editorSeams.notifyRibbonState();
-  });
+  // Not on an animation frame: the host's first frame can come seconds later (see the stable fit).
+  updateColorPickerProxies();
+  const fitted = !launched && !dirty ? editorSeams.fitCanvasToWindow({ stable: true }) : undefined;
+  requestAnimationFrame(() => editorSeams.refreshRulers());
+  editorSeams.notifyRibbonState();
+  await fitted;
+  root.setAttribute("data-tarvo-editor-settled", "1");
 }
 
 // Leaves the error on the root element and a notice that stays on the page.

@@ -297,7 +297,7 @@ function openObjectEditor(object) {
   const kind = object.type === "comment" ? "comment" : dialogEditorKind(object);
   const openers = {
     formula: typeof openFormulaEditor === "function" ? openFormulaEditor : null,
-    chart: (objectId) => editorSeams.openChartDataEditor(objectId),
+    chart: () => openChartEditorOf(object),
     web: typeof openWebObjectDialog === "function" ? openWebObjectDialog : null,
     qr: typeof openQrCodeDialog === "function" ? openQrCodeDialog : (objectId) => editQrCodeObject(objectByIdInScope(objectId)),
     barcode: typeof openBarcodeDialog === "function" ? openBarcodeDialog : null,

@@ -25,10 +25,7 @@ async function createObject(type, options = {}) {
   }
   insertNewObject(object);
   if (MEDIA_TYPES.includes(type)) recordContentImport(type, object);
-  if (type === "chart") {
-    if (typeof openChartEditor === "function") openChartEditor(object.id);
-    else editorSeams.openChartDataEditor(object.id);
-  }
+  if (type === "chart") openChartEditorOf(object);
   if (type === "formula" && typeof openFormulaEditor === "function") requestAnimationFrame(() => openFormulaEditor(object));
   return true;
 }
@@ -133,6 +130,12 @@ async function editQrCodeObject(object) {
     editorSeams.showToast(errorSentence(error, ruleText("qrCodeUpdateFailed", "Could not update QR code.")), "error");
     return false;
   }
+}
+
+// The chart's format panel where the chart editor is on the page, else its data dialog.
+function openChartEditorOf(object) {
+  if (typeof openChartEditor === "function") return openChartEditor(object);
+  return editorSeams.openChartDataEditor(object);
 }
 
 // ---- helpers

@@ -130,8 +130,7 @@ function canvasDoubleClickRule(event) {
     case "chart":
       return () => {
         if (!selectedObjectIds.has(object.id)) setSelection([object.id], object.id);
-        if (typeof openChartEditor === "function") openChartEditor(object);
-        else editorSeams.openChartDataEditor(object.id);
+        openChartEditorOf(object);
       };
     case "image": return () => openImageEditor(object);
     case "shape": return () => callPageOperation("beginShapeTextEdit", object.id);

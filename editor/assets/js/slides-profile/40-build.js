@@ -45,6 +45,7 @@ ribbon.build = function build() {
   syncProtectedPanels();
   if (ui && typeof ui.hydrate === "function") ui.hydrate(root);
   if (window.TarvoIcons && typeof window.TarvoIcons.hydrate === "function") window.TarvoIcons.hydrate(root);
+  root.addEventListener("mousedown", keepTextFieldFocus);
   root.addEventListener("click", onRibbonClick);
   root.addEventListener("keydown", onRibbonKeydown);
   root.addEventListener("tarvo:color-extra", onColorExtra);

@@ -1,5 +1,8 @@
 // The click dispatch and the command wrappers. Failures are logged, never shown: the ribbon stays usable.
 
+const CLIPBOARD_CONTROLS = '[data-slides-command="edit"], [data-tarvo-command="paste"]';
+const BUTTON_INPUT_TYPES = Object.freeze(["button", "submit", "reset", "checkbox", "radio", "color", "range", "file", "image"]);
+
 async function runCommand(command, payload = {}) {
   const editor = editorApi();
   if (!editor || typeof editor.execute !== "function") {
@@ -110,6 +113,18 @@ function onRibbonClick(event) {
     event.preventDefault();
     dispatchControl(control);
   }
+}
+
+// Cut, Copy and Paste act on the text field that has the focus, so pressing them must not take it
+// (the press would move the focus, and the field's selection with it, to the button).
+function keepTextFieldFocus(event) {
+  const target = event.target instanceof Element ? event.target : null;
+  if (target && target.closest(CLIPBOARD_CONTROLS) && isTextField(document.activeElement)) event.preventDefault();
+}
+
+function isTextField(node) {
+  if (node instanceof HTMLInputElement) return !BUTTON_INPUT_TYPES.includes(node.type);
+  return node instanceof HTMLTextAreaElement || (node instanceof HTMLElement && node.isContentEditable);
 }
 
 function isDisabled(control) {

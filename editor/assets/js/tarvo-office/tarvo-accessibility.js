@@ -291,16 +291,16 @@
     return WEBVTT_HEADER.test(body) && WEBVTT_CUE.test(body);
   }
 
+  // WebKitGTK reports Shift+Tab (the ISO_Left_Tab key symbol) with the key "Unidentified"; the physical key
+  // still reads Tab. Every Tab handler of the pages asks this.
+  function isTabPress(event) {
+    return event.key === "Tab" || (event.key === "Unidentified" && event.code === "Tab");
+  }
+
   // ---- helpers
 
   function isRecord(value) {
     return Boolean(value) && typeof value === "object" && !Array.isArray(value);
-  }
-
-  // WebKitGTK reports Shift+Tab (the ISO_Left_Tab key symbol) with the key "Unidentified"; the physical key
-  // still reads Tab.
-  function isTabPress(event) {
-    return event.key === "Tab" || (event.key === "Unidentified" && event.code === "Tab");
   }
 
   function isElement(value) {
@@ -340,5 +340,6 @@
     accessibleName,
     applyToElement,
     validWebVtt,
+    isTabPress,
   });
 })();

@@ -122,9 +122,9 @@
         event.preventDefault();
         event.stopImmediatePropagation();
         finish(null);
-      } else if (event.key === "Tab" && !form.contains(document.activeElement)) {
+      } else if (window.TarvoAccessibility.isTabPress(event) && !form.contains(document.activeElement)) {
         event.preventDefault();
-        firstName.focus();
+        (event.shiftKey ? submit : firstName).focus();
       }
     };
     // Registered on the window in the capture phase, so the dialog sees Escape before the editor does.
