@@ -5,26 +5,17 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startEditor, until } = require("./support/editor");
-const { clickAt, drag, dragBetween } = require("./support/pointer");
-
-const centre = (selector) => `
-  const node = document.querySelector(${JSON.stringify(selector)});
-  if (!node) return null;
-  const box = node.getBoundingClientRect();
-  return { x: box.left + box.width / 2, y: box.top + box.height / 2 };`;
+const { clickAt, drag, dragBetween, centreOf, canvasPointMapper } = require("./support/pointer");
 
 test("the slide list and the rulers in the real window", async (t) => {
   const host = await startEditor();
   t.after(() => host.stop());
-  // The armed star tool draws with the mouse; fitting the canvas first keeps a late fit of the start-up
-  // from moving it under the pointer.
-  const canvas = await host.evaluate(`
+  // The armed star tool draws with the mouse.
+  await host.evaluate(`
     await window.TarvoSlidesEditor.execute("page-add");
-    await window.TarvoSlidesEditor.execute("fit-canvas", {});
     await window.TarvoSlidesEditor.insertObject("shape", { shapeType: "star" });
-    const box = document.getElementById("canvas").getBoundingClientRect();
-    return { left: box.left, top: box.top, zoom: box.width / window.TarvoSlidesEditor.getProjectSnapshot().settings.width };`);
-  const at = (x, y) => ({ x: canvas.left + x * canvas.zoom, y: canvas.top + y * canvas.zoom });
+    return true;`);
+  const at = await canvasPointMapper(host);
   drag([at(400, 200), at(550, 300), at(700, 380)]);
   const second = await until(() => host.evaluate(`
     const cards = document.querySelectorAll("#slidesList .slide-card");
@@ -39,18 +30,18 @@ test("the slide list and the rulers in the real window", async (t) => {
     return scene.style.transform ? { box: [box.width, box.height], scene: [scaled.width, scaled.height] } : null;`), { what: "the scaled scene" });
   assert.ok(Math.abs(scale.box[0] - scale.scene[0]) < 2.5 && Math.abs(scale.box[1] - scale.scene[1]) < 2.5, JSON.stringify(scale));
 
-  clickAt(await host.evaluate(centre("#slidesList .slide-card:first-child .slide-thumb")));
+  clickAt(await centreOf(host, "#slidesList .slide-card:first-child .slide-thumb"));
   const first = await until(() => host.evaluate(`
     const active = document.querySelector("#slidesList .slide-card.active");
     return active && active.dataset.slideId !== ${JSON.stringify(second)} ? { id: active.dataset.slideId, name: document.getElementById("currentPageName").textContent } : null;`),
   { what: "the first slide current after the click" });
   assert.equal(first.name, "Slide 1");
 
-  clickAt(await host.evaluate(centre("#slidesList .slide-card:nth-child(2) .slide-thumb")));
+  clickAt(await centreOf(host, "#slidesList .slide-card:nth-child(2) .slide-thumb"));
   await until(() => host.evaluate(`return document.querySelector("#slidesList .slide-card.active")?.dataset.slideId === ${JSON.stringify(second)};`),
     { what: "the second slide current again" });
   const initialX = await host.evaluate(`return window.TarvoSlidesEditor.getProjectSnapshot().slides[1].objects.at(-1).x;`);
-  const star = await host.evaluate(centre("#canvas .canvas-object"));
+  const star = await centreOf(host, "#canvas .canvas-object");
   dragBetween(star, { x: star.x + 80, y: star.y });
   const moved = await until(() => host.evaluate(`
     const slide = window.TarvoSlidesEditor.getProjectSnapshot().slides[1];

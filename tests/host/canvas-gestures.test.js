@@ -5,18 +5,13 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startEditor, until } = require("./support/editor");
-const { xdotool, screenPoint, drag } = require("./support/pointer");
+const { xdotool, screenPoint, drag, canvasPointMapper } = require("./support/pointer");
 
 test("a shape drawn with the armed tool is dragged with the mouse and undone in one step", async (t) => {
   const host = await startEditor();
   t.after(() => host.stop());
-  // Fitting the canvas first keeps a late fit of the start-up from moving it under the pointer.
-  const canvas = await host.evaluate(`
-    await window.TarvoSlidesEditor.execute("fit-canvas", {});
-    await window.TarvoSlidesEditor.insertObject("shape", { shapeType: "star" });
-    const box = document.getElementById("canvas").getBoundingClientRect();
-    return { left: box.left, top: box.top, zoom: box.width / window.TarvoSlidesEditor.getProjectSnapshot().settings.width };`);
-  const at = (x, y) => ({ x: canvas.left + x * canvas.zoom, y: canvas.top + y * canvas.zoom });
+  await host.evaluate(`await window.TarvoSlidesEditor.insertObject("shape", { shapeType: "star" }); return true;`);
+  const at = await canvasPointMapper(host);
   drag([at(400, 200), at(550, 300), at(700, 380)]);
   const inserted = await until(() => host.evaluate(`
     const project = window.TarvoSlidesEditor.getProjectSnapshot();

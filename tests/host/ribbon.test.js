@@ -9,13 +9,7 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { startEditor, signOwner, until } = require("./support/editor");
-const { xdotool, screenPoint, clickAt, dragBetween } = require("./support/pointer");
-
-// The page point at the centre of the element the selector finds.
-function centreOf(host, selector) {
-  return host.evaluate(`const box = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
-    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };`);
-}
+const { xdotool, screenPoint, clickAt, dragBetween, centreOf } = require("./support/pointer");
 
 // Presses the element once a press would reach it: laid out, enabled, not covered by anything, and
 // where it was at the previous look, so a layout still settling cannot send the press elsewhere.

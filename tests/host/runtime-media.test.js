@@ -5,8 +5,8 @@
 // video bar.
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { startHost } = require("./support/host");
 const { until } = require("./support/waits");
+const { startPreview } = require("./support/preview");
 
 function silentWav(seconds) {
   const rate = 8000;
@@ -36,12 +36,7 @@ test("the preview window plays trimmed and looping audio and shows the video bar
     media("again", "audio", { startTime: 0.5, endTime: 1, loop: true, autoplay: true }),
     media("film", "video", { startTime: 1, endTime: 3 }),
   ] }] };
-  const host = await startHost();
-  t.after(() => host.stop());
-  await host.waitForPage();
-  await host.evaluate(`return TarvoHostInterface.invoke("open_preview", { payload: { project: ${JSON.stringify(deck)}, title: "Media" } });`);
-  await host.waitForPage("slidora-preview");
-  const page = (body) => host.evaluate(body, "slidora-preview");
+  const { page } = await startPreview(t, deck, { title: "Media" });
   await page(`window.mediaLog = { ended: 0, warnings: [], restarts: 0 };
     const warn = console.warn;
     console.warn = (...args) => { window.mediaLog.warnings.push(args.join(" ")); warn(...args); };

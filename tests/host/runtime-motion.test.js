@@ -4,9 +4,9 @@
 // its slide on Enter.
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { startHost } = require("./support/host");
 const { until } = require("./support/waits");
-const { startWindowManager, press } = require("./support/window-manager");
+const { press } = require("./support/window-manager");
+const { startPreview } = require("./support/preview");
 
 const box = (id, extra = {}) => ({ id, type: "shape", x: 100, y: 100, width: 200, height: 120, style: { fill: "#3366cc" }, ...extra });
 const deck = {
@@ -21,15 +21,7 @@ const deck = {
 };
 
 test("the preview window plays a click group, a transition on the arrow key and a slide link", async (t) => {
-  const manager = startWindowManager();
-  t.after(() => manager.stop());
-  await manager.ready;
-  const host = await startHost();
-  t.after(() => host.stop());
-  await host.waitForPage();
-  await host.evaluate(`return TarvoHostInterface.invoke("open_preview", { payload: { project: ${JSON.stringify(deck)}, title: "Motion" } });`);
-  await host.waitForPage("slidora-preview");
-  const page = (body) => host.evaluate(body, "slidora-preview");
+  const { page } = await startPreview(t, deck, { title: "Motion", keys: true });
   const slideName = `return document.querySelector(".tarvo-runtime-stage").getAttribute("aria-label");`;
   await until(() => page(`return document.hasFocus() && document.activeElement === document.querySelector("#previewWindowHost > *");`),
     { what: "the focused preview" });

@@ -7,18 +7,11 @@ const assert = require("node:assert/strict");
 const deck = require("../unit/fixtures/runtime-objects-deck.json");
 const { startHost } = require("./support/host");
 const { until } = require("./support/waits");
-const { startWindowManager, press } = require("./support/window-manager");
+const { press } = require("./support/window-manager");
+const { startPreview, showInPreview } = require("./support/preview");
 
 test("the preview window draws text, formula, chart, table and web objects, and Tab reaches the focusable ones", async (t) => {
-  // Real key presses reach only the window a window manager has focused.
-  const manager = startWindowManager();
-  t.after(() => manager.stop());
-  await manager.ready;
-  const host = await startHost();
-  t.after(() => host.stop());
-  await host.waitForPage();
-  await host.evaluate(`return TarvoHostInterface.invoke("open_preview", { payload: { project: ${JSON.stringify(deck)}, title: "Objects" } });`);
-  await host.waitForPage("slidora-preview");
+  const { host } = await startPreview(t, deck, { title: "Objects", keys: true });
   const shown = await host.evaluate(`
     const ready = () => document.querySelector("[data-object-id='chart'] svg");
     for (let i = 0; i < 400 && !ready(); i += 1) await new Promise((r) => setTimeout(r, 50));
@@ -59,11 +52,7 @@ test("the preview window draws text, formula, chart, table and web objects, and 
 
 test("the preview window draws every shape kind, flowchart, path kind, line and connector", async (t) => {
   const vectors = require("../unit/fixtures/runtime-vectors-deck.json");
-  const host = await startHost();
-  t.after(() => host.stop());
-  await host.waitForPage();
-  await host.evaluate(`return TarvoHostInterface.invoke("open_preview", { payload: { project: ${JSON.stringify(vectors)}, title: "Vectors" } });`);
-  await host.waitForPage("slidora-preview");
+  const { host } = await startPreview(t, vectors, { title: "Vectors" });
   const empty = await host.evaluate(`
     const ids = ${JSON.stringify(vectors.slides[0].objects.map((object) => object.id))};
     const drawn = () => document.querySelectorAll(".tarvo-runtime-object").length === ids.length;
@@ -90,8 +79,7 @@ test("the preview window draws a picture with curves, noise and a heart mask", a
     return canvas.toDataURL("image/png");`);
   const deck = { settings: { width: 1280, height: 720 }, slides: [{ objects: [{ id: "photo", type: "image", x: 100, y: 100, width: 300, height: 300,
     content: { src: picture }, style: { imageNoise: 30, imageMask: "heart", imageCurves: { rgb: [[0, 0], [0.5, 0.8], [1, 1]] } } }] }] };
-  await host.evaluate(`return TarvoHostInterface.invoke("open_preview", { payload: { project: ${JSON.stringify(deck)}, title: "Picture" } });`);
-  await host.waitForPage("slidora-preview");
+  await showInPreview(host, deck, "Picture");
   const shown = await host.evaluate(`
     const image = () => document.querySelector("[data-object-id='photo'] img");
     for (let i = 0; i < 400 && !(image() && image().getAttribute("src").startsWith("data:image/png") && image().getAttribute("src") !== image().dataset.tarvoOriginalSrc); i += 1) {

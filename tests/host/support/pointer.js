@@ -41,4 +41,20 @@ function drag(points) {
   xdotool("mouseup", "1");
 }
 
-module.exports = { xdotool, screenPoint, clickAt, dragBetween, drag };
+// The page point at the centre of the element the selector finds, or null.
+function centreOf(host, selector) {
+  return host.evaluate(`const node = document.querySelector(${JSON.stringify(selector)});
+    if (!node) return null;
+    const box = node.getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };`);
+}
+
+// Maps points of the current slide to page points, as the canvas is laid out now: after the editor's
+// start-up (see startEditor) the canvas is fitted and stays put until the zoom changes.
+async function canvasPointMapper(host) {
+  const canvas = await host.evaluate(`const box = document.getElementById("canvas").getBoundingClientRect();
+    return { left: box.left, top: box.top, zoom: box.width / window.TarvoSlidesEditor.getProjectSnapshot().settings.width };`);
+  return (x, y) => ({ x: canvas.left + x * canvas.zoom, y: canvas.top + y * canvas.zoom });
+}
+
+module.exports = { xdotool, screenPoint, clickAt, dragBetween, drag, centreOf, canvasPointMapper };

@@ -1,5 +1,6 @@
 // The modal one-line text question of the editor page (`textInputDialog`): asks for a name and answers
 // the trimmed text, or null when the user cancels. A second question answers the waiting one with null.
+// The binding of its controls serves the page's other one-field name dialogs too.
 
 let textInputDialogBound = false;
 
@@ -30,27 +31,22 @@ function openTextInputDialog(options = {}) {
   return answer;
 }
 
-// ---- helpers
-
-function bindTextInputDialog(dialog, input) {
-  if (textInputDialogBound) return;
-  textInputDialogBound = true;
+// The controls of a modal one-field dialog: the confirm button and Enter in the field answer the
+// trimmed text (an empty field keeps the focus instead); the cancel buttons, a press on the backdrop
+// and Escape answer null.
+function bindNameDialog(dialog, input, { confirm: confirmId, cancel: cancelIds, answer }) {
   const confirm = () => {
     const value = input.value.trim();
-    if (!value) {
-      input.focus();
-      return;
-    }
-    answerTextInputDialog(value);
+    if (value) answer(value);
+    else input.focus();
   };
-  const cancel = () => answerTextInputDialog(null);
-  const on = (id, handler) => {
+  const cancel = () => answer(null);
+  const onClick = (id, handler) => {
     const button = document.getElementById(id);
     if (button) button.addEventListener("click", handler);
   };
-  on("confirmTextInputDialogButton", confirm);
-  on("cancelTextInputDialogButton", cancel);
-  on("closeTextInputDialogButton", cancel);
+  onClick(confirmId, confirm);
+  for (const id of cancelIds) onClick(id, cancel);
   dialog.addEventListener("click", (event) => {
     if (event.target === dialog) cancel();
   });
@@ -63,6 +59,18 @@ function bindTextInputDialog(dialog, input) {
       event.stopPropagation();
       cancel();
     }
+  });
+}
+
+// ---- helpers
+
+function bindTextInputDialog(dialog, input) {
+  if (textInputDialogBound) return;
+  textInputDialogBound = true;
+  bindNameDialog(dialog, input, {
+    confirm: "confirmTextInputDialogButton",
+    cancel: ["cancelTextInputDialogButton", "closeTextInputDialogButton"],
+    answer: answerTextInputDialog,
   });
 }
 

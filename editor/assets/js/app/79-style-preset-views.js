@@ -123,29 +123,15 @@ function bindStylePresetViews() {
   on("stylePresetPopover", "keydown", (event) => {
     if (event.key === "Escape") closeStylePresetPopover();
   });
-  const confirm = () => {
-    const input = document.getElementById("stylePresetNameInput");
-    const name = input ? input.value.trim() : "";
-    if (name) answerStylePresetName(name);
-    else if (input) input.focus();
-  };
-  const cancel = () => answerStylePresetName(null);
-  on("confirmStylePresetNameButton", "click", confirm);
-  on("cancelStylePresetNameButton", "click", cancel);
-  on("closeStylePresetNameButton", "click", cancel);
-  on("stylePresetNameDialog", "click", (event) => {
-    if (event.target === event.currentTarget) cancel();
-  });
-  on("stylePresetNameDialog", "keydown", (event) => {
-    if (event.key === "Enter" && event.target.id === "stylePresetNameInput") {
-      event.preventDefault();
-      confirm();
-    } else if (event.key === "Escape") {
-      event.preventDefault();
-      event.stopPropagation();
-      cancel();
-    }
-  });
+  const nameDialog = document.getElementById("stylePresetNameDialog");
+  const nameInput = document.getElementById("stylePresetNameInput");
+  if (nameDialog && nameInput) {
+    bindNameDialog(nameDialog, nameInput, {
+      confirm: "confirmStylePresetNameButton",
+      cancel: ["cancelStylePresetNameButton", "closeStylePresetNameButton"],
+      answer: answerStylePresetName,
+    });
+  }
   window.addEventListener("tarvo:slides-state", renderStylePresetControls);
 }
 
