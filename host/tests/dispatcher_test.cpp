@@ -167,6 +167,8 @@ TEST(Capabilities, GrantFacilitiesPerWindow) {
       {"main", "host:dialog-message", {{"message", "x"}}, true},
       {"main", "host:clipboard-read-text", json::object(), true},
       {"slidora-preview", "host:open-url", {{"url", "https://example.org"}}, false},
+      {"main", "host:list-fonts", json::object(), true},
+      {"slidora-preview", "host:list-fonts", json::object(), false},
       {"slidora-preview", "host:dialog-message", {{"message", "x"}}, false},
       {"slidora-preview", "host:window-is-fullscreen", json::object(), true},
       {"slidora-recording", "host:window-is-fullscreen", json::object(), true},

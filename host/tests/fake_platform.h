@@ -100,6 +100,7 @@ class FakePlatform : public platform::Platform {
     opened.push_back(url);
     return ok_status();
   }
+  std::vector<std::string> font_families() override { return {"DejaVu Sans", "Inter"}; }
 
   FakeWindow& window(const std::string& label) {
     if (!windows.count(label)) (void)open_window(WindowSpec{label, "", ""});

@@ -149,6 +149,10 @@
         await invoke("preferences_write", { settings: value });
         return true;
       },
+      async listSystemFonts() {
+        const families = await invoke("host:list-fonts", {});
+        return Array.isArray(families) ? families.filter((family) => typeof family === "string" && family) : [];
+      },
       async openExternal(url) {
         await invoke("host:open-url", { url: String(url ?? "") });
         return true;

@@ -23,7 +23,7 @@ AppConfig generate_app_context() {
       {"document",
        {"main"},
        {"core:default", "clipboard:read-text", "clipboard:write-text", "clipboard:write-html", "opener:open-url",
-        "window:set-fullscreen", "window:toggle-maximize", "window:is-fullscreen", "dialog:message"}},
+        "fonts:list", "window:set-fullscreen", "window:toggle-maximize", "window:is-fullscreen", "dialog:message"}},
       {"presentation-views", {"pdf-*", "slidora-preview", "slidora-recording", "print-*"}, {"core:default"}},
   };
   config.assets = &AssetSet::embedded();

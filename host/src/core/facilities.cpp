@@ -54,6 +54,9 @@ const std::map<std::string, Facility, std::less<>>& facilities() {
         [](Application& app, platform::Window& window, Args args, Answer reply) {
           answer_status(reply, app.platform.open_url(&window, text_arg(args, "url")));
         }}},
+      {"host:list-fonts",
+       {{"fonts:list"},
+        [](Application& app, platform::Window&, Args, Answer reply) { reply->answer(nlohmann::json(app.platform.font_families())); }}},
       {"host:window-set-fullscreen",
        {{"window:set-fullscreen"},
         [](Application&, platform::Window& window, Args args, Answer reply) {

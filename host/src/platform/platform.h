@@ -115,6 +115,8 @@ class Platform {
   virtual Status write_clipboard(const std::string& text, const std::optional<std::string>& html) = 0;
   // Opens an address in the system's default program.
   virtual Status open_url(Window* parent, const std::string& url) = 0;
+  // The font families installed on the computer, sorted, each once.
+  virtual std::vector<std::string> font_families() = 0;
 };
 
 std::unique_ptr<Platform> make_platform();

@@ -1,8 +1,10 @@
 // The Linux backend of the platform layer: GTK3 windows, one WebKitGTK web view each, the asset
 // protocol on a custom secure scheme, and the command channel over script messages with reply.
 #include <gtk/gtk.h>
+#include <pango/pangocairo.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -121,6 +123,7 @@ class GtkPlatform final : public Platform {
   void read_clipboard_contents(std::function<void(ClipboardContents)> done) override;
   Status write_clipboard(const std::string& text, const std::optional<std::string>& html) override;
   Status open_url(Window* parent, const std::string& url) override;
+  std::vector<std::string> font_families() override;
 
   const Handlers& handlers() const { return handlers_; }
   void forget(const std::string& label);
@@ -584,6 +587,18 @@ Status GtkPlatform::open_url(Window* parent, const std::string& url) {
   std::string reason = error ? error->message : "The address could not be opened.";
   if (error) g_error_free(error);
   return Error{reason};
+}
+
+std::vector<std::string> GtkPlatform::font_families() {
+  PangoFontFamily** families = nullptr;
+  int count = 0;
+  pango_font_map_list_families(pango_cairo_font_map_get_default(), &families, &count);
+  std::vector<std::string> names;
+  for (int index = 0; index < count; ++index) names.emplace_back(pango_font_family_get_name(families[index]));
+  g_free(families);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
 }
 
 void GtkPlatform::serve_asset(WebKitURISchemeRequest* request, gpointer self) {
