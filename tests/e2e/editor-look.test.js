@@ -59,6 +59,20 @@ test("computed styles of the editor page", async (t) => {
     }
   });
 
+  await t.test("the interface scale leaves the canvas at the editor's own zoom", async () => {
+    await page.locator("#canvas").focus();
+    await page.keyboard.press("Control+0");
+    await page.waitForFunction(() => document.getElementById("zoomRange").value === "100");
+    try {
+      await setInterfaceScale(125);
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+      assert.deepEqual(await page.evaluate(() => [document.getElementById("zoomRange").value,
+        document.getElementById("canvasFrame").getBoundingClientRect().width]), ["100", 1280]);
+    } finally {
+      await setInterfaceScale(100);
+    }
+  });
+
   await t.test("the layers pane adds a 340 px column; a side panel hides it and reserves 390 px", async () => {
     await state(() => document.body.classList.add("slides-layers-open"));
     assert.equal(await width(".inspector-panel"), 340);
@@ -99,6 +113,21 @@ test("computed styles of the editor page", async (t) => {
     });
     assert.deepEqual(order, { ribbon: 80, overflow: 2147482000, shapes: 2147483000, modal: 2147483600 });
   });
+  await t.test("printing the page prints only the slide, unscaled on white", async () => {
+    await page.emulateMedia({ media: "print" });
+    try {
+      const printed = await page.evaluate(() => {
+        const shown = (selector) => getComputedStyle(document.querySelector(selector)).display !== "none";
+        return { hidden: [".tarvo-slides-ribbon", ".slides-panel", ".statusbar", ".horizontal-ruler", ".toast-region"].filter(shown),
+          canvas: shown("#canvas"), transform: getComputedStyle(document.getElementById("canvas")).transform,
+          page: getComputedStyle(document.querySelector(".canvas-scroll")).backgroundColor };
+      });
+      assert.deepEqual(printed, { hidden: [], canvas: true, transform: "none", page: "rgb(255, 255, 255)" });
+    } finally {
+      await page.emulateMedia({ media: null });
+    }
+  });
+
   await t.test("every entrance, exit and transition class plays keyframes of its own, held at both ends", async () => {
     const entrances = ["fade", "slide-up", "slide-down", "slide-left", "slide-right", "zoom", "pop", "grow", "rotate", "spin", "flip-x",
       "flip-x-right", "flip-y", "flip-y-bottom", "blur", "bounce", "float"];

@@ -1,0 +1,88 @@
+"use strict";
+// The editor's look in the real host window (WebKitGTK lays the ribbon out apart from Chromium): no
+// compact group's buttons run past the group, the 125 % scale and the dark theme, and a protected project
+// opened from a file dims the panels, makes them inert and refuses edits from the keyboard.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { startEditor, until, openDocumentThroughHost } = require("./support/editor");
+const { xdotool, screenPoint } = require("./support/pointer");
+
+const protectedDeck = {
+  projectType: "presentation",
+  metadata: { id: "deck-protected-look", title: "Locked" },
+  settings: { width: 1280, height: 720, protection: { enabled: true, passwordHash: "" } },
+  slides: [{ id: "s1", name: "One", objects: [
+    { id: "box", type: "shape", x: 100, y: 100, width: 200, height: 120, content: { shapeType: "rectangle" } },
+  ] }],
+};
+
+test("the editor's look in the host window", async (t) => {
+  const host = await startEditor();
+  t.after(() => host.stop());
+
+  await t.test("no button of a ribbon group runs past its group, in any panel", async () => {
+    const spills = await host.evaluate(`
+      const spills = [];
+      for (const tab of document.querySelectorAll("[data-ribbon-tab]")) {
+        tab.click();
+        await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+        for (const group of document.querySelectorAll(".slides-ribbon-panel.active [data-tarvo-ribbon-group]")) {
+          const box = group.getBoundingClientRect();
+          if (!box.width) continue;
+          for (const node of group.querySelectorAll("button")) {
+            const inner = node.getBoundingClientRect();
+            if (inner.width && !node.closest(".office-popup-menu") && inner.right > box.right + 0.5) {
+              spills.push(tab.dataset.ribbonTab + "/" + group.dataset.tarvoRibbonGroup + ": " + node.textContent.trim() + " +" + Math.round(inner.right - box.right));
+            }
+          }
+        }
+      }
+      document.querySelector('[data-ribbon-tab="home"]').click();
+      return spills;`);
+    assert.deepEqual(spills, []);
+  });
+
+  await t.test("125 % scale and the dark theme", async () => {
+    const look = await host.evaluate(`
+      const root = document.documentElement;
+      root.setAttribute("data-interface-scale", "125");
+      root.style.setProperty("--tarvo-interface-scale", "1.25");
+      root.setAttribute("data-theme", "dark");
+      // WebKitGTK reports a zoomed element's own box unzoomed, so the scaled band is read where the
+      // workspace begins and the slide list from its grid column.
+      const workspace = document.querySelector(".workspace");
+      const answer = { band: workspace.getBoundingClientRect().top, slideList: getComputedStyle(workspace).gridTemplateColumns.split(" ")[0],
+        panel: getComputedStyle(document.querySelector(".slides-ribbon-panel.active")).backgroundColor,
+        slide: getComputedStyle(document.getElementById("canvas")).backgroundColor };
+      root.removeAttribute("data-interface-scale");
+      root.style.removeProperty("--tarvo-interface-scale");
+      root.setAttribute("data-theme", "light");
+      return answer;`);
+    assert.deepEqual(look, { band: 172.5, slideList: "280px", panel: "rgb(32, 37, 44)", slide: "rgb(255, 255, 255)" });
+  });
+
+  await t.test("a protected project: File and View usable, the rest dimmed and inert, Delete refused", async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-look-"));
+    t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+    await openDocumentThroughHost(host, path.join(folder, "locked.tslid"), protectedDeck);
+    const panels = await until(() => host.evaluate(`
+      if (!document.body.classList.contains("presentation-protected")) return null;
+      const look = (key) => { const panel = document.querySelector('.slides-ribbon-panel[data-ribbon-panel="' + key + '"]');
+        return (panel.inert ? "inert " : "usable ") + getComputedStyle(panel).opacity; };
+      return Object.fromEntries(["file", "home", "insert", "draw", "slide", "animations", "arrange", "view"].map((key) => [key, look(key)]));`),
+      { what: "the protected look" });
+    assert.deepEqual(panels, { file: "usable 1", home: "inert 0.72", insert: "inert 0.72", draw: "inert 0.72", slide: "inert 0.72",
+      animations: "inert 0.72", arrange: "inert 0.72", view: "usable 1" });
+
+    const canvas = await host.evaluate(`const box = document.getElementById("canvasFrame").getBoundingClientRect();
+      return { x: box.left + box.width / 2, y: box.top + box.height / 2 };`);
+    xdotool("mousemove", "--sync", ...screenPoint(canvas));
+    xdotool("key", "Delete");
+    await until(() => host.evaluate(`return [...document.querySelectorAll(".toast")].some((toast) => toast.textContent === "Presentation is protected.");`),
+      { what: "the protection notice" });
+    assert.equal(await host.evaluate("return window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.length;"), 1);
+  });
+});
