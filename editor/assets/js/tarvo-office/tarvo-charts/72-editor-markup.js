@@ -18,7 +18,7 @@ const EDITOR_ENGLISH = Object.freeze({
   secondaryYAxisTitle: "Secondary axis title", axisScale: "Axis scale", tickMarks: "Tick marks", tickOutside: "Outside",
   tickInside: "Inside", tickCross: "Cross", tickNone: "None", seriesAppearance: "Series and trendlines",
   seriesLineStyle: "Line style", lineSolid: "Solid", lineDash: "Dashed", lineDot: "Dotted", trendlineOrder: "Polynomial order",
-  trendlinePeriod: "Moving-average period", chartStacking: "Stacking", stacked: "Stacked", stackPercentage: "100% stacked",
+  trendlinePeriod: "Moving-average period", chartStacking: "Stacking", stacked: "Stacked",
   xAxisMinimum: "X minimum", xAxisMaximum: "X maximum", xAxisMajorUnit: "X major unit", xAxisMinorUnit: "X minor unit",
   yAxisMinimum: "Y minimum", yAxisMaximum: "Y maximum", yAxisMajorUnit: "Y major unit", yAxisMinorUnit: "Y minor unit",
   secondaryAxisMinimum: "Secondary minimum", secondaryAxisMaximum: "Secondary maximum",
