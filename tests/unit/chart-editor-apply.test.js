@@ -1,0 +1,71 @@
+"use strict";
+// The chart data editor on the editor page's fragments in jsdom: how it opens for a chart, and Apply
+// storing the chart in one history step only while the chart is still selected and unlocked.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { loadEditorApp } = require("./support/editor-app");
+
+const app = loadEditorApp();
+const plain = (answer) => (answer && typeof answer === "object" ? JSON.parse(JSON.stringify(answer)) : answer);
+const run = (code, value) => plain(app.run(code, value));
+const dialog = () => app.window.document.getElementById("chartEditorDialog");
+const field = (name) => dialog().querySelector(`[data-chart-field="${name}"]`);
+const click = (selector) => dialog().querySelector(selector).click();
+const chart = () => run("currentSlide().objects.find((entry) => entry.type === 'chart')");
+
+async function freshChart() {
+  run("loadProjectData(createBlankProject()); resetHistory(); renderAll()");
+  await app.run("createObject('chart')");
+  return chart();
+}
+
+test("a new chart opens the data editor; Apply stores 12 series at most in one step", async () => {
+  const inserted = await freshChart();
+  assert.equal(dialog().classList.contains("hidden"), false);
+  assert.equal(dialog().querySelector("[data-chart-data-editor]").hidden, false, "the data overlay opens at once");
+  assert.equal(field("series").value, "Series 1: 12, 19, 14, 24\nSeries 2: 8, 13, 18, 16");
+  const steps = run("history.length");
+  field("series").value = Array.from({ length: 14 }, (_, index) => `S${index + 1}: ${index}, 1, 2, 3`).join("\n");
+  field("series").dispatchEvent(new app.window.Event("input"));
+  assert.equal(dialog().querySelectorAll(".tarvo-chart-series-style-row").length, 14, "typing rebuilds the rows");
+  field("title").value = "Marks";
+  click("[data-chart-save]");
+  const stored = chart();
+  assert.equal(stored.id, inserted.id);
+  assert.equal(stored.content.series.length, 12);
+  assert.deepEqual(stored.content.series[11].values, [11, 1, 2, 3]);
+  assert.equal(stored.content.title, "Marks");
+  assert.equal(run("history.length"), steps + 1);
+  assert.equal(dialog().classList.contains("hidden"), true);
+  run("undo()");
+  assert.equal(chart().content.series.length, 2, "one undo step restores the chart");
+});
+
+test("Apply after the chart was deselected or locked only hides the dialog", async () => {
+  for (const change of ["clearSelection()", "currentSlide().objects.find((entry) => entry.type === 'chart').locked = true"]) {
+    const before = await freshChart();
+    const steps = run("history.length");
+    field("series").value = "Other: 1, 2, 3, 4";
+    run(change);
+    click("[data-chart-save]");
+    assert.deepEqual(chart().content, before.content, change);
+    assert.equal(run("history.length"), steps, change);
+    assert.equal(dialog().classList.contains("hidden"), true, change);
+  }
+});
+
+test("the chart-edit command opens the dialog for one unlocked chart, and swapping rows and columns shows at once", async () => {
+  const inserted = await freshChart();
+  click("[data-chart-cancel]");
+  assert.equal(dialog().classList.contains("hidden"), true);
+  run("setSelection([value], value)", inserted.id);
+  assert.equal(await app.execute("chart-edit"), true);
+  assert.equal(dialog().classList.contains("hidden"), false);
+  click("[data-chart-switch]");
+  assert.equal(field("categories").value, "Series 1\nSeries 2");
+  assert.equal(field("series").value.split("\n")[0], "Q1: 12, 8");
+  click("[data-chart-save]");
+  assert.deepEqual(chart().content.categories, ["Series 1", "Series 2"]);
+  run("currentSlide().objects.find((entry) => entry.type === 'chart').locked = true");
+  assert.equal(run("openChartEditor(value)", inserted.id), false);
+});
