@@ -136,12 +136,13 @@ test("a photo, a sound and a film through the file dialog; the photo adjusted, c
   await host.answerFileDialog(film);
   await insert(host, "video");
   await until(() => host.evaluate("return window.inserted === true;"), { what: "the inserted film" });
+  const count = () => host.evaluate("return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.length;");
+  const before = await count();
   await host.answerFileDialog(bigFilm);
-  const started = Date.now();
   await insert(host, "video");
   await until(async () => /The file is too large to embed in the project\./.test(await toasts()), { timeout: 10000, what: "the too-large toast" });
-  assert.ok(Date.now() - started < 10000);
-  await until(() => host.evaluate("return window.inserted === false;"), { what: "nothing inserted" });
+  await until(() => host.evaluate("return window.inserted !== null;"), { what: "the refused insertion" });
+  assert.equal(await count(), before, "nothing inserted");
   const kinds = await host.evaluate(`return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects
     .map((o) => o.type + " " + String(o.content.src || "").slice(5, String(o.content.src || "").indexOf(";")));`);
   assert.deepEqual(kinds.slice(-3), ["image image/png", "audio audio/mpeg", "video video/webm"]);

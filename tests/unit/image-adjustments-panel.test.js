@@ -123,7 +123,7 @@ test("presets: neutral first, hover restores switches and bypass, saving, import
   const chip = app.window.document.querySelector('[data-image-preset-id="builtin:vintage"]');
   chip.dispatchEvent(new app.window.MouseEvent("pointerover", { bubbles: true }));
   assert.equal(app.style().imageSepia, 28, "the hovered preset shows");
-  app.$("imagePresetList").dispatchEvent(new app.window.MouseEvent("pointerleave"));
+  app.window.document.querySelector(".image-preset-list").dispatchEvent(new app.window.MouseEvent("pointerleave"));
   const restored = app.style();
   assert.deepEqual([restored.imageSepia, restored.imageReplaceColorEnabled, restored.imageAdjustmentBypass.imageContrast], [0, true, true]);
   assert.equal(app.steps(), steps, "hovering makes no step");

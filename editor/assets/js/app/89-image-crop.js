@@ -77,32 +77,22 @@ function imageCropDragGeometry(start, edges, dx, dy) {
   const sin = Math.sin(radians);
   const along = dx * cos + dy * sin;
   const across = -dx * sin + dy * cos;
-  let { width, height, cropImageX, cropImageY } = start;
-  let shiftAlong = 0;
-  let shiftAcross = 0;
-  if (edges.includes("left")) {
-    const d = Math.min(along, start.width - CROP_MIN_SIDE);
-    width -= d;
-    cropImageX -= d;
-    shiftAlong = d / 2;
-  } else if (edges.includes("right")) {
-    const d = Math.max(along, CROP_MIN_SIDE - start.width);
-    width += d;
-    shiftAlong = d / 2;
-  }
-  if (edges.includes("top")) {
-    const d = Math.min(across, start.height - CROP_MIN_SIDE);
-    height -= d;
-    cropImageY -= d;
-    shiftAcross = d / 2;
-  } else if (edges.includes("bottom")) {
-    const d = Math.max(across, CROP_MIN_SIDE - start.height);
-    height += d;
-    shiftAcross = d / 2;
-  }
-  const centreX = start.x + start.width / 2 + shiftAlong * cos - shiftAcross * sin;
-  const centreY = start.y + start.height / 2 + shiftAlong * sin + shiftAcross * cos;
-  return { x: centreX - width / 2, y: centreY - height / 2, width, height, cropImageX, cropImageY };
+  const still = (size) => ({ size, picture: 0, centre: 0 });
+  const vertical = edges.includes("top") ? cropEdgeStep(across, start.height, true)
+    : edges.includes("bottom") ? cropEdgeStep(across, start.height, false) : still(start.height);
+  const horizontal = edges.includes("left") ? cropEdgeStep(along, start.width, true)
+    : edges.includes("right") ? cropEdgeStep(along, start.width, false) : still(start.width);
+  const centreX = start.x + start.width / 2 + horizontal.centre * cos - vertical.centre * sin;
+  const centreY = start.y + start.height / 2 + horizontal.centre * sin + vertical.centre * cos;
+  return { x: centreX - horizontal.size / 2, y: centreY - vertical.size / 2, width: horizontal.size, height: vertical.size,
+    cropImageX: start.cropImageX + horizontal.picture, cropImageY: start.cropImageY + vertical.picture };
+}
+
+// A leading edge (left, top) moves the picture against the frame so that it stays on the page; either
+// edge stops where the frame would become narrower than the minimum.
+function cropEdgeStep(delta, size, leading) {
+  const d = leading ? Math.min(delta, size - CROP_MIN_SIDE) : Math.max(delta, CROP_MIN_SIDE - size);
+  return { size: leading ? size - d : size + d, picture: leading ? -d : 0, centre: d / 2 };
 }
 
 function renderImageCropToolbar() {

@@ -187,7 +187,7 @@ function pasteImageAdjustments(targets) {
 }
 
 function renderImagePresetControls() {
-  const list = document.getElementById("imagePresetList");
+  const list = document.querySelector(".image-preset-list");
   if (!list) return;
   const presets = imageAdjustmentPresetList();
   if (!presets.some((preset) => preset.id === activeImagePresetId)) activeImagePresetId = "";
@@ -236,7 +236,7 @@ function finishImagePresetChange(message) {
 }
 
 function bindImagePresetControls() {
-  const list = document.getElementById("imagePresetList");
+  const list = document.querySelector(".image-preset-list");
   if (list) {
     list.addEventListener("click", (event) => {
       const chip = event.target instanceof Element ? event.target.closest("[data-image-preset-id]") : null;
