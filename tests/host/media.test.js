@@ -148,10 +148,11 @@ test("a photo, a sound and a film through the file dialog; the photo adjusted, c
   assert.deepEqual(kinds.slice(-3), ["image image/png", "audio audio/mpeg", "video video/webm"]);
 
   // The assets panel lists the picture with its one use.
-  await host.evaluate(`document.querySelector('.inspector-panel [data-tab="assets"]').click(); return null;`);
+  await host.evaluate(`document.querySelector("#imageAdjustmentsPopover [data-image-adjustments-close]").click();
+    document.querySelector('.inspector-panel [data-tab="assets"]').click(); return null;`);
   const card = await until(() => host.evaluate(`const card = [...document.querySelectorAll("#assetsList .asset-card")]
     .find((node) => node.textContent.includes("photo-flattened.png"));
-    return card && card.getBoundingClientRect().height > 0 ? card.textContent : null;`), { what: "the asset card" });
+    return card && document.getElementById("assetsTab").classList.contains("active") ? card.textContent : null;`), { what: "the asset card" });
   assert.match(card, /1 use/);
 
   // Saved: the final picture is in the project once, the original photo not at all.
