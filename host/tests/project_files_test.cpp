@@ -253,4 +253,14 @@ TEST_F(ProjectFiles, AttachmentsAreCheckedByKind) {
   EXPECT_EQ(tarvo_slidora::read_attachment("video", (work / "missing.mp4").string()).error(), "No such file or directory");
 }
 
+TEST_F(ProjectFiles, AttachmentsAboveTheCallersLimitComeWithoutBytes) {
+  write_file(work / "Clip.webm", "0123456789");
+  const std::string clip = (work / "Clip.webm").string();
+  EXPECT_EQ(tarvo_slidora::read_attachment("video", clip, 9).value(), (json{{"name", "Clip.webm"}, {"extension", "webm"}, {"size", 10}}));
+  EXPECT_TRUE(tarvo_slidora::read_attachment("video", clip, 10).value().contains("bytesBase64"));
+  EXPECT_EQ(tarvo_slidora::read_attachment("audio", clip, 1).error(), "Choose a supported file type.");
+  EXPECT_EQ(call("pick_attachment", {{"kind", "video"}, {"maxBytes", -1}}).error,
+            "invalid args `maxBytes` for command `pick_attachment`: invalid value: integer `-1`, expected a non-negative whole number");
+}
+
 }  // namespace

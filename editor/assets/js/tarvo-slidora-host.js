@@ -19,6 +19,11 @@
   const DIRTY_CLOSE_EVENT = "tarvo-dirty-close";
   const RECORDING_COMMITTED_EVENT = "tarvo-recording-committed";
   const DEFAULT_EXPORT_PATH = "export.pdf";
+  // The largest file a page embeds; a larger one is named and measured by the host but not sent.
+  const MEDIA_MAX_BYTES = 80 * 1024 * 1024;
+  const MEDIA_TYPES_BY_EXTENSION = Object.freeze({ mov: "video/quicktime", m4v: "video/mp4", m4a: "audio/mp4", ogg: "audio/ogg" });
+  const BASE64_TEXT = /^[A-Za-z0-9+/]*={0,2}$/;
+  const PRESET_FILE_MAX_BYTES = 1024 * 1024;
   const PACKAGE_OPTIONS = Object.freeze({
     schema: "tarvo.slidora",
     version: 1,
@@ -177,6 +182,23 @@
       exportPdf(project, title, spec) {
         return nativeExport().pdf(project, title, spec);
       },
+      async openMedia(kind) {
+        return pickedMedia(await invoke("pick_attachment", { kind: String(kind ?? ""), maxBytes: MEDIA_MAX_BYTES }));
+      },
+      async openImageAdjustmentPreset() {
+        const picked = pickedMedia(await invoke("pick_attachment", { kind: "preset", maxBytes: PRESET_FILE_MAX_BYTES }));
+        if (picked.canceled) return { canceled: true };
+        if (picked.tooLarge) throw new Error(translate("presetFileTooLarge", "The preset file is too large."));
+        return { canceled: false, text: new TextDecoder().decode(platformHelpers().base64Bytes(picked.bytesBase64)) };
+      },
+      async saveImageAdjustmentPresetFile(spec) {
+        const source = isRecord(spec) ? spec : {};
+        const target = await invoke("pick_save", { kind: "json", title: `${textOf(source.name) || "image-preset"}.json` });
+        if (!target) return { canceled: true };
+        const bytes = new TextEncoder().encode(String(source.text ?? ""));
+        await invoke("write_project", { token: target.token, bytesBase64: platformHelpers().bytesBase64(bytes) });
+        return { canceled: false, path: target.path };
+      },
 
       async startPresentationRecording(project, config) {
         state.recordingProjectId = presentationIdOf(project);
@@ -237,6 +259,25 @@
     }
 
     return desktop;
+  }
+
+  // ---- picked files ----------------------------------------------------------------------------
+
+  // The host's answer as the page's picked medium. The answer is checked before the page uses it: a
+  // file above the limit carries no bytes and comes back marked too large.
+  function pickedMedia(answer) {
+    if (answer === null || answer === undefined) return { canceled: true };
+    if (!isRecord(answer)) throw new Error("The file could not be loaded.");
+    const name = typeof answer.name === "string" && answer.name ? answer.name : "Attachment";
+    const extension = typeof answer.extension === "string" ? answer.extension.toLowerCase() : "";
+    const size = Number(answer.size);
+    if (!Number.isSafeInteger(size) || size < 0) throw new Error("The file could not be loaded.");
+    const mime = MEDIA_TYPES_BY_EXTENSION[extension] || platformHelpers().mimeForExt(extension);
+    const picked = { canceled: false, name, fileName: name, extension, size, mime };
+    if (typeof answer.bytesBase64 !== "string") return { ...picked, tooLarge: true };
+    if (!BASE64_TEXT.test(answer.bytesBase64)) throw new Error("The file could not be loaded.");
+    const dataUrl = `data:${mime};base64,${answer.bytesBase64}`;
+    return { ...picked, bytesBase64: answer.bytesBase64, url: dataUrl, dataUrl };
   }
 
   // ---- opening and saving ----------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "attachment_picker.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -39,7 +41,8 @@ const AttachmentKind* find_kind(const std::string& kind) {
 
 }  // namespace
 
-Result<nlohmann::json> read_attachment(const std::string& kind, const std::string& path) {
+Result<nlohmann::json> read_attachment(const std::string& kind, const std::string& path,
+                                       std::optional<std::uint64_t> max_bytes) {
   const AttachmentKind* entry = find_kind(kind);
   if (!entry) return Error{"Unknown attachment type."};
   const auto slash = path.find_last_of('/');
@@ -53,10 +56,21 @@ Result<nlohmann::json> read_attachment(const std::string& kind, const std::strin
     const auto& allowed = entry->filter->extensions;
     if (std::find(allowed.begin(), allowed.end(), extension) == allowed.end()) return Error{"Choose a supported file type."};
   }
+  const std::string shown_name = name.empty() || !is_valid_utf8(name) ? std::string("Attachment") : name;
+  if (max_bytes) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > *max_bytes) {
+      return nlohmann::json{{"name", shown_name}, {"extension", extension}, {"size", static_cast<std::uint64_t>(info.st_size)}};
+    }
+  }
   auto bytes = read_file_limited(path);
   if (!bytes) return Error{bytes.error()};
+  // The file may have grown since it was measured.
+  if (max_bytes && bytes.value().size() > *max_bytes) {
+    return nlohmann::json{{"name", shown_name}, {"extension", extension}, {"size", bytes.value().size()}};
+  }
   return nlohmann::json{{"bytesBase64", base64_encode(bytes.value())},
-                        {"name", name.empty() || !is_valid_utf8(name) ? std::string("Attachment") : name},
+                        {"name", shown_name},
                         {"extension", extension},
                         {"size", bytes.value().size()}};
 }
@@ -68,7 +82,7 @@ Result<nlohmann::json> pick_attachment(CommandContext& context) {
   auto chosen = choose_file_to_open(context.app, context.label, entry->filter);
   if (!chosen) return Error{chosen.error()};
   if (!chosen.value()) return nlohmann::json(nullptr);
-  return read_attachment(kind, *chosen.value());
+  return read_attachment(kind, *chosen.value(), context.args.optional_number("maxBytes"));
 }
 
 }  // namespace tarvo_slidora

@@ -1,6 +1,7 @@
 // The open dialog through which every picture, sound or film a page embeds is chosen and read.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -12,8 +13,10 @@ namespace tarvo_slidora {
 
 struct CommandContext;
 
-// The answer for a file chosen for an attachment kind: {bytesBase64, name, extension, size}.
-Result<nlohmann::json> read_attachment(const std::string& kind, const std::string& path);
+// The answer for a file chosen for an attachment kind: {bytesBase64, name, extension, size}. A file
+// larger than `max_bytes` is answered without its bytes, so the page can refuse it before any transfer.
+Result<nlohmann::json> read_attachment(const std::string& kind, const std::string& path,
+                                       std::optional<std::uint64_t> max_bytes = std::nullopt);
 
 Result<nlohmann::json> pick_attachment(CommandContext& context);
 

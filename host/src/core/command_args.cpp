@@ -25,6 +25,9 @@ std::string kind_problem(const nlohmann::json& value, ArgKind kind) {
       return value.is_string() || value.is_null() ? "" : "invalid type: " + describe_json_value(value) + ", expected a string or null";
     case ArgKind::Flag:
       return value.is_boolean() ? "" : "invalid type: " + describe_json_value(value) + ", expected a boolean";
+    case ArgKind::OptionalNumber:
+      if (value.is_null()) return "";
+      return kind_problem(value, ArgKind::Number);
     case ArgKind::Number:
       if (value.is_number_unsigned()) return "";
       if (value.is_number_integer() && value.get<std::int64_t>() >= 0) return "";
@@ -41,7 +44,7 @@ std::string kind_problem(const nlohmann::json& value, ArgKind kind) {
 }
 
 nlohmann::json normalised(const nlohmann::json& value, ArgKind kind) {
-  if (kind == ArgKind::Number && value.is_number_float()) return static_cast<std::uint64_t>(value.get<double>());
+  if ((kind == ArgKind::Number || kind == ArgKind::OptionalNumber) && value.is_number_float()) return static_cast<std::uint64_t>(value.get<double>());
   return value;
 }
 
@@ -53,7 +56,7 @@ Result<Arguments> decode_arguments(const std::string& command, std::span<const A
     const std::string prefix = "invalid args `" + std::string(spec.key) + "` for command `" + command + "`: ";
     const bool present = raw.is_object() && raw.contains(spec.key);
     if (!present) {
-      if (spec.kind == ArgKind::OptionalText) {
+      if (spec.kind == ArgKind::OptionalText || spec.kind == ArgKind::OptionalNumber) {
         decoded.values_[spec.key] = nullptr;
         continue;
       }

@@ -12,7 +12,7 @@
 
 namespace tarvo_slidora {
 
-enum class ArgKind { Text, Number, Flag, Json, OptionalText };
+enum class ArgKind { Text, Number, Flag, Json, OptionalText, OptionalNumber };
 
 struct ArgSpec {
   const char* key;
@@ -29,6 +29,10 @@ class Arguments {
   std::optional<std::string> optional_text(const char* key) const {
     const auto& value = values_.at(key);
     return value.is_null() ? std::nullopt : std::optional<std::string>(value.get<std::string>());
+  }
+  std::optional<std::uint64_t> optional_number(const char* key) const {
+    const auto& value = values_.at(key);
+    return value.is_null() ? std::nullopt : std::optional<std::uint64_t>(value.get<std::uint64_t>());
   }
 
  private:

@@ -51,7 +51,7 @@ const std::vector<CommandSpec>& command_table() {
       {"preferences_read", {}, Sync, false, Main, nullptr, preferences_read},
       {"preferences_write", {{"settings", K::Json}}, Sync, false, Main, nullptr, preferences_write},
       {"read_rich_clipboard", {}, Pool, false, Main, nullptr, read_rich_clipboard},
-      {"pick_attachment", {{"kind", K::Text}}, Task, false, Main, nullptr, pick_attachment},
+      {"pick_attachment", {{"kind", K::Text}, {"maxBytes", K::OptionalNumber}}, Task, false, Main, nullptr, pick_attachment},
       {"open_preview", {{"payload", K::Json}}, Task, true, Main, "The preview has no presentation.", open_preview},
       {"preview_payload", {}, Sync, true, WindowRule::Preview, "Wrong window.", preview_payload},
       {"control_preview", {{"action", K::Text}}, Sync, true, WindowRule::PreviewOrRecording, "Wrong window.", control_preview},

@@ -95,7 +95,7 @@ function buildImageContent(element, object) {
   image.alt = documentText(content.alt);
   element.append(image);
   if (typeof applyImageVisualStyle === "function") {
-    applyImageVisualStyle(image, element, object.style || {}, object.id);
+    applyImageVisualStyle(image, element, object.style || {}, object.id, imageVisualFlags(object));
     return;
   }
   const style = object.style || {};

@@ -21,41 +21,13 @@ async function createObject(type, options = {}) {
     const media = await pickMedia(type);
     if (!media) return false;
     object.content = { ...object.content, src: media.dataUrl, fileName: media.name };
-    if (type === "image") await fitNewImageToPicture(object, media.dataUrl);
+    if (type === "image") await fitImageToPicture(object, media.dataUrl);
   }
   insertNewObject(object);
   if (MEDIA_TYPES.includes(type)) recordContentImport(type, object);
   if (type === "chart") openChartEditorOf(object);
   if (type === "formula" && typeof openFormulaEditor === "function") requestAnimationFrame(() => openFormulaEditor(object));
   return true;
-}
-
-// The picked file as {dataUrl, name, size}, or null. The platform's picker reports the size, so an
-// oversized file is refused before its data address is used.
-async function pickMedia(kind) {
-  try {
-    const platform = typeof window !== "undefined" ? window.TarvoPlatform : null;
-    let result;
-    if (platform && typeof platform.pickMedia === "function") {
-      const answer = await platform.pickMedia(kind);
-      if (!ruleIsRecord(answer) || answer.canceled === true || !answer.dataUrl) return null;
-      const size = mediaAnswerSize(answer);
-      if (size > MAX_MEDIA_BYTES) {
-        editorSeams.showToast(ruleText("mediaTooLarge", "The file is too large to embed in the project."), "error");
-        return null;
-      }
-      result = { dataUrl: String(answer.dataUrl), name: documentText(answer.name || answer.fileName), size };
-    } else {
-      result = await pickMediaFromFileInput(kind);
-      if (!result) return null;
-    }
-    if (typeof rememberRecentAsset === "function") rememberRecentAsset(kind, result);
-    return result;
-  } catch (error) {
-    warnQuietly("Media", error);
-    editorSeams.showToast(ruleText("mediaLoadFailed", "The file could not be loaded."), "error");
-    return null;
-  }
 }
 
 function createComment() {
@@ -164,70 +136,6 @@ function sizeNewTable(object, settings) {
 
 function pageHeightForCreation() {
   return ruleNumber(project.settings.height, 720);
-}
-
-function mediaAnswerSize(answer) {
-  const given = Number(answer.size);
-  if (Number.isFinite(given) && given >= 0) return given;
-  const text = String(answer.dataUrl);
-  const comma = text.indexOf(",");
-  return Math.floor(((text.length - comma - 1) * 3) / 4);
-}
-
-function pickMediaFromFileInput(kind) {
-  return new Promise((resolve) => {
-    const input = document.createElement("input");
-    input.type = "file";
-    input.accept = `${kind}/*`;
-    input.hidden = true;
-    input.addEventListener("change", () => {
-      const file = input.files && input.files[0];
-      input.remove();
-      if (!file || file.size > MAX_MEDIA_BYTES) {
-        resolve(null);
-        return;
-      }
-      const reader = new FileReader();
-      reader.onload = () => resolve({ dataUrl: String(reader.result), name: file.name, size: file.size });
-      reader.onerror = () => resolve(null);
-      reader.readAsDataURL(file);
-    }, { once: true });
-    input.addEventListener("cancel", () => {
-      input.remove();
-      resolve(null);
-    }, { once: true });
-    document.body.append(input);
-    input.click();
-  });
-}
-
-// A picture's natural size, stored on its object; answers null when the data does not decode.
-function applyNaturalPictureSize(object, dataUrl) {
-  return new Promise((resolve) => {
-    const picture = new Image();
-    const done = () => {
-      const width = picture.naturalWidth || 0;
-      const height = picture.naturalHeight || 0;
-      if (width > 0 && height > 0) {
-        object.content = { ...object.content, naturalWidth: width, naturalHeight: height, aspectRatio: width / height };
-        resolve({ width, height });
-      } else resolve(null);
-    };
-    picture.onload = done;
-    picture.onerror = done;
-    picture.src = dataUrl;
-  });
-}
-
-// A new picture keeps its proportions inside the default box.
-async function fitNewImageToPicture(object, dataUrl) {
-  const natural = await applyNaturalPictureSize(object, dataUrl);
-  if (!natural) return;
-  const scale = Math.min(object.width / natural.width, object.height / natural.height);
-  object.width = Math.round(natural.width * scale);
-  object.height = Math.round(natural.height * scale);
-  object.x = Math.round((pageWidth() - object.width) / 2);
-  object.y = Math.round((pageHeightForCreation() - object.height) / 2);
 }
 
 function recordContentImport(kind, object) {

@@ -34,7 +34,7 @@ async function replaceSelectedMedia() {
   if (!media) return false;
   object.content = { ...(ruleIsRecord(object.content) ? object.content : {}), src: media.dataUrl, fileName: media.name };
   if (object.type === "image") {
-    await keepWidthForPicture(object, media.dataUrl);
+    await fitImageToPicture(object, media.dataUrl, { keepWidth: true });
     object.style = ruleIsRecord(object.style) ? object.style : {};
     object.style.cropManual = false;
     for (const key of ["cropImageX", "cropImageY", "cropImageWidth", "cropImageHeight"]) object.style[key] = 0;
@@ -134,10 +134,4 @@ function commitObjectCommand() {
   editorSeams.renderAll();
   editorSeams.notifyRibbonState();
   return true;
-}
-
-// The picture's natural size, applied at the object's current width.
-async function keepWidthForPicture(object, dataUrl) {
-  const natural = await applyNaturalPictureSize(object, dataUrl);
-  if (natural) object.height = Math.max(1, Math.round((ruleNumber(object.width, natural.width) * natural.height) / natural.width));
 }

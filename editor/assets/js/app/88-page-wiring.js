@@ -53,6 +53,7 @@ function bindEvents() {
   bindSlideList();
   bindAssetPanel();
   bindImageAdjustmentSliders();
+  bindImageAdjustmentsPanel();
   bindStylePresetViews();
   bindSpeakerNotes();
   bindNewProjectDialog();

@@ -1,0 +1,167 @@
+// Media in the real host window: a photo, a sound and a film picked through the host's file dialog, the
+// photo adjusted in the panel (each step undone and redone), cropped by its frame's edge, flattened and
+// compressed; the assets panel lists it with its use, a film above 80 MiB is refused before any bytes
+// cross, and the saved project holds the final picture once and the original not at all.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const zlib = require("node:zlib");
+const { execFileSync } = require("node:child_process");
+const { until, startEditor, signOwner } = require("./support/editor");
+const { crc32 } = require("./support/project-archive");
+const { dragBetween } = require("./support/pointer");
+
+// A 1600 x 1200 RGB photograph-like gradient as a PNG file.
+function gradientPng(width, height) {
+  const rows = [];
+  for (let y = 0; y < height; y += 1) {
+    const row = Buffer.alloc(1 + width * 3);
+    for (let x = 0; x < width; x += 1) row.set([(x * 255) / width, (y * 255) / height, ((x + y) * 97) % 256], 1 + x * 3);
+    rows.push(row);
+  }
+  const chunk = (type, body) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(body.length, 0);
+    head.write(type, 4, "ascii");
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(crc32(Buffer.concat([Buffer.from(type, "ascii"), body])), 0);
+    return Buffer.concat([head, body, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 2, 0, 0, 0], 8);
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk("IHDR", header),
+    chunk("IDAT", zlib.deflateSync(Buffer.concat(rows))), chunk("IEND", Buffer.alloc(0))]);
+}
+
+const SELECTED = `const o = TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.find((object) => object.id === window.mediaPhotoId);
+  return o ? { x: o.x, y: o.y, width: o.width, height: o.height, src: o.content.src.slice(0, 40), srcLength: o.content.src.length,
+    fileName: o.content.fileName, naturalWidth: o.content.naturalWidth, brightness: o.style.imageBrightness,
+    contrast: o.style.imageContrast, cropManual: o.style.cropManual } : null;`;
+
+function insert(host, kind) {
+  return host.evaluate(`window.inserted = null; setTimeout(async () => {
+    window.inserted = await TarvoSlidesEditor.execute("insert", { type: ${JSON.stringify(kind)} });
+  }, 0); return null;`);
+}
+
+test("a photo, a sound and a film through the file dialog; the photo adjusted, cropped, flattened, compressed and saved once", async (t) => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-host-media-"));
+  const photo = path.join(folder, "photo.png");
+  fs.writeFileSync(photo, gradientPng(1600, 1200));
+  const sound = path.join(folder, "tone.mp3");
+  fs.writeFileSync(sound, Buffer.from("ID3\u0003\u0000\u0000\u0000\u0000\u0000\u0000"));
+  const film = path.join(folder, "clip.webm");
+  fs.writeFileSync(film, Buffer.from([0x1a, 0x45, 0xdf, 0xa3, 0x9f, 0x42, 0x86, 0x81, 0x01]));
+  const bigFilm = path.join(folder, "big.mp4");
+  fs.closeSync(fs.openSync(bigFilm, "w"));
+  fs.truncateSync(bigFilm, 80 * 1024 * 1024 + 1);
+  const saved = path.join(folder, "media.tslid");
+
+  const host = await startEditor();
+  t.after(() => host.stop());
+  const toasts = () => host.evaluate(`return [...document.querySelectorAll("#toastRegion *")].map((node) => node.textContent).join(" | ");`);
+
+  // The photo arrives at 480 x 360 in the middle of the page.
+  await host.answerFileDialog(photo);
+  await insert(host, "image");
+  await until(() => host.evaluate("return window.inserted === true;"), { timeout: 60000, what: "the inserted photo" });
+  await host.evaluate(`window.mediaPhotoId = [...TarvoSlidesEditor.getProjectSnapshot().slides[0].objects].pop().id; return null;`);
+  const inserted = await host.evaluate(SELECTED);
+  assert.deepEqual([inserted.width, inserted.height, inserted.x, inserted.y, inserted.naturalWidth], [480, 360, 400, 180, 1600]);
+  assert.equal(inserted.fileName, "photo.png");
+  assert.deepEqual(host.events.filter((event) => event.event === "fileDialog").at(-1).extensions, ["png", "jpg", "jpeg", "webp", "gif", "svg", "bmp"]);
+
+  // Two slider commits in the panel, each undone and redone on its own.
+  await host.evaluate(`TarvoSlidesEditor.execute("image", { action: "adjust" }); return null;`);
+  await until(() => host.evaluate(`const panel = document.getElementById("imageAdjustmentsPopover");
+    return !panel.classList.contains("hidden") && panel.getBoundingClientRect().width > 300;`), { what: "the adjustments panel" });
+  const slide = (id, value) => host.evaluate(`const input = document.getElementById(${JSON.stringify(id)});
+    input.value = "${value}"; input.dispatchEvent(new Event("input", { bubbles: true }));
+    input.dispatchEvent(new Event("change", { bubbles: true })); return document.getElementById(${JSON.stringify(id.replace("Range", "Value"))}).textContent;`);
+  assert.equal(await slide("imageBrightnessRange", 130), "130%");
+  assert.equal(await slide("imageContrastRange", 80), "80%");
+  const values = async () => { const o = await host.evaluate(SELECTED); return [o.brightness, o.contrast]; };
+  assert.deepEqual(await values(), [130, 80]);
+  await host.evaluate(`TarvoSlidesEditor.execute("undo"); return null;`);
+  await until(async () => (await values())[1] === 100, { what: "contrast undone" });
+  assert.equal((await values())[0], 130);
+  await host.evaluate(`TarvoSlidesEditor.execute("undo"); return null;`);
+  await until(async () => (await values())[0] === 100, { what: "brightness undone" });
+  await host.evaluate(`TarvoSlidesEditor.execute("redo"); TarvoSlidesEditor.execute("redo"); return null;`);
+  await until(async () => String(await values()) === "130,80", { what: "both redone" });
+
+  // Crop: the frame's left edge dragged 80 page px to the right with the real pointer, then Done.
+  await host.evaluate(`TarvoSlidesEditor.execute("image", { action: "crop" }); return null;`);
+  const handle = await until(() => host.evaluate(`const node = document.querySelector(".image-crop-selection-box [data-handle='w']");
+    if (!node || !document.querySelector(".image-crop-toolbar")) return null;
+    const box = node.getBoundingClientRect();
+    const page = document.getElementById("canvas").getBoundingClientRect();
+    return box.width > 0 ? { x: box.left + box.width / 2, y: box.top + box.height / 2, scale: page.width / 1280 } : null;`), { what: "the crop handles" });
+  dragBetween(handle, { x: handle.x + 80 * handle.scale, y: handle.y }, 8);
+  await until(async () => (await host.evaluate(SELECTED)).width < 470, { what: "the narrower frame" });
+  await host.evaluate(`document.querySelector('.image-crop-toolbar [data-crop-action="done"]').click(); return null;`);
+  await until(() => host.evaluate("return !document.querySelector('.image-crop-toolbar');"), { what: "the crop's end" });
+  const cropped = await host.evaluate(SELECTED);
+  assert.equal(cropped.cropManual, true);
+  assert.ok(Math.abs(cropped.width - 400) <= 4, `cropped to about 400 px, not ${cropped.width}`);
+
+  // Flattening asks first, then bakes crop and adjustments into a new PNG.
+  await host.evaluate(`document.getElementById("imageFlattenButton").click(); return null;`);
+  await until(() => host.events.some((event) => event.event === "dialog" && /permanently/.test(event.text)), { what: "the flatten question" });
+  await host.answerDialog(true);
+  await until(async () => (await host.evaluate(SELECTED)).fileName === "photo-flattened.png", { timeout: 60000, what: "the flattened picture" });
+  const flattened = await host.evaluate(SELECTED);
+  // The picture keeps its own resolution: 1600 px across the 480 px frame it filled before the crop.
+  const density = Math.max(1600 / cropped.width, 1200 / cropped.height);
+  assert.deepEqual([flattened.brightness, flattened.cropManual, flattened.naturalWidth], [100, false, Math.round(cropped.width * density)]);
+
+  // Compressing scales it to twice its frame; a second run finds nothing left to do.
+  await host.evaluate(`window.compressed = TarvoSlidesEditor.execute("compress-selected-picture"); return null;`);
+  await until(() => host.evaluate("return window.compressed.then((value) => value);"), { timeout: 60000, what: "the compressed picture" });
+  const compressed = await host.evaluate(SELECTED);
+  assert.ok(compressed.srcLength < flattened.srcLength, "the compressed picture is smaller");
+  assert.match(await toasts(), /Compressed 1 picture\(s\)\./);
+  assert.equal(await host.evaluate(`return TarvoSlidesEditor.execute("compress-all-pictures");`), false);
+  assert.match(await toasts(), /Pictures are already optimized\./);
+
+  // A sound and a film join the slide; a film above 80 MiB is refused at once.
+  await host.answerFileDialog(sound);
+  await insert(host, "audio");
+  await until(() => host.evaluate("return window.inserted === true;"), { what: "the inserted sound" });
+  await host.answerFileDialog(film);
+  await insert(host, "video");
+  await until(() => host.evaluate("return window.inserted === true;"), { what: "the inserted film" });
+  const count = () => host.evaluate("return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.length;");
+  const before = await count();
+  await host.answerFileDialog(bigFilm);
+  await insert(host, "video");
+  await until(async () => /The file is too large to embed in the project\./.test(await toasts()), { timeout: 10000, what: "the too-large toast" });
+  await until(() => host.evaluate("return window.inserted !== null;"), { what: "the refused insertion" });
+  assert.equal(await count(), before, "nothing inserted");
+  const kinds = await host.evaluate(`return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects
+    .map((o) => o.type + " " + String(o.content.src || "").slice(5, String(o.content.src || "").indexOf(";")));`);
+  assert.deepEqual(kinds.slice(-3), ["image image/png", "audio audio/mpeg", "video video/webm"]);
+
+  // The assets panel lists the picture with its one use.
+  await host.evaluate(`document.querySelector("#imageAdjustmentsPopover [data-image-adjustments-close]").click();
+    document.querySelector('.inspector-panel [data-tab="assets"]').click(); return null;`);
+  const card = await until(() => host.evaluate(`const card = [...document.querySelectorAll("#assetsList .asset-card")]
+    .find((node) => node.textContent.includes("photo-flattened.png"));
+    return card && document.getElementById("assetsTab").classList.contains("active") ? card.textContent : null;`), { what: "the asset card" });
+  assert.match(card, /1 use/);
+
+  // Saved: the final picture is in the project once, the original photo not at all.
+  await host.answerFileDialog(saved);
+  await host.evaluate(`window.saving = TarvoSlidesEditor.execute("file-save"); return null;`);
+  await signOwner(host);
+  assert.equal(await host.evaluate("return await window.saving;"), true);
+  const json = execFileSync("unzip", ["-p", saved, "presentation.json"], { maxBuffer: 256 * 1024 * 1024 }).toString("utf8");
+  const finalSource = await host.evaluate(`return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.find((o) => o.id === window.mediaPhotoId).content.src;`);
+  assert.equal(json.split(finalSource.slice(22, 2022)).length - 1, 1, "the picture is stored once");
+  assert.equal(json.includes(fs.readFileSync(photo).toString("base64").slice(0, 2000)), false, "the original is gone");
+});
