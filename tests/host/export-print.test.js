@@ -87,3 +87,38 @@ test("Print opens a print window whose job prints ten pages of slide size", asyn
   for (const [width, height] of pdf.sizes) assert.ok(near(width, 720) && near(height, 405), `${width} x ${height}`);
   assert.deepEqual(pdf.middles, colours.map((colour) => colour.slice(1)));
 });
+
+test("the editor's export dialog writes every slide of the open deck to a PDF", async (t) => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-export-dialog-"));
+  const host = await startEditor();
+  t.after(async () => {
+    await host.stop();
+    fs.rmSync(folder, { recursive: true, force: true });
+  });
+  const slides = await host.evaluate(`
+    await TarvoSlidesEditor.execute("page-add");
+    await TarvoSlidesEditor.execute("page-add");
+    const snapshot = TarvoSlidesEditor.getProjectSnapshot();
+    return [snapshot.slides.length, snapshot.settings.width, snapshot.settings.height];`);
+  assert.equal(slides[0], 3);
+  await host.evaluate(`setTimeout(() => TarvoSlidesEditor.execute("file-export"), 0); return null;`);
+  const formats = await until(() => host.evaluate(`
+    const dialog = document.getElementById("exportDialog");
+    const select = document.getElementById("exportFormatSelect");
+    if (dialog.classList.contains("hidden") || select.value !== "pdf") return null;
+    return [...select.options].filter((option) => !option.disabled).map((option) => option.value);`), { what: "the export dialog" });
+  assert.ok(formats.includes("pdf"), formats.join());
+  const file = path.join(folder, "lesson.pdf");
+  await host.answerFileDialog(file);
+  await host.evaluate(`setTimeout(() => document.getElementById("confirmExportButton").click(), 0); return null;`);
+  const status = await until(() => host.evaluate(`
+    const dialog = document.getElementById("exportProgressDialog");
+    return dialog.classList.contains("complete") || dialog.classList.contains("failed")
+      ? [document.getElementById("exportProgressStatus").textContent, document.getElementById("exportProgressDetail").textContent] : null;`),
+  { timeout: 90000, what: "the export to finish" });
+  assert.deepEqual(status, ["Export complete.", ""]);
+  const pdf = describePdf(file);
+  assert.equal(pdf.pages, 3);
+  const [width, height] = [slides[1] * 0.75, slides[2] * 0.75];
+  for (const [w, h] of pdf.sizes) assert.ok(near(w, width) && near(h, height), `${w} x ${h}`);
+});

@@ -225,8 +225,11 @@ const EDITOR_COMMANDS = {
   "file-open-recent": async (payload) => (await openProjectPath(payload.path)) === true,
   "file-save": async () => (await saveProject(false)) === true,
   "file-save-as": async () => (await saveProject(true)) === true,
-  "file-print": () => (typeof printPresentationContent === "function" ? (printPresentationContent(), true) : false),
-  "file-export": () => (typeof openExportDialog === "function" ? (openExportDialog(), true) : false),
+  async "file-print"() {
+    await printPresentationContent();
+    return true;
+  },
+  "file-export": () => openExportDialog(),
   "history-undo"() {
     hideHistoryPopover();
     undo();
