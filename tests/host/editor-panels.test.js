@@ -101,6 +101,20 @@ test("panes, menus, transitions, animations and protection in the real window", 
     const view = document.querySelector("#canvas [data-object-id='shape-Middle'] .object-content") || document.querySelector("#canvas [data-object-id='shape-Middle']");
     return view.getAnimations().length > 0;`), { what: "the entrance playing" });
 
+  // The inspector (kept current though this editor shows only its panes) writes a typed width as one
+  // step, the height following the locked ratio.
+  const resized = await host.evaluate(`
+    const object = () => TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.find((entry) => entry.id === "shape-Middle");
+    document.getElementById("objectAspectRatioInput").click();
+    const width = document.getElementById("objectWidthInput");
+    width.value = "440";
+    width.dispatchEvent(new Event("change", { bubbles: true }));
+    const after = [object().width, object().height];
+    await TarvoSlidesEditor.execute("undo");
+    const undone = [object().width, object().height, object().lockAspectRatio];
+    return { after, undone };`);
+  assert.deepEqual(resized, { after: [440, 320], undone: [220, 160, true] });
+
   // Protection through the settings dialog's Protection button and the properties dialog.
   const openProperties = async () => {
     await host.evaluate(`await TarvoSlidesEditor.execute("project-settings"); return null;`);

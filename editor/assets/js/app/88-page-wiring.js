@@ -61,6 +61,7 @@ function bindEvents() {
   bindLayersPanel();
   bindObjectMenus();
   bindSlideProperties();
+  bindObjectProperties();
   bindPageTemplateList();
   bindClicks({
     matchWidthButton: () => callPageOperation("matchSelectedSize", "width"),
