@@ -21,19 +21,7 @@ function openFormulaEditor(target) {
 
   const showPreview = () => renderFormulaEditorPreview(preview, error, area.value, object.style);
   area.addEventListener("input", showPreview);
-  dialog.close.addEventListener("click", () => closeFormulaEditor(false));
-  cancel.addEventListener("click", () => closeFormulaEditor(false));
-  apply.addEventListener("click", () => closeFormulaEditor(true));
-  dialog.layer.addEventListener("keydown", (event) => {
-    if (event.key === "Escape") {
-      event.preventDefault();
-      event.stopPropagation();
-      closeFormulaEditor(false);
-    } else if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {
-      event.preventDefault();
-      closeFormulaEditor(true);
-    }
-  });
+  wireEditorDialog(dialog, cancel, apply, closeFormulaEditor);
   showPreview();
   showObjectDialog(dialog, area);
   return true;

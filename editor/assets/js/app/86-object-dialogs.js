@@ -115,23 +115,11 @@ function openCommentEditor(target) {
   const apply = linkElement("button", "primary", { type: "button", "data-dialog-action": "apply" }, ruleText("apply", "Apply"));
   dialog.footer.append(remove, cancel, apply);
   commentEditorState = { layer: dialog.layer, area, objectId: object.id };
-  dialog.close.addEventListener("click", () => closeCommentEditor(false));
-  cancel.addEventListener("click", () => closeCommentEditor(false));
-  apply.addEventListener("click", () => closeCommentEditor(true));
+  wireEditorDialog(dialog, cancel, apply, closeCommentEditor);
   remove.addEventListener("click", () => {
     closeCommentEditor(false);
     setSelection([object.id], object.id);
     if (typeof deleteSelectedObject === "function") deleteSelectedObject();
-  });
-  dialog.layer.addEventListener("keydown", (event) => {
-    if (event.key === "Escape") {
-      event.preventDefault();
-      event.stopPropagation();
-      closeCommentEditor(false);
-    } else if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {
-      event.preventDefault();
-      closeCommentEditor(true);
-    }
   });
   showObjectDialog(dialog, area, false);
   return true;
@@ -174,6 +162,23 @@ function buildObjectDialog(layerClass, cardClass, title) {
   card.append(header, body, footer);
   layer.append(card);
   return { layer, body, footer, close };
+}
+
+// The close button, Cancel and Escape close without change; Apply and Ctrl or Cmd with Enter apply.
+function wireEditorDialog(dialog, cancel, apply, close) {
+  dialog.close.addEventListener("click", () => close(false));
+  cancel.addEventListener("click", () => close(false));
+  apply.addEventListener("click", () => close(true));
+  dialog.layer.addEventListener("keydown", (event) => {
+    if (event.key === "Escape") {
+      event.preventDefault();
+      event.stopPropagation();
+      close(false);
+    } else if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {
+      event.preventDefault();
+      close(true);
+    }
+  });
 }
 
 function showObjectDialog(dialog, focusTarget, selectText = true) {
