@@ -54,7 +54,7 @@ function renderFormulaEditorPreview(preview, errorLine, source, style) {
   const view = document.createElement("div");
   view.className = "formula-editor-preview-view";
   if (result.mathml) {
-    buildFormulaContent(view, { content: { latex: source, mathml: result.mathml, mathError: "" }, style: ruleIsRecord(style) ? style : {} });
+    applyFormulaVisual(view, { latex: source, mathml: result.mathml, mathError: "" }, ruleIsRecord(style) ? style : {});
     errorLine.textContent = "";
   } else {
     view.textContent = source.trim() ? source : "\u2211";
