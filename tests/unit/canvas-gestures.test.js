@@ -8,7 +8,7 @@ const { loadEditorApp } = require("./support/editor-app");
 // The editors a second press opens are stand-ins that record what they were asked to open.
 const app = loadEditorApp({ extra: `
   const openedEditors = [];
-  function openFormulaEditor(objectId) { openedEditors.push("formula:" + objectId); }
+  function openFormulaEditor(object) { openedEditors.push("formula:" + object.id); }
   function beginInlineTextEdit(objectId) { openedEditors.push("text:" + objectId); }` });
 // Answers from the page's realm as plain values (DOM nodes pass through), so deepEqual compares them.
 const run = (code, value) => {
@@ -33,7 +33,7 @@ function fresh(objects = [], editor = {}, settings = {}) {
 
 const object = (objectId) => run("currentSlide().objects.find((entry) => entry.id === value)", objectId);
 const view = (objectId) => run("canvasViewOf(value, 'slide')", objectId);
-const pointer = (x, y, extra = {}) => ({ pointerId: 1, button: 0, clientX: x, clientY: y, target: null, preventDefault() {}, ...extra });
+const pointer = (x, y, extra = {}) => ({ pointerId: 1, button: 0, clientX: x, clientY: y, target: null, preventDefault() {}, stopPropagation() {}, ...extra });
 
 // Press at (x, y) on a target, move through the points, release at the last one; keys apply throughout.
 function gesture(target, points, keys = {}) {
@@ -227,4 +227,41 @@ test("presses 510 ms apart open a formula's editor but not a text frame's", () =
     now += 2000;
   }
   assert.deepEqual(run("openedEditors"), ["formula:f"]);
+});
+
+test("gradient handles: each handle's rule, and a dragged inner stop kept between its neighbours in one step", () => {
+  const stops = [{ color: "#ff0000", offset: 0 }, { color: "#00ff00", offset: 50 }, { color: "#0000ff", offset: 100 }];
+  const shape = (style) => ({ id: "g", type: "shape", x: 100, y: 100, width: 200, height: 100,
+    style: { fillType: "gradient", gradientStops: stops, ...style } });
+  const changes = (style, handle, norm) => run("gradientHandleChanges(value.object, value.handle, value.norm)", { object: shape(style), handle, norm });
+  const cases = [
+    [{ gradientType: "linear" }, "end", { x: 50, y: 0 }, { gradientAngle: 0 }],
+    [{ gradientType: "linear" }, "end", { x: 100, y: 50 }, { gradientAngle: 90 }],
+    [{ gradientType: "linear" }, "start", { x: 100, y: 50 }, { gradientAngle: 270 }],
+    [{ gradientType: "radial" }, "center", { x: 30, y: 140 }, { gradientCenterX: 30, gradientCenterY: 100 }],
+    [{ gradientType: "radial" }, "radius-x", { x: 100, y: 50 }, { gradientCustomSize: true, gradientRadiusX: 100, gradientRadiusY: 100 }],
+    [{ gradientType: "radial", gradientShape: "ellipse" }, "radius-x", { x: 90, y: 10 }, { gradientCustomSize: true, gradientRadiusX: 40 }],
+    [{ gradientType: "radial", gradientShape: "ellipse" }, "radius-x", { x: 50.5, y: 50 }, { gradientCustomSize: true, gradientRadiusX: 2 }],
+    [{ gradientType: "radial", gradientShape: "ellipse" }, "radius-y", { x: 50, y: 0 }, { gradientCustomSize: true, gradientRadiusY: 50 }],
+    [{ gradientType: "diamond" }, "angle", { x: 50, y: 100 }, { gradientAngle: 180 }],
+    [{ gradientType: "diamond" }, "angle", { x: 50, y: 50 }, {}],
+  ];
+  for (const [style, handle, norm, expected] of cases) assert.deepEqual(changes(style, handle, norm), expected, `${style.gradientType} ${handle} ${JSON.stringify(norm)}`);
+  const radialStop = run("gradientStopOffsetAt(value, 1, { x: 75, y: 50 })", shape({ gradientType: "radial" }));
+  assert.equal(radialStop, Math.round((50 / Math.hypot(100, 50)) * 10000) / 100, "distance from the centre over the radius");
+  assert.equal(run("gradientStopOffsetAt(value, 0, { x: 75, y: 50 })", shape({ gradientType: "linear" })), null, "end stops stay");
+
+  fresh([shape({ gradientType: "linear", gradientAngle: 90 })]);
+  run("setSelection(['g'], 'g'); renderAll()");
+  const handle = () => doc.querySelector('.gradient-edit-overlay[data-gradient-object="g"] [data-gradient-stop-index="1"]');
+  assert.ok(handle(), "the inner stop has a handle");
+  gesture(handle(), [[200, 150], [250, 150]]);
+  assert.equal(object("g").style.gradientStops[1].offset, 75);
+  assert.equal(run("history.length"), 2, "one step for the drag");
+  gesture(handle(), [[250, 150], [400, 150]]);
+  assert.equal(object("g").style.gradientStops[1].offset, 99, "kept 1 below the last stop");
+  assert.deepEqual(run("[...selectedObjectIds]"), ["g"], "the press did not start a move or change the selection");
+  assert.deepEqual([object("g").x, object("g").y], [100, 100]);
+  gesture(handle(), [[300, 150]]);
+  assert.equal(run("history.length"), 3, "a press without a drag adds no step");
 });

@@ -9,7 +9,7 @@ const { loadEditorApp } = require("./support/editor-app");
 const STAND_INS = `
 const standInCalls = [];
 function insertAsset(...args) { standInCalls.push(["insertAsset", ...args]); }
-function openQrCodeDialog(id) { standInCalls.push(["openQrCodeDialog", id]); }
+function editQrCodeObject(object) { standInCalls.push(["editQrCodeObject", object.id]); }
 function beginImageCropEdit(id) { standInCalls.push(["beginImageCropEdit", id]); }
 function openChartEditor(object) { standInCalls.push(["openChartEditor", object.id]); }
 function pickMedia(kind) { standInCalls.push(["pickMedia", kind]); return Promise.resolve({ dataUrl: "data:image/png;base64,AAAA", name: "new.png", size: 3 }); }
@@ -129,7 +129,7 @@ test("the double-click chain opens the editor of what lies under the pointer", (
     return event;
   };
   assert.equal(dblclick("qr").defaultPrevented, true);
-  assert.deepEqual(app.calls(), [["openQrCodeDialog", "qr"]], "a QR code opens its dialog, not the crop");
+  assert.deepEqual(app.calls(), [["editQrCodeObject", "qr"]], "a QR code opens its dialog, not the crop");
   assert.deepEqual([...app.run("selectedObjectIds")], ["qr"]);
   dblclick("photo");
   assert.deepEqual(app.calls(), [["beginImageCropEdit", "photo"]]);

@@ -11,10 +11,11 @@ function launchDeckScript(deck) {
   };`;
 }
 
-// Answers once the editor shows the deck (its title, and at least `objects` object views).
-async function openDeck(browser, deck, { objects = 1 } = {}) {
+// Answers once the editor shows the deck (its title, and at least `objects` object views); `init` is
+// more script run before the page's own.
+async function openDeck(browser, deck, { objects = 1, init = "" } = {}) {
   const page = await browser.open("editor/index-zunda.html", { viewport: { width: 1600, height: 1000 } });
-  await page.addInitScript(launchDeckScript(deck));
+  await page.addInitScript(launchDeckScript(deck) + init);
   await page.reload();
   await page.waitForFunction(([title, count]) => window.TarvoSlidesEditor
     && window.TarvoSlidesEditor.getProjectSnapshot().metadata.title === title

@@ -21,9 +21,8 @@ function createSlidesEditorInterface() {
     },
     insertLink: () => editSelectedObjectLink(),
     openSymbolPicker: (anchor) => openSymbolPicker(anchor),
-    createQrCode: () => Promise.resolve(typeof createQrCodeObject === "function" ? createQrCodeObject() : false),
-    // Barcodes are made in their own dialog; until it is on the page nothing is inserted.
-    createBarcode: () => Promise.resolve(typeof createBarcodeObject === "function" ? createBarcodeObject() : false),
+    createQrCode: () => createQrCodeObject(),
+    createBarcode: () => createBarcodeObject(),
     getProjectSnapshot: () => (project ? presentationCore().clone(project) : null),
     setPresentationRecording(metadata) {
       if (!project) return false;

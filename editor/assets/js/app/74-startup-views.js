@@ -14,6 +14,7 @@ function installStartupSeams() {
     showToast,
     confirm: askEditorQuestion,
     promptText: openTextInputDialog,
+    pickImage: pickPlaceholderImage,
   });
 }
 

@@ -1,8 +1,8 @@
 // Pointer gestures on the canvas: the press decides what the gesture is (select, move, resize, rotate,
-// drag a line end, resize a multi-selection, draw a marquee, drag a guide), the drag updates the
-// nodes in place, and the release commits at most one history step and redraws. One gesture runs
-// at a time; other pointers are ignored until it ends. Modes owned by other tools are handed to them
-// when they are on the page.
+// drag a line end, resize a multi-selection, draw a marquee, drag a guide or a gradient handle), the
+// drag updates the nodes in place, and the release commits at most one history step and redraws. One
+// gesture runs at a time; other pointers are ignored until it ends. Modes owned by other tools are
+// handed to them when they are on the page.
 
 const INLINE_EDITOR_CLASSES = Object.freeze(["inline-text-editing", "inline-flowchart-editing", "inline-shape-editing",
   "inline-button-editing", "inline-table-cell-editing"]);
@@ -120,6 +120,8 @@ function handleCanvasPointerDown(event) {
     beginGuideDrag(event, guide.dataset.guideId);
     return;
   }
+  const gradientHandleNode = target && target.closest(".gradient-edit-handle");
+  if (gradientHandleNode && primary && beginGradientDrag(event, gradientHandleNode)) return;
   const multiHandle = target && target.closest("[data-multi-handle]");
   if (multiHandle && selectedObjectIds.size > 1) {
     if (!selectedObjects().some((object) => object.locked === true) && primary) beginMultiResize(event, multiHandle.dataset.multiHandle);
@@ -292,19 +294,19 @@ function forgetSecondPress(objectId) {
   }
 }
 
-// The editor of an object that is edited in a dialog, when that editor is on the page.
+// The editor of an object that is edited in a dialog.
 function openObjectEditor(object) {
   const kind = object.type === "comment" ? "comment" : dialogEditorKind(object);
   const openers = {
-    formula: typeof openFormulaEditor === "function" ? openFormulaEditor : null,
+    formula: openFormulaEditor,
     chart: () => openChartEditorOf(object),
-    web: typeof openWebObjectDialog === "function" ? openWebObjectDialog : null,
-    qr: typeof openQrCodeDialog === "function" ? openQrCodeDialog : (objectId) => editQrCodeObject(objectByIdInScope(objectId)),
-    barcode: typeof openBarcodeDialog === "function" ? openBarcodeDialog : null,
-    comment: typeof openCommentEditor === "function" ? openCommentEditor : null,
+    web: editWebObject,
+    qr: editQrCodeObject,
+    barcode: editBarcodeObject,
+    comment: openCommentEditor,
   };
   const open = openers[kind];
-  if (open) open(object.id);
+  if (open) open(object);
 }
 
 function beginObjectGesture(event, object, target) {

@@ -23,7 +23,7 @@ function renderBlendSelectionOverlay() {
       if (draw) {
         draw(box, { rotateTitle: ruleText("rotate", "Rotate"), rotationAtBottom: rotationHandleAtBottom(object), selectionBox: false });
       }
-      if (typeof renderGradientHandles === "function") renderGradientHandles(box, object);
+      appendGradientCanvasHandles(box, object);
     }
   }
   canvas.append(box);

@@ -1,5 +1,6 @@
 // Inserting objects that are not drawn with the pointer: every type placed at its default, tables of a
-// chosen size, pictures, video and sound picked from a file, web pages, comments and QR codes. Each
+// chosen size, pictures, video and sound picked from a file, web pages, comments and QR codes (barcodes,
+// comments and formulas are edited in 86-object-dialogs.js and 86-formula-editor.js). Each
 // insertion lands in the layer being edited, selects the new object alone, returns the tool to select
 // and makes one history step.
 
@@ -36,7 +37,7 @@ function createComment() {
   object.x = Math.max(16, pageWidth() - 32 - 32);
   object.y = 32;
   insertNewObject(object);
-  if (typeof openCommentEditor === "function") setTimeout(() => openCommentEditor(object), 0);
+  setTimeout(() => openCommentEditor(object), 0);
   return true;
 }
 
@@ -108,6 +109,14 @@ async function editQrCodeObject(object) {
 function openChartEditorOf(object) {
   if (typeof openChartEditor === "function") return openChartEditor(object);
   return editorSeams.openChartDataEditor(object);
+}
+
+// A picture for a layout placeholder, picked like any picture, with its natural size; null when none.
+async function pickPlaceholderImage() {
+  const media = await pickMedia("image");
+  if (!media) return null;
+  const natural = await applyNaturalPictureSize({ content: {} }, media.dataUrl);
+  return { dataUrl: media.dataUrl, fileName: media.name, naturalWidth: natural ? natural.width : 0, naturalHeight: natural ? natural.height : 0 };
 }
 
 // ---- helpers

@@ -24,8 +24,6 @@ const EDITOR_OPTIONAL_OPERATIONS = Object.freeze({
   insertAsset: typeof insertAsset === "function" ? insertAsset : null,
   matchSelectedSize: typeof matchSelectedSize === "function" ? matchSelectedSize : null,
   openAssetRecorder: typeof openAssetRecorder === "function" ? openAssetRecorder : null,
-  openBarcodeDialog: typeof openBarcodeDialog === "function" ? openBarcodeDialog : null,
-  openFormulaEditor: typeof openFormulaEditor === "function" ? openFormulaEditor : null,
   openProjectStatusDialog: typeof openProjectStatusDialog === "function" ? openProjectStatusDialog : null,
   removeRecentAsset: typeof removeRecentAsset === "function" ? removeRecentAsset : null,
   removeStoredProjectAsset: typeof removeStoredProjectAsset === "function" ? removeStoredProjectAsset : null,
@@ -127,7 +125,7 @@ function canvasDoubleClickRule(event) {
     case "formula":
       return () => {
         setSelection([object.id], object.id);
-        callPageOperation("openFormulaEditor", object.id);
+        openFormulaEditor(object);
       };
     case "chart":
       return () => {
@@ -135,6 +133,7 @@ function canvasDoubleClickRule(event) {
         openChartEditorOf(object);
       };
     case "image": return () => openImageEditor(object);
+    case "web": return () => editWebObject(object);
     case "shape": return () => callPageOperation("beginShapeTextEdit", object.id);
     case "path": return () => callPageOperation("beginPathEdit", object.id);
     default:
@@ -157,12 +156,8 @@ function openImageEditor(object) {
   if (code === "qr" || code === "barcode") {
     setSelection([object.id], object.id);
     renderSelectionAfterChange();
-    if (code === "qr") {
-      if (typeof openQrCodeDialog === "function") openQrCodeDialog(object.id);
-      else editQrCodeObject(object);
-    } else {
-      callPageOperation("openBarcodeDialog", object.id);
-    }
+    if (code === "qr") editQrCodeObject(object);
+    else editBarcodeObject(object);
     return;
   }
   callPageOperation("beginImageCropEdit", object.id);
