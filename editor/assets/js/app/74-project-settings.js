@@ -149,17 +149,15 @@ function typographyPreviewStyle(typography) {
     fontWeight: String(typography.fontWeight),
     lineHeight: String(typography.lineHeight),
     fontSize: `${Math.min(typography.fontSize, TYPOGRAPHY_PREVIEW_MAX_PX)}px`,
-    background: relativeLuminance(typography.color) > TYPOGRAPHY_PREVIEW_LIGHT_LUMINANCE ? "#344054" : "#ffffff",
+    background: hexLuminance(typography.color) > TYPOGRAPHY_PREVIEW_LIGHT_LUMINANCE ? "#344054" : "#ffffff",
   };
 }
 
-function relativeLuminance(hex) {
+// The luminance of a hex colour, by the contrast check's own formula.
+function hexLuminance(hex) {
   const color = normalizeHexColor(hex, "#000000");
-  const [r, g, b] = [1, 3, 5].map((start) => {
-    const c = parseInt(color.slice(start, start + 2), 16) / 255;
-    return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-  });
-  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  const [r, g, b] = [1, 3, 5].map((start) => parseInt(color.slice(start, start + 2), 16));
+  return relativeLuminance({ r, g, b });
 }
 
 // ---- palette

@@ -85,7 +85,7 @@ async function runDynamicPropertyAction(action) {
   else if (action === "fill-image-clear") changed = Object.assign(object.style, { fillImageSrc: "", fillImageFileName: "", fillType: "color" }) && true;
   else if (action === "poster") changed = await setVideoPoster(object);
   else if (action === "poster-clear") changed = Object.assign(object.content, { posterSrc: "", posterFileName: "" }) && true;
-  else if (action === "reset-crop") changed = resetImageCrop(object);
+  else if (action === "reset-crop") changed = clearImageCrop(object);
   else if (action === "captions-import") changed = await importCaptionsFile(object);
   else if (action === "captions-clear") changed = Object.assign(object.accessibility, { captionsVtt: "", captionsFileName: "" }) && true;
   if (!changed) return false;
@@ -255,7 +255,7 @@ async function setVideoPoster(object) {
   return true;
 }
 
-function resetImageCrop(object) {
+function clearImageCrop(object) {
   Object.assign(object.style, { cropManual: false, cropImageX: 0, cropImageY: 0, cropImageWidth: 0, cropImageHeight: 0,
     cropZoom: 100, cropX: 50, cropY: 50 });
   delete object.content.crop;
