@@ -18,7 +18,7 @@ function projectFolder() {
 
 function answerCloseQuestion(host, selector) {
   return until(() => host.evaluate(`
-    const button = document.querySelector(".tarvo-close-question ${selector}");
+    const button = document.querySelector(".tarvo-unsaved-dialog ${selector}");
     if (!button) return false;
     setTimeout(() => button.click(), 50);
     return true;`), { what: "the close question" });
@@ -101,7 +101,7 @@ test("closing a dirty window: Discard closes it and removes the recovery copy", 
       return Boolean(await tarvoDesktop.getRecovery());`);
     assert.equal(stored, true);
     await host.requestClose();
-    await answerCloseQuestion(host, "[data-tarvo-close-discard]");
+    await answerCloseQuestion(host, "[data-unsaved-answer=discard]");
     assert.equal((await host.exited).code, 0);
   } finally {
     await host.stop();
@@ -125,13 +125,13 @@ test("closing a dirty window: Cancel keeps it open; Save writes a verified archi
     await host.evaluate(CHANGE);
     saved = await host.evaluate(SNAPSHOT);
     await host.requestClose();
-    await answerCloseQuestion(host, "[data-tarvo-dialog-cancel]");
-    await until(() => host.evaluate(`return !document.querySelector(".tarvo-close-question");`), { what: "the answered question" });
+    await answerCloseQuestion(host, "[data-unsaved-answer=cancel]");
+    await until(() => host.evaluate(`return !document.querySelector(".tarvo-unsaved-dialog");`), { what: "the answered question" });
     assert.equal(await host.evaluate("return document.title;"), "New presentation * — Tarvo Slidora", "the window stays open");
 
     await host.answerFileDialog(file);
     await host.requestClose();
-    await answerCloseQuestion(host, "[data-tarvo-dialog-apply]");
+    await answerCloseQuestion(host, "[data-unsaved-answer=save]");
     await signOwner(host);
     assert.equal((await host.exited).code, 0);
   } finally {

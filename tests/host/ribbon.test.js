@@ -126,13 +126,10 @@ test("the ribbon in the real window inserts and sizes a text frame, saves and co
   await press(host, "#createNewProjectButton");
   await until(async () => (await objectCount()) === 0, { what: "the new presentation" });
 
-  // The new presentation is unsaved: File → Open asks first (not saving, then discarding), then opens the copy.
+  // The new presentation is unsaved: File → Open asks first ("Don’t Save" discards it), then opens the copy.
   await host.answerFileDialog(copy);
   await press(host, '[data-ribbon-panel="file"] [data-slides-command="file-open"]');
-  for (const [question, answer] of [["Save changes before continuing?", false], ["Discard unsaved changes?", true]]) {
-    await until(() => host.events.some((event) => event.event === "dialog" && event.text === question), { what: `the question "${question}"` });
-    await host.answerDialog(answer);
-  }
+  await press(host, ".tarvo-unsaved-dialog [data-unsaved-answer=discard]");
   await until(async () => (await objectCount()) === 1, { what: "the copy opened by File → Open" });
   assert.equal(await host.evaluate("return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects[0].style.fontSize;"), 30);
 });

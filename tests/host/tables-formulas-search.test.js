@@ -90,6 +90,10 @@ test("formulas, charts, table cells and find and replace in the host window", as
     assert.ok(Math.abs(fitted.width - (fitted.shownWidth + 24)) <= 3, JSON.stringify(fitted));
     assert.ok(Math.abs(fitted.height - (fitted.shownHeight + 24)) <= 3, JSON.stringify(fitted));
     assert.deepEqual(fitted.natural, [fitted.width, fitted.height]);
+    // A new formula opens its editor; cancelling it keeps the formula as inserted.
+    await until(() => host.evaluate(`const cancel = document.querySelector(".formula-editor-dialog [data-dialog-action=cancel]");
+      if (cancel) cancel.click();
+      return Boolean(cancel);`), { what: "the new formula's editor" });
     await host.evaluate(`return TarvoSlidesEditor.execute("undo");`);
 
     const chart = await until(() => host.evaluate(`

@@ -458,7 +458,8 @@
     const settings = window.TarvoSettings;
     const hasSettingsQuestion = settings && typeof settings.confirmUnsavedChanges === "function";
     const ui = window.TarvoUI;
-    if (!hasSettingsQuestion && ui && typeof ui.createDialog === "function") return askWithKit(ui);
+    if (hasSettingsQuestion) return settings.confirmUnsavedChanges();
+    if (ui && typeof ui.createDialog === "function") return askWithKit(ui);
     return Promise.resolve(typeof web.confirmReplace === "function" ? web.confirmReplace() : "cancel");
   }
 
