@@ -66,15 +66,8 @@ function applyObjectField(field, text, commit) {
   } else {
     return false;
   }
-  renderCanvas();
-  if (commit) {
-    commitHistory();
-    editorSeams.renderSlideList();
-    renderLayers();
-    renderObjectProperties();
-  } else {
-    setDirty(true);
-  }
+  redrawAfterInspectorChange(commit);
+  if (!commit) setDirty(true);
   return true;
 }
 
@@ -138,14 +131,18 @@ function applyMultiAppearanceRow(rowId, text, commit) {
       Object.assign(object.style, { radius, radiusTL: radius, radiusTR: radius, radiusBR: radius, radiusBL: radius, radiusLinked: true });
     }
   }
-  renderCanvas();
-  if (commit) {
-    commitHistory();
-    editorSeams.renderSlideList();
-    renderLayers();
-    renderObjectProperties();
-  }
+  redrawAfterInspectorChange(commit);
   return true;
+}
+
+// The canvas at once; a committed change also becomes a history step and refreshes the lists and panel.
+function redrawAfterInspectorChange(commit) {
+  renderCanvas();
+  if (!commit) return;
+  commitHistory();
+  editorSeams.renderSlideList();
+  renderLayers();
+  renderObjectProperties();
 }
 
 // Stored open/closed states win over each group's default; a group with no content is not shown.
