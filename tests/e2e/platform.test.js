@@ -10,6 +10,8 @@ test("the editor page installs the web platform", async (t) => {
   t.after(() => browser.close());
   const page = await browser.open("editor/index-zunda.html");
   await page.waitForLoadState("load");
+  // The start-up offers and then clears a recovery copy it finds; probing the store before it ends races it.
+  await page.waitForFunction(() => document.documentElement.getAttribute("data-tarvo-editor-settled") === "1");
 
   const installed = await page.evaluate(() => ({
     mode: window.TarvoPlatform.mode,
