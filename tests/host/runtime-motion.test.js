@@ -1,7 +1,7 @@
 "use strict";
 // Motion and interaction in the real preview window with real key presses: a click group reveals its
 // object, the arrow key then moves on with the slide's transition playing, and a linked object jumps to
-// its slide on Enter.
+// its slide on Enter, where another fades itself out on Enter.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { until } = require("./support/waits");
@@ -16,11 +16,11 @@ const deck = {
       animationSequence: [{ objectId: "reveal", phase: "enter", type: "zoom", trigger: "on-click", duration: 0.4 }] },
     { id: "s2", name: "Pushed", transition: { type: "push-left", duration: 1.5 },
       objects: [box("jump", { content: { actionLink: { type: "slide", target: "s3" } } })] },
-    { id: "s3", name: "Target", objects: [] },
+    { id: "s3", name: "Target", objects: [box("fading", { content: { actionLink: { type: "web", target: "", action: "fade-out" } } })] },
   ],
 };
 
-test("the preview window plays a click group, a transition on the arrow key and a slide link", async (t) => {
+test("the preview window plays a click group, a transition on the arrow key, a slide link and a fade-out link", async (t) => {
   const { page } = await startPreview(t, deck, { title: "Motion", keys: true });
   const slideName = `return document.querySelector(".tarvo-runtime-stage").getAttribute("aria-label");`;
   await until(() => page(`return document.hasFocus() && document.activeElement === document.querySelector("#previewWindowHost > *");`),
@@ -47,4 +47,11 @@ test("the preview window plays a click group, a transition on the arrow key and 
   await page(`document.querySelector("[data-object-id='jump']").focus(); return null;`);
   press("Return");
   assert.equal(await until(async () => { const name = await page(slideName); return name === "Target" && name; }, { what: "the link to jump" }), "Target");
+
+  await page(`document.querySelector("[data-object-id='fading']").focus(); return null;`);
+  press("Return");
+  await until(() => page(`const visual = document.querySelector("[data-object-id='fading'] .runtime-object-visual");
+    return getComputedStyle(visual).opacity === "0" && visual.getAnimations().every((animation) => animation.playState === "finished");`),
+  { what: "the linked object to fade out" });
+  assert.equal(await page(slideName), "Target", "fading out stays on the slide");
 });
