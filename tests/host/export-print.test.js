@@ -1,5 +1,5 @@
 // PDF export and printing of whole decks in the real host: the editor's slides become a PDF of one
-// page a slide at slide size, written where the save dialog points, and Print opens a print window
+// page a slide at slide size (pictures keep their adjustments), written where the save dialog points, and Print opens a print window
 // whose print job (sent to a file by the host's test switch) holds one page a slide.
 "use strict";
 const test = require("node:test");
@@ -7,27 +7,8 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { execFileSync } = require("node:child_process");
 const { startEditor, until } = require("./support/editor");
-
-// Pages, each page's size in points and the colour at the middle of each page.
-function describePdf(file) {
-  const info = execFileSync("pdfinfo", ["-f", "1", "-l", "100", file], { encoding: "utf8" });
-  const sizes = [...info.matchAll(/Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts/g)].map((match) => [Number(match[1]), Number(match[2])]);
-  const middles = [];
-  for (let page = 1; page <= sizes.length; page += 1) {
-    const ppm = execFileSync("pdftoppm", ["-r", "10", "-f", String(page), "-l", String(page), "-singlefile", file]);
-    middles.push(middlePixel(ppm));
-  }
-  return { pages: Number(/Pages:\s+(\d+)/.exec(info)[1]), sizes, middles };
-}
-
-function middlePixel(ppm) {
-  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.subarray(0, 64).toString("latin1"));
-  const [width, height] = [Number(header[1]), Number(header[2])];
-  const at = header[0].length + (Math.floor(height / 2) * width + Math.floor(width / 2)) * 3;
-  return [...ppm.subarray(at, at + 3)].map((value) => value.toString(16).padStart(2, "0")).join("");
-}
+const { describePdfFile } = require("./support/pdf");
 
 const near = (a, b) => Math.abs(a - b) < 1;
 
@@ -47,7 +28,7 @@ function colouredDeck(colours) {
   };
 }
 
-test("a three-slide deck becomes a three-page PDF of slide size, in slide order", async (t) => {
+test("a deck becomes a PDF of one page a slide at slide size, in slide order, pictures with their adjustments", async (t) => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-export-"));
   const host = await startEditor();
   t.after(async () => {
@@ -56,12 +37,24 @@ test("a three-slide deck becomes a three-page PDF of slide size, in slide order"
   });
   const file = path.join(folder, "deck.pdf");
   await host.answerFileDialog(file);
-  const result = await host.evaluate(`return tarvoDesktop.exportPdf(${JSON.stringify(colouredDeck(["#ff0000", "#00ff00", "#0000ff"]))}, "Export check", {});`);
+  // A mid-grey picture whose red curve lifts every red value to full: red only through the filter.
+  const deck = colouredDeck(["#ff0000", "#00ff00", "#0000ff"]);
+  deck.slides.push({ id: "slide-curves", name: "Curves", background: { color: "#ffffff" }, objects: [{ id: "grey", type: "image",
+    x: 0, y: 0, width: 960, height: 540, content: { src: "GREY" }, style: { imageCurves: { red: [[0, 1], [1, 1]] } } }] });
+  const result = await host.evaluate(`const canvas = document.createElement("canvas");
+    canvas.width = 96; canvas.height = 54;
+    const context = canvas.getContext("2d");
+    context.fillStyle = "#808080"; context.fillRect(0, 0, 96, 54);
+    const deck = ${JSON.stringify(deck)};
+    deck.slides[3].objects[0].content.src = canvas.toDataURL("image/png");
+    return tarvoDesktop.exportPdf(deck, "Export check", {});`);
   assert.deepEqual(result, { canceled: false, path: file, name: "deck.pdf" });
-  const pdf = describePdf(file);
-  assert.equal(pdf.pages, 3);
+  const pdf = describePdfFile(file);
+  assert.equal(pdf.pages, 4);
   for (const [width, height] of pdf.sizes) assert.ok(near(width, 720) && near(height, 405), `${width} x ${height}`);
-  assert.deepEqual(pdf.middles, ["ff0000", "00ff00", "0000ff"]);
+  assert.deepEqual(pdf.middles.slice(0, 3), ["ff0000", "00ff00", "0000ff"]);
+  const [red, green, blue] = pdf.middles[3].match(/../g).map((pair) => parseInt(pair, 16));
+  assert.ok(red > 240 && Math.abs(green - 128) < 12 && Math.abs(blue - 128) < 12, `the curve reaches the page: ${pdf.middles[3]}`);
 });
 
 test("Print opens a print window whose job prints ten pages of slide size", async (t) => {
@@ -78,7 +71,7 @@ test("Print opens a print window whose job prints ten pages of slide size", asyn
   const pdf = await until(() => {
     if (!fs.existsSync(file)) return null;
     try {
-      const described = describePdf(file);
+      const described = describePdfFile(file);
       return described.pages === 10 ? described : null;
     } catch {
       return null;
@@ -117,7 +110,7 @@ test("the editor's export dialog writes every slide of the open deck to a PDF", 
       ? [document.getElementById("exportProgressStatus").textContent, document.getElementById("exportProgressDetail").textContent] : null;`),
   { timeout: 90000, what: "the export to finish" });
   assert.deepEqual(status, ["Export complete.", ""]);
-  const pdf = describePdf(file);
+  const pdf = describePdfFile(file);
   assert.equal(pdf.pages, 3);
   const [width, height] = [slides[1] * 0.75, slides[2] * 0.75];
   for (const [w, h] of pdf.sizes) assert.ok(near(w, width) && near(h, height), `${w} x ${h}`);

@@ -1,0 +1,39 @@
+"use strict";
+// Reads PDFs the host wrote through poppler's tools: the page count, each page's size in points and the
+// colour at the middle of each page as pdftoppm renders it.
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { execFileSync } = require("node:child_process");
+
+function describePdfFile(file, { resolution = 10 } = {}) {
+  const info = execFileSync("pdfinfo", ["-f", "1", "-l", "100", file], { encoding: "utf8" });
+  const sizes = [...info.matchAll(/Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts/g)].map((match) => [Number(match[1]), Number(match[2])]);
+  const middles = sizes.map((_, index) => {
+    const page = String(index + 1);
+    return middlePixel(execFileSync("pdftoppm", ["-r", String(resolution), "-f", page, "-l", page, "-singlefile", file]));
+  });
+  return { pages: Number(/Pages:\s+(\d+)/.exec(info)[1]), sizes, middles };
+}
+
+// The same for PDF bytes held in memory, with the first bytes that should read "%PDF-".
+function describePdfBytes(bytes, options) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-pdf-check-"));
+  try {
+    const file = path.join(folder, "check.pdf");
+    fs.writeFileSync(file, bytes);
+    return { signature: bytes.subarray(0, 5).toString("latin1"), ...describePdfFile(file, options) };
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// The RGB of the centre pixel of a binary PPM ("P6 width height 255" then the pixels), as "rrggbb".
+function middlePixel(ppm) {
+  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.subarray(0, 64).toString("latin1"));
+  const [width, height] = [Number(header[1]), Number(header[2])];
+  const at = header[0].length + (Math.floor(height / 2) * width + Math.floor(width / 2)) * 3;
+  return [...ppm.subarray(at, at + 3)].map((value) => value.toString(16).padStart(2, "0")).join("");
+}
+
+module.exports = { describePdfFile, describePdfBytes };
