@@ -1,14 +1,17 @@
 // PDF export and printing of whole decks in the real host: the editor's slides become a PDF of one
 // page a slide at slide size (pictures keep their adjustments), written where the save dialog points, and Print opens a print window
-// whose print job (sent to a file by the host's test switch) holds one page a slide.
+// whose print job (sent to a file by the host's test switch) holds one page a slide. A deck with a
+// validation error is not exported: the status dialog lists it, and a missing picture is located again there.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { startEditor, until } = require("./support/editor");
+const { startEditor, until, writeProjectThroughHost } = require("./support/editor");
 const { describePdfFile } = require("./support/pdf");
+
+const PIXEL_PNG = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
 
 const near = (a, b) => Math.abs(a - b) < 1;
 
@@ -114,4 +117,40 @@ test("the editor's export dialog writes every slide of the open deck to a PDF", 
   assert.equal(pdf.pages, 3);
   const [width, height] = [slides[1] * 0.75, slides[2] * 0.75];
   for (const [w, h] of pdf.sizes) assert.ok(near(w, width) && near(h, height), `${w} x ${h}`);
+});
+
+test("a deck with a broken formula is not exported; its status lists the error and a missing picture is located again", async (t) => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-export-blocked-"));
+  const deck = colouredDeck(["#ffffff"]);
+  deck.slides[0].objects.push(
+    { id: "sum", name: "Sum", type: "formula", x: 20, y: 20, width: 200, height: 80, content: { latex: "\\frac{1" } },
+    { id: "logo", name: "Logo", type: "image", x: 300, y: 20, width: 100, height: 100, content: { src: "" } });
+  const project = path.join(folder, "blocked.tslid");
+  await writeProjectThroughHost(project, deck);
+  const picture = path.join(folder, "logo.png");
+  fs.writeFileSync(picture, Buffer.from(PIXEL_PNG, "base64"));
+  const host = await startEditor({ args: [project] });
+  t.after(async () => {
+    await host.stop();
+    fs.rmSync(folder, { recursive: true, force: true });
+  });
+  const badge = `return document.getElementById("projectStatusLabel").textContent;`;
+  assert.equal(await until(async () => { const text = await host.evaluate(badge); return text.includes("missing") && text; },
+    { what: "the badge of the opened deck" }), "⚠ 1 slides · 1 missing");
+
+  await host.evaluate(`setTimeout(() => TarvoSlidesEditor.execute("file-export"), 0); return null;`);
+  await until(() => host.evaluate(`return !document.getElementById("exportDialog").classList.contains("hidden")
+    && document.getElementById("exportFormatSelect").value === "pdf";`), { what: "the export dialog" });
+  await host.evaluate(`setTimeout(() => document.getElementById("confirmExportButton").click(), 0); return null;`);
+  const errors = await until(() => host.evaluate(`const dialog = document.getElementById("projectStatusDialog");
+    return !dialog.classList.contains("hidden") && [...dialog.querySelectorAll(".project-status-errors li")].map((item) => item.textContent);`),
+  { what: "the status dialog of the blocked export" });
+  assert.deepEqual(errors, ["Formula “Sum” contains invalid LaTeX."]);
+  assert.deepEqual(fs.readdirSync(folder).sort(), ["blocked.tslid", "logo.png"], "nothing was exported");
+
+  await host.answerFileDialog(picture);
+  await host.evaluate(`setTimeout(() => document.querySelector("#missingAssetsList .missing-asset-row button").click(), 0); return null;`);
+  await until(async () => (await host.evaluate(badge)) === "Project status", { what: "the located picture" });
+  assert.match(await host.evaluate(`return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.find((item) => item.id === "logo").content.src;`),
+    /^data:image\/png;base64,/);
 });
