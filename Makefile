@@ -26,7 +26,7 @@ test: build
 	scripts/test
 
 bench: build
-	scripts/bench
+	scripts/bench $(BENCH)
 
 fuzz: build
 	host/fuzz/run-fuzz.sh 300

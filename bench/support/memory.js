@@ -1,4 +1,5 @@
-// Peak memory (VmHWM) of the host process and of the WebKit web processes it starts, read from /proc.
+// Memory of the host and of the WebKit processes it starts, read from /proc: each process's peak
+// (VmHWM), and the whole tree's proportional set size sampled while a measurement runs.
 "use strict";
 
 const fs = require("node:fs");
@@ -48,6 +49,34 @@ function webPeakKb(hostPid) {
   return peak;
 }
 
+// Proportional set size, so libraries and buffers the processes share are counted once, not per process.
+function pssKb(pid) {
+  try {
+    const match = /^Pss:\s+(\d+) kB/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"));
+    return match ? Number(match[1]) : 0;
+  } catch {
+    return 0;
+  }
+}
+
+// The host with its web and network processes, now.
+function treeKb(root) {
+  return [root, ...descendants(root)].reduce((sum, pid) => sum + pssKb(pid), 0);
+}
+
+// Samples the tree until `stop()`, which answers the largest total seen (a short peak between two
+// samples can be missed; 25 ms is finer than any copy of a large payload).
+function sampleTreePeak(root, intervalMs = 25) {
+  let peak = treeKb(root);
+  const timer = setInterval(() => { peak = Math.max(peak, treeKb(root)); }, intervalMs);
+  return {
+    stop() {
+      clearInterval(timer);
+      return Math.max(peak, treeKb(root));
+    },
+  };
+}
+
 const mb = (kb) => `${(kb / 1024).toFixed(0)} MB`;
 
-module.exports = { peakKb, webPeakKb, mb };
+module.exports = { peakKb, webPeakKb, treeKb, sampleTreePeak, mb };
