@@ -13,7 +13,7 @@ pages: setup
 
 build: pages
 	npx --no-install eslint --no-warn-ignored build/web/editor/assets/js/app.js build/web/editor/assets/js/slides-profile.js build/web/editor/assets/js/tarvo-office/tarvo-ui.js \
-	  build/web/editor/assets/js/tarvo-office/tarvo-charts.js \
+	  build/web/editor/assets/js/tarvo-office/tarvo-charts.js build/web/editor/assets/js/slidora-chart-format-panel.js \
 	  build/web/editor/assets/js/tarvo-office/tarvo-graphics.js \
 	  build/web/editor/assets/js/runtime.js build/web/editor/assets/js/presentation-core.js build/web/editor/assets/js/dtp-text-flow.js build/web/preview/*.js build/web/viewer/*.js
 	cmake --build build/cmake

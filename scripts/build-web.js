@@ -17,6 +17,7 @@ const pageRoots = ["editor", "preview", "viewer", "assets"];
 const assembledScripts = [
   "editor/assets/js/app",
   "editor/assets/js/slides-profile",
+  "editor/assets/js/slidora-chart-format-panel",
   "editor/assets/js/tarvo-office/tarvo-ui",
   "editor/assets/js/tarvo-office/tarvo-charts",
   "editor/assets/js/tarvo-office/tarvo-graphics",

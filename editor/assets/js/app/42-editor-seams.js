@@ -45,6 +45,7 @@ const editorSeams = {
   resumeInlineEditing() {},
   startTextEditing() {},
   openChartDataEditor() {},
+  openChartEditor() {},
   // Media: a picture for a layout placeholder, {dataUrl, fileName, naturalWidth, naturalHeight} or null.
   pickImage() {
     return Promise.resolve(null);

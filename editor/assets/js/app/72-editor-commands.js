@@ -150,7 +150,7 @@ const EDITOR_COMMANDS = {
   "image-frame-radius": (payload) => (typeof updateImageFrameAdjustment === "function" ? updateImageFrameAdjustment("radius", payload.value) : false),
   "chart-edit"() {
     const charts = ribbonSelectedObjects().filter((object) => object.type === "chart" && object.locked !== true);
-    if (charts.length !== 1 || typeof openChartEditor !== "function") return false;
+    if (charts.length !== 1) return false;
     openChartEditor(charts[0]);
     return true;
   },

@@ -299,7 +299,7 @@ function openObjectEditor(object) {
   const kind = object.type === "comment" ? "comment" : dialogEditorKind(object);
   const openers = {
     formula: openFormulaEditor,
-    chart: () => openChartEditorOf(object),
+    chart: () => openChartEditor(object),
     web: editWebObject,
     qr: editQrCodeObject,
     barcode: editBarcodeObject,

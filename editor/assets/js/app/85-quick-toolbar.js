@@ -121,7 +121,7 @@ function runQuickToolbarAction(id, button, objectId) {
     editPath: () => typeof beginPathEdit === "function" && beginPathEdit(object.id),
     crop: () => typeof beginImageCropEdit === "function" && beginImageCropEdit(object.id),
     imageAdjustments: () => typeof openImageAdjustmentsPopover === "function" && openImageAdjustmentsPopover(button),
-    editChart: () => typeof openChartEditor === "function" && openChartEditor(object),
+    editChart: () => openChartEditor(object),
     duplicate: () => typeof duplicateSelectedObject === "function" && duplicateSelectedObject(),
     styles: () => typeof openStylePresetPopover === "function" && openStylePresetPopover(object, { x: box.left + box.width / 2, y: box.bottom + 6 }),
     more: () => typeof showObjectContextMenu === "function"

@@ -26,7 +26,7 @@ async function createObject(type, options = {}) {
   }
   insertNewObject(object);
   if (MEDIA_TYPES.includes(type)) recordContentImport(type, object);
-  if (type === "chart") openChartEditorOf(object);
+  if (type === "chart") openChartEditor(object);
   if (type === "formula" && typeof openFormulaEditor === "function") requestAnimationFrame(() => openFormulaEditor(object));
   return true;
 }
@@ -103,12 +103,6 @@ async function editQrCodeObject(object) {
     editorSeams.showToast(errorSentence(error, ruleText("qrCodeUpdateFailed", "Could not update QR code.")), "error");
     return false;
   }
-}
-
-// The chart's format panel where the chart editor is on the page, else its data dialog.
-function openChartEditorOf(object) {
-  if (typeof openChartEditor === "function") return openChartEditor(object);
-  return editorSeams.openChartDataEditor(object);
 }
 
 // A picture for a layout placeholder, picked like any picture, with its natural size; null when none.

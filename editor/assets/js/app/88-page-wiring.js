@@ -130,7 +130,7 @@ function canvasDoubleClickRule(event) {
     case "chart":
       return () => {
         if (!selectedObjectIds.has(object.id)) setSelection([object.id], object.id);
-        openChartEditorOf(object);
+        openChartEditor(object);
       };
     case "image": return () => openImageEditor(object);
     case "web": return () => editWebObject(object);

@@ -1,7 +1,14 @@
-// The chart data editor on the editor page: the one shared dialog, opened for the selected chart, with
-// its live preview wired to every control, and Apply storing the chart as one history step.
+// The chart editors on the editor page: the Format Chart side panel, which every way of editing a chart
+// opens, and the shared data dialog it opens in turn, with its live preview wired to every control and
+// Apply storing the chart as one history step.
 
 let chartEditorDialog = null;
+let chartFormatPanel = null;
+// The content object the panel last drew from: undo and redo bring back other objects, so a new one
+// means the panel shows a stale chart.
+let chartFormatDrawnContent = null;
+// The kit side panel showing the format panel's element, while it is open: { handle, element, chartId }.
+let chartFormatShell = null;
 
 function ensureChartEditorDialog() {
   if (chartEditorDialog && chartEditorDialog.isConnected) return chartEditorDialog;
@@ -37,9 +44,45 @@ function openChartDataEditor(target = selectedObject()) {
   return true;
 }
 
-// The Format Chart panel is not on the page yet, so every way of editing a chart opens its data.
 function openChartEditor(target = selectedObject()) {
-  return openChartDataEditor(target);
+  const object = editableChartObject(target);
+  if (!object) return false;
+  if (!selectedObjectIds.has(object.id) || selectedObjectIds.size !== 1) {
+    setSelection([object.id], object.id);
+    renderAll();
+  }
+  const panel = ensureChartFormatPanel();
+  if (!panel) return false;
+  panel.open(object);
+  if (chartFormatShell) chartFormatShell.chartId = object.id;
+  return true;
+}
+
+function ensureChartFormatPanel() {
+  if (chartFormatPanel) return chartFormatPanel;
+  const module = window.TarvoDocumentChartFormatPanel;
+  if (!module || typeof module.create !== "function") return null;
+  chartFormatPanel = module.create({
+    read: (object) => {
+      chartFormatDrawnContent = object.content;
+      return chartContentOf(object);
+    },
+    resolve: (id) => {
+      const object = activeObjects().find((entry) => entry.id === id);
+      return object && selectedObjectIds.has(id) ? editableChartObject(object) : null;
+    },
+    fonts: () => projectFontMenuNames(),
+    editData: (object) => openChartDataEditor(object),
+    setupColors: (root) => setupColorPickerProxies(root),
+    write: (object, chart) => {
+      object.content = window.TarvoPresentationCore.normalizeChartContent(chart);
+      commitHistory();
+      renderAll();
+      notifyRibbonState();
+    },
+    right: chartFormatSideHolder,
+  });
+  return chartFormatPanel;
 }
 
 // ---- helpers
@@ -114,7 +157,53 @@ function applyChartEditorDialog(root, charts) {
   commitHistory();
   renderAll();
   notifyRibbonState();
+  if (chartFormatPanel) chartFormatPanel.refresh();
   return true;
+}
+
+// The side-panel holder the format panel shows its element in: one kit side panel at a time, forgotten
+// when the user closes it (or another side panel takes its place).
+function chartFormatSideHolder() {
+  return {
+    active: chartFormatShell ? chartFormatShell.element : null,
+    openElement(element, { title = "" } = {}) {
+      if (chartFormatShell && chartFormatShell.element === element && chartFormatShell.handle.panel.isConnected) return;
+      const ui = window.TarvoUI;
+      if (!ui || typeof ui.createSidePanel !== "function") return;
+      const shell = { element, handle: null, chartId: "" };
+      shell.handle = ui.createSidePanel({
+        title,
+        panelClass: "ribbon-gradient-side-panel slidora-chart-format-shell",
+        bodyClass: "slidora-chart-format-body",
+        showFooter: false,
+        top: workspaceTopEdge(),
+        bottom: statusBarHeightBelow(),
+        closeLabel: t("close"),
+        onClose: () => {
+          if (chartFormatShell === shell) chartFormatShell = null;
+        },
+      });
+      shell.handle.body.append(element);
+      chartFormatShell = shell;
+    },
+    closeElement(element) {
+      if (chartFormatShell && chartFormatShell.element === element) chartFormatShell.handle.destroy("close");
+    },
+  };
+}
+
+// The panel belongs to the one selected chart: any other selection closes it, selecting another chart
+// shows that one instead, and a chart changed elsewhere (undo, the data editor) is drawn again.
+function followChartSelection(state) {
+  if (!chartFormatShell || !chartFormatPanel) return;
+  if (!state || state.selectionType !== "chart") {
+    chartFormatPanel.close();
+    return;
+  }
+  const object = editableChartObject(selectedObject());
+  if (!object) chartFormatPanel.close();
+  else if (object.id !== chartFormatShell.chartId) openChartEditor(object);
+  else if (object.content !== chartFormatDrawnContent) chartFormatPanel.refresh();
 }
 
 function repaintChartEditorPreview(root) {
@@ -124,4 +213,8 @@ function repaintChartEditorPreview(root) {
   });
 }
 
-installEditorSeams({ openChartDataEditor: (object) => openChartDataEditor(object) });
+installEditorSeams({
+  openChartDataEditor: (object) => openChartDataEditor(object),
+  openChartEditor: (object) => openChartEditor(object),
+});
+if (typeof window !== "undefined") window.addEventListener("tarvo:slides-state", (event) => followChartSelection(event.detail));

@@ -1,2 +1,0 @@
-// The chart format panel (TarvoDocumentChartFormatPanel).
-// Keeps its place in the page's load order; it publishes nothing until it is built.

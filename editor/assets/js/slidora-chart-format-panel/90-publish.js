@@ -1,0 +1,2 @@
+// Publishes the panel's one frozen module object.
+window.TarvoDocumentChartFormatPanel = Object.freeze({ create: createChartFormatPanel });
