@@ -36,7 +36,7 @@ const SECTION_BODIES = Object.freeze({
       ? kit.field("stacking", kit.select("stackMode", [["none", kit.text("none")], ["stacked", kit.text("stacked")], ["percentage", "100%"]]))
       : "";
     return kit.field("type", kit.select("type", types, chart.chartType)) + stacking
-      + `<button type="button" class="chart-format-action" data-format-edit-data><span data-lucide="table" aria-hidden="true"></span>`
+      + `<button type="button" class="chart-format-action" data-format-edit-data><span data-lucide="table-2" aria-hidden="true"></span>`
       + `<span>${escapeText(kit.text("editData"))}</span></button>${kit.resetElement()}`;
   },
   series(chart, kit, view) {
