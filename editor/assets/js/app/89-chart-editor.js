@@ -22,12 +22,8 @@ function ensureChartEditorDialog() {
 }
 
 function openChartDataEditor(target = selectedObject()) {
-  const object = editableChartObject(target);
+  const object = selectChartAlone(target);
   if (!object) return false;
-  if (!selectedObjectIds.has(object.id) || selectedObjectIds.size !== 1) {
-    setSelection([object.id], object.id);
-    renderAll();
-  }
   const root = ensureChartEditorDialog();
   if (!root) return false;
   const charts = window.TarvoCharts;
@@ -45,12 +41,8 @@ function openChartDataEditor(target = selectedObject()) {
 }
 
 function openChartEditor(target = selectedObject()) {
-  const object = editableChartObject(target);
+  const object = selectChartAlone(target);
   if (!object) return false;
-  if (!selectedObjectIds.has(object.id) || selectedObjectIds.size !== 1) {
-    setSelection([object.id], object.id);
-    renderAll();
-  }
   const panel = ensureChartFormatPanel();
   if (!panel) return false;
   panel.open(object);
@@ -91,6 +83,16 @@ function ensureChartFormatPanel() {
 function editableChartObject(target) {
   const object = typeof target === "string" ? activeObjects().find((entry) => entry.id === target) : target;
   return object && object.type === "chart" && object.locked !== true ? object : null;
+}
+
+// The chart the editors open for, selected alone; null unless it is an unlocked chart.
+function selectChartAlone(target) {
+  const object = editableChartObject(target);
+  if (object && (!selectedObjectIds.has(object.id) || selectedObjectIds.size !== 1)) {
+    setSelection([object.id], object.id);
+    renderAll();
+  }
+  return object;
 }
 
 function chartContentOf(object) {
