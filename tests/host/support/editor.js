@@ -28,12 +28,13 @@ function signOwner(host) {
 }
 
 // The page script that builds a signed project archive of a document, as a first save would, and
-// writes it where the next file dialog answers.
-function writeArchiveScript(documentData) {
+// writes it where the next file dialog answers. `source` is the page expression of the document (a
+// generated one stays in the page).
+function writeArchiveScript(documentData, source = JSON.stringify(documentData)) {
   return `
     const options = { schema: "tarvo.slidora", version: 1, mime: "application/vnd.tarvo.slidora+zip", app: "Tarvo Slidora",
       kind: "presentation", contentPath: "presentation.json" };
-    const built = await TarvoZundaPackageBrowser.build(${JSON.stringify(documentData)}, { ...options, studentOwnerMode: "required",
+    const built = await TarvoZundaPackageBrowser.build(${source}, { ...options, studentOwnerMode: "required",
       studentOwner: { firstName: "Ana", lastName: "Horvat" }, eventType: "create-and-save" });
     const target = await TarvoHostInterface.invoke("pick_save", { kind: "tslid", title: "Project" });
     await TarvoHostInterface.invoke("write_project", { token: target.token, bytesBase64: TarvoOfficePlatform.bytesBase64(built.buffer) });
@@ -42,7 +43,7 @@ function writeArchiveScript(documentData) {
 
 // Writes a document as a signed project archive at `file` through the host's own commands, in a host
 // of its own that is stopped afterwards.
-async function writeProjectThroughHost(file, deck) {
+async function writeProjectThroughHost(file, deck, source) {
   const writer = await startHost();
   try {
     await writer.waitForPage();
@@ -52,7 +53,7 @@ async function writeProjectThroughHost(file, deck) {
       while (document.documentElement.getAttribute("data-tarvo-editor-ready") !== "1" && Date.now() < deadline) {
         await new Promise((resolve) => setTimeout(resolve, 50));
       }
-      ${writeArchiveScript(deck)}`);
+      ${writeArchiveScript(deck, source)}`);
   } finally {
     await writer.stop();
   }

@@ -1,0 +1,154 @@
+// Large generated decks for the benchmarks, opened in the editor in Chromium (served page) and in the
+// host (WebKitGTK). The deck is built inside the page, so tens of megabytes of pictures never cross the
+// test channel: slides of text frames (Croatian text holding the word "Sava"), rectangles and noise
+// photos (JPEG data addresses, which compress worst, so the bytes stay what was asked for).
+"use strict";
+
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+
+const { startBrowser } = require("../../tests/e2e/support/browser");
+const { startHost } = require("../../tests/host/support/host");
+const { writeProjectThroughHost } = require("../../tests/host/support/editor");
+const { until } = require("../../tests/host/support/waits");
+
+// Runs in the page. `options`: title, slides, texts, shapes and lines per slide, pictures (how many) and
+// pictureBytes (all of them together), linked (the first slide's first two text frames form one story).
+async function buildDeck(options) {
+  const { title, slides, texts = 0, shapes = 0, lines = 0, pictures = 0, pictureBytes = 0, linked = false } = options;
+  const photo = (seed) => {
+    // A noise JPEG takes about 1.15 bytes a pixel at this quality.
+    const pixels = Math.max(64 * 64, Math.round(pictureBytes / pictures / 1.15));
+    const canvas = document.createElement("canvas");
+    canvas.width = Math.round(Math.sqrt(pixels * 4 / 3));
+    canvas.height = Math.round(canvas.width * 3 / 4);
+    const context = canvas.getContext("2d");
+    const image = context.createImageData(canvas.width, canvas.height);
+    let state = seed * 2654435761 + 1;
+    for (let index = 0; index < image.data.length; index += 1) {
+      state = (state * 1103515245 + 12345) >>> 0;
+      image.data[index] = index % 4 === 3 ? 255 : state >>> 24;
+    }
+    context.putImageData(image, 0, 0);
+    return canvas.toDataURL("image/jpeg", 0.9);
+  };
+  const photos = Array.from({ length: pictures }, (_, index) => photo(index + 1));
+  const deck = {
+    projectType: "presentation",
+    metadata: { title },
+    settings: { width: 1280, height: 720 },
+    slides: Array.from({ length: slides }, (_, slide) => {
+      const objects = [];
+      for (let index = 0; index < texts; index += 1) {
+        const words = `Rijeka Sava teče kroz Zagreb, ${slide + 1}. slajd, okvir ${index + 1}: čisto, šumno, žuto.`;
+        objects.push({ id: `text-${slide}-${index}`, type: "text", x: 40 + (index % 2) * 620, y: 20 + Math.floor(index / 2) * 68,
+          width: 580, height: 60, rotation: 0, content: { html: `<p>${words}</p>`, text: words } });
+      }
+      for (let index = 0; index < shapes; index += 1) {
+        objects.push({ id: `shape-${slide}-${index}`, type: "shape", x: (index * 97) % 1180, y: (index * 53) % 640, width: 90, height: 60,
+          rotation: 0, content: { shapeType: "rectangle", text: "" } });
+      }
+      for (let index = 0; index < lines; index += 1) {
+        objects.push({ id: `line-${slide}-${index}`, type: "line", x: 100 + index * 40, y: 660, width: 300, height: 3, rotation: 0,
+          style: { lineWidth: 3 } });
+      }
+      objects.forEach((object, index) => { object.z = index + 1; });
+      return { id: `slide-${slide}`, name: `Slajd ${slide + 1}`, objects };
+    }),
+  };
+  photos.forEach((src, index) => {
+    const slide = deck.slides[Math.floor(index * slides / pictures)];
+    slide.objects.push({ id: `photo-${index}`, type: "image", x: 700, y: 380, width: 400, height: 300, rotation: 0,
+      z: slide.objects.length + 1, content: { src, alt: `Fotografija ${index + 1}` } });
+  });
+  if (linked && texts >= 2) {
+    const [first, second] = deck.slides[0].objects;
+    first.content.nextFrameId = second.id;
+    first.content.storyRootId = first.id;
+    second.content.prevFrameId = first.id;
+    second.content.storyRootId = first.id;
+  }
+  return deck;
+}
+
+// The page-script expression that answers the deck.
+const deckExpression = (options) => `(${buildDeck})(${JSON.stringify(options)})`;
+
+// A page-script body that waits until the editor shows the deck titled `title`, then answers the
+// deck's size in bytes (its JSON text) and its slide count.
+const waitForDeck = (title) => `
+  const deadline = Date.now() + 120000;
+  while (Date.now() < deadline) {
+    const editor = window.TarvoSlidesEditor;
+    const shown = editor && editor.getProjectSnapshot();
+    if (shown && shown.metadata.title === ${JSON.stringify(title)}
+      && document.documentElement.getAttribute("data-tarvo-editor-settled") === "1") {
+      return { bytes: JSON.stringify(shown).length, slides: shown.slides.length };
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error("the deck did not open");`;
+
+// Opens the deck in the served editor page of a running `startBrowser()`; answers { page, deck }.
+async function openInChromium(browser, options) {
+  const page = await browser.open("editor/index-zunda.html");
+  await page.addInitScript(`window.tarvoDesktop = { async getLaunchProject() {
+    return { canceled: false, data: await ${deckExpression(options)}, path: "", name: "bench.tslid", format: "tslid" }; } };`);
+  await page.reload();
+  const deck = await page.evaluate(`(async () => { ${waitForDeck(options.title)} })()`);
+  return { page, deck, evaluate: (body) => page.evaluate(`(async () => { ${body} })()`) };
+}
+
+// Writes the deck as a project archive and starts the host on it; answers { host, deck, close }.
+async function openInHost(options) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-deck-"));
+  const file = path.join(folder, "bench.tslid");
+  await writeProjectThroughHost(file, null, `await ${deckExpression(options)}`);
+  const host = await startHost({ args: [file] });
+  try {
+    await host.waitForPage();
+    await until(() => host.evaluate(`return Boolean(window.TarvoSlidesEditor);`), { timeout: 60000, what: "the editor" });
+    const deck = await host.evaluate(waitForDeck(options.title));
+    return {
+      host, deck, evaluate: (body) => host.evaluate(body),
+      async close() {
+        await host.stop();
+        fs.rmSync(folder, { recursive: true, force: true });
+      },
+    };
+  } catch (error) {
+    await host.stop();
+    fs.rmSync(folder, { recursive: true, force: true });
+    throw error;
+  }
+}
+
+// Runs `measure(opened, engine)` on each deck in Chromium, then on each in the host, one window at a
+// time; answers { Chromium: [results], WebKitGTK: [results] } in the order of `decks`.
+async function eachDeckInBothEngines(decks, measure) {
+  const results = { Chromium: [], WebKitGTK: [] };
+  const browser = await startBrowser();
+  try {
+    for (const options of decks) {
+      const opened = await openInChromium(browser, options);
+      results.Chromium.push(await measure(opened, "Chromium"));
+      await opened.page.close();
+    }
+  } finally {
+    await browser.close();
+  }
+  for (const options of decks) {
+    const opened = await openInHost(options);
+    try {
+      results.WebKitGTK.push(await measure(opened, "WebKitGTK"));
+    } finally {
+      await opened.close();
+    }
+  }
+  return results;
+}
+
+const megabytes = (bytes) => `${(bytes / 1e6).toFixed(1)} MB`;
+
+module.exports = { buildDeck, deckExpression, openInChromium, openInHost, eachDeckInBothEngines, megabytes };
