@@ -42,12 +42,14 @@ class FakeWindow : public platform::Window {
 
   void set_print_page(const platform::PageSizeMm& page) override { print_page = page; }
   void on_destroyed(std::function<void()> handler) override { destroyed_handlers.push_back(std::move(handler)); }
+  void reload() override { ++reloads; }
 
   std::string title_value;
   bool title_throws = false;
   std::optional<platform::PageSizeMm> print_page;
   std::vector<std::function<void()>> destroyed_handlers;
   int close_requests = 0;
+  int reloads = 0;
   bool fullscreen = false;
   std::vector<std::string> events;
   struct PrintRequest {
@@ -87,6 +89,15 @@ class FakePlatform : public platform::Platform {
     for (auto& [label, window] : windows) window->deliver_event(name, payload);
   }
   void post_to_main(std::function<void()> work) override { work(); }
+  // Kept until the test runs them with `run_delayed`.
+  void post_to_main_after(std::chrono::milliseconds delay, std::function<void()> work) override {
+    delayed.push_back({delay, std::move(work)});
+  }
+  void run_delayed() {
+    auto due = std::move(delayed);
+    delayed.clear();
+    for (auto& task : due) task.work();
+  }
   int run() override { return 0; }
   platform::Dialogs& dialogs() override { throw std::logic_error("no dialogs in the core's tests"); }
   void use_dialogs(std::shared_ptr<platform::Dialogs>) override {}
@@ -110,6 +121,11 @@ class FakePlatform : public platform::Platform {
   std::map<std::string, std::unique_ptr<FakeWindow>> windows;
   std::vector<std::unique_ptr<FakeWindow>> destroyed;
   std::vector<WindowSpec> opened_specs;
+  struct DelayedTask {
+    std::chrono::milliseconds delay;
+    std::function<void()> work;
+  };
+  std::vector<DelayedTask> delayed;
   // When set, every window fails to open with this text.
   std::optional<std::string> open_failure;
   std::string clipboard;

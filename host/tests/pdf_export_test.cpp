@@ -200,6 +200,10 @@ TEST_F(PdfExport, PrintsTheReportedPageAndAnswersTheFileInBase64) {
   EXPECT_EQ(fetched, payload) << "the page gets every key it was given, with nativePdf set by the host";
   EXPECT_EQ(second_fetch.text, pdf::kNoPrintJob);
 
+  EXPECT_TRUE(platform.destroyed.empty()) << "the window waits for the next part";
+  ASSERT_EQ(platform.delayed.size(), 1u);
+  EXPECT_EQ(platform.delayed[0].delay, pdf::kParkedWindowIdle);
+  platform.run_delayed();
   ASSERT_EQ(platform.destroyed.size(), 1u);
   const FakeWindow& window = *platform.destroyed.front();
   EXPECT_EQ(window.label(), label);
@@ -210,6 +214,38 @@ TEST_F(PdfExport, PrintsTheReportedPageAndAnswersTheFileInBase64) {
   EXPECT_EQ(fs::path(window.prints[0].path).parent_path().parent_path(), temp_root);
   expect_nothing_left();
   EXPECT_EQ(call("native_pdf_ready", json::object(), label).text, pdf::kNothingWaiting);
+}
+
+TEST_F(PdfExport, TheNextPartReloadsTheParkedWindowAndTheLastTimerClosesIt) {
+  const auto prints = [](const auto&, const std::string& path, std::function<void(Status)> done) {
+    write_file(path, "%PDF-1.7");
+    done(tarvo_slidora::ok_status());
+  };
+  std::vector<std::string> labels;
+  for (int part = 0; part < 3; ++part) {
+    page_reports(std::nullopt, prints);
+    ASSERT_TRUE(run(kSlide).ok()) << part;
+    labels.push_back(label);
+  }
+  EXPECT_EQ(labels, std::vector<std::string>(3, labels[0]));
+  EXPECT_EQ(platform.opened_specs.size(), 1u);
+  EXPECT_EQ(platform.windows.at(labels[0])->reloads, 2);
+  EXPECT_EQ(platform.windows.at(labels[0])->prints.size(), 3u);
+
+  // The first two parts' timers find a later parking and leave the window; the last one closes it.
+  ASSERT_EQ(platform.delayed.size(), 3u);
+  platform.run_delayed();
+  EXPECT_EQ(platform.destroyed.size(), 1u);
+  expect_nothing_left();
+
+  // A part that fails closes the window it was given instead of parking it.
+  page_reports(std::nullopt, prints);
+  ASSERT_TRUE(run(kSlide).ok());
+  page_reports("Missing document print payload.");
+  EXPECT_EQ(run(kSlide).error(), "Missing document print payload.");
+  expect_nothing_left();
+  platform.run_delayed();
+  EXPECT_EQ(platform.destroyed.size(), 2u);
 }
 
 TEST_F(PdfExport, EveryOtherOutcomeEndsWithItsSentenceAndLeavesNothing) {

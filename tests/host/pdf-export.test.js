@@ -12,24 +12,32 @@ const slide = (background) =>
   `<div class="tarvo-runtime-stage" style="width:1280px;height:720px;background:${background}">` +
   `<p style="margin:0;font-size:48px">Slide</p></div></section>`;
 
-test("the editor window gets one slide back as a one-page PDF of the requested size", async (t) => {
+test("the editor window gets slides back as one-page PDFs of the requested size, and closing it ends the process", async (t) => {
   const temp = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-pdf-temp-"));
   const host = await startHost({ env: { TMPDIR: temp } });
   t.after(() => host.stop());
   await host.waitForPage();
 
-  const answer = await host.evaluate(`
-    const base64 = await TarvoHostInterface.invoke("export_pdf_part", { payload: {
-      page: { widthMm: 338.67, heightMm: 190.5 }, html: ${JSON.stringify(slide("#3366cc"))}, locale: "en" } });
-    return base64;`);
-  const pdf = describePdfBytes(Buffer.from(answer, "base64"), { resolution: 20 });
-  assert.equal(pdf.signature, "%PDF-");
-  assert.equal(pdf.pages, 1);
-  // 338.67 mm by 190.5 mm in points (1/72 inch), to the nearest point
-  assert.ok(Math.abs(pdf.sizes[0][0] - 960) < 1, `width ${pdf.sizes[0][0]}`);
-  assert.ok(Math.abs(pdf.sizes[0][1] - 540) < 1, `height ${pdf.sizes[0][1]}`);
-  assert.equal(pdf.middles[0], "3366cc", "the slide's background is painted on the page");
-  assert.deepEqual(fs.readdirSync(temp), [], "the temporary folder is gone");
+  // The second part goes through the window the first one left loaded: it must print its own slide.
+  for (const colour of ["3366cc", "cc3366"]) {
+    const answer = await host.evaluate(`
+      return TarvoHostInterface.invoke("export_pdf_part", { payload: {
+        page: { widthMm: 338.67, heightMm: 190.5 }, html: ${JSON.stringify(slide(`#${colour}`))}, locale: "en" } });`);
+    const pdf = describePdfBytes(Buffer.from(answer, "base64"), { resolution: 20 });
+    assert.equal(pdf.signature, "%PDF-");
+    assert.equal(pdf.pages, 1);
+    // 338.67 mm by 190.5 mm in points (1/72 inch), to the nearest point
+    assert.ok(Math.abs(pdf.sizes[0][0] - 960) < 1, `width ${pdf.sizes[0][0]}`);
+    assert.ok(Math.abs(pdf.sizes[0][1] - 540) < 1, `height ${pdf.sizes[0][1]}`);
+    assert.equal(pdf.middles[0], colour, "the slide's background is painted on the page");
+    assert.deepEqual(fs.readdirSync(temp), [], "the temporary folder is gone");
+  }
+
+  // The loaded PDF window would wait ten seconds for another part; it must not keep the process.
+  const closing = Date.now();
+  await host.requestClose();
+  assert.equal((await host.exited).code, 0);
+  assert.ok(Date.now() - closing < 8000, `the process ended ${Date.now() - closing} ms after the close`);
 });
 
 test("a slide that overflows its page still gives a single page, and other windows are refused", async (t) => {

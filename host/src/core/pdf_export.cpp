@@ -117,7 +117,24 @@ struct FolderRemoval {
   }
 };
 
-// The hidden window and the two map entries of one export, taken down together on every way out.
+void destroy_window(Application& app, const std::string& label) {
+  (void)run_on_main(app.platform, [&app, &label]() -> Result<Unit> {
+    app.platform.destroy_window(label);
+    return Unit{};
+  });
+}
+
+// The label of the window parked by an earlier part, taken for this one; none when none waits.
+std::optional<std::string> take_parked_window(Application& app) {
+  auto taken = app.states.editor.parked_pdf_window.with([](ParkedPdfWindow& slot) -> std::optional<std::string> {
+    if (slot.label.empty()) return std::nullopt;
+    return std::exchange(slot.label, std::string());
+  });
+  return taken ? taken.value() : std::nullopt;
+}
+
+// The hidden window and the two map entries of one export, taken down together on every way out
+// (the window parked instead after a part that printed).
 class Registration {
  public:
   Registration(Application& app, std::string label) : app_(app), label_(std::move(label)) {}
@@ -130,18 +147,40 @@ class Registration {
   void release() {
     if (released_) return;
     released_ = true;
-    if (window_) {
-      (void)run_on_main(app_.platform, [this]() -> Result<Unit> {
-        app_.platform.destroy_window(label_);
-        return Unit{};
+    forget_job();
+    if (window_) destroy_window(app_, label_);
+  }
+
+  // After a part that printed: the window waits for the next part unless another already waits.
+  void park() {
+    if (released_) return;
+    released_ = true;
+    forget_job();
+    if (!window_) return;
+    auto parked = app_.states.editor.parked_pdf_window.with([this](ParkedPdfWindow& slot) -> std::optional<std::uint64_t> {
+      if (!slot.label.empty()) return std::nullopt;
+      slot.label = label_;
+      return ++slot.generation;
+    });
+    if (!parked || !parked.value()) return destroy_window(app_, label_);
+    Application& app = app_;
+    app_.platform.post_to_main_after(kParkedWindowIdle, [&app, label = label_, generation = *parked.value()] {
+      auto expired = app.states.editor.parked_pdf_window.with([&](ParkedPdfWindow& slot) {
+        if (slot.label != label || slot.generation != generation) return false;
+        slot.label.clear();
+        return true;
       });
-    }
-    // A poisoned lock is skipped: its map can no longer be trusted, and the entry goes with it.
+      if (expired && expired.value()) app.platform.destroy_window(label);
+    });
+  }
+
+ private:
+  // A poisoned lock is skipped: its map can no longer be trusted, and the entry goes with it.
+  void forget_job() {
     (void)app_.states.editor.print_jobs.with([this](auto& jobs) { return jobs.erase(label_); });
     (void)app_.states.editor.pending_pdf.with([this](auto& pending) { return pending.erase(label_); });
   }
 
- private:
   Application& app_;
   std::string label_;
   bool window_ = false;
@@ -205,7 +244,8 @@ Result<std::string> export_part(Application& app, const std::string& label, nloh
   const std::string pdf_path = (folder.value() / "document.pdf").string();
 
   payload["nativePdf"] = true;
-  const std::string window_label = "pdf-" + random_uuid();
+  const auto parked = take_parked_window(app);
+  const std::string window_label = parked ? *parked : "pdf-" + random_uuid();
   auto ready = std::make_shared<OneShot>();
   auto ready_sender = std::make_shared<Sender>(ready);
 
@@ -224,6 +264,10 @@ Result<std::string> export_part(Application& app, const std::string& label, nloh
 
   registration.window_requested();
   auto opened = run_on_main(app.platform, [&]() -> Result<Unit> {
+    if (auto* warm = parked ? app.platform.find_window(window_label) : nullptr) {
+      warm->reload();
+      return Unit{};
+    }
     auto window = app.platform.open_window(hidden_window(window_label));
     if (!window) return Error{window.error()};
     return Unit{};
@@ -250,8 +294,9 @@ Result<std::string> export_part(Application& app, const std::string& label, nloh
     return Error{*failure};
   }
 
-  registration.release();
-  return read_pdf(pdf_path);
+  auto pdf = read_pdf(pdf_path);
+  if (pdf) registration.park();
+  return pdf;
 }
 
 }  // namespace pdf_export

@@ -1,6 +1,7 @@
 // One slide of the editor printed to a one-page PDF: the editor hands over the slide's HTML and page
 // size, a hidden window of the host lays it out and reports ready, the platform prints it to a file
-// in a fresh temporary folder, and the file comes back as Base64.
+// in a fresh temporary folder, and the file comes back as Base64. A window that printed its part stays
+// loaded for a few seconds, so the next part of the same export only reloads its page.
 #pragma once
 
 #include <chrono>
@@ -38,6 +39,8 @@ inline constexpr double kMinPageMm = 19;
 inline constexpr double kMaxPageMm = 2040;
 inline constexpr std::chrono::seconds kReadyTimeout{45};
 inline constexpr std::chrono::seconds kPrintTimeout{90};
+// How long a hidden window waits, loaded, for the next part before it is closed.
+inline constexpr std::chrono::seconds kParkedWindowIdle{10};
 
 inline constexpr const char* kWindowPage = "editor/export-presentation-native.html";
 inline constexpr const char* kWindowTitle = "Tarvo Slidora PDF";

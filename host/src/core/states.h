@@ -25,12 +25,20 @@ struct FileSession {
 // Wakes the export that waits for a hidden window's page; carries the page's error, if any.
 using PdfReadyChannel = std::function<void(std::optional<std::string>)>;
 
+// A hidden PDF window kept loaded after its part, for the next part of the same export. `label` is
+// empty when none waits; `generation` tells a later parking from the one an idle timer was set for.
+struct ParkedPdfWindow {
+  std::string label;
+  std::uint64_t generation = 0;
+};
+
 struct EditorState {
   PoisonLock<std::map<std::string, FileSession>> file_sessions;
   PoisonLock<std::optional<std::string>> startup_project;
   PoisonLock<std::map<std::string, nlohmann::json>> print_jobs;
   PoisonLock<std::optional<nlohmann::json>> preview_payload_slot;
   PoisonLock<std::map<std::string, PdfReadyChannel>> pending_pdf;
+  PoisonLock<ParkedPdfWindow> parked_pdf_window;
   PoisonLock<Unit> recent_list_lock;
   PoisonLock<Unit> project_write_lock;
   std::atomic<bool> dirty{false};

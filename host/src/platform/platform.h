@@ -3,6 +3,7 @@
 // Each platform has one backend behind it; the core never sees a toolkit type.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,6 +48,8 @@ class Window {
   virtual void set_print_page(const PageSizeMm& page) = 0;
   // Called once when the window is gone, however it went (closed by the user or destroyed).
   virtual void on_destroyed(std::function<void()> handler) = 0;
+  // Loads the window's page again, in the web process it already has.
+  virtual void reload() = 0;
 };
 
 // One file type a file dialog offers: its label and its extensions (without the dot).
@@ -102,7 +105,10 @@ class Platform {
   virtual void emit_to_all(const std::string& name, const nlohmann::json& payload) = 0;
   // Runs `work` on the event-loop thread; callable from any thread.
   virtual void post_to_main(std::function<void()> work) = 0;
-  // Runs the event loop until the last window is gone; answers the loop's exit code.
+  // The same, once `delay` has passed.
+  virtual void post_to_main_after(std::chrono::milliseconds delay, std::function<void()> work) = 0;
+  // Runs the event loop until the last window on the screen or being printed is gone (windows that
+  // are only ever laid out offscreen do not keep it running); answers the loop's exit code.
   virtual int run() = 0;
 
   virtual Dialogs& dialogs() = 0;

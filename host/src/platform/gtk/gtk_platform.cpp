@@ -81,6 +81,8 @@ class GtkHostWindow final : public Window {
     webkit_settings_set_print_backgrounds(webkit_web_view_get_settings(view_), TRUE);
   }
   void on_destroyed(std::function<void()> handler) override { destroyed_handlers_.push_back(std::move(handler)); }
+  void reload() override { webkit_web_view_reload(view_); }
+  bool offscreen() const { return offscreen_; }
 
   GtkWindow* gtk_window() const { return GTK_WINDOW(window_); }
 
@@ -97,6 +99,7 @@ class GtkHostWindow final : public Window {
   WebKitWebView* view_ = nullptr;
   std::optional<PageSizeMm> print_page_;
   std::vector<std::function<void()>> destroyed_handlers_;
+  bool offscreen_ = false;
 };
 
 class GtkPlatform final : public Platform {
@@ -112,6 +115,7 @@ class GtkPlatform final : public Platform {
     for (auto& [label, window] : windows_) window->deliver_event(name, payload);
   }
   void post_to_main(std::function<void()> work) override;
+  void post_to_main_after(std::chrono::milliseconds delay, std::function<void()> work) override;
   int run() override {
     if (!windows_.empty()) gtk_main();
     return 0;
@@ -139,7 +143,7 @@ class GtkPlatform final : public Platform {
 };
 
 GtkHostWindow::GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebKitWebContext* context)
-    : platform_(platform), label_(spec.label) {
+    : platform_(platform), label_(spec.label), offscreen_(spec.offscreen) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const std::string allowed = std::string(kAssetOrigin) + "/*";
   const char* allow_list[] = {allowed.c_str(), nullptr};
@@ -311,12 +315,22 @@ void GtkPlatform::destroy_window(const std::string& label) {
 
 void GtkPlatform::forget(const std::string& label) {
   windows_.erase(label);
-  if (windows_.empty()) gtk_main_quit();
+  if (std::all_of(windows_.begin(), windows_.end(), [](const auto& entry) { return entry.second->offscreen(); })) gtk_main_quit();
 }
 
 void GtkPlatform::post_to_main(std::function<void()> work) {
   g_main_context_invoke_full(
       nullptr, G_PRIORITY_DEFAULT,
+      [](gpointer raw) -> gboolean {
+        (*static_cast<std::function<void()>*>(raw))();
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(work)), [](gpointer raw) { delete static_cast<std::function<void()>*>(raw); });
+}
+
+void GtkPlatform::post_to_main_after(std::chrono::milliseconds delay, std::function<void()> work) {
+  g_timeout_add_full(
+      G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()),
       [](gpointer raw) -> gboolean {
         (*static_cast<std::function<void()>*>(raw))();
         return G_SOURCE_REMOVE;
