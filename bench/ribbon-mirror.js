@@ -2,18 +2,23 @@
 // mirror whose font list stays (kept by its markup) and one whose used fonts change (the list rewritten),
 // beside the anchor of a mirror with one family and no layouts; then one keystroke of the size field on a
 // selected text frame (the command, its commit and render, a state read and the mirror), beside the
-// command alone. In Chromium and in the host (WebKitGTK), on the served editor page.
-// The mirror runs at least twice per command, so a mirror is worth a few milliseconds at most.
+// command alone, on a one-slide deck and on a 100-slide deck with 20 MB of photos (printed beside its
+// size, with the one-slide keystroke as its anchor). In Chromium and in the host (WebKitGTK), on the
+// served editor page. The mirror runs at least twice per command, so a mirror is worth a few
+// milliseconds at most.
 "use strict";
 
 require("./support/display").runWithDisplay(__filename);
-const { inBothEngines } = require("./support/engines");
+const { eachDeckInBothEngines, megabytes } = require("./support/large-deck");
+const { recordTime } = require("./support/rows");
 
 const FAMILIES = 400;
 const LAYOUTS = 30;
 const ROUNDS = 40;
+const ONE_SLIDE = { title: "Ribbon 1", slides: 1 };
+const LARGE = { title: "Ribbon 100", slides: 100, texts: 2, pictures: 20, pictureBytes: 20e6 };
 
-const pageBody = `
+const prelude = `
   const deadline = Date.now() + 30000;
   while (!(window.TarvoSlidesRibbon && window.TarvoSlidesEditor && window.TarvoSlidesRibbon.state().ready) && Date.now() < deadline) {
     await new Promise((resolve) => setTimeout(resolve, 50));
@@ -29,7 +34,9 @@ const pageBody = `
     }
     times.sort((a, b) => a - b);
     return times[Math.floor(times.length / 2)];
-  };
+  };`;
+
+const mirrorBody = `
   const catalogue = window.TarvoFontCatalog;
   const families = Array.from({ length: ${FAMILIES} }, (_, index) => ({ family: "Family " + String(index).padStart(3, "0") }));
   const layouts = Array.from({ length: ${LAYOUTS} }, (_, index) => ({ name: "layout-" + index, displayName: "Layout " + (index + 1),
@@ -43,7 +50,9 @@ const pageBody = `
   const rewritten = median((round) => ribbon.mirror({ ...state, slideLayouts: layouts, usedFonts: ["Family " + String(round % 3).padStart(3, "0")] }));
   window.TarvoFontCatalog = catalogue;
   ribbon.mirror({ ...state, slideLayouts: [], usedFonts: [] });
+  return { anchor, kept, rewritten };`;
 
+const keystrokeBody = `
   await editor.insertObject("text");
   const sizes = [];
   const commands = [];
@@ -58,14 +67,28 @@ const pageBody = `
   }
   sizes.sort((a, b) => a - b);
   commands.sort((a, b) => a - b);
-  return { anchor, kept, rewritten, keystroke: sizes[Math.floor(sizes.length / 2)], command: commands[Math.floor(commands.length / 2)],
-    slides: editor.getProjectSnapshot().slides.length };`;
+  return { keystroke: sizes[Math.floor(sizes.length / 2)], command: commands[Math.floor(commands.length / 2)] };`;
 
-inBothEngines(async (evaluate, engine) => {
-  const figures = await evaluate(pageBody);
-  const ms = (value) => `${value.toFixed(2)} ms`;
-  console.log(`${engine}: mirror with ${FAMILIES} font families and ${LAYOUTS} layouts, median of ${ROUNDS}`);
-  console.log(`  font list kept ${ms(figures.kept)}, font list rewritten ${ms(figures.rewritten)}; anchor: one family, no layouts ${ms(figures.anchor)}`);
-  console.log(`  one keystroke of the size field (command, commit, render, state read, mirror) ${ms(figures.keystroke)}`
-    + ` on a deck of ${figures.slides} slide(s); anchor: the command alone ${ms(figures.command)}`);
+async function main() {
+  const results = await eachDeckInBothEngines([ONE_SLIDE, LARGE], async (opened) => {
+    const mirror = opened.deck.slides === 1 ? await opened.evaluate(prelude + mirrorBody) : null;
+    return { mirror, deck: opened.deck, ...(await opened.evaluate(prelude + keystrokeBody)) };
+  });
+  const fewFonts = "one family, no layouts";
+  for (const [engine, [one, large]] of Object.entries(results)) {
+    const { kept, rewritten, anchor } = one.mirror;
+    console.log(`${engine}: mirror with ${FAMILIES} font families and ${LAYOUTS} layouts, median of ${ROUNDS}`);
+    recordTime({ measure: `${engine}: mirror, font list kept`, value: kept, anchorName: fewFonts, anchor });
+    recordTime({ measure: `${engine}: mirror, font list rewritten`, value: rewritten, anchorName: fewFonts, anchor });
+    console.log(`${engine}: one keystroke of the size field (command, commit, render, state read, mirror)`);
+    recordTime({ measure: `${engine}: size keystroke, one slide`, value: one.keystroke, anchorName: "the command alone", anchor: one.command });
+    const size = `${large.deck.slides} slides, ${megabytes(large.deck.bytes)}`;
+    recordTime({ measure: `${engine}: size keystroke (${size})`, value: large.keystroke, anchorName: "one-slide deck", anchor: one.keystroke });
+    recordTime({ measure: `${engine}: size command alone (${size})`, value: large.command, anchorName: "one-slide deck", anchor: one.command });
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
 });

@@ -1,0 +1,54 @@
+#!/usr/bin/env node
+// Find and replace in the presentation over 200 slides of ten text frames, each holding the word once:
+// the first step (which gathers the entries), each further Find Next (the hit shown on its slide), and
+// Replace All, beside the same on one slide of ten frames, with the number of text frames searched and of
+// the hits replaced, in Chromium (served editor page) and in the host (WebKitGTK). Needs make build.
+"use strict";
+
+require("./support/display").runWithDisplay(__filename);
+
+const { eachDeckInBothEngines } = require("./support/large-deck");
+const { recordTime, median } = require("./support/rows");
+
+const LARGE = { title: "Search 200", slides: 200, texts: 10 };
+const SMALL = { title: "Search 1", slides: 1, texts: 10 };
+const STEPS = 20;
+
+// Runs in the page through the search dialog's own controls.
+const measure = `
+  const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
+  const search = window.TarvoSlidoraSearchTestApi;
+  if (!search.open("find")) throw new Error("the search dialog did not open");
+  let started = performance.now();
+  if (!search.find("Sava")) throw new Error("no hit");
+  const first = performance.now() - started;
+  await frame();
+  const next = document.getElementById("presentationFindNext");
+  const steps = [];
+  for (let step = 0; step < ${STEPS}; step += 1) {
+    started = performance.now();
+    next.click();
+    steps.push(performance.now() - started);
+    await frame();
+  }
+  started = performance.now();
+  const summary = search.replaceAll("Sava", "Drava");
+  const replaceAll = performance.now() - started;
+  return { first, steps, replaceAll, replaced: summary.changed, frames: document.querySelectorAll("#canvas .canvas-object").length };`;
+
+async function main() {
+  const results = await eachDeckInBothEngines([LARGE, SMALL], (opened) => opened.evaluate(measure));
+  for (const [engine, [large, small]] of Object.entries(results)) {
+    const entries = `${LARGE.slides * LARGE.texts} text frames, ${large.replaced} hits replaced`;
+    console.log(`${engine}: ${entries}; anchor ${SMALL.texts} text frames, ${small.replaced} hits replaced`);
+    const limit = engine === "Chromium" ? 50 : null;
+    recordTime({ measure: `${engine}: Find Next (${entries})`, value: median(large.steps), anchorName: "one slide", anchor: median(small.steps), limit });
+    recordTime({ measure: `${engine}: first find (${entries})`, value: large.first, anchorName: "one slide", anchor: small.first, limit });
+    recordTime({ measure: `${engine}: Replace All (${entries})`, value: large.replaceAll, anchorName: "one slide", anchor: small.replaceAll, limit });
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

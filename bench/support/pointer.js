@@ -1,0 +1,24 @@
+// Synthetic pointer and locale events for page-script bodies that drive the editing canvas as a mouse
+// would; the canvas takes synthetic pointers (it cannot capture them and need not). Prepend `pageHelpers`.
+"use strict";
+
+const pageHelpers = `
+  const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
+  const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  const viewOf = (id) => document.querySelector('#canvas .canvas-object[data-object-id="' + id + '"]');
+  const centre = (element) => {
+    const box = element.getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+  };
+  const pointer = (target, type, at, extra = {}) => target.dispatchEvent(new PointerEvent(type, { bubbles: true, cancelable: true,
+    pointerId: 7, pointerType: "mouse", isPrimary: true, button: 0, buttons: type === "pointerup" ? 0 : 1, clientX: at.x, clientY: at.y, ...extra }));
+  const click = async (element, extra = {}) => {
+    const at = centre(element);
+    pointer(element, "pointerdown", at, extra);
+    pointer(document.getElementById("canvas"), "pointerup", at, extra);
+    await frame();
+  };
+  // The editor's whole pass, as a change of language starts it.
+  const renderAll = () => window.dispatchEvent(new CustomEvent("tarvo:locale-changed"));`;
+
+module.exports = { pageHelpers };
