@@ -100,12 +100,13 @@ async function openInChromium(browser, options) {
   return { page, deck, evaluate: (body) => page.evaluate(`(async () => { ${body} })()`) };
 }
 
-// Writes the deck as a project archive and starts the host on it; answers { host, deck, close }.
-async function openInHost(options) {
+// Writes the deck as a project archive and starts the host on it (with `env` added to its environment);
+// answers { host, deck, close }.
+async function openInHost(options, { env = {} } = {}) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-deck-"));
   const file = path.join(folder, "bench.tslid");
   await writeProjectThroughHost(file, null, `await ${deckExpression(options)}`);
-  const host = await startHost({ args: [file] });
+  const host = await startHost({ args: [file], env });
   try {
     await host.waitForPage();
     await until(() => host.evaluate(`return Boolean(window.TarvoSlidesEditor);`), { timeout: 60000, what: "the editor" });
