@@ -12,22 +12,29 @@ const historyMediaByToken = new Map();
 const historyTokenByMedia = new Map();
 
 // The snapshot of a document; `previous` (a snapshot) lends the texts of the slides that did not
-// change, matched by position and else by slide id.
-function historySnapshot(documentData, previous) {
-  const parts = historySnapshotParts(documentData);
+// change, matched by position and else by slide id. `normalised` says the whole document has just come
+// out of the normaliser.
+function historySnapshot(documentData, previous, normalised = false) {
+  const slides = Array.isArray(documentData.slides) ? documentData.slides : [];
+  const headRecord = historyPartRecord(documentData, true);
+  const head = previous && previous.head === headRecord.text ? previous.head : headRecord.text;
+  headRecord.text = head;
+  if (normalised) headRecord.normalisedHead = head;
+  const records = slides.map((slide) => historySlideRecord(slide, normalised ? head : undefined));
+  const ids = historySlideIds(slides);
   const before = previous && Array.isArray(previous.slides) ? previous.slides : [];
   let positions = null;
-  const slides = parts.slides.map((text, index) => {
-    if (before[index] === text) return before[index];
+  const texts = records.map((record, index) => {
+    if (before[index] === record.text) return before[index];
     if (!positions) positions = new Map((previous && previous.ids ? previous.ids : []).map((slideId, position) => [slideId, position]));
-    const position = positions.get(parts.ids[index]);
-    return position !== undefined && before[position] === text ? before[position] : text;
+    const position = positions.get(ids[index]);
+    return position !== undefined && before[position] === record.text ? before[position] : record.text;
   });
-  return Object.freeze({
-    head: previous && previous.head === parts.head ? previous.head : parts.head,
-    slides: Object.freeze(slides),
-    ids: Object.freeze(parts.ids),
+  records.forEach((record, index) => {
+    record.text = texts[index];
+    if (record.normalisedHead === head) noteNormalisedSlideText(texts[index], head, texts[index]);
   });
+  return Object.freeze({ head, slides: Object.freeze(texts), ids: Object.freeze(ids), headNormalised: headRecord.normalisedHead === head });
 }
 
 function historySnapshotsEqual(first, second) {
@@ -58,33 +65,35 @@ function historySnapshotData(snapshot) {
 function clearHistoryMedia() {
   historyMediaByToken.clear();
   historyTokenByMedia.clear();
+  // Texts written with the old tokens must not be lent to the new table's snapshots.
+  clearHistoryRecords();
+  clearNormalisedSlideTexts();
 }
 
 // ---- helpers
 
-// The texts are written with the media tokens put into the document for the moment (the engine's
-// own serialiser is several times faster than one with a replacer function), then put back.
-function historySnapshotParts(documentData) {
+function historySlideRecord(slide, normalisedHead) {
+  if (slide === null || typeof slide !== "object") return { text: JSON.stringify(slide === undefined ? null : slide), normalisedHead: null };
+  return historyPartRecord(slide, false, normalisedHead);
+}
+
+// The text of one part: a slide, or the document with an empty slide list. It is written with the
+// media tokens put into the part for the moment (the engine's own serialiser is several times faster
+// than one with a replacer function), then put back.
+function historyPartText(part, isHead) {
   const swapped = [];
-  const slides = Array.isArray(documentData.slides) ? documentData.slides : [];
+  const slides = isHead ? part.slides : undefined;
   try {
-    swapInHistoryTokens(documentData, swapped);
-    documentData.slides = [];
-    const head = JSON.stringify(documentData);
-    documentData.slides = slides;
-    return { head, slides: slides.map((slide) => JSON.stringify(slide)), ids: historySlideIds(slides) };
+    if (isHead) part.slides = [];
+    swapInHistoryTokens(part, swapped);
+    return JSON.stringify(part);
   } catch {
-    if (documentData.slides !== slides) documentData.slides = slides;
     restoreHistoryMedia(swapped);
-    swapped.length = 0;
-    // A document that cannot take the tokens (a frozen part) is written through a replacer instead.
-    return {
-      head: JSON.stringify({ ...documentData, slides: [] }, historyMediaReplacer),
-      slides: slides.map((slide) => JSON.stringify(slide, historyMediaReplacer)),
-      ids: historySlideIds(slides),
-    };
+    // A part that cannot take the tokens (a frozen part) is written through a replacer instead.
+    return JSON.stringify(isHead ? { ...part, slides: [] } : part, historyMediaReplacer);
   } finally {
     restoreHistoryMedia(swapped);
+    if (isHead && part.slides !== slides) part.slides = slides;
   }
 }
 

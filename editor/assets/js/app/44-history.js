@@ -7,6 +7,7 @@ const HISTORY_COALESCE_MS = 1000;
 
 function resetHistory() {
   clearHistoryMedia();
+  if (project) recordFreshDocument(project);
   routeAttachedConnectors(project);
   history = project ? [historySnapshot(project)] : [];
   historyMeta = project ? [historyEntry(ruleText("historyProjectOpened", "Project opened"), "", null)] : [];
@@ -36,6 +37,7 @@ function commitHistory(label, options = {}) {
     current.inlineText = bookmark || current.inlineText || null;
     setDirty(historyIndex !== savedHistoryIndex);
     updateUndoRedo();
+    scheduleHistoryNormalising();
     return true;
   }
   if (savedHistoryIndex > historyIndex) savedHistoryIndex = -1;
@@ -56,6 +58,7 @@ function commitHistory(label, options = {}) {
   }
   setDirty(historyIndex !== savedHistoryIndex);
   updateUndoRedo();
+  scheduleHistoryNormalising();
   return true;
 }
 
@@ -81,11 +84,11 @@ function restoreHistory(index) {
   const caret = editingId ? editorSeams.captureInlineBookmark() : null;
   const target = historyMeta[index] ? historyMeta[index].inlineText : null;
   editorSeams.finishInlineEditing({ commit: false });
-  const restored = historySnapshotDocument(history[index]);
+  const restored = historyRestoredDocument(history[index]);
   historyIndex = index;
   project = restored;
   // The entry now holds the document as the normaliser gave it back, so committing it unchanged adds nothing.
-  history[index] = historySnapshot(project, history[index]);
+  history[index] = historySnapshot(project, history[index], true);
   if (!project.slides.some((slide) => slide.id === currentSlideId)) currentSlideId = project.slides[0].id;
   const present = new Set(activeObjects().map((object) => object.id));
   selectedObjectIds = new Set(selection.filter((objectId) => present.has(objectId)));

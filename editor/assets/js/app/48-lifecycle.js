@@ -42,6 +42,7 @@ function loadProjectData(data, options = {}) {
   if (ruleIsRecord(source)) delete source.authorshipDraftId;
   // Normalised first: a document that fails leaves the editor and the journal's draft as they were.
   const documentData = normalizeProject(source);
+  noteNormalisedDocument(documentData);
   const journal = authorshipJournal();
   if (journal) journal.reset(options.recovery ? { discardPrevious: true, restoreId: draftId } : { discardPrevious: true });
   project = documentData;

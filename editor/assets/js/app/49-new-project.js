@@ -63,6 +63,7 @@ function createNewProjectFromDialog(values = editorSeams.readNewProjectDialog())
     blank.settings.startSlideId = blank.slides[0].id;
   }
   project = normalizeProject(blank);
+  noteNormalisedDocument(project);
   showFirstSlideOfNewDocument();
   const journal = authorshipJournal();
   if (journal) journal.reset({ discardPrevious: true });

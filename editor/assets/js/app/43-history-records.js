@@ -1,0 +1,121 @@
+// What the history remembers of each live part of the document (the document's head, and each slide
+// object) between commits: the text it was last written as, and a trace of every value and key it
+// held then. A part whose trace still matches is unchanged, so its text is reused and a commit costs
+// the walk over the document plus the parts that changed. A part also remembers the head text under
+// which it came out of the normaliser, if it did and has not changed since: undo can then keep it
+// as it is instead of normalising it again.
+
+// Marks in a trace; objects, so no document value can be mistaken for one.
+const HISTORY_TRACE_OBJECT = Object.freeze({ trace: "object" });
+const HISTORY_TRACE_ARRAY = Object.freeze({ trace: "array" });
+const HISTORY_TRACE_END = Object.freeze({ trace: "end" });
+const HISTORY_TRACE_SLIDES = Object.freeze({ trace: "slides" });
+
+// live part (document or slide object) -> { text, trace (null when the part cannot be traced), normalisedHead }
+let historyRecords = new WeakMap();
+
+// The record of a part, written anew when the part changed since its last one. `normalisedHead`, when
+// given, is the head text under which the part has just come out of the normaliser.
+function historyPartRecord(part, isHead, normalisedHead) {
+  let record = historyRecords.get(part);
+  if (!record || !record.trace || !historyTraceMatches(part, record.trace, isHead)) {
+    record = { text: historyPartText(part, isHead), trace: historyTraceOf(part, isHead), normalisedHead: null };
+    historyRecords.set(part, record);
+  }
+  if (normalisedHead !== undefined) record.normalisedHead = normalisedHead;
+  return record;
+}
+
+// A new document object that keeps the head of another takes over its record.
+function historyAdoptRecord(part, from) {
+  const record = historyRecords.get(from);
+  if (record) historyRecords.set(part, record);
+}
+
+function clearHistoryRecords() {
+  historyRecords = new WeakMap();
+}
+
+// ---- helpers
+
+// Values the serialiser would write differently for equal traces (class instances, `toJSON`) make
+// a part untraceable; such a part is written on every commit.
+function historyTraceOf(part, isHead) {
+  const trace = [];
+  return historyTraceInto(part, trace, isHead) ? trace : null;
+}
+
+function historyTraceInto(value, trace, skipSlides) {
+  if (value === null || typeof value !== "object") {
+    trace.push(value);
+    return true;
+  }
+  if (Array.isArray(value)) {
+    trace.push(HISTORY_TRACE_ARRAY, value.length);
+    for (let index = 0; index < value.length; index += 1) {
+      if (!historyTraceInto(value[index], trace, false)) return false;
+    }
+    trace.push(HISTORY_TRACE_END);
+    return true;
+  }
+  const prototype = Object.getPrototypeOf(value);
+  if (prototype !== Object.prototype && prototype !== null) return false;
+  trace.push(HISTORY_TRACE_OBJECT);
+  for (const key in value) {
+    if (key === "toJSON") return false;
+    trace.push(key);
+    if (skipSlides && key === "slides") trace.push(HISTORY_TRACE_SLIDES);
+    else if (!historyTraceInto(value[key], trace, false)) return false;
+  }
+  trace.push(HISTORY_TRACE_END);
+  return true;
+}
+
+function historyTraceMatches(part, trace, isHead) {
+  return historyTraceStep(part, trace, 0, isHead) === trace.length;
+}
+
+// Walks a container in the order its trace was written and answers the position after it, or -1 at
+// the first difference in a key, its place, a value or a shape. Strings compare by content, so a
+// re-created equal text still matches. Primitives are compared in the loops: this walk runs over the
+// whole document on every commit.
+function historyTraceStep(value, trace, start, skipSlides) {
+  let position = start;
+  if (Array.isArray(value)) {
+    if (trace[position] !== HISTORY_TRACE_ARRAY || trace[position + 1] !== value.length) return -1;
+    position += 2;
+    for (let index = 0; index < value.length; index += 1) {
+      const item = value[index];
+      if (item === null || typeof item !== "object") {
+        const expected = trace[position];
+        if (item !== expected && (item === item || expected === expected)) return -1;
+        position += 1;
+      } else {
+        position = historyTraceStep(item, trace, position, false);
+        if (position < 0) return -1;
+      }
+    }
+    return trace[position] === HISTORY_TRACE_END ? position + 1 : -1;
+  }
+  if (trace[position] !== HISTORY_TRACE_OBJECT) return -1;
+  const prototype = Object.getPrototypeOf(value);
+  if (prototype !== Object.prototype && prototype !== null) return -1;
+  position += 1;
+  for (const key in value) {
+    if (trace[position] !== key) return -1;
+    position += 1;
+    const item = value[key];
+    if (skipSlides && key === "slides") {
+      if (trace[position] !== HISTORY_TRACE_SLIDES) return -1;
+      position += 1;
+    } else if (item === null || typeof item !== "object") {
+      const expected = trace[position];
+      if (item !== expected && (item === item || expected === expected)) return -1;
+      position += 1;
+    } else {
+      position = historyTraceStep(item, trace, position, false);
+      if (position < 0) return -1;
+    }
+  }
+  return trace[position] === HISTORY_TRACE_END ? position + 1 : -1;
+}
