@@ -105,10 +105,11 @@ test("slides render at the export size, kept to 72..7680 px, with their page siz
   }
 });
 
-test("the stage copy keeps a poster as a picture and drops media, frames and scripts", async () => {
+test("the stage copy keeps a poster as a picture, drops media, frames and scripts, and carries each picture once", async () => {
   const { window, api } = sharedPage();
   const objects = [
     red("box"),
+    { id: "photo", type: "image", x: 400, y: 20, width: 100, height: 100, content: { src: "data:image/jpeg;base64,UElDVFVSRQ==" } },
     { id: "withPoster", type: "video", x: 10, y: 20, width: 300, height: 200, content: { src: "data:video/mp4;base64,AAAA", posterSrc: "data:image/png;base64,iVBORw0KGgo=" } },
     { id: "noPoster", type: "video", x: 10, y: 20, width: 300, height: 200, content: { src: "data:video/mp4;base64,AAAA" } },
     { id: "sound", type: "audio", x: 0, y: 0, width: 50, height: 50, content: { src: "data:audio/mpeg;base64,AAAA" } },
@@ -127,6 +128,7 @@ test("the stage copy keeps a poster as a picture and drops media, frames and scr
   assert.equal(section.querySelectorAll("video, audio, iframe, script").length, 0);
   const stills = [...section.querySelectorAll("img")].filter((image) => image.getAttribute("src").startsWith("data:image/png"));
   assert.equal(stills.length, 1, "the poster stays as a picture");
+  assert.equal(rendered.html.split("UElDVFVSRQ==").length - 1, 1, "the picture's bytes travel once");
   assert.equal(window.document.querySelectorAll(".tarvo-runtime").length, 0, "the off-screen mount is gone");
 });
 

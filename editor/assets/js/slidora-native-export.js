@@ -150,7 +150,9 @@
 
   // The stage copied into a section of the export size. Embedded pages, scripts and media cannot be
   // printed: they go, except that a video with a poster leaves the poster as a still picture. The
-  // picture filters the stage refers to live in the editor page, so they travel inside the section.
+  // picture filters the stage refers to live in the editor page, so they travel inside the section. A
+  // picture's untouched source, kept beside the one it shows for later adjustments, would only double
+  // the bytes the host has to carry and parse.
   function wrapStage(stage, width, height) {
     const section = document.createElement("section");
     section.className = "tarvo-native-slide tarvo-runtime";
@@ -158,6 +160,7 @@
     section.style.height = `${height}px`;
     const copy = stage.cloneNode(true);
     Object.assign(copy.style, { transform: "none", margin: "0", left: "0", top: "0" });
+    for (const image of copy.querySelectorAll("img[data-tarvo-original-src]")) image.removeAttribute("data-tarvo-original-src");
     for (const element of copy.querySelectorAll("iframe, script, audio, video")) {
       const poster = element.localName === "video" ? element.getAttribute("poster") : "";
       if (!poster) {
