@@ -16,14 +16,15 @@ let historyRecords = new WeakMap();
 
 // The record of a part, written anew when the part changed since its last one. `normalisedHead`, when
 // given, is the head text under which the part has just come out of the normaliser.
-function historyPartRecord(part, isHead, normalisedHead) {
+// `trusted` holds parts whose record was matched a moment ago by the same synchronous step.
+function historyPartRecord(part, isHead, normalisedHead, trusted) {
   let record = historyRecords.get(part);
+  if (record && trusted && trusted.has(part)) return historyNoteNormalised(record, normalisedHead);
   if (!record || !record.trace || !historyTraceMatches(part, record.trace, isHead)) {
     record = { text: historyPartText(part, isHead), trace: historyTraceOf(part, isHead), normalisedHead: null };
     historyRecords.set(part, record);
   }
-  if (normalisedHead !== undefined) record.normalisedHead = normalisedHead;
-  return record;
+  return historyNoteNormalised(record, normalisedHead);
 }
 
 // A new document object that keeps the head of another takes over its record.
@@ -37,6 +38,11 @@ function clearHistoryRecords() {
 }
 
 // ---- helpers
+
+function historyNoteNormalised(record, normalisedHead) {
+  if (normalisedHead !== undefined) record.normalisedHead = normalisedHead;
+  return record;
+}
 
 // Values the serialiser would write differently for equal traces (class instances, `toJSON`) make
 // a part untraceable; such a part is written on every commit.

@@ -16,11 +16,12 @@ const historyTokenByMedia = new Map();
 // out of the normaliser.
 function historySnapshot(documentData, previous, normalised = false) {
   const slides = Array.isArray(documentData.slides) ? documentData.slides : [];
-  const headRecord = historyPartRecord(documentData, true);
+  const trusted = normalised ? takeRebuiltParts(documentData) : null;
+  const headRecord = historyPartRecord(documentData, true, undefined, trusted);
   const head = previous && previous.head === headRecord.text ? previous.head : headRecord.text;
   headRecord.text = head;
   if (normalised) headRecord.normalisedHead = head;
-  const records = slides.map((slide) => historySlideRecord(slide, normalised ? head : undefined));
+  const records = slides.map((slide) => historySlideRecord(slide, normalised ? head : undefined, trusted));
   const ids = historySlideIds(slides);
   const before = previous && Array.isArray(previous.slides) ? previous.slides : [];
   let positions = null;
@@ -72,9 +73,9 @@ function clearHistoryMedia() {
 
 // ---- helpers
 
-function historySlideRecord(slide, normalisedHead) {
+function historySlideRecord(slide, normalisedHead, trusted) {
   if (slide === null || typeof slide !== "object") return { text: JSON.stringify(slide === undefined ? null : slide), normalisedHead: null };
-  return historyPartRecord(slide, false, normalisedHead);
+  return historyPartRecord(slide, false, normalisedHead, trusted);
 }
 
 // The text of one part: a slide, or the document with an empty slide list. It is written with the

@@ -16,6 +16,9 @@ const historyFreshDocuments = new WeakSet();
 // slide text -> { head, text }: what the normaliser makes of the slide under that head. Texts are
 // shared by every snapshot that holds the slide unchanged, so each is normalised once.
 const historyNormalisedTexts = new Map();
+// rebuilt document -> the parts it kept from the open document, whose records were matched while it
+// was built; the snapshot restore takes of it right after need not walk them again.
+const historyRebuiltParts = new WeakMap();
 let historyNormaliseTimer = 0;
 
 function historyRestoredDocument(target) {
@@ -44,6 +47,12 @@ function recordFreshDocument(documentData) {
 function scheduleHistoryNormalising() {
   if (historyNormaliseTimer) clearTimeout(historyNormaliseTimer);
   historyNormaliseTimer = setTimeout(normaliseNearbyHistorySlides, HISTORY_NORMALISE_DELAY_MS);
+}
+
+function takeRebuiltParts(documentData) {
+  const parts = historyRebuiltParts.get(documentData) || null;
+  historyRebuiltParts.delete(documentData);
+  return parts;
 }
 
 function noteNormalisedSlideText(text, head, normalised) {
@@ -100,6 +109,7 @@ function historyRebuiltDocument(target) {
   });
   const head = historyLazyHead(target);
   const slides = [];
+  const keptSlides = new Set();
   for (let index = 0; index < target.slides.length; index += 1) {
     const text = historyNormalisedSlideText(target, index, head);
     if (text === null) return null;
@@ -107,6 +117,7 @@ function historyRebuiltDocument(target) {
     if (kept && kept.text === text) {
       openSlides.delete(target.ids[index]);
       slides.push(kept.slide);
+      keptSlides.add(kept.slide);
     } else {
       const slide = JSON.parse(text);
       historyResolveMedia(slide);
@@ -116,6 +127,7 @@ function historyRebuiltDocument(target) {
   const documentData = { ...project, slides };
   if (!historySlidesStandAlone(documentData)) return null;
   historyAdoptRecord(documentData, project);
+  historyRebuiltParts.set(documentData, new Set([documentData, ...slides.filter((slide) => keptSlides.has(slide))]));
   return documentData;
 }
 
