@@ -7,6 +7,18 @@ const { openDeck } = require("./support/deck");
 const { linkedStoryDeck } = require("../unit/fixtures/linked-story-deck");
 
 const snapshot = (page) => page.evaluate(() => window.TarvoSlidesEditor.getProjectSnapshot());
+const objectOf = (page, id) => page.evaluate((objectId) => window.TarvoSlidesEditor.getProjectSnapshot().slides
+  .flatMap((slide) => slide.objects).find((item) => item.id === objectId), id);
+// Ports and labels on the canvas now: [kind, overset, title] and [frame, edge, text].
+const overlays = (page) => page.evaluate(() => ({
+  ports: [...document.querySelectorAll(".dtp-text-flow-overlay-port")].map((port) => [port.dataset.dtpFlowKind, port.classList.contains("overset"), port.title]),
+  labels: [...document.querySelectorAll(".dtp-text-flow-frame-label")].map((label) => [label.dataset.dtpFlowFrame, label.dataset.dtpFlowEdge, label.textContent]),
+  lines: document.querySelectorAll(".dtp-text-flow-links-overlay .dtp-text-flow-link-line").length,
+}));
+const select = async (page, id) => {
+  await page.locator(`#canvas .canvas-object[data-object-id="${id}"]`).click({ position: { x: 5, y: 5 } });
+  await page.waitForFunction((objectId) => document.querySelector(`#canvas .canvas-object.selected[data-object-id="${objectId}"]`), id);
+};
 
 test("text stories in Chromium", async (t) => {
   const browser = await startBrowser();
@@ -29,6 +41,41 @@ test("text stories in Chromium", async (t) => {
     const after = await snapshot(page);
     assert.deepEqual(after.paragraphStyles, before.paragraphStyles);
     assert.deepEqual(after.slides, before.slides);
+    assert.deepEqual(page.problems, []);
+  });
+
+  await t.test("ports and labels: out only without a next frame (overset marked), in only with a previous one", async () => {
+    const labels = [["one", "next", "Middle →"], ["two", "prev", "→ Lead"], ["two", "next", "Last →"]];
+    await select(page, "one");
+    assert.deepEqual(await overlays(page), { ports: [], labels, lines: 1 }, "every shown frame of the story is labelled");
+    await select(page, "two");
+    assert.deepEqual(await overlays(page), { ports: [["in", false, "Break text flow before this frame"]], labels, lines: 1 });
+    await select(page, "solo");
+    assert.deepEqual(await overlays(page), { ports: [["out", false, "Add linked text frame"]], labels: [], lines: 0 });
+    await page.evaluate(() => window.TarvoSlidesEditor.execute("linked-text-frames"));
+    await select(page, "two");
+    assert.deepEqual(await overlays(page), { ports: [], labels: [], lines: 0 }, "hidden with the option off");
+    await page.evaluate(() => window.TarvoSlidesEditor.execute("linked-text-frames"));
+  });
+
+  await t.test("the out port links a new frame; the overset story flows into it; the in port breaks it again", async () => {
+    await page.locator('.slide-card[data-slide-id="s2"]').click();
+    await page.waitForFunction(() => document.querySelector('#canvas .canvas-object[data-object-id="three"]'));
+    await select(page, "three");
+    assert.deepEqual((await overlays(page)).ports, [["out", true, "Add frame for overset text"], ["in", false, "Break text flow before this frame"]]);
+    await page.locator(".dtp-text-flow-out").dispatchEvent("pointerdown", { button: 0, pointerId: 1, isPrimary: true });
+    await page.waitForFunction(() => window.TarvoSlidesEditor.getProjectSnapshot().slides[1].objects.length === 2);
+    const three = await objectOf(page, "three");
+    const added = (await snapshot(page)).slides[1].objects.find((item) => item.id !== "three");
+    assert.equal(three.content.nextFrameId, added.id);
+    assert.deepEqual([added.x, added.y, added.content.storyRootId], [476, 40, "one"]);
+    await page.waitForFunction((id) => {
+      const view = document.querySelector(`#canvas .canvas-object[data-object-id="${id}"]`);
+      return view && /word\d/.test(view.textContent);
+    }, added.id);
+    assert.deepEqual((await overlays(page)).ports.map(([kind]) => kind), ["out", "in"], "the new frame is selected");
+    await page.locator(".dtp-text-flow-in").dispatchEvent("pointerdown", { button: 0, pointerId: 1, isPrimary: true });
+    await page.waitForFunction((id) => window.TarvoSlidesEditor.getProjectSnapshot().slides[1].objects.find((item) => item.id === id).content.storyRootId === id, added.id);
     assert.deepEqual(page.problems, []);
   });
 });

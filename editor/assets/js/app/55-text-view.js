@@ -34,7 +34,7 @@ function buildTextObjectContent(element, object, context) {
     proxy.innerHTML = html;
     Object.assign(proxy.style, base, lineSettings);
     element.append(proxy);
-    if (typeof bindInlineTextPathPointer === "function") bindInlineTextPathPointer(proxy, object);
+    if (typeof bindInlineTextPathPointer === "function") bindInlineTextPathPointer(element, proxy, object);
     wireInlineTextSurface(proxy, object, true);
     return;
   }

@@ -162,7 +162,7 @@ function writeDynamicProperty(object, path, value, commit, control) {
     if (typeof applyFormulaVisual === "function") applyFormulaVisual(object);
     if (commit && typeof fitFormulaObjectToContent === "function") fitFormulaObjectToContent(object);
   } else if (path === "content.textPathTargetId" && object.type === "text") {
-    setTextPathTarget(object, documentText(value));
+    attachTextToPath(object, documentText(value));
   } else if (path === "content.videoUrl") {
     object.content.videoUrl = documentText(value).trim();
     object.content.embedUrl = normalizeEmbedUrl(object.content.videoUrl);
@@ -171,7 +171,10 @@ function writeDynamicProperty(object, path, value, commit, control) {
     object.content.url = normalizeWebUrl(value, { placeholder: true });
     if (commit && control) control.value = object.content.url;
   } else {
-    writeObjectPath(object, path, clampedDynamicValue(object, path, value));
+    const clamped = clampedDynamicValue(object, path, value);
+    // A shared key reaches the whole story, and the story's inline values of it give way.
+    if (object.type === "text" && syncDtpStoryStyleProperty(object, path, clamped)) stripDtpStoryInlineStyle(object, path.slice(6));
+    writeObjectPath(object, path, clamped);
     if (path === "style.gradientRadiusX" || path === "style.gradientRadiusY") object.style.gradientCustomSize = true;
     if (CORNER_KEYS.some((key) => path === `style.${key}`) && cornersLinked(object.style)) {
       const radius = Math.max(0, ruleNumber(value, 0));
@@ -192,34 +195,6 @@ function clampedDynamicValue(object, path, value) {
   if (path === "style.textPathStartOffset") return ruleClamp(ruleNumber(value, 0), 0, 100);
   if (path === "style.textPathBaseline") return ruleClamp(ruleNumber(value, 0), -300, 300);
   return value;
-}
-
-// A path target detaches the text from its linked story and its columns first; a target that cannot
-// carry text is cleared again.
-function setTextPathTarget(object, targetId) {
-  if (!targetId) {
-    object.content.textPathTargetId = "";
-    return;
-  }
-  const objects = activeObjects();
-  for (const other of objects) {
-    if (other.content && other.content.nextFrameId === object.id) other.content.nextFrameId = "";
-    if (other.content && other.content.prevFrameId === object.id) other.content.prevFrameId = "";
-  }
-  Object.assign(object.content, { prevFrameId: "", nextFrameId: "", storyRootId: object.id });
-  object.style.wrapAroundObjects = false;
-  object.style.columns = 1;
-  const target = objects.find((entry) => entry.id === targetId);
-  const eligible = target && (typeof dtpTextPathTarget === "function" ? Boolean(dtpTextPathTarget(target)) : ["shape", "path", "line"].includes(target.type));
-  if (!eligible) {
-    object.content.textPathTargetId = "";
-    return;
-  }
-  object.content.textPathTargetId = targetId;
-  if (typeof syncDtpTextPathGeometry === "function") syncDtpTextPathGeometry(object, target);
-  object.groupId = target.groupId || object.groupId || ruleNewId("group");
-  target.groupId = object.groupId;
-  if (typeof enforceTextPathLayerOrder === "function") enforceTextPathLayerOrder(objects);
 }
 
 function cornersLinked(style) {

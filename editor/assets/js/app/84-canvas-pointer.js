@@ -505,7 +505,10 @@ function placeObjectView(object, withFont = false) {
 function followDraggedObjects() {
   const objects = activeObjects();
   updateAttachedConnectorsLive(objects);
-  if (typeof renderDtpFlowLinks === "function") renderDtpFlowLinks();
+  if (typeof syncDtpFlowLinksLive === "function") {
+    syncDtpFlowLinksLive();
+    for (const object of selectedObjects()) syncDtpFlowPortsLive(object);
+  }
   if (typeof renderMultiSelectionBox === "function" && interaction && interaction.mode === "move") renderMultiSelectionBox();
   if (typeof syncObjectGeometryFields === "function") syncObjectGeometryFields();
   if (typeof scheduleRulerRender === "function") scheduleRulerRender();

@@ -37,7 +37,8 @@ function textAppearancePropertiesHtml(object) {
     <label class="check-row"><input type="checkbox" data-prop="style.wrapAroundObjects"${style.wrapAroundObjects === true ? " checked" : ""}><span>${esc(t("wrapAroundObjects"))}</span></label>
     ${style.wrapAroundObjects === true ? `<label class="field"><span>${esc(t("wrapMargin"))}</span><input type="number" min="0" max="100" step="1" data-prop="style.wrapMargin" value="${esc(ruleNumber(style.wrapMargin, 10))}"></label>` : ""}
     <p class="muted-text">${esc(t("wrapAroundObjectsHelp"))}</p></details>`;
-  return textStylesPropertiesHtml(object) + section + wrapping;
+  const flow = onPath ? "" : dtpTextFlowPropertiesHtml(object);
+  return textStylesPropertiesHtml(object) + section + flow + dtpTextPathPropertiesHtml(object) + wrapping;
 }
 
 // A "Selected text" field changed: the selection's characters or paragraphs, else the whole object.

@@ -1,0 +1,213 @@
+// Linked text frames in the editor: the layout cache the canvas draws every text frame from, the story
+// a frame belongs to and the style it shares with it, adding a linked frame after a frame, breaking a
+// story before one, and linking or unlinking frames from the properties panel.
+
+const LINKED_FRAME_GAP = 36;
+const LINKED_FRAME_EDGE = 8;
+const LINKED_FRAME_STEP = 24;
+const DTP_STORY_STRIPPERS = Object.freeze({
+  fontSize: "stripRichTextInlineFontSize", lineHeight: "stripRichTextInlineLineHeight", fontFamily: "stripRichTextInlineFontFamily",
+});
+
+function refreshDtpTextLayout() {
+  const flow = dtpTextFlow();
+  try {
+    const slices = flow && project ? flow.layoutAll(project) : new Map();
+    dtpTextLayoutCache = slices instanceof Map ? slices : new Map();
+  } catch (error) {
+    console.warn("Tarvo Slidora: linked text layout failed", error);
+    dtpTextLayoutCache = new Map();
+  }
+  return dtpTextLayoutCache;
+}
+
+// One story laid out again, its frames' slices replaced; anything unexpected lays out everything.
+function refreshDtpStoryLayout(objectOrRootId) {
+  const flow = dtpTextFlow();
+  if (!flow || !project) return refreshDtpTextLayout();
+  let slices = null;
+  let frames = [];
+  try {
+    frames = flow.chain(project, objectOrRootId);
+    slices = flow.layoutChain(project, frames);
+  } catch (error) {
+    console.warn("Tarvo Slidora: linked story layout failed", error);
+    return refreshDtpTextLayout();
+  }
+  if (!(slices instanceof Map)) return refreshDtpTextLayout();
+  for (const frame of frames) dtpTextLayoutCache.delete(frame.id);
+  for (const [id, slice] of slices) dtpTextLayoutCache.set(id, slice);
+  return dtpTextLayoutCache;
+}
+
+function dtpTextInfo(object) {
+  return object && dtpTextLayoutCache.has(object.id) ? dtpTextLayoutCache.get(object.id) : null;
+}
+
+function dtpEffectiveTextStyle(object) {
+  const flow = dtpTextFlow();
+  if (!object) return {};
+  return flow && project ? flow.effectiveTextStyle(project, object) : { ...(object.style || {}) };
+}
+
+function dtpStoryRootObject(object) {
+  const flow = dtpTextFlow();
+  const entry = flow && project && object ? flow.rootEntry(project, object) : null;
+  return entry ? entry.object : object;
+}
+
+// A shared style key set through the panel reaches every frame of the story; other keys are the frame's own.
+function syncDtpStoryStyleProperty(object, path, value) {
+  const flow = dtpTextFlow();
+  const key = typeof path === "string" && path.startsWith("style.") ? path.slice(6) : "";
+  if (!flow || !object || object.type !== "text" || !flow.sharedTextStyleKeys.includes(key)) return false;
+  return flow.setSharedStyle(project, object, key, value) === true;
+}
+
+// The story's own inline values of the key give way to the value just set on the whole story.
+function stripDtpStoryInlineStyle(object, key) {
+  const stripper = DTP_STORY_STRIPPERS[key];
+  const root = object ? dtpStoryRootObject(object) : null;
+  if (!stripper || !root) return false;
+  const content = ruleIsRecord(root.content) ? root.content : (root.content = {});
+  const source = typeof content.html === "string" && content.html ? content.html : plainTextToRichHtml(documentText(content.text));
+  const html = { stripRichTextInlineFontSize, stripRichTextInlineLineHeight, stripRichTextInlineFontFamily }[stripper](source);
+  if (html === content.html) return false;
+  content.html = html;
+  content.text = richTextPlainText(html);
+  return true;
+}
+
+// A new empty frame linked after the source, placed beside it, below it, on the next slide or just
+// offset, whichever first keeps it on the page.
+function createLinkedTextFrameAfter(source) {
+  const flow = dtpTextFlow();
+  if (!flow || !project || !source || source.type !== "text" || source.locked === true) return false;
+  if (source.content && source.content.nextFrameId) return false;
+  if (inlineTextEditId) finishInlineTextEdit(true, false);
+  const entry = flow.byId(project).get(source.id);
+  if (!entry) return false;
+  const style = source.style || {};
+  const frame = defaultObject("text");
+  frame.content = { ...frame.content, text: "", html: "", storyRootId: frame.id, prevFrameId: "", nextFrameId: "", textPathTargetId: "" };
+  Object.assign(frame, {
+    parentId: source.parentId || "",
+    width: Math.max(40, ruleNumber(source.width, 520)),
+    height: Math.max(28, ruleNumber(source.height, 120)),
+    rotation: 0,
+  });
+  frame.style.columns = ruleClamp(Math.round(ruleNumber(style.columns, 1)), 1, 8);
+  frame.style.columnGap = ruleClamp(ruleNumber(style.columnGap, 24), 0, 200);
+  for (const key of ["paddingTop", "paddingRight", "paddingBottom", "paddingLeft", "wrapAroundObjects", "wrapMargin"]) {
+    if (style[key] !== undefined) frame.style[key] = style[key];
+  }
+  const placement = linkedFramePlacement(source, frame, entry);
+  Object.assign(frame, { x: placement.x, y: placement.y });
+  if (placement.slide) frame.parentId = "";
+  const list = placement.list;
+  frame.z = 1 + Math.max(0, ...list.map((item) => ruleNumber(item.z, 0)));
+  list.push(frame);
+  if (!flow.link(project, source.id, frame.id)) {
+    list.splice(list.indexOf(frame), 1);
+    return false;
+  }
+  refreshDtpTextLayout();
+  if (placement.slide) showOnlySlide(placement.slide.id);
+  setSelection([frame.id], frame.id);
+  commitHistory();
+  editorSeams.renderAll();
+  return true;
+}
+
+function breakTextFlowBefore(object) {
+  const flow = dtpTextFlow();
+  if (!flow || !object || object.type !== "text" || !(object.content && object.content.prevFrameId)) return false;
+  if (inlineTextEditId) finishInlineTextEdit(true, false);
+  if (!flow.breakBefore(project, object.id)) return false;
+  refreshDtpTextLayout();
+  setSelection([object.id], object.id);
+  commitHistory();
+  editorSeams.renderAll();
+  return true;
+}
+
+// Frames the object may link to: other text frames outside its story, alone in their own story, not on a path.
+function dtpFrameCandidates(object) {
+  const flow = dtpTextFlow();
+  if (!flow || !object) return [];
+  const own = new Set(flow.chain(project, object).map((frame) => frame.id));
+  return allDtpTextEntries().filter(({ object: frame }) => {
+    const content = frame.content || {};
+    return frame.id !== object.id && !own.has(frame.id) && !content.prevFrameId && !content.nextFrameId
+      && flow.storyRootId(frame) === frame.id && !content.textPathTargetId;
+  });
+}
+
+function dtpFrameLabel(entry) {
+  const frame = entry.object;
+  const name = documentText(frame.name).trim() || t("text");
+  if (entry.scope.kind === "master") return `${t("master")} — ${name}`;
+  if (entry.scope.kind === "masterTop") return `${t("keepOnTop")} — ${name}`;
+  const slide = project.slides.find((item) => item.id === entry.scope.slideId);
+  return `${(slide && documentText(slide.name).trim()) || t("slide")} — ${name}`;
+}
+
+function allDtpTextEntries() {
+  const flow = dtpTextFlow();
+  return flow && project ? flow.entries(project).filter((entry) => entry.object.type === "text") : [];
+}
+
+// The panel's Link, Unlink next and Unlink previous buttons; each success is one step.
+function runDtpFlowAction(action, object, targetId) {
+  const flow = dtpTextFlow();
+  if (!flow || !object) return false;
+  if (inlineTextEditId) finishInlineTextEdit(true, false);
+  let changed = false;
+  if (action === "link") {
+    const target = allDtpTextEntries().find((entry) => entry.object.id === targetId);
+    if (!target || target.object.id === object.id) return false;
+    for (const frame of [object, target.object]) if (frame.content) frame.content.textPathTargetId = "";
+    if (object.content && object.content.nextFrameId) flow.unlinkNext(project, object.id);
+    changed = flow.link(project, object.id, target.object.id);
+  } else if (action === "unlink-next") {
+    const next = object.content && object.content.nextFrameId;
+    changed = Boolean(next) && (flow.breakBefore(project, next) || flow.unlinkNext(project, object.id));
+  } else if (action === "unlink-prev") {
+    changed = flow.breakBefore(project, object.id);
+  }
+  if (!changed) return false;
+  refreshDtpTextLayout();
+  commitHistory();
+  editorSeams.renderAll();
+  return true;
+}
+
+// ---- helpers
+
+function dtpTextFlow() {
+  const flow = typeof window !== "undefined" ? window.TarvoDtpTextFlow : null;
+  return flow && typeof flow.layoutAll === "function" ? flow : null;
+}
+
+function linkedFramePlacement(source, frame, entry) {
+  const pageWidth = ruleNumber(project.settings.width, 1280);
+  const pageHeight = ruleNumber(project.settings.height, 720);
+  const sx = ruleNumber(source.x, 0);
+  const sy = ruleNumber(source.y, 0);
+  const clampX = (x) => ruleClamp(x, LINKED_FRAME_EDGE, Math.max(LINKED_FRAME_EDGE, pageWidth - frame.width - LINKED_FRAME_EDGE));
+  const clampY = (y) => ruleClamp(y, LINKED_FRAME_EDGE, Math.max(LINKED_FRAME_EDGE, pageHeight - frame.height - LINKED_FRAME_EDGE));
+  let x = sx + ruleNumber(source.width, 0) + LINKED_FRAME_GAP;
+  let y = sy;
+  if (x + frame.width > pageWidth - LINKED_FRAME_EDGE) {
+    x = sx;
+    y = sy + ruleNumber(source.height, 0) + LINKED_FRAME_GAP;
+  }
+  if (y + frame.height <= pageHeight - LINKED_FRAME_EDGE) return { x, y, list: entry.objects, slide: null };
+  const index = entry.scope.kind === "slide" ? project.slides.findIndex((slide) => slide.id === entry.scope.slideId) : -1;
+  if (index >= 0 && index < project.slides.length - 1) {
+    const slide = project.slides[index + 1];
+    if (!Array.isArray(slide.objects)) slide.objects = [];
+    return { x: clampX(sx), y: clampY(sy), list: slide.objects, slide };
+  }
+  return { x: clampX(sx + LINKED_FRAME_STEP), y: clampY(sy + LINKED_FRAME_STEP), list: entry.objects, slide: null };
+}
