@@ -94,6 +94,12 @@ function attachTextToPath(text, targetId) {
   if (flow && typeof flow.unlinkNext === "function") {
     flow.unlinkNext(project, text.id);
     if (text.content.prevFrameId) flow.unlinkNext(project, text.content.prevFrameId);
+  } else {
+    for (const other of activeObjects()) {
+      if (!other.content) continue;
+      if (other.content.nextFrameId === text.id) other.content.nextFrameId = "";
+      if (other.content.prevFrameId === text.id) Object.assign(other.content, { prevFrameId: "", storyRootId: other.id });
+    }
   }
   Object.assign(text.content, { prevFrameId: "", nextFrameId: "", storyRootId: text.id });
   text.style = { ...(text.style || {}), wrapAroundObjects: false, columns: 1 };
