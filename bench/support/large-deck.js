@@ -150,6 +150,6 @@ async function eachDeckInBothEngines(decks, measure) {
   return results;
 }
 
-const megabytes = (bytes) => `${(bytes / 1e6).toFixed(1)} MB`;
+const megabytes = (bytes) => (bytes < 1e6 ? `${(bytes / 1e3).toFixed(0)} kB` : `${(bytes / 1e6).toFixed(1)} MB`);
 
 module.exports = { buildDeck, deckExpression, openInChromium, openInHost, eachDeckInBothEngines, megabytes };
