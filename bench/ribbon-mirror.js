@@ -15,7 +15,7 @@ const { recordTime } = require("./support/rows");
 const FAMILIES = 400;
 const LAYOUTS = 30;
 const ROUNDS = 40;
-const ONE_SLIDE = { title: "Ribbon 1", slides: 1 };
+const ONE_SLIDE = { title: "Ribbon 1", slides: 1, texts: 1 };
 const LARGE = { title: "Ribbon 100", slides: 100, texts: 2, pictures: 20, pictureBytes: 20e6 };
 
 const prelude = `
@@ -53,7 +53,14 @@ const mirrorBody = `
   return { anchor, kept, rewritten };`;
 
 const keystrokeBody = `
-  await editor.insertObject("text");
+  // The size field acts on a selected frame (apply, commit, render); a click on the first slide's first
+  // frame selects it.
+  const view = document.querySelector('#canvas .canvas-object[data-object-id="text-0-0"]');
+  const box = view.getBoundingClientRect();
+  const at = { bubbles: true, cancelable: true, pointerId: 7, isPrimary: true, button: 0, clientX: box.left + box.width / 2, clientY: box.top + box.height / 2 };
+  view.dispatchEvent(new PointerEvent("pointerdown", { ...at, buttons: 1 }));
+  document.getElementById("canvas").dispatchEvent(new PointerEvent("pointerup", { ...at, buttons: 0 }));
+  if (editor.getState().selectionType !== "text") throw new Error("the text frame is not selected");
   const sizes = [];
   const commands = [];
   for (let round = 0; round < ${ROUNDS}; round += 1) {
@@ -65,6 +72,8 @@ const keystrokeBody = `
     await editor.execute("text-font-size", { value: String(24 + (round % 10)) });
     commands.push(performance.now() - begin);
   }
+  const sized = editor.getProjectSnapshot().slides[0].objects.find((object) => object.id === "text-0-0");
+  if (Number(sized.style.fontSize) !== 24 + ((${ROUNDS} - 1) % 10)) throw new Error("the size field did not size the frame");
   sizes.sort((a, b) => a - b);
   commands.sort((a, b) => a - b);
   return { keystroke: sizes[Math.floor(sizes.length / 2)], command: commands[Math.floor(commands.length / 2)] };`;
