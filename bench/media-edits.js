@@ -83,7 +83,7 @@ async function editsAfterFilm(opened) {
     const started = Date.now();
     await host.evaluate(`window.benchInserted = null; setTimeout(async () => {
       window.benchInserted = await TarvoSlidesEditor.execute("insert", { type: "video" }); }, 0); return null;`);
-    await until(() => host.evaluate("return window.benchInserted;"), { timeout: 120000, what: "the inserted film" });
+    await until(() => host.evaluate("return window.benchInserted === true;"), { timeout: 120000, what: "the inserted film" });
     const insert = (Date.now() - started) / 1000;
     if (await host.evaluate("return TarvoSlidesEditor.getState().selectionType;") !== "video") throw new Error("the film is not selected");
     const after = await opened.evaluate(nudges);
@@ -99,14 +99,14 @@ async function main() {
   const many = await compressIn(PHOTOS);
   let film;
   try {
+    console.log(`WebKitGTK: Compress All on ${PHOTOS} photos (deck ${megabytes(many.deck.bytes)}); anchor ${FEW_PHOTOS} photos (${megabytes(few.deck.bytes)})`);
+    recordTime({ measure: `WebKitGTK: Compress All, ${PHOTOS} photos`, value: many.time, anchorName: `${FEW_PHOTOS} photos`, anchor: few.time });
+    recordRow({ measure: `WebKitGTK: process tree peak during Compress All, ${PHOTOS} photos`, figure: mb(many.peakKb),
+      anchor: `${FEW_PHOTOS} photos: ${mb(few.peakKb)}`, ratio: many.peakKb / few.peakKb });
     film = await editsAfterFilm(many.opened);
   } finally {
     await many.opened.close();
   }
-  console.log(`WebKitGTK: Compress All on ${PHOTOS} photos (deck ${megabytes(many.deck.bytes)}); anchor ${FEW_PHOTOS} photos (${megabytes(few.deck.bytes)})`);
-  recordTime({ measure: `WebKitGTK: Compress All, ${PHOTOS} photos`, value: many.time, anchorName: `${FEW_PHOTOS} photos`, anchor: few.time });
-  recordRow({ measure: `WebKitGTK: process tree peak during Compress All, ${PHOTOS} photos`, figure: mb(many.peakKb),
-    anchor: `${FEW_PHOTOS} photos: ${mb(few.peakKb)}`, ratio: many.peakKb / few.peakKb });
   console.log(`WebKitGTK: a film of ${FILM_BYTES / 1048576} MiB inserted through the file dialog in ${formatSeconds(film.insert)}; ${EDITS} nudges each`);
   recordTime({ measure: `WebKitGTK: nudge of the ${FILM_BYTES / 1048576} MiB film (commit and render)`, value: median(film.after),
     anchorName: "nudge of a text frame before the film", anchor: median(film.before) });
