@@ -16,6 +16,7 @@ const { openInHost, megabytes } = require("./support/large-deck");
 const { treeKb, sampleTreePeak, mb } = require("./support/memory");
 const { recordRow, formatSeconds } = require("./support/summary");
 const { recordTime, median } = require("./support/rows");
+const { clickObject } = require("./support/pointer");
 const { until } = require("../tests/host/support/waits");
 
 const PHOTOS = 30;
@@ -41,12 +42,7 @@ const nudges = `
   }
   return times;`;
 
-const selectFirstText = `
-  const view = document.querySelector('#canvas .canvas-object[data-object-id="text-0-0"]');
-  const box = view.getBoundingClientRect();
-  const at = { bubbles: true, cancelable: true, pointerId: 7, isPrimary: true, button: 0, clientX: box.left + box.width / 2, clientY: box.top + box.height / 2 };
-  view.dispatchEvent(new PointerEvent("pointerdown", { ...at, buttons: 1 }));
-  document.getElementById("canvas").dispatchEvent(new PointerEvent("pointerup", { ...at, buttons: 0 }));
+const selectFirstText = `${clickObject("text-0-0")}
   return window.TarvoSlidesEditor.getState().selectionType;`;
 
 // A film file of exactly the embedding limit: a WebM header, then noise.

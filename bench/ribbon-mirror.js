@@ -11,6 +11,7 @@
 require("./support/display").runWithDisplay(__filename);
 const { eachDeckInBothEngines, megabytes } = require("./support/large-deck");
 const { recordTime } = require("./support/rows");
+const { clickObject } = require("./support/pointer");
 
 const FAMILIES = 400;
 const LAYOUTS = 30;
@@ -55,11 +56,7 @@ const mirrorBody = `
 const keystrokeBody = `
   // The size field acts on a selected frame (apply, commit, render); a click on the first slide's first
   // frame selects it.
-  const view = document.querySelector('#canvas .canvas-object[data-object-id="text-0-0"]');
-  const box = view.getBoundingClientRect();
-  const at = { bubbles: true, cancelable: true, pointerId: 7, isPrimary: true, button: 0, clientX: box.left + box.width / 2, clientY: box.top + box.height / 2 };
-  view.dispatchEvent(new PointerEvent("pointerdown", { ...at, buttons: 1 }));
-  document.getElementById("canvas").dispatchEvent(new PointerEvent("pointerup", { ...at, buttons: 0 }));
+  ${clickObject("text-0-0")}
   if (editor.getState().selectionType !== "text") throw new Error("the text frame is not selected");
   const sizes = [];
   const commands = [];

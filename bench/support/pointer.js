@@ -21,4 +21,13 @@ const pageHelpers = `
   // The editor's whole pass, as a change of language starts it.
   const renderAll = () => window.dispatchEvent(new CustomEvent("tarvo:locale-changed"));`;
 
-module.exports = { pageHelpers };
+// A page-script block that selects the object `id` on the canvas with a click at its centre.
+const clickObject = (id) => `{
+  const view = document.querySelector('#canvas .canvas-object[data-object-id="${id}"]');
+  const box = view.getBoundingClientRect();
+  const at = { bubbles: true, cancelable: true, pointerId: 7, isPrimary: true, button: 0, clientX: box.left + box.width / 2, clientY: box.top + box.height / 2 };
+  view.dispatchEvent(new PointerEvent("pointerdown", { ...at, buttons: 1 }));
+  document.getElementById("canvas").dispatchEvent(new PointerEvent("pointerup", { ...at, buttons: 0 }));
+}`;
+
+module.exports = { pageHelpers, clickObject };
