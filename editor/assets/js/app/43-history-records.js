@@ -83,23 +83,15 @@ function historyTraceMatches(part, trace, isHead) {
 
 // Walks a container in the order its trace was written and answers the position after it, or -1 at
 // the first difference in a key, its place, a value or a shape. Strings compare by content, so a
-// re-created equal text still matches. Primitives are compared in the loops: this walk runs over the
-// whole document on every commit.
+// re-created equal text still matches. This walk runs over the whole document on every commit.
 function historyTraceStep(value, trace, start, skipSlides) {
   let position = start;
   if (Array.isArray(value)) {
     if (trace[position] !== HISTORY_TRACE_ARRAY || trace[position + 1] !== value.length) return -1;
     position += 2;
     for (let index = 0; index < value.length; index += 1) {
-      const item = value[index];
-      if (item === null || typeof item !== "object") {
-        const expected = trace[position];
-        if (item !== expected && (item === item || expected === expected)) return -1;
-        position += 1;
-      } else {
-        position = historyTraceStep(item, trace, position, false);
-        if (position < 0) return -1;
-      }
+      position = historyTraceValue(value[index], trace, position);
+      if (position < 0) return -1;
     }
     return trace[position] === HISTORY_TRACE_END ? position + 1 : -1;
   }
@@ -110,18 +102,16 @@ function historyTraceStep(value, trace, start, skipSlides) {
   for (const key in value) {
     if (trace[position] !== key) return -1;
     position += 1;
-    const item = value[key];
-    if (skipSlides && key === "slides") {
-      if (trace[position] !== HISTORY_TRACE_SLIDES) return -1;
-      position += 1;
-    } else if (item === null || typeof item !== "object") {
-      const expected = trace[position];
-      if (item !== expected && (item === item || expected === expected)) return -1;
-      position += 1;
-    } else {
-      position = historyTraceStep(item, trace, position, false);
-      if (position < 0) return -1;
-    }
+    position = skipSlides && key === "slides"
+      ? (trace[position] === HISTORY_TRACE_SLIDES ? position + 1 : -1)
+      : historyTraceValue(value[key], trace, position);
+    if (position < 0) return -1;
   }
   return trace[position] === HISTORY_TRACE_END ? position + 1 : -1;
+}
+
+function historyTraceValue(item, trace, position) {
+  if (item !== null && typeof item === "object") return historyTraceStep(item, trace, position, false);
+  const expected = trace[position];
+  return item === expected || (item !== item && expected !== expected) ? position + 1 : -1;
 }
