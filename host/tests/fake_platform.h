@@ -28,7 +28,10 @@ class FakeWindow : public platform::Window {
     ++close_requests;
     return ok_status();
   }
-  void deliver_event(const std::string& name, const nlohmann::json&) override { events.push_back(name); }
+  void deliver_event(const std::string& name, const nlohmann::json& payload) override {
+    events.push_back(name);
+    event_payloads.push_back(payload);
+  }
   void evaluate(const std::string&, std::function<void(Result<std::string>)> done) override { done(std::string("null")); }
   void set_fullscreen(bool value) override { fullscreen = value; }
   bool is_fullscreen() const override { return fullscreen; }
@@ -52,6 +55,7 @@ class FakeWindow : public platform::Window {
   int reloads = 0;
   bool fullscreen = false;
   std::vector<std::string> events;
+  std::vector<nlohmann::json> event_payloads;
   struct PrintRequest {
     platform::PageSizeMm page;
     std::string path;

@@ -219,7 +219,10 @@ test("a committed take of the open presentation is read into the next save; anot
   const changes = [];
   page.desktop.onCurrentRecordingChanged((recording) => changes.push(recording ? recording.id : null));
 
+  assert.equal(await page.desktop.allowRecordingSetup(true), null);
   await page.desktop.startPresentationRecording(page.window.JSON.parse(JSON.stringify(presentation())), { camera: false, microphone: true });
+  assert.deepEqual(host.sequence(), ["allow_recording_setup", "open_recording"]);
+  assert.deepEqual(host.callsOf("allow_recording_setup"), [{ open: true }]);
   host.emit("tarvo-recording-committed", { id: "take-7", mimeType: "video/webm", durationMs: 4000, size: media.length });
   assert.deepEqual(shown, ["take-7"]);
   assert.deepEqual(changes, ["take-7"]);

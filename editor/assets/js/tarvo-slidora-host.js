@@ -200,6 +200,9 @@
         return { canceled: false, path: target.path };
       },
 
+      allowRecordingSetup(open) {
+        return invoke("allow_recording_setup", { open: open === true });
+      },
       async startPresentationRecording(project, config) {
         state.recordingProjectId = presentationIdOf(project);
         prepareRecordingCopy(project);

@@ -17,6 +17,7 @@ AppConfig generate_app_context() {
   main_window.min_width = 750;
   main_window.min_height = 560;
   main_window.maximized = true;
+  main_window.media_capture = true;
   config.windows.push_back(main_window);
 
   config.capabilities = {

@@ -25,6 +25,8 @@ struct WindowSpec {
   bool visible = true;
   // Laid out and running timers like a shown window, but never on the screen (`visible` is ignored).
   bool offscreen = false;
+  // The page may ask for the camera, the microphone and the names of those devices.
+  bool media_capture = false;
   std::uint32_t background_rgb = 0xf4efea;
 };
 

@@ -11,6 +11,7 @@
 #include "close_guard.h"
 #include "dispatcher.h"
 #include "startup_project.h"
+#include "temporary_files.h"
 
 namespace tarvo_slidora {
 
@@ -54,6 +55,8 @@ AppConfig build_configuration() {
 }  // namespace
 
 void run_application(const std::vector<std::string>& arguments, StartupHooks hooks) {
+  // Recordings that a crashed or killed run left behind are private; nobody else will remove them.
+  sweep_stale_temporary_folders(system_temporary_folder());
   auto states = std::make_unique<SharedStates>();
   if (auto project = choose_startup_project(arguments)) {
     (void)states->editor.startup_project.with([&](std::optional<std::string>& slot) {
@@ -80,6 +83,7 @@ void run_application(const std::vector<std::string>& arguments, StartupHooks hoo
   // The last window is gone: a task still waiting (on a dialog of a closed window, a print) must not
   // keep the process alive, so the workers are not waited for.
   if (hooks.exiting) hooks.exiting(code);
+  remove_process_temporary_folder();
   std::fflush(nullptr);
   std::_Exit(code);
 }

@@ -15,6 +15,7 @@
 #include "preview_window.h"
 #include "print_window.h"
 #include "recent_projects.h"
+#include "recording.h"
 #include "rich_clipboard.h"
 #include "settings_file.h"
 
@@ -63,21 +64,21 @@ const std::vector<CommandSpec>& command_table() {
       {"export_slide_image",
        {{"html", K::Text}, {"width", K::Number}, {"height", K::Number}, {"percent", K::Number}, {"format", K::Text}, {"quality", K::Number}},
        Task, true, Main, "Open image export from the editor.", not_available_yet},
-      {"open_recording", {{"payload", K::Json}}, Task, true, Main, "The recording has no presentation.", not_available_yet},
-      {"recording_payload", {}, Sync, true, WindowRule::Recording, "Wrong recording window.", not_available_yet},
-      {"allow_recording_setup", {{"open", K::Flag}}, Sync, true, Main, "Wrong editor window.", not_available_yet},
-      {"begin_recording_take", {}, Sync, true, WindowRule::Recording, "Wrong recording window.", not_available_yet},
+      {"open_recording", {{"payload", K::Json}}, Task, true, Main, "The recording has no presentation.", open_recording},
+      {"recording_payload", {}, Sync, true, WindowRule::Recording, "Wrong recording window.", recording_payload},
+      {"allow_recording_setup", {{"open", K::Flag}}, Sync, true, Main, "Wrong editor window.", allow_recording_setup},
+      {"begin_recording_take", {}, Sync, true, WindowRule::Recording, "Wrong recording window.", begin_recording_take},
       {"append_recording_chunk", {{"bytes", K::Text}, {"track", K::OptionalText}}, Sync, true, WindowRule::Recording,
-       "Wrong recording window.", not_available_yet},
+       "Wrong recording window.", append_recording_chunk},
       {"encode_recording_capture",
        {{"sampleRate", K::Number}, {"frameRate", K::Number}, {"durationMs", K::Number}, {"camera", K::Flag}}, Pool, true,
-       WindowRule::Recording, "Wrong recording window.", not_available_yet},
+       WindowRule::Recording, "Wrong recording window.", encode_recording_capture},
       {"read_active_recording_chunk", {{"offset", K::Number}, {"length", K::Number}}, Sync, true, WindowRule::Recording,
-       "Wrong recording window.", not_available_yet},
+       "Wrong recording window.", read_active_recording_chunk},
       {"commit_recording_take", {{"details", K::Json}}, Sync, true, WindowRule::Recording, "Wrong recording window.",
-       not_available_yet},
-      {"read_recording_take", {{"id", K::Text}}, Task, true, Main, "Wrong editor window.", not_available_yet},
-      {"discard_recording_take", {{"id", K::Text}}, Sync, true, Main, "Wrong editor window.", not_available_yet},
+       commit_recording_take},
+      {"read_recording_take", {{"id", K::Text}}, Task, true, Main, "Wrong editor window.", read_recording_take},
+      {"discard_recording_take", {{"id", K::Text}}, Sync, true, Main, "Wrong editor window.", discard_recording_take},
       {"begin_asset_capture", {}, Sync, true, Main, "Wrong editor window.", not_available_yet},
       {"append_asset_capture_chunk", {{"track", K::Text}, {"bytes", K::Text}}, Sync, true, Main, "Wrong editor window.",
        not_available_yet},

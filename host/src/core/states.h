@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "poison_lock.h"
+#include "recording_state.h"
 
 namespace tarvo_slidora {
 
@@ -43,12 +44,6 @@ struct EditorState {
   PoisonLock<Unit> project_write_lock;
   std::atomic<bool> dirty{false};
 };
-
-namespace recording {
-struct RecordingState {
-  PoisonLock<Unit> lock;
-};
-}  // namespace recording
 
 namespace evidence {
 // Serialises every use of the signing identity file; guards no data of its own.

@@ -102,6 +102,7 @@ function createFakeHost({ identity = createSigningIdentity(), handlers = {} } = 
       return fake.takes.get(id).toString("base64");
     },
     discard_recording_take: ({ id }) => fake.takes.delete(id),
+    allow_recording_setup: () => null,
     open_recording: () => true,
     preferences_read: () => fake.settings,
     preferences_write: ({ settings }) => {

@@ -92,9 +92,11 @@ class GtkHostWindow final : public Window {
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer);
   static gboolean on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer self);
+  static gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer self);
 
   GtkPlatform& platform_;
   std::string label_;
+  bool media_capture_ = false;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   std::optional<PageSizeMm> print_page_;
@@ -143,7 +145,7 @@ class GtkPlatform final : public Platform {
 };
 
 GtkHostWindow::GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebKitWebContext* context)
-    : platform_(platform), label_(spec.label), offscreen_(spec.offscreen) {
+    : platform_(platform), label_(spec.label), media_capture_(spec.media_capture), offscreen_(spec.offscreen) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const std::string allowed = std::string(kAssetOrigin) + "/*";
   const char* allow_list[] = {allowed.c_str(), nullptr};
@@ -171,6 +173,10 @@ GtkHostWindow::GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebK
   webkit_web_view_set_background_color(view_, &background);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(view_, "print", G_CALLBACK(on_print), this);
+  webkit_settings_set_enable_media_stream(settings, media_capture_);
+  // Host tests record from WebKit's own stand-in camera and microphone.
+  if (media_capture_ && g_getenv("TARVO_TEST_MOCK_CAPTURE")) webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
+  g_signal_connect(view_, "permission-request", G_CALLBACK(on_permission_request), this);
 
   window_ = spec.offscreen ? gtk_offscreen_window_new() : gtk_window_new(GTK_WINDOW_TOPLEVEL);
   // An offscreen window takes the size it is asked for rather than a default one.
@@ -279,6 +285,24 @@ gboolean GtkHostWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* d
                        (on_asset_origin(uri) || target.rfind("blob:", 0) == 0 || target == "about:blank");
   if (allowed) return FALSE;
   webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+// Camera, microphone and the names of those devices, for the windows that record and only while they
+// show the application's own pages; screen capture and every other request are refused without a prompt.
+gboolean GtkHostWindow::on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer self) {
+  auto* window = static_cast<GtkHostWindow*>(self);
+  bool allowed = false;
+  if (window->media_capture_ && on_asset_origin(webkit_web_view_get_uri(view))) {
+    if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
+      auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+      allowed = !webkit_user_media_permission_is_for_display_device(media) &&
+                (webkit_user_media_permission_is_for_audio_device(media) || webkit_user_media_permission_is_for_video_device(media));
+    } else {
+      allowed = WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(request);
+    }
+  }
+  allowed ? webkit_permission_request_allow(request) : webkit_permission_request_deny(request);
   return TRUE;
 }
 
