@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -22,6 +24,25 @@ struct Outcome {
   nlohmann::json value;  // the result, when ok
   std::string error;     // the sentence, when not
 };
+
+// Sends a command through the dispatcher as a page of window `label` would; tasks answer later on a
+// worker thread, so this hands back the future of the one answer.
+inline std::future<Outcome> call_from_window(Application& app, FakePlatform& platform, const std::string& name,
+                                             const nlohmann::json& args, const std::string& label) {
+  auto promise = std::make_shared<std::promise<Outcome>>();
+  auto reply = std::make_shared<Reply>([promise](Result<std::string> result) {
+    promise->set_value(result ? Outcome{true, nlohmann::json::parse(result.value()), ""} : Outcome{false, nullptr, result.error()});
+  });
+  auto future = promise->get_future();
+  platform::CommandRequest request{name, args, &platform.window(label), reply};
+  reply.reset();
+  if (!dispatch_command(app, std::move(request))) {
+    std::promise<Outcome> unrecognised;
+    unrecognised.set_value({false, nullptr, "unrecognised"});
+    return unrecognised.get_future();
+  }
+  return future;
+}
 
 class CommandFixture : public ::testing::Test {
  protected:

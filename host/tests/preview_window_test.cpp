@@ -41,17 +41,7 @@ class PreviewCommands : public ::testing::Test {
   // Calls a command from the window `label` as a page would and waits for its one answer (open_preview
   // answers from a task; its event-loop work runs at once on the fake).
   Outcome call(const std::string& name, const json& args, const std::string& label) {
-    auto promise = std::make_shared<std::promise<Outcome>>();
-    auto answered = std::make_shared<std::atomic<int>>(0);
-    auto reply = std::make_shared<tarvo_slidora::Reply>([promise, answered](Result<std::string> result) {
-      if (answered->fetch_add(1) != 0) return;
-      promise->set_value(result ? Outcome{true, json::parse(result.value()), ""} : Outcome{false, nullptr, result.error()});
-    });
-    auto future = promise->get_future();
-    tarvo_slidora::platform::CommandRequest request{name, args, &platform.window(label), reply};
-    reply.reset();
-    if (!tarvo_slidora::dispatch_command(app, std::move(request))) return {false, nullptr, "unrecognised"};
-    return future.get();
+    return tarvo_slidora::testing::call_from_window(app, platform, name, args, label).get();
   }
 
   Outcome open(const json& payload) { return call("open_preview", {{"payload", payload}}, "main"); }

@@ -33,17 +33,8 @@ class RecordingCommands : public ::testing::Test {
  protected:
   RecordingCommands() : app{tarvo_slidora::generate_app_context(), states, platform, {}} { (void)platform.window("main"); }
 
-  // Calls a command as a page of window `label` would; tasks answer later, so this hands back the future.
   std::future<Outcome> start(const std::string& name, const json& args, const std::string& label) {
-    auto promise = std::make_shared<std::promise<Outcome>>();
-    auto reply = std::make_shared<tarvo_slidora::Reply>([promise](Result<std::string> result) {
-      promise->set_value(result ? Outcome{true, json::parse(result.value()), ""} : Outcome{false, nullptr, result.error()});
-    });
-    auto future = promise->get_future();
-    tarvo_slidora::platform::CommandRequest request{name, args, &platform.window(label), reply};
-    reply.reset();
-    EXPECT_TRUE(tarvo_slidora::dispatch_command(app, std::move(request))) << name;
-    return future;
+    return tarvo_slidora::testing::call_from_window(app, platform, name, args, label);
   }
   Outcome call(const std::string& name, const json& args = json::object(), const std::string& label = kRecorder) {
     return start(name, args, label).get();
