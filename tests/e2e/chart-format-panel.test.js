@@ -101,5 +101,39 @@ test("Format Chart on the editor page", async (t) => {
     await page.waitForSelector(".slidora-chart-format-shell", { state: "detached" });
   });
 
+  await t.test("the data dialog's Apply stores 12 series at most in one step, and only hides once the selection moved on", async () => {
+    const charts = () => page.evaluate(() => TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.filter((object) => object.type === "chart")
+      .map((object) => object.content.series.map((series) => series.name)));
+    const canRedo = () => page.evaluate(() => TarvoSlidesEditor.getState().canRedo);
+    const editData = async (lines) => {
+      await page.click(`${panel} [data-format-group="chart"]`);
+      await page.click(`${panel} [data-format-edit-data]`);
+      await page.waitForSelector("#chartEditorDialog:not(.hidden) [data-chart-data-editor]:not([hidden])");
+      await page.fill('#chartEditorDialog [data-chart-field="series"]', lines.join("\n"));
+      await page.click("#chartEditorDialog [data-chart-data-apply]");
+    };
+    await page.evaluate(() => TarvoSlidesEditor.execute("tool", { type: "chart" }));
+    await page.waitForSelector(panel);
+    const before = await charts();
+    await editData(Array.from({ length: 14 }, (_, index) => `S${index + 1}: 1, 2, 3, 4`));
+    await page.click("#chartEditorDialog [data-chart-save]");
+    const applied = await charts();
+    assert.equal(applied[1].length, 12);
+    await page.click(`${panel} [data-format-group="data"]`);
+    assert.equal(await page.$eval(`${panel} [data-format-field="selectedSeries"]`, (select) => select.options.length), 12,
+      "the panel shows the applied series");
+    await page.evaluate(() => TarvoSlidesEditor.execute("undo"));
+    assert.deepEqual(await charts(), before, "one undo step");
+    assert.equal(await canRedo(), true);
+
+    await editData(["Other: 9, 9, 9, 9"]);
+    await page.evaluate(() => TarvoSlidesEditor.execute("select-all"));
+    await page.waitForSelector(".slidora-chart-format-shell", { state: "detached" });
+    await page.click("#chartEditorDialog [data-chart-save]");
+    assert.equal(await page.$eval("#chartEditorDialog", (root) => root.classList.contains("hidden")), true);
+    assert.deepEqual(await charts(), before);
+    assert.equal(await canRedo(), true, "no history step was recorded");
+  });
+
   assert.deepEqual(page.problems, []);
 });

@@ -29,7 +29,7 @@ async function chartInDataEditor() {
   return inserted;
 }
 
-test("a new chart opens Format Chart: one history step per change, and it closes when the selection moves on", async () => {
+test("a new chart opens Format Chart: one history step per change, relabelled with the language, closed when the selection moves on", async () => {
   await freshChart();
   assert.ok(formatPanel(), "the panel is in the kit's side panel");
   assert.equal(dialog(), null, "the data dialog waits for Edit data");
@@ -42,6 +42,22 @@ test("a new chart opens Format Chart: one history step per change, and it closes
   run("undo()");
   assert.equal(chart().content.chartType, "column");
   assert.equal(formatField("type").value, "column", "undo redraws the panel");
+  app.window.document.documentElement.lang = "hr";
+  app.window.dispatchEvent(new app.window.CustomEvent("tarvo:locale-changed"));
+  await Promise.resolve();
+  const shell = app.window.document.querySelector(".slidora-chart-format-shell");
+  assert.deepEqual([shell.querySelector("h2").textContent, formatPanel().querySelector(".chart-format-tab-label").textContent],
+    ["Oblikovanje grafikona", "Grafikon"], "a new language relabels the open panel");
+  app.window.document.documentElement.lang = "en";
+
+  const first = chart();
+  await app.run("createObject('chart')");
+  formatField("type").value = "pie";
+  formatField("type").dispatchEvent(new app.window.Event("change", { bubbles: true }));
+  run("setSelection([value], value)", first.id);
+  assert.equal(formatField("type").value, "column", "selecting the other chart shows that one");
+  run("currentSlide().objects.find((entry) => entry.id === value).locked = true; notifyRibbonState()", first.id);
+  assert.equal(formatPanel(), null, "a locked chart closes the panel");
   run("clearSelection(); notifyRibbonState()");
   assert.equal(formatPanel(), null, "no chart selected, no panel");
 });

@@ -169,7 +169,10 @@ function chartFormatSideHolder() {
   return {
     active: chartFormatShell ? chartFormatShell.element : null,
     openElement(element, { title = "" } = {}) {
-      if (chartFormatShell && chartFormatShell.element === element && chartFormatShell.handle.panel.isConnected) return;
+      if (chartFormatShell && chartFormatShell.element === element && chartFormatShell.handle.panel.isConnected) {
+        chartFormatShell.handle.setTitle(title);
+        return;
+      }
       const ui = window.TarvoUI;
       if (!ui || typeof ui.createSidePanel !== "function") return;
       const shell = { element, handle: null, chartId: "" };
@@ -208,6 +211,11 @@ function followChartSelection(state) {
   else if (object.content !== chartFormatDrawnContent) chartFormatPanel.refresh();
 }
 
+// The panel speaks the page's language: shown again, it takes the new title and texts.
+function relabelChartFormatPanel() {
+  if (chartFormatShell) openChartEditor(selectedObject());
+}
+
 function repaintChartEditorPreview(root) {
   const nextFrame = typeof requestAnimationFrame === "function" ? requestAnimationFrame : (callback) => setTimeout(callback, 16);
   nextFrame(() => {
@@ -219,4 +227,8 @@ installEditorSeams({
   openChartDataEditor: (object) => openChartDataEditor(object),
   openChartEditor: (object) => openChartEditor(object),
 });
-if (typeof window !== "undefined") window.addEventListener("tarvo:slides-state", (event) => followChartSelection(event.detail));
+if (typeof window !== "undefined") {
+  window.addEventListener("tarvo:slides-state", (event) => followChartSelection(event.detail));
+  // The page takes the new language in its own listener of the same event, so the panel reads it after.
+  window.addEventListener("tarvo:locale-changed", () => queueMicrotask(relabelChartFormatPanel));
+}

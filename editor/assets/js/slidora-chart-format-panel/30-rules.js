@@ -2,25 +2,21 @@
 // panel only decides which one a control or button asks for.
 
 const REFUSED = Object.freeze({ refused: true });
+// Controls that set a field of the selected series.
+const SERIES_CONTROL_FIELDS = Object.freeze({ seriesColor: "color", seriesLineWidth: "lineWidth", seriesLineStyle: "lineStyle" });
 
 // positions: { series, category } of the selected point. Answers the changed copy, REFUSED when an axis
 // limit does not fit its axis, or null when the chart has no such field.
 function applyFieldChange(chart, field, value, positions) {
   const next = cloneChart(chart);
   const index = positions.series;
-  const series = next.series[index];
+  if (Object.hasOwn(SERIES_CONTROL_FIELDS, field)) {
+    next.series[index][SERIES_CONTROL_FIELDS[field]] = value;
+    return next;
+  }
   switch (field) {
     case "type":
       next.chartType = value;
-      return next;
-    case "seriesColor":
-      series.color = value;
-      return next;
-    case "seriesLineWidth":
-      series.lineWidth = value;
-      return next;
-    case "seriesLineStyle":
-      series.lineStyle = value;
       return next;
     case "seriesType":
       next.seriesTypes = listWithEntry(next.seriesTypes, index, value, (position) => (position === 0 ? "column" : "line"));
