@@ -32,7 +32,10 @@ class FakeWindow : public platform::Window {
     events.push_back(name);
     event_payloads.push_back(payload);
   }
-  void evaluate(const std::string&, std::function<void(Result<std::string>)> done) override { done(std::string("null")); }
+  void evaluate(const std::string& script, std::function<void(Result<std::string>)> done) override {
+    evaluated.push_back(script);
+    done(std::string("null"));
+  }
   void set_fullscreen(bool value) override { fullscreen = value; }
   bool is_fullscreen() const override { return fullscreen; }
   void toggle_maximize() override {}
@@ -46,6 +49,11 @@ class FakeWindow : public platform::Window {
   void set_print_page(const platform::PageSizeMm& page) override { print_page = page; }
   void on_destroyed(std::function<void()> handler) override { destroyed_handlers.push_back(std::move(handler)); }
   void reload() override { ++reloads; }
+  // The view's painting: `painter` plays it when set; otherwise the request waits forever.
+  void snapshot(std::function<void(Result<platform::RgbaImage>)> done) override {
+    if (painter) return painter(std::move(done));
+    unanswered_snapshots.push_back(std::move(done));
+  }
 
   std::string title_value;
   bool title_throws = false;
@@ -63,6 +71,9 @@ class FakeWindow : public platform::Window {
   std::vector<PrintRequest> prints;
   std::function<void(const platform::PageSizeMm&, const std::string&, std::function<void(Status)>)> printer;
   std::vector<std::function<void(Status)>> unanswered_prints;
+  std::vector<std::string> evaluated;
+  std::function<void(std::function<void(Result<platform::RgbaImage>)>)> painter;
+  std::vector<std::function<void(Result<platform::RgbaImage>)>> unanswered_snapshots;
 
  private:
   std::string label_;
@@ -116,6 +127,13 @@ class FakePlatform : public platform::Platform {
     return ok_status();
   }
   std::vector<std::string> font_families() override { return {"DejaVu Sans", "Inter"}; }
+  // Keeps what it was given and answers a made-up file naming the format, size and quality.
+  Result<std::string> encode_image(platform::RgbaImage& image, platform::ImageFormat format, int quality) override {
+    encoded = image;
+    const char* names[] = {"png", "jpg", "webp"};
+    return std::string(names[static_cast<int>(format)]) + " " + std::to_string(image.width) + "x" +
+           std::to_string(image.height) + " q" + std::to_string(quality);
+  }
 
   FakeWindow& window(const std::string& label) {
     if (!windows.count(label)) (void)open_window(WindowSpec{label, "", ""});
@@ -135,6 +153,7 @@ class FakePlatform : public platform::Platform {
   std::string clipboard;
   std::string clipboard_html;
   std::vector<std::string> opened;
+  std::optional<platform::RgbaImage> encoded;
 };
 
 }  // namespace tarvo_slidora::testing

@@ -9,6 +9,7 @@
 #include "core/codec.h"
 #include "core/dispatcher.h"
 #include "core/pdf_export.h"
+#include "fake_clock.h"
 #include "fake_platform.h"
 
 using nlohmann::json;
@@ -16,41 +17,13 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 using tarvo_slidora::Result;
 using tarvo_slidora::Status;
+using tarvo_slidora::testing::FakeClock;
 using tarvo_slidora::testing::FakePlatform;
 using tarvo_slidora::testing::FakeWindow;
 namespace pdf = tarvo_slidora::pdf_export;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Time stands still until the export waits; then it jumps to the next scheduled action, or to the
-// deadline when none comes before it. The export and every action run on the test's thread.
-class FakeClock final : public pdf::Clock {
- public:
-  TimePoint now() override { return now_; }
-  void wait_until(std::unique_lock<std::mutex>& lock, std::condition_variable&, TimePoint deadline) override {
-    if (events_.empty() || events_.begin()->first > deadline) {
-      now_ = std::max(now_, deadline);
-      return;
-    }
-    auto next = events_.extract(events_.begin());
-    now_ = std::max(now_, next.key());
-    lock.unlock();
-    {
-      // The action and what it holds (a sending end, say) are gone before the lock is taken again.
-      auto action = std::move(next.mapped());
-      next = {};
-      action();
-    }
-    lock.lock();
-  }
-  void after(milliseconds delay, std::function<void()> action) { events_.emplace(now_ + delay, std::move(action)); }
-  milliseconds elapsed() const { return std::chrono::duration_cast<milliseconds>(now_ - TimePoint{}); }
-
- private:
-  TimePoint now_{};
-  std::multimap<TimePoint, std::function<void()>> events_;
-};
 
 struct Answer {
   bool ok;

@@ -161,3 +161,84 @@ test("file names lose the characters a file system refuses", () => {
   const table = [["Plan: A/B", "Plan- A-B"], ['a*?"<>|b', "a-b"], ["  two\t\nlines ", "two lines"], ["///", "-"], ["   ", "slide"]];
   for (const [value, expected] of table) assert.equal(app.run("sanitizeFileName(value)", value), expected, value);
 });
+
+test("slide pictures go through the bridge with the extension, name and options the editor settles", async () => {
+  const answer = (result) => ({ exportSlideImage: result, exportAllSlideImages: result });
+  app.run("currentSlideId = 's2'");
+  const table = [
+    ["PNG", {}, "png", { percent: 100, quality: 92 }],
+    ["JPEG", { percent: 24.4, quality: -3 }, "jpg", { percent: 25, quality: 0 }],
+    ["webp", { percent: "199.5", quality: 100.4 }, "webp", { percent: 200, quality: 100 }],
+    ["gif", { percent: 900, quality: "x" }, "png", { percent: 300, quality: 92 }],
+    ["svg", { percent: null }, "svg", { percent: 100, quality: 92 }],
+  ];
+  for (const [format, options, extension, spec] of table) {
+    const calls = useBridge(answer({ canceled: false, path: `/tmp/out.${extension}`, count: 2 }));
+    assert.equal(await app.run("exportCurrentSlide(value[0], value[1])", [format, options]), "success", format);
+    const [name, copy, slideId, sentFormat, title, sentSpec] = calls[0];
+    assert.equal(name, "exportSlideImage");
+    assert.equal(copy.slides.length, 2, "the whole export copy");
+    assert.notEqual(copy, app.run("project"));
+    assert.deepEqual([slideId, sentFormat, title, { ...sentSpec }], ["s2", extension, "Plan- A-B - Two", spec], format);
+  }
+  let calls = useBridge(answer({ canceled: false, path: "/tmp/deck.zip", count: 2 }));
+  assert.equal(await app.run("exportAllSlides('WebP', { percent: 150 })"), "success");
+  assert.deepEqual(calls[0].slice(2).map((value) => (typeof value === "object" ? { ...value } : value)),
+    ["webp", "Plan- A-B", { percent: 150, quality: 92 }]);
+  calls = useBridge(answer({ canceled: false, path: "/tmp/deck.zip" }));
+  await app.run("exportAllSlides()");
+  const toasts = [...page.querySelectorAll(".toast")].map((toast) => toast.textContent);
+  assert.ok(toasts.includes("JPG exported to /tmp/out.jpg."), toasts.join(" | "));
+  assert.ok(toasts.includes("WEBP · 2 slides exported to /tmp/deck.zip."));
+  assert.ok(toasts.includes("PNG · 2 slides exported to /tmp/deck.zip."), "the document's count when the result has none");
+});
+
+test("a slide picture that fails leaves its message in the progress dialog", async () => {
+  const progressDetail = () => byId("exportProgressDetail").textContent;
+  const cases = [
+    ["exportCurrentSlide", { canceled: true }, "canceled", null],
+    ["exportCurrentSlide", () => { throw new Error("The image is too large. Choose a smaller output size."); }, "failed",
+      "The image is too large. Choose a smaller output size."],
+    ["exportCurrentSlide", () => { throw new Error(""); }, "failed", "Slide export failed."],
+    ["exportAllSlides", () => { throw new Error(" "); }, "failed", "All-slides export failed."],
+    ["exportAllSlides", null, "failed", "Desktop export API did not return a result."],
+    ["exportAllSlides", { canceled: false }, "failed", "Export completed without a destination path."],
+  ];
+  for (const [run, answer, status, detail] of cases) {
+    useBridge({ exportSlideImage: answer, exportAllSlideImages: answer });
+    assert.equal(await app.run(`runExportWithProgress(() => ${run}('png'))`), status, `${run} ${detail}`);
+    if (detail) assert.equal(progressDetail(), detail);
+  }
+  const toasts = [...page.querySelectorAll(".toast")].map((toast) => toast.textContent);
+  assert.ok(toasts.includes("The slide could not be exported."));
+
+  useBridge({ exportSlideImage: { canceled: false, path: "/tmp/x.png" } });
+  app.run("currentSlideId = null; project.slides.length = 0");
+  try {
+    assert.equal(await app.run("exportCurrentSlide('png')"), "failed");
+    const last = [...page.querySelectorAll(".toast")].map((toast) => toast.textContent);
+    assert.ok(last.includes("There is no current slide to export."));
+  } finally {
+    app.run("project.slides.push({ id: 's1', name: 'One', objects: [] }, { id: 's2', name: 'Two', objects: [] }); currentSlideId = 's1'");
+    app.run("hideDialog('exportProgressDialog')");
+  }
+});
+
+test("Export in the dialog runs the chosen picture export with the dialog's size and quality", async () => {
+  const calls = useBridge({ exportPdf: null, exportSlideImage: { canceled: false, path: "/tmp/a.jpg" },
+    exportAllSlideImages: { canceled: false, path: "/tmp/a.zip", count: 2 } });
+  for (const [scope, member] of [["current", "exportSlideImage"], ["all", "exportAllSlideImages"]]) {
+    app.run("openExportDialog()");
+    byId("exportFormatSelect").value = "jpg";
+    byId("exportFormatSelect").dispatchEvent(new app.window.Event("change"));
+    byId("exportImageScope").value = scope;
+    byId("exportImagePercent").value = "200";
+    byId("exportJpegQuality").value = "55";
+    assert.equal(await app.run("runSelectedExport()"), "success");
+    const call = calls.at(-1);
+    assert.equal(call[0], member);
+    assert.deepEqual({ ...call.at(-1) }, { percent: 200, quality: 55 });
+    assert.equal(call.at(-3), "jpg");
+  }
+  app.run("hideDialog('exportProgressDialog')");
+});

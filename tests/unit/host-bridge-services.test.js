@@ -113,3 +113,24 @@ test("picked media: the host's answer typed and checked, a file above 80 MiB ask
   assert.equal(await pick("image"), "The file could not be loaded.");
   assert.deepEqual(host.callsOf("pick_attachment")[0], { kind: "video", maxBytes: 80 * 1024 * 1024 });
 });
+
+test("slide pictures are offered where the user agent names Linux, and reach the export module's image", async () => {
+  const page = bridgePage();
+  const agents = [
+    ["Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Safari/605.1.15", true],
+    ["Mozilla/5.0 (X11; linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Safari/537.36", true],
+    ["Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Safari/537.36 Edg/120.0", false],
+  ];
+  const calls = [];
+  page.window.TarvoSlidoraNativeExport = { image: async (...args) => calls.push(args) && { canceled: true } };
+  for (const [agent, offered] of agents) {
+    Object.defineProperty(page.window.navigator, "userAgent", { value: agent, configurable: true });
+    const desktop = page.window.TarvoSlidoraHost.bridge({});
+    assert.equal(typeof desktop.exportSlideImage === "function", offered, agent);
+    assert.equal(typeof desktop.exportAllSlideImages === "function", offered, agent);
+    if (!offered) continue;
+    await desktop.exportSlideImage("deck", "s2", "png", "Deck - Two", { percent: 200 });
+    await desktop.exportAllSlideImages("deck", "webp", "Deck", { quality: 50 });
+  }
+  assert.deepEqual(calls.slice(0, 2), [["deck", "s2", "png", "Deck - Two", { percent: 200 }], ["deck", null, "webp", "Deck", { quality: 50 }]]);
+});

@@ -6,6 +6,7 @@ const { loadScripts } = require("./support/page-loader");
 
 const SCRIPTS = [
   "editor/assets/js/tarvo-office/tarvo-platform.js",
+  "editor/assets/js/tarvo-office/tarvo-package-core.js",
   "editor/assets/js/tarvo-office/tarvo-charts.js",
   "editor/assets/js/presentation-core.js",
   "editor/assets/js/runtime.js",
@@ -21,6 +22,7 @@ function exportPage() {
   page.window = loadScripts(SCRIPTS, {
     beforeScripts(win) {
       win.console.warn = () => {};
+      win.TextEncoder = TextEncoder;
       win.URL.createObjectURL = () => "blob:tarvo://localhost/media";
       win.URL.revokeObjectURL = () => {};
       win.TarvoHostInterface = Object.freeze({
@@ -68,7 +70,7 @@ test("the export module exists only where the host's command function does", () 
   const window = loadScripts(SCRIPTS);
   assert.equal(window.TarvoSlidoraNativeExport, undefined);
   const { api } = sharedPage();
-  assert.deepEqual(Object.keys(api).sort(), ["pdf", "prepare", "print", "renderSlides", "snapshots"]);
+  assert.deepEqual(Object.keys(api).sort(), ["image", "pdf", "prepare", "print", "renderSlides", "snapshots"]);
   assert.ok(Object.isFrozen(api));
 });
 
@@ -199,4 +201,103 @@ test("print hands the host every slide joined into one job at the first slide's 
   assert.ok(Math.abs(payload.page.widthMm - 508) < 1e-9 && Math.abs(payload.page.heightMm - 285.75) < 1e-9);
   assert.equal(payload.nativePdf, undefined);
   await assert.rejects(api.print(deck([])), { message: "There are no slides to export." });
+});
+
+// Picture answers of the host: the slide's size and the format as text, so each file tells which
+// request it came from.
+function pictureHost(written, pickSave = () => ({ token: "t-1", path: "/home/ana/Deck.zip" })) {
+  return (command, args) => {
+    if (command === "pick_save") return pickSave(args);
+    if (command === "export_slide_image") return Buffer.from(`${args.format} ${args.width}x${args.height}`).toString("base64");
+    if (command === "write_project") written.push(Buffer.from(args.bytesBase64, "base64"));
+    return null;
+  };
+}
+
+// The names and contents of a stored ZIP's entries, read from its central directory.
+function storedEntries(zip) {
+  const entries = [];
+  let at = zip.length - 22;
+  const count = zip.readUInt16LE(at + 10);
+  at = zip.readUInt32LE(at + 16);
+  for (let index = 0; index < count; index += 1) {
+    const size = zip.readUInt32LE(at + 20);
+    const nameLength = zip.readUInt16LE(at + 28);
+    const local = zip.readUInt32LE(at + 42);
+    assert.equal(zip.readUInt16LE(at + 10), 0, "stored, not deflated");
+    const name = zip.toString("utf8", at + 46, at + 46 + nameLength);
+    const start = local + 30 + zip.readUInt16LE(local + 26) + zip.readUInt16LE(local + 28);
+    entries.push({ name, text: zip.toString("utf8", start, start + size) });
+    at += 46 + nameLength + zip.readUInt16LE(at + 30) + zip.readUInt16LE(at + 32);
+  }
+  return entries;
+}
+
+test("image writes every slide into one stored ZIP of numbered pictures named after the slides", async () => {
+  const named = (count, names = {}) => Array.from({ length: count }, (_, index) => slide(`s${index + 1}`, [], { name: names[index + 1] ?? `S${index + 1}` }));
+  const written = [];
+  const page = sharedPage(pictureHost(written));
+  const result = await page.api.image(deck(named(9), { width: 1000, height: 500 }), null, "webp", "Deck", { percent: 150, quality: 40, extra: 1 });
+  assert.deepEqual({ ...result }, { canceled: false, path: "/home/ana/Deck.zip", count: 9 });
+  assert.deepEqual({ ...page.calls[0].args }, { kind: "zip", title: "Deck" });
+  const request = page.calls[1].args;
+  assert.deepEqual({ ...request, html: "" }, { html: "", width: 1000, height: 500, percent: 150, format: "webp", quality: 40 });
+  assert.match(request.html, /^<section class="tarvo-native-slide/);
+  const nine = storedEntries(written[0]);
+  assert.deepEqual(nine.map((entry) => entry.name), Array.from({ length: 9 }, (_, index) => `0${index + 1} - S${index + 1}.webp`));
+  assert.equal(nine[0].text, "webp 1000x500");
+
+  written.length = 0;
+  const names = { 1: "   ", 2: "a\u0001\"<>:/\\|?*b", 3: "x".repeat(150), 12: "Plan: A/B", 120: " Last " };
+  await page.reset(pictureHost(written)).api.image(deck(named(120, names)), null, "png", "Deck");
+  assert.equal(page.calls[1].args.percent, 100, "the defaults");
+  assert.equal(page.calls[1].args.quality, 92);
+  const all = storedEntries(written[0]).map((entry) => entry.name);
+  assert.equal(all.length, 120);
+  assert.deepEqual([all[0], all[1], all[2], all[11], all[119]],
+    ["001 - Slide.png", "002 - a__________b.png", `003 - ${"x".repeat(100)}.png`, "012 - Plan_ A_B.png", "120 - Last.png"]);
+});
+
+test("image of one slide, or of a one-slide document, writes the host's picture as it came", async () => {
+  const written = [];
+  const cases = [
+    { project: deck([slide("only")]), slideId: null, format: "jpg" },
+    { project: deck([slide("a"), slide("b", [], { name: "Bee" })]), slideId: "b", format: "png" },
+  ];
+  for (const item of cases) {
+    written.length = 0;
+    const page = sharedPage(pictureHost(written, () => ({ token: "t-2", path: `/tmp/one.${item.format}` })));
+    const result = await page.api.image(item.project, item.slideId, item.format, "One");
+    assert.deepEqual({ ...result }, { canceled: false, path: `/tmp/one.${item.format}`, count: 1 });
+    assert.deepEqual({ ...page.calls[0].args }, { kind: item.format, title: "One" });
+    assert.equal(written[0].toString(), `${item.format} 1280x720`);
+  }
+});
+
+test("image stops at cancel, at no slides and when the archive would pass 250 MB, writing nothing", async () => {
+  const page = sharedPage();
+  const platform = page.window.TarvoOfficePlatform;
+  const cases = [
+    { cancel: true, result: { canceled: true }, commands: ["pick_save"] },
+    { slideId: "missing", error: "There are no slides to export.", commands: ["pick_save"] },
+    { slides: [], error: "There are no slides to export.", commands: ["pick_save"] },
+    // 131,072,000 bytes a picture: two reach 262,144,000 exactly, the third passes it.
+    { error: "The image archive exceeds 250 MB.", commands: ["pick_save", ...Array(3).fill("export_slide_image")] },
+  ];
+  try {
+    page.window.TarvoOfficePlatform = { ...platform, base64Bytes: (text) => ({ length: Number(text) }) };
+    for (const item of cases) {
+      page.reset((command) => {
+        if (command === "pick_save") return item.cancel ? null : { token: "t", path: "/tmp/x.zip" };
+        return command === "export_slide_image" ? "131072000" : null;
+      });
+      const slides = item.slides ?? [slide("a"), slide("b"), slide("c"), slide("d")];
+      const outcome = page.api.image(deck(slides), item.slideId ?? null, "png", "x");
+      if (item.error) await assert.rejects(outcome, { message: item.error });
+      else assert.deepEqual({ ...(await outcome) }, item.result);
+      assert.deepEqual(page.calls.map((call) => call.command), item.commands);
+    }
+  } finally {
+    page.window.TarvoOfficePlatform = platform;
+  }
 });

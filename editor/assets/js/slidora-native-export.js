@@ -1,7 +1,8 @@
 // Export through the native host (TarvoSlidoraNativeExport): the editor mounts the presentation
 // runtime off screen, lets it lay out one slide after the other and copies each slide's stage as
-// static HTML. The host prints that HTML to PDF (one part a slide, merged here) or shows it all in a
-// print window. Defined only in the desktop shell, where the host's command function exists.
+// static HTML. The host prints that HTML to PDF (one part a slide, merged here), shows it all in a
+// print window, or turns each slide into a picture (one file, or a ZIP of numbered pictures).
+// Defined only in the desktop shell, where the host's command function exists.
 (function () {
   "use strict";
 
@@ -15,6 +16,9 @@
   const MM_PER_PX = 25.4 / 96;
   const NO_SLIDES = "There are no slides to export.";
   const NO_STAGE = "Could not render a presentation slide.";
+  const ARCHIVE_TOO_LARGE = "The image archive exceeds 250 MB.";
+  const ARCHIVE_LIMIT = 262144000;
+  const IMAGE_NAME_LIMIT = 100;
   const RGB_ONLY = "This edition supports RGB PDF export at slide size.";
   const RUNTIME_OPTIONS = Object.freeze({ respectViewerSizing: false, customVideoPlayer: false });
   const SVG_NS = "http://www.w3.org/2000/svg";
@@ -25,6 +29,7 @@
     snapshots,
     pdf,
     print,
+    image,
   });
 
   // A deep copy of the document that shows every slide in its final, still state: no transitions,
@@ -132,7 +137,47 @@
     return { success: true, canceled: false };
   }
 
+  // Pictures of the slides written where the user chooses: the slide `slideId` as one file, or with
+  // `slideId` null every slide, as a ZIP of stored pictures when the document has more than one.
+  async function image(project, slideId = null, format = "png", title = "", spec = {}) {
+    const options = isRecord(spec) ? spec : {};
+    const percent = options.percent === undefined ? 100 : options.percent;
+    const quality = options.quality === undefined ? 92 : options.quality;
+    const slideCount = isRecord(project) ? arrayOrEmpty(project.slides).length : 0;
+    const all = slideId === null && slideCount > 1;
+    const target = await host.invoke("pick_save", { kind: all ? "zip" : String(format), title: String(title ?? "") });
+    if (!target) return { canceled: true };
+    const digits = Math.max(2, String(slideCount).length);
+    const entries = [];
+    let single = "";
+    let total = 0;
+    let count = 0;
+    for await (const rendered of renderSlides(project, slideId)) {
+      const { html, width, height } = rendered;
+      const encoded = await host.invoke("export_slide_image", { html, width, height, percent, format, quality });
+      count += 1;
+      if (!all) {
+        single = encoded;
+        continue;
+      }
+      const bytes = platform().base64Bytes(encoded);
+      total += bytes.length;
+      if (total > ARCHIVE_LIMIT) throw new Error(ARCHIVE_TOO_LARGE);
+      entries.push({ name: archiveImageName(count, digits, rendered.slide.name, format), data: bytes });
+    }
+    if (count === 0) throw new Error(NO_SLIDES);
+    const base64 = all ? platform().bytesBase64(packageCore().buildStored(entries)) : single;
+    await host.invoke("write_project", { token: target.token, bytesBase64: base64 });
+    return { canceled: false, path: target.path, count };
+  }
+
   // ---- helpers
+
+  // "NN - name.ext": the position padded to `digits`, and the slide's name made safe for a file.
+  function archiveImageName(position, digits, name, format) {
+    const cleaned = (typeof name === "string" ? name : "").replace(/[\u0000-\u001f"<>:/\\|?*]/g, "_").trim() || "Slide";
+    return `${String(position).padStart(digits, "0")} - ${Array.from(cleaned).slice(0, IMAGE_NAME_LIMIT).join("")}.${format}`;
+  }
 
   function stillObject(object) {
     if (!isRecord(object)) return;
@@ -217,6 +262,12 @@
 
   function platform() {
     return window.TarvoOfficePlatform;
+  }
+
+  function packageCore() {
+    const module = window.TarvoPackageCore;
+    if (!module || typeof module.buildStored !== "function") throw new Error("TarvoPackageCore is not loaded.");
+    return module;
   }
 
   function imagePipeline() {

@@ -229,6 +229,13 @@
       },
     };
 
+    // Pictures of slides need the host's rasteriser, which the Linux host has; WebKitGTK names Linux
+    // in its user agent.
+    if (/linux/i.test(String(window.navigator ? window.navigator.userAgent : ""))) {
+      desktop.exportSlideImage = (project, slideId, format, title, spec) => nativeExport().image(project, slideId, format, title, spec);
+      desktop.exportAllSlideImages = (project, format, title, spec) => nativeExport().image(project, null, format, title, spec);
+    }
+
     // The close question: one at a time; Escape or a click outside keeps the window, like cancel.
     async function askBeforeClose(callback) {
       if (state.closePending) return;

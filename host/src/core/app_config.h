@@ -28,6 +28,8 @@ struct WindowSpec {
   // The page may ask for the camera, the microphone and the names of those devices.
   bool media_capture = false;
   std::uint32_t background_rgb = 0xf4efea;
+  // The web view's page zoom: CSS pixels times this are the view's pixels.
+  double zoom = 1;
 };
 
 struct Capability {

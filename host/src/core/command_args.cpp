@@ -37,6 +37,11 @@ std::string kind_problem(const nlohmann::json& value, ArgKind kind) {
       }
       return "invalid " + std::string(value.is_number() ? "value: " : "type: ") + describe_json_value(value) +
              ", expected a non-negative whole number";
+    case ArgKind::Uint32: {
+      if (const auto problem = kind_problem(value, ArgKind::Number); !problem.empty()) return problem;
+      if (value.is_number_float() ? value.get<double>() <= 4294967295.0 : value.get<std::uint64_t>() <= 4294967295u) return "";
+      return "invalid value: " + describe_json_value(value) + ", expected a whole number from 0 to 4294967295";
+    }
     case ArgKind::Json:
       return "";
   }
@@ -44,7 +49,7 @@ std::string kind_problem(const nlohmann::json& value, ArgKind kind) {
 }
 
 nlohmann::json normalised(const nlohmann::json& value, ArgKind kind) {
-  if ((kind == ArgKind::Number || kind == ArgKind::OptionalNumber) && value.is_number_float()) return static_cast<std::uint64_t>(value.get<double>());
+  if ((kind == ArgKind::Number || kind == ArgKind::Uint32 || kind == ArgKind::OptionalNumber) && value.is_number_float()) return static_cast<std::uint64_t>(value.get<double>());
   return value;
 }
 

@@ -12,7 +12,8 @@
 
 namespace tarvo_slidora {
 
-enum class ArgKind { Text, Number, Flag, Json, OptionalText, OptionalNumber };
+// `Number` is any non-negative whole number; `Uint32` one below 2^32.
+enum class ArgKind { Text, Number, Uint32, Flag, Json, OptionalText, OptionalNumber };
 
 struct ArgSpec {
   const char* key;

@@ -18,6 +18,7 @@
 #include "recording.h"
 #include "rich_clipboard.h"
 #include "settings_file.h"
+#include "slide_image_export.h"
 
 namespace tarvo_slidora {
 
@@ -62,8 +63,8 @@ const std::vector<CommandSpec>& command_table() {
       {"native_pdf_ready", {{"error", K::OptionalText}}, Sync, true, WindowRule::PrintWindow,
        pdf_export::kNothingWaiting, native_pdf_ready},
       {"export_slide_image",
-       {{"html", K::Text}, {"width", K::Number}, {"height", K::Number}, {"percent", K::Number}, {"format", K::Text}, {"quality", K::Number}},
-       Task, true, Main, "Open image export from the editor.", not_available_yet},
+       {{"html", K::Text}, {"width", K::Uint32}, {"height", K::Uint32}, {"percent", K::Uint32}, {"format", K::Text}, {"quality", K::Uint32}},
+       Task, true, Main, slide_image::kWrongWindow, export_slide_image},
       {"open_recording", {{"payload", K::Json}}, Task, true, Main, "The recording has no presentation.", open_recording},
       {"recording_payload", {}, Sync, true, WindowRule::Recording, "Wrong recording window.", recording_payload},
       {"allow_recording_setup", {{"open", K::Flag}}, Sync, true, Main, "Wrong editor window.", allow_recording_setup},

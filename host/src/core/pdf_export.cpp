@@ -231,6 +231,66 @@ Clock& steady_clock() {
   return clock;
 }
 
+// A window of its own size and zoom (a slide picture): never parked for the next PDF part.
+ExportWindow::ExportWindow(Application& app, Clock& clock) : app_(app), clock_(clock), label_("pdf-" + random_uuid()) {}
+
+Status ExportWindow::open(nlohmann::json payload, WindowSpec spec, const char* closed, const char* timed_out) {
+  auto ready = std::make_shared<OneShot>();
+  auto ready_sender = std::make_shared<Sender>(ready);
+  auto stored = app_.states.editor.print_jobs.with([&](auto& jobs) {
+    jobs[label_] = std::move(payload);
+    return Unit{};
+  });
+  if (!stored) return Error{stored.error()};
+  auto waiting = app_.states.editor.pending_pdf.with([&](auto& pending) {
+    pending[label_] = [ready_sender](std::optional<std::string> error) { ready_sender->send(std::move(error)); };
+    return Unit{};
+  });
+  ready_sender.reset();  // the map now holds the only sending end
+  if (!waiting) return Error{waiting.error()};
+
+  const WindowSpec own = hidden_window(label_);
+  spec.label = own.label;
+  spec.page = own.page;
+  spec.title = own.title;
+  spec.visible = own.visible;
+  spec.offscreen = own.offscreen;
+  spec.background_rgb = own.background_rgb;
+  window_requested_ = true;
+  auto opened = run_on_main(app_.platform, [&]() -> Result<Unit> {
+    auto window = app_.platform.open_window(spec);
+    if (!window) return Error{window.error()};
+    return Unit{};
+  });
+  if (!opened) return Error{opened.error()};
+  if (auto failure = failure_of(ready->wait(clock_, kReadyTimeout), closed, timed_out)) return Error{*failure};
+  return ok_status();
+}
+
+Status ExportWindow::run(const Work& work, std::chrono::seconds timeout, const char* stopped, const char* timed_out) {
+  auto finished = std::make_shared<OneShot>();
+  auto sender = std::make_shared<Sender>(finished);
+  auto requested = run_on_main(app_.platform, [this, &work, sender]() -> Result<Unit> {
+    auto* window = app_.platform.find_window(label_);
+    if (!window) return Error{kWindowGone};
+    work(*window, [sender](Status status) { sender->send(status ? std::nullopt : std::optional<std::string>(status.error())); });
+    return Unit{};
+  });
+  sender.reset();  // only the work holds it now
+  if (!requested) return Error{requested.error()};
+  if (auto failure = failure_of(finished->wait(clock_, timeout), stopped, timed_out)) return Error{*failure};
+  return ok_status();
+}
+
+void ExportWindow::close() {
+  if (closed_) return;
+  closed_ = true;
+  if (window_requested_) destroy_window(app_, label_);
+  // A poisoned lock is skipped: its map can no longer be trusted, and the entry goes with it.
+  (void)app_.states.editor.print_jobs.with([this](auto& jobs) { return jobs.erase(label_); });
+  (void)app_.states.editor.pending_pdf.with([this](auto& pending) { return pending.erase(label_); });
+}
+
 Result<std::string> export_part(Application& app, const std::string& label, nlohmann::json payload, Clock& clock,
                                 const fs::path& temp_root) {
   if (label != "main") return Error{kWrongWindow};

@@ -7,11 +7,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "app_config.h"
+#include "platform/platform.h"
 #include "result.h"
 
 namespace tarvo_slidora {
@@ -57,6 +60,34 @@ class Clock {
 };
 
 Clock& steady_clock();
+
+// A hidden window on the export page, labelled "pdf-" and a fresh UUID, whose page fetches its job
+// with print_payload and reports with native_pdf_ready. The window and both map entries go on every
+// way out: with `close`, or when this object goes.
+class ExportWindow {
+ public:
+  // Work on the window, on the event loop; it calls `done` once (dropping it unanswered counts as stopped).
+  using Work = std::function<void(platform::Window&, std::function<void(Status)> done)>;
+
+  ExportWindow(Application& app, Clock& clock);
+  ExportWindow(const ExportWindow&) = delete;
+  ExportWindow& operator=(const ExportWindow&) = delete;
+  ~ExportWindow() { close(); }
+
+  // Opens the window as `spec` asks (label, page and visibility are its own), hands its page
+  // `payload` and waits until the page reports; a closed page or the time-out answer the sentences given.
+  Status open(nlohmann::json payload, WindowSpec spec, const char* closed, const char* timed_out);
+  // Runs `work` and waits for its answer at most `timeout`.
+  Status run(const Work& work, std::chrono::seconds timeout, const char* stopped, const char* timed_out);
+  void close();
+
+ private:
+  Application& app_;
+  Clock& clock_;
+  std::string label_;
+  bool window_requested_ = false;
+  bool closed_ = false;
+};
 
 // The whole export for the window `label`; answers the PDF in Base64. `temp_root` is where the
 // call's own temporary folder is made.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +25,15 @@ struct PageSizeMm {
   double width = 0;
   double height = 0;
 };
+
+// A picture as rows of straight (not premultiplied) RGBA bytes, top row first, without padding.
+struct RgbaImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+enum class ImageFormat { Png, Jpeg, Webp };
 
 class Window {
  public:
@@ -50,6 +60,9 @@ class Window {
   virtual void on_destroyed(std::function<void()> handler) = 0;
   // Loads the window's page again, in the web process it already has.
   virtual void reload() = 0;
+  // Paints what the web view shows, as large as the view is, on its background. `done` is called
+  // once on the event loop, unless the request is lost (then it is dropped unanswered).
+  virtual void snapshot(std::function<void(Result<RgbaImage>)> done) = 0;
 };
 
 // One file type a file dialog offers: its label and its extensions (without the dot).
@@ -123,6 +136,9 @@ class Platform {
   virtual Status open_url(Window* parent, const std::string& url) = 0;
   // The font families installed on the computer, sorted, each once.
   virtual std::vector<std::string> font_families() = 0;
+  // One image file of `format` (`quality` 0..100 for JPEG and WebP). May change `image` on the way:
+  // JPEG has no alpha, so its pixels are laid on white first.
+  virtual Result<std::string> encode_image(RgbaImage& image, ImageFormat format, int quality) = 0;
 };
 
 std::unique_ptr<Platform> make_platform();

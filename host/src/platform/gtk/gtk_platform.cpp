@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/app_config.h"
+#include "platform/gtk/image_encoding.h"
 #include "platform/platform.h"
 
 extern const char kPageInterfaceScript[];
@@ -83,6 +84,7 @@ class GtkHostWindow final : public Window {
   void on_destroyed(std::function<void()> handler) override { destroyed_handlers_.push_back(std::move(handler)); }
   void reload() override { webkit_web_view_reload(view_); }
   bool offscreen() const { return offscreen_; }
+  void snapshot(std::function<void(Result<RgbaImage>)> done) override;
 
   GtkWindow* gtk_window() const { return GTK_WINDOW(window_); }
 
@@ -130,6 +132,9 @@ class GtkPlatform final : public Platform {
   Status write_clipboard(const std::string& text, const std::optional<std::string>& html) override;
   Status open_url(Window* parent, const std::string& url) override;
   std::vector<std::string> font_families() override;
+  Result<std::string> encode_image(RgbaImage& image, ImageFormat format, int quality) override {
+    return encode_rgba(image, format, quality);
+  }
 
   const Handlers& handlers() const { return handlers_; }
   void forget(const std::string& label);
@@ -177,6 +182,7 @@ GtkHostWindow::GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebK
   // Host tests record from WebKit's own stand-in camera and microphone.
   if (media_capture_ && g_getenv("TARVO_TEST_MOCK_CAPTURE")) webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
   g_signal_connect(view_, "permission-request", G_CALLBACK(on_permission_request), this);
+  if (spec.zoom != 1) webkit_web_view_set_zoom_level(view_, spec.zoom);
 
   window_ = spec.offscreen ? gtk_offscreen_window_new() : gtk_window_new(GTK_WINDOW_TOPLEVEL);
   // An offscreen window takes the size it is asked for rather than a default one.
@@ -450,6 +456,74 @@ void GtkHostWindow::print_to_pdf(const PageSizeMm& page, const std::string& path
       }),
       job, [](gpointer raw, GClosure*) { delete static_cast<Job*>(raw); }, static_cast<GConnectFlags>(0));
   webkit_print_operation_print(operation);
+}
+
+namespace {
+
+// Cairo keeps native-endian ARGB words with the colour multiplied by alpha; pictures want straight
+// RGBA bytes.
+RgbaImage straight_rgba(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  RgbaImage image{cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface), {}};
+  const bool opaque = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24;
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+  std::uint8_t* out = image.pixels.data();
+  for (int row = 0; row < image.height; ++row) {
+    const auto* words = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
+    for (int column = 0; column < image.width; ++column, out += 4) {
+      const std::uint32_t word = words[column];
+      const unsigned alpha = opaque ? 255 : word >> 24;
+      const unsigned rgb[3] = {(word >> 16) & 0xff, (word >> 8) & 0xff, word & 0xff};
+      for (int channel = 0; channel < 3; ++channel) {
+        out[channel] = alpha == 255 ? static_cast<std::uint8_t>(rgb[channel])
+                       : alpha == 0 ? 0
+                                    : static_cast<std::uint8_t>(std::min(255u, (rgb[channel] * 255 + alpha / 2) / alpha));
+      }
+      out[3] = static_cast<std::uint8_t>(alpha);
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+// What the view shows, on its background colour. A surface that is not an image surface is first
+// painted into one.
+void GtkHostWindow::snapshot(std::function<void(Result<RgbaImage>)> done) {
+  webkit_web_view_get_snapshot(
+      view_, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer raw) {
+        std::unique_ptr<std::function<void(Result<RgbaImage>)>> done(static_cast<std::function<void(Result<RgbaImage>)>*>(raw));
+        GError* error = nullptr;
+        cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        if (!surface) {
+          (*done)(Error{error && error->message ? error->message : "The slide image could not be rendered."});
+          g_clear_error(&error);
+          return;
+        }
+        cairo_surface_t* image = surface;
+        if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) {
+          double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+          cairo_t* measure = cairo_create(surface);
+          cairo_clip_extents(measure, &x1, &y1, &x2, &y2);
+          cairo_destroy(measure);
+          image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(x2 - x1), static_cast<int>(y2 - y1));
+          cairo_t* copy = cairo_create(image);
+          cairo_set_source_surface(copy, surface, -x1, -y1);
+          cairo_paint(copy);
+          cairo_destroy(copy);
+        }
+        if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+          (*done)(Error{cairo_status_to_string(cairo_surface_status(image))});
+        } else {
+          (*done)(straight_rgba(image));
+        }
+        if (image != surface) cairo_surface_destroy(image);
+        cairo_surface_destroy(surface);
+      },
+      new std::function<void(Result<RgbaImage>)>(std::move(done)));
 }
 
 // The page asked to print (window.print): the web view's print dialog opens on the window's paper,

@@ -1,0 +1,165 @@
+#include "slide_image_export.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "application.h"
+#include "codec.h"
+#include "dispatcher.h"
+
+namespace tarvo_slidora {
+
+namespace slide_image {
+
+namespace {
+
+constexpr double kMmPerPx = 25.4 / 96;
+
+std::optional<platform::ImageFormat> format_of(const std::string& text) {
+  if (text == "png") return platform::ImageFormat::Png;
+  if (text == "jpg") return platform::ImageFormat::Jpeg;
+  if (text == "webp") return platform::ImageFormat::Webp;
+  return std::nullopt;
+}
+
+bool valid_options(const Request& request) {
+  const auto side_ok = [](std::uint32_t side) { return side >= kMinSide && side <= kMaxSide; };
+  return request.percent >= kMinPercent && request.percent <= kMaxPercent && side_ok(request.width) &&
+         side_ok(request.height) && request.quality <= kMaxQuality && !request.html.empty() &&
+         request.html.size() <= kMaxHtmlBytes;
+}
+
+// Moves the slide up by `offset` CSS pixels and hides the scroll bars, so that the view shows the
+// rows of one band and nothing of its own.
+std::string band_script(std::uint64_t offset) {
+  return "const root = document.getElementById('root');"
+         "root.style.setProperty('position', 'relative', 'important');"
+         "root.style.setProperty('top', '-" + std::to_string(offset) + "px', 'important');"
+         "document.documentElement.style.setProperty('overflow', 'hidden', 'important');"
+         "document.body.style.setProperty('overflow', 'hidden', 'important');"
+         "root.getBoundingClientRect();"
+         "return true;";
+}
+
+// Paints the view once and keeps its top `rows` rows of the output's width.
+Result<platform::RgbaImage> paint(pdf_export::ExportWindow& window, const OutputSize& size, std::uint32_t rows) {
+  auto painted = std::make_shared<Result<platform::RgbaImage>>(Error{kBadPainting});
+  auto status = window.run([painted](platform::Window& target, std::function<void(Status)> done) {
+    target.snapshot([painted, done = std::move(done)](Result<platform::RgbaImage> image) {
+      *painted = std::move(image);
+      done(ok_status());
+    });
+  }, kPaintTimeout, kRendererStopped, kRendererTimedOut);
+  if (!status) return Error{status.error()};
+  if (!painted->ok()) return Error{painted->error()};
+  auto& image = painted->value();
+  if (image.width < static_cast<int>(size.width) || image.height < static_cast<int>(rows) ||
+      image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+    return Error{kBadPainting};
+  }
+  if (image.width == static_cast<int>(size.width) && image.height == static_cast<int>(rows)) return std::move(image);
+  platform::RgbaImage cropped{static_cast<int>(size.width), static_cast<int>(rows), {}};
+  const std::size_t row_bytes = static_cast<std::size_t>(size.width) * 4;
+  cropped.pixels.resize(row_bytes * rows);
+  for (std::uint32_t row = 0; row < rows; ++row) {
+    std::memcpy(cropped.pixels.data() + row * row_bytes, image.pixels.data() + row * static_cast<std::size_t>(image.width) * 4,
+                row_bytes);
+  }
+  return cropped;
+}
+
+Status show_band(pdf_export::ExportWindow& window, std::uint64_t offset) {
+  return window.run([script = band_script(offset)](platform::Window& target, std::function<void(Status)> done) {
+    target.evaluate(script, [done = std::move(done)](Result<std::string> result) {
+      done(result ? ok_status() : Status(Error{result.error()}));
+    });
+  }, kPaintTimeout, kRendererStopped, kRendererTimedOut);
+}
+
+// The slide laid out at its own size in CSS pixels, zoomed to the output size, painted band by band.
+Result<platform::RgbaImage> rasterise(Application& app, const Request& request, const OutputSize& size,
+                                      pdf_export::Clock& clock) {
+  const std::uint32_t rows = band_rows(size, request.percent);
+  nlohmann::json payload = {
+      {"html", std::string(request.html)},
+      {"page", {{"widthMm", request.width * kMmPerPx}, {"heightMm", request.height * kMmPerPx}}},
+      {"nativePdf", true},
+  };
+  WindowSpec spec;
+  spec.width = static_cast<int>(size.width);
+  spec.height = static_cast<int>(rows);
+  spec.zoom = request.percent / 100.0;
+  pdf_export::ExportWindow window(app, clock);
+  if (auto opened = window.open(std::move(payload), spec, kWindowClosed, kPreparingTimedOut); !opened) {
+    return Error{opened.error()};
+  }
+  if (rows == size.height) {
+    if (auto shown = show_band(window, 0); !shown) return Error{shown.error()};
+    return paint(window, size, rows);
+  }
+  platform::RgbaImage whole{static_cast<int>(size.width), static_cast<int>(size.height), {}};
+  const std::size_t row_bytes = static_cast<std::size_t>(size.width) * 4;
+  whole.pixels.resize(row_bytes * size.height);
+  for (std::uint32_t top = 0; top < size.height; top += rows) {
+    // `top` is a whole multiple of `percent`, so the offset in CSS pixels is whole.
+    if (auto shown = show_band(window, static_cast<std::uint64_t>(top) * 100 / request.percent); !shown) {
+      return Error{shown.error()};
+    }
+    const std::uint32_t taken = std::min(rows, size.height - top);
+    auto band = paint(window, size, rows);
+    if (!band) return Error{band.error()};
+    std::memcpy(whole.pixels.data() + top * row_bytes, band.value().pixels.data(), taken * row_bytes);
+  }
+  return whole;
+}
+
+}  // namespace
+
+OutputSize output_size(std::uint32_t width, std::uint32_t height, std::uint32_t percent) {
+  const auto scaled = [percent](std::uint32_t side) {
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(side) * percent + 50) / 100);
+  };
+  return {scaled(width), scaled(height)};
+}
+
+std::uint32_t band_rows(const OutputSize& size, std::uint32_t percent) {
+  const std::uint64_t fitting = kMaxBandPixels / std::max<std::uint32_t>(1, size.width);
+  if (fitting >= size.height) return size.height;
+  const std::uint64_t whole_steps = fitting / percent;
+  return static_cast<std::uint32_t>(std::max<std::uint64_t>(1, whole_steps) * percent);
+}
+
+Result<std::string> export_image(Application& app, const std::string& label, const Request& request,
+                                 pdf_export::Clock& clock) {
+  if (label != "main") return Error{kWrongWindow};
+  const auto format = format_of(request.format);
+  if (!format) return Error{kUnsupportedFormat};
+  if (!valid_options(request)) return Error{kInvalidOptions};
+  const OutputSize size = output_size(request.width, request.height, request.percent);
+  if (size.width > kMaxOutputSide || size.height > kMaxOutputSide ||
+      static_cast<std::uint64_t>(size.width) * size.height > kMaxOutputArea) {
+    return Error{kTooLarge};
+  }
+  auto image = rasterise(app, request, size, clock);
+  if (!image) return Error{image.error()};
+  auto encoded = app.platform.encode_image(image.value(), *format, static_cast<int>(request.quality));
+  if (!encoded) return Error{encoded.error()};
+  image.value().pixels = {};
+  return base64_encode(encoded.value());
+}
+
+}  // namespace slide_image
+
+Result<nlohmann::json> export_slide_image(CommandContext& context) {
+  const auto& args = context.args;
+  const auto small = [&args](const char* key) { return static_cast<std::uint32_t>(args.number(key)); };
+  const slide_image::Request request{args.text("html"), small("width"), small("height"), small("percent"),
+                                     args.text("format"), small("quality")};
+  auto encoded = slide_image::export_image(context.app, context.label, request, pdf_export::steady_clock());
+  if (!encoded) return Error{encoded.error()};
+  return nlohmann::json(std::move(encoded.value()));
+}
+
+}  // namespace tarvo_slidora

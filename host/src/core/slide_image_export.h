@@ -1,0 +1,79 @@
+// One slide of the editor as a picture file: the editor hands over the slide's HTML, its size and
+// the output scale; a hidden export window lays the slide out zoomed to the output size, the web
+// view paints it (in bands when one painting would be too large) and the platform encodes it as
+// PNG, JPEG or WebP, answered in Base64.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "pdf_export.h"
+#include "platform/platform.h"
+#include "result.h"
+
+namespace tarvo_slidora {
+
+struct Application;
+struct CommandContext;
+
+namespace slide_image {
+
+inline constexpr const char* kWrongWindow = "Open image export from the editor.";
+inline constexpr const char* kUnsupportedFormat = "Unsupported slide image format.";
+inline constexpr const char* kInvalidOptions = "Invalid slide image options.";
+inline constexpr const char* kTooLarge = "The image is too large. Choose a smaller output size.";
+inline constexpr const char* kWindowClosed = "The slide image window was closed.";
+inline constexpr const char* kPreparingTimedOut = "Timed out preparing the slide image.";
+inline constexpr const char* kRendererStopped = "The slide image renderer stopped.";
+inline constexpr const char* kRendererTimedOut = "The slide image renderer timed out.";
+inline constexpr const char* kBadPainting = "The slide image could not be rendered.";
+
+inline constexpr std::size_t kMaxHtmlBytes = 268435456;
+inline constexpr std::uint32_t kMinSide = 72;
+inline constexpr std::uint32_t kMaxSide = 7680;
+inline constexpr std::uint32_t kMinPercent = 25;
+inline constexpr std::uint32_t kMaxPercent = 300;
+inline constexpr std::uint32_t kMaxQuality = 100;
+inline constexpr std::uint32_t kMaxOutputSide = 16383;
+inline constexpr std::uint64_t kMaxOutputArea = 64000000;
+// The most pixels one painting of the web view may hold (64 MiB of RGBA); larger pictures are
+// painted in bands of whole rows.
+inline constexpr std::uint64_t kMaxBandPixels = 16777216;
+inline constexpr std::chrono::seconds kPaintTimeout{90};
+
+// `html` is not copied: the caller keeps it alive for the call.
+struct Request {
+  std::string_view html;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::uint32_t percent = 100;
+  std::string format;
+  std::uint32_t quality = 92;
+};
+
+struct OutputSize {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+
+// round(side × percent / 100), a half rounded up.
+OutputSize output_size(std::uint32_t width, std::uint32_t height, std::uint32_t percent);
+
+// Rows per band: the whole height when one painting holds it, else the most rows within the band
+// limit that are a whole multiple of `percent`, so that every band starts on a whole CSS pixel.
+std::uint32_t band_rows(const OutputSize& size, std::uint32_t percent);
+
+// The whole command for the window `label`: the checks in order, then the picture in Base64.
+Result<std::string> export_image(Application& app, const std::string& label, const Request& request,
+                                 pdf_export::Clock& clock);
+
+}  // namespace slide_image
+
+Result<nlohmann::json> export_slide_image(CommandContext& context);
+
+}  // namespace tarvo_slidora

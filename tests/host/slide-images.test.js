@@ -1,0 +1,144 @@
+// Pictures of slides in the real host: the host paints a slide at the output size and answers PNG,
+// JPEG or WebP; a picture larger than one painting is joined from bands; "all slides" writes a
+// stored ZIP of numbered pictures; and the export dialog writes the current slide at 200 %. One
+// editor window serves every case. (The largest allowed picture is timed in bench/.)
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { execFileSync } = require("node:child_process");
+const { startEditor, until } = require("./support/editor");
+
+// A deck of full-slide rectangles; `split` gives each slide a second colour on its lower half.
+function deck(colours, { width = 1280, height = 720, split = null } = {}) {
+  const box = (id, y, h, fill) => ({ id, type: "shape", x: 0, y, width, height: h, content: { shape: "rectangle" }, style: { fill, strokeWidth: 0 } });
+  return {
+    metadata: { id: "deck-images", title: "Images" },
+    settings: { width, height },
+    master: { objects: [], topObjects: [] },
+    slides: colours.map((colour, index) => ({
+      id: `slide-${index + 1}`,
+      name: `Scene ${index + 1}`,
+      background: { color: "#ffffff" },
+      objects: split ? [box(`top-${index}`, 0, height / 2, colour), box(`bottom-${index}`, height / 2, height / 2, split)]
+        : [box(`box-${index}`, 0, height, colour)],
+    })),
+  };
+}
+
+// Page code: decodes a picture given in Base64 and answers its size and the colours at the given
+// points (fractions of width and height), read from a small copy drawn on a canvas.
+const DECODE = `
+  async function decoded(base64, type, points) {
+    const bytes = TarvoOfficePlatform.base64Bytes(base64);
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
+    try {
+      const picture = new Image();
+      picture.src = url;
+      await picture.decode();
+      const canvas = document.createElement("canvas");
+      canvas.width = 200;
+      canvas.height = 200;
+      const context = canvas.getContext("2d");
+      context.drawImage(picture, 0, 0, 200, 200);
+      const colours = points.map(([x, y]) => [...context.getImageData(Math.floor(x * 199), Math.floor(y * 199), 1, 1).data]);
+      return { width: picture.naturalWidth, height: picture.naturalHeight, colours };
+    } finally {
+      URL.revokeObjectURL(url);
+    }
+  }`;
+
+const MAGIC = { png: ["89504e470d0a1a0a", 0], jpg: ["ffd8ff", 0], webp: ["57454250", 8] };
+const TYPES = { png: "image/png", jpg: "image/jpeg", webp: "image/webp" };
+const close = (colour, expected, tolerance = 12) => colour.slice(0, 3).every((value, index) => Math.abs(value - expected[index]) <= tolerance);
+
+test("slide pictures from the host", async (t) => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-slide-images-"));
+  const host = await startEditor();
+  t.after(async () => {
+    await host.stop();
+    fs.rmSync(folder, { recursive: true, force: true });
+  });
+
+  await t.test("a 1280 × 720 slide at 150 % comes back at 1920 × 1080 in each format", async () => {
+    const answers = await host.evaluate(`${DECODE}
+      const rendered = TarvoSlidoraNativeExport.renderSlides(${JSON.stringify(deck(["#ff0000"]))});
+      const { value: slide } = await rendered.next();
+      await rendered.return();
+      const answers = {};
+      for (const format of ["png", "jpg", "webp"]) {
+        const base64 = await TarvoHostInterface.invoke("export_slide_image",
+          { html: slide.html, width: slide.width, height: slide.height, percent: 150, format, quality: 90 });
+        answers[format] = { head: base64.slice(0, 24), picture: await decoded(base64, ${JSON.stringify(TYPES)}[format], [[0.5, 0.5], [0.01, 0.99]]) };
+      }
+      return answers;`);
+    for (const [format, [magic, at]] of Object.entries(MAGIC)) {
+      const { head, picture } = answers[format];
+      assert.equal(Buffer.from(head, "base64").subarray(at, at + magic.length / 2).toString("hex"), magic, format);
+      assert.deepEqual([picture.width, picture.height], [1920, 1080], format);
+      for (const colour of picture.colours) assert.ok(close(colour, [255, 0, 0]), `${format}: ${colour}`);
+    }
+  });
+
+  await t.test("a picture of more than one painting, 3000 × 3000 at 140 %, is joined whole from its bands", async () => {
+    const picture = await host.evaluate(`${DECODE}
+      const rendered = TarvoSlidoraNativeExport.renderSlides(${JSON.stringify(deck(["#ff0000"], { width: 3000, height: 3000, split: "#0000ff" }))});
+      const { value: slide } = await rendered.next();
+      await rendered.return();
+      const base64 = await TarvoHostInterface.invoke("export_slide_image",
+        { html: slide.html, width: 3000, height: 3000, percent: 140, format: "jpg", quality: 80 });
+      return decoded(base64, "image/jpeg", [[0.5, 0.02], [0.5, 0.48], [0.5, 0.52], [0.5, 0.98], [0.99, 0.3], [0.99, 0.95]]);`);
+    // 4200 rows: a band of 3920 (28 × 140), then 280 more; the last point lies in the second band.
+    assert.deepEqual([picture.width, picture.height], [4200, 4200]);
+    const expected = [[255, 0, 0], [255, 0, 0], [0, 0, 255], [0, 0, 255], [255, 0, 0], [0, 0, 255]];
+    picture.colours.forEach((colour, index) => assert.ok(close(colour, expected[index]), `point ${index}: ${colour}`));
+  });
+
+  await t.test("all slides of a three-slide deck become a stored ZIP of numbered pictures", async () => {
+    const file = path.join(folder, "deck.zip");
+    await host.answerFileDialog(file);
+    const result = await host.evaluate(`return tarvoDesktop.exportAllSlideImages(${JSON.stringify(deck(["#ff0000", "#00ff00", "#0000ff"]))},
+      "png", "Images", { percent: 50 });`);
+    assert.deepEqual(result, { canceled: false, path: file, count: 3 });
+    const listing = execFileSync("unzip", ["-v", file], { encoding: "utf8" });
+    const names = [...listing.matchAll(/\s(0\d - Scene \d\.png)$/gm)].map((match) => match[1]);
+    assert.deepEqual(names, ["01 - Scene 1.png", "02 - Scene 2.png", "03 - Scene 3.png"]);
+    assert.equal((listing.match(/\bStored\b/g) || []).length, 3, listing);
+  });
+
+  await t.test("the export dialog writes the current slide at 200 % as a picture of twice its size", async () => {
+    await host.evaluate(`await TarvoSlidesEditor.execute("page-add"); return null;`);
+    const size = await host.evaluate(`const snapshot = TarvoSlidesEditor.getProjectSnapshot();
+      return [snapshot.settings.width, snapshot.settings.height];`);
+    await host.evaluate(`setTimeout(() => TarvoSlidesEditor.execute("file-export"), 0); return null;`);
+    const formats = await until(() => host.evaluate(`
+      const dialog = document.getElementById("exportDialog");
+      if (dialog.classList.contains("hidden")) return null;
+      return [...document.getElementById("exportFormatSelect").options].filter((option) => !option.hidden).map((option) => option.value);`),
+    { what: "the export dialog" });
+    assert.deepEqual(formats, ["pdf", "png", "jpg", "webp"]);
+    const file = path.join(folder, "slide.png");
+    await host.answerFileDialog(file);
+    await host.evaluate(`
+      const select = document.getElementById("exportFormatSelect");
+      select.value = "png";
+      select.dispatchEvent(new Event("change"));
+      document.getElementById("exportImageScope").value = "current";
+      const percent = document.getElementById("exportImagePercent");
+      percent.value = "200";
+      percent.dispatchEvent(new Event("input"));
+      setTimeout(() => document.getElementById("confirmExportButton").click(), 0);
+      return null;`);
+    const status = await until(() => host.evaluate(`
+      const dialog = document.getElementById("exportProgressDialog");
+      return dialog.classList.contains("complete") || dialog.classList.contains("failed")
+        ? [document.getElementById("exportProgressStatus").textContent, document.getElementById("exportProgressDetail").textContent] : null;`),
+    { timeout: 90000, what: "the export to finish" });
+    assert.deepEqual(status, ["Export complete.", ""]);
+    const bytes = fs.readFileSync(file);
+    assert.equal(bytes.subarray(0, 8).toString("hex"), MAGIC.png[0]);
+    assert.deepEqual([bytes.readUInt32BE(16), bytes.readUInt32BE(20)], [size[0] * 2, size[1] * 2], "the PNG header's size");
+  });
+});
