@@ -35,11 +35,11 @@ constexpr auto Main = WindowRule::Main;
 
 const std::vector<CommandSpec>& command_table() {
   static const std::vector<CommandSpec> table = {
-      {"pick_project", {}, Task, false, Main, nullptr, pick_project},
+      {"pick_project", {{"bytesByToken", K::OptionalFlag}}, Task, false, Main, nullptr, pick_project},
       {"pick_save", {{"kind", K::Text}, {"title", K::Text}}, Task, false, Main, nullptr, pick_save},
-      {"open_recent_project", {{"path", K::Text}}, Task, false, Main, nullptr, open_recent_project},
-      {"launch_project", {}, Task, false, Main, nullptr, launch_project},
-      {"write_project", {{"token", K::Text}, {"bytesBase64", K::Text}}, Task, false, Main, nullptr, write_project},
+      {"open_recent_project", {{"path", K::Text}, {"bytesByToken", K::OptionalFlag}}, Task, false, Main, nullptr, open_recent_project},
+      {"launch_project", {{"bytesByToken", K::OptionalFlag}}, Task, false, Main, nullptr, launch_project},
+      {"write_project", {{"token", K::Text}, {"bytesBase64", K::Text}, {"bytesToken", K::OptionalText}}, Task, false, Main, nullptr, write_project},
       {"record_recent_project", {{"token", K::Text}}, Sync, false, Main, nullptr, record_recent_project},
       {"list_recent_projects", {}, Sync, false, Main, nullptr, list_recent_projects},
       {"decompress_package_entry", {{"encoded", K::Text}, {"size", K::Number}}, Task, false, Main, nullptr, decompress_package_entry},
@@ -53,8 +53,8 @@ const std::vector<CommandSpec>& command_table() {
       {"preferences_write", {{"settings", K::Json}}, Sync, false, Main, nullptr, preferences_write},
       {"read_rich_clipboard", {}, Pool, false, Main, nullptr, read_rich_clipboard},
       {"pick_attachment", {{"kind", K::Text}, {"maxBytes", K::OptionalNumber}}, Task, false, Main, nullptr, pick_attachment},
-      {"open_preview", {{"payload", K::Json}}, Task, true, Main, "The preview has no presentation.", open_preview},
-      {"preview_payload", {}, Sync, true, WindowRule::Preview, "Wrong window.", preview_payload},
+      {"open_preview", {{"payload", K::Json}, {"payloadToken", K::OptionalText}}, Task, true, Main, "The preview has no presentation.", open_preview},
+      {"preview_payload", {{"bytesByToken", K::OptionalFlag}}, Sync, true, WindowRule::Preview, "Wrong window.", preview_payload},
       {"control_preview", {{"action", K::Text}}, Sync, true, WindowRule::PreviewOrRecording, "Wrong window.", control_preview},
       {"export_pdf_part", {{"payload", K::Json}}, Task, true, Main, "Open PDF export from the editor.", export_pdf_part},
       {"start_print", {{"payload", K::Json}}, Task, true, Main, "Open Print from the editor.", start_print},
