@@ -55,6 +55,15 @@ TEST_F(ByteRoads, BothRoadsWriteAndReadTheSameBytes) {
     ASSERT_TRUE(by_token.ok) << by_token.error;
     EXPECT_EQ(read_file(work / "base64.pdf"), bytes);
     EXPECT_EQ(read_file(work / "token.pdf"), bytes);
+
+    // The same bytes as a compressed archive entry, inflated on both roads.
+    const std::string deflated = tarvo_slidora::testing::deflate_raw(bytes);
+    const auto inflated_base64 = call("decompress_package_entry", {{"encoded", tarvo_slidora::base64_encode(deflated)}, {"size", bytes.size()}});
+    const auto inflated_token = call("decompress_package_entry", {{"encoded", ""}, {"size", bytes.size()},
+                                                                  {"encodedToken", request("main", "POST", "", deflated).body}, {"bytesByToken", true}});
+    ASSERT_TRUE(inflated_base64.ok && inflated_token.ok) << inflated_base64.error << inflated_token.error;
+    EXPECT_EQ(tarvo_slidora::base64_decode(inflated_base64.value.get<std::string>()).value(), bytes);
+    EXPECT_EQ(request("main", "GET", inflated_token.value["entryToken"]).body, bytes);
   }
 
   write_file(work / "Talk.tslid", archive);
