@@ -105,7 +105,7 @@ async function previewOnce(host, road) {
 async function main() {
   const host = await startHost();
   try {
-    await host.waitForPage();
+    await host.waitForPage("main", { timeout: 180000 });
     for (const megabytes of DOCUMENT_MB) {
       const built = await host.evaluate(build(megabytes));
       const floor = floorSeconds(built.bytes);

@@ -92,7 +92,7 @@ async function main() {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-"));
   const host = await startHost();
   try {
-    await host.waitForPage();
+    await host.waitForPage("main", { timeout: 180000 });
     for (const sizeMb of [100, 200]) {
       const file = path.join(folder, `Bench-${sizeMb}.tslid`);
       writeArchive(file, sizeMb);
