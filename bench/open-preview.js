@@ -1,22 +1,30 @@
 #!/usr/bin/env node
 // Opening the preview window with a large document: the editor page hands over documents of about 10
 // and 100 MB whose pictures are data addresses (distinct noise PNGs, so nothing compresses or repeats),
-// and this prints the seconds until `open_preview` answers and until the preview window shows its first
-// slide, and the host process's peak memory after each. Needs the built harness (make build); runs
-// itself under xvfb-run when there is no display.
+// on both roads (the payload as JSON in the command, as before, and the editor's bridge, which posts it
+// as text over the asset origin), and this records the seconds until `open_preview` answers and until
+// the preview window shows its first slide, beside `sha256sum` + `cp` of as many bytes in the same run,
+// and the whole process tree's peak memory. Needs the built harness (make build); runs itself under
+// xvfb-run when there is no display.
 "use strict";
 
 const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { execFileSync } = require("node:child_process");
 
 require("./support/display").runWithDisplay(__filename);
 
 const { startHost } = require("../tests/host/support/host");
+const { treeKb, sampleTreePeak } = require("./support/memory");
+const { recordRow, recordTimeRow, formatMiB, median } = require("./support/summary");
 
 const DOCUMENT_MB = [10, 100];
 
-// Builds the document in the editor page (one 800 x 600 noise PNG per slide until the target size),
-// then calls open_preview as the editor does and answers the clock times around the call.
-const handOver = (megabytes) => `
+const ROADS = { json: "payload as JSON in the command", bytes: "the editor's bridge, text over the asset origin" };
+
+// Builds the document in the editor page (one 800 x 600 noise PNG per slide until the target size).
+const build = (megabytes) => `
   const canvas = document.createElement("canvas");
   canvas.width = 800;
   canvas.height = 600;
@@ -43,10 +51,17 @@ const handOver = (megabytes) => `
       objects: [{ id: "image-" + index, type: "image", x: 80, y: 60, width: 800, height: 600, src, fileName: "noise-" + index + ".png" }],
     });
   }
-  const project = { metadata: { title: "Bench ${megabytes} MB" }, slides };
+  window.benchProject = { metadata: { title: "Bench ${megabytes} MB" }, slides };
+  return { bytes, slides: slides.length };`;
+
+// Hands the built document over on one road and answers the clock times around the call.
+const handOver = (road) => `
+  const project = window.benchProject;
   const started = Date.now();
-  const answer = await TarvoHostInterface.invoke("open_preview", { payload: { project, title: project.metadata.title } });
-  return { answer, started, answered: Date.now(), bytes, slides: slides.length };`;
+  const answer = ${road === "bytes"}
+    ? await tarvoDesktop.openPreviewWindow(project, project.metadata.title)
+    : await TarvoHostInterface.invoke("open_preview", { payload: { project, title: project.metadata.title } });
+  return { answer, started, answered: Date.now() };`;
 
 // Waits in the preview page until its runtime shows the first slide and answers the clock time then.
 const firstSlideShown = `
@@ -60,25 +75,62 @@ const firstSlideShown = `
     await new Promise((resolve) => setTimeout(resolve, 5));
   }`;
 
-function peakMemoryMiB(pid) {
-  const status = fs.readFileSync(`/proc/${pid}/status`, "utf8");
-  const peak = /VmHWM:\s+(\d+) kB/.exec(status);
-  return peak ? Number(peak[1]) / 1024 : NaN;
+// sha256sum, then cp, of a file of `bytes` varied bytes: the median of three.
+function floorSeconds(bytes) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-"));
+  const file = path.join(folder, "floor.bin");
+  const content = Buffer.alloc(bytes);
+  for (let i = 0; i < content.length; i += 4096) content[i] = (i >> 12) & 0xff;
+  fs.writeFileSync(file, content);
+  const runs = [];
+  for (let run = 0; run < 3; run += 1) {
+    const start = process.hrtime.bigint();
+    execFileSync("sha256sum", [file]);
+    execFileSync("cp", [file, `${file}.copy`]);
+    runs.push(Number(process.hrtime.bigint() - start) / 1e9);
+  }
+  fs.rmSync(folder, { recursive: true, force: true });
+  return median(runs);
+}
+
+async function previewOnce(host, road) {
+  const call = await host.evaluate(handOver(road));
+  if (call.answer !== true) throw new Error(`open_preview answered ${JSON.stringify(call.answer)}`);
+  await host.waitForPage("slidora-preview", { timeout: 120000 });
+  const page = await host.evaluate(firstSlideShown, "slidora-preview");
+  if (page.error) throw new Error(`the preview failed: ${page.error}`);
+  return { answered: (call.answered - call.started) / 1000, shown: (page.shown - call.started) / 1000 };
 }
 
 async function main() {
   const host = await startHost();
   try {
-    await host.waitForPage();
+    await host.waitForPage("main", { timeout: 180000 });
     for (const megabytes of DOCUMENT_MB) {
-      const call = await host.evaluate(handOver(megabytes));
-      if (call.answer !== true) throw new Error(`open_preview answered ${JSON.stringify(call.answer)}`);
-      await host.waitForPage("slidora-preview", { timeout: 120000 });
-      const page = await host.evaluate(firstSlideShown, "slidora-preview");
-      if (page.error) throw new Error(`the preview failed: ${page.error}`);
-      console.log(`${(call.bytes / 1e6).toFixed(0).padStart(3)} MB (${call.slides} slides): open_preview answered in ` +
-        `${((call.answered - call.started) / 1000).toFixed(2)} s, first slide shown after ${((page.shown - call.started) / 1000).toFixed(2)} s, ` +
-        `host peak memory so far ${peakMemoryMiB(host.pid).toFixed(1)} MiB`);
+      const built = await host.evaluate(build(megabytes));
+      const floor = floorSeconds(built.bytes);
+      const size = `${(built.bytes / 1e6).toFixed(0)} MB document (${built.slides} slides)`;
+      console.log(`${size}; floor (sha256sum + cp of as many bytes) ${floor.toFixed(2)} s`);
+      for (const [road, name] of Object.entries(ROADS)) {
+        const idleKb = treeKb(host.pid);
+        const sampler = sampleTreePeak(host.pid);
+        const runs = [];
+        for (let run = 0; run < 3; run += 1) runs.push(await previewOnce(host, road));
+        const peakKb = sampler.stop();
+        const shown = median(runs.map((run) => run.shown));
+        console.log(`  ${name}: open_preview answered in ${median(runs.map((run) => run.answered)).toFixed(2)} s`);
+        recordTimeRow({ measure: `preview of a ${size}, ${name}: command to first slide`, seconds: shown,
+          anchorName: "sha256sum + cp", anchorSeconds: floor, maxRatio: 3 });
+        recordRow({
+          measure: `whole process tree during the preview of a ${size}, ${name}`,
+          figure: `${formatMiB(peakKb * 1024)} (idle ${formatMiB(idleKb * 1024)})`,
+          anchor: `the document: ${formatMiB(built.bytes)}`,
+          ratio: ((peakKb - idleKb) * 1024) / built.bytes,
+          target: "≤ idle + 3 × the document",
+          holds: (peakKb - idleKb) * 1024 <= 3 * built.bytes,
+        });
+      }
+      await host.evaluate("window.benchProject = null; return true;");
     }
   } finally {
     await host.stop();

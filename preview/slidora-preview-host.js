@@ -7,8 +7,15 @@
 
   const control = (action) => host.invoke("control_preview", { action });
 
+  // A large document arrives as the text the editor posted, fetched by token, where the host offers it.
+  async function getPreviewData() {
+    if (typeof host.receiveJson !== "function") return host.invoke("preview_payload", {});
+    const answer = await host.invoke("preview_payload", { bytesByToken: true });
+    return host.receiveJson(answer.payloadToken);
+  }
+
   window.tarvoDesktop = Object.freeze({
-    getPreviewData: () => host.invoke("preview_payload", {}),
+    getPreviewData,
     isFullscreen: () => control("fullscreen"),
     enterFullscreen: () => control("enter"),
     exitFullscreen: () => control("exit"),

@@ -7,6 +7,7 @@
 
 #include "command_fixture.h"
 #include "core/application.h"
+#include "core/byte_transfers.h"
 #include "core/dispatcher.h"
 #include "core/preview_window.h"
 #include "fake_platform.h"
@@ -218,4 +219,55 @@ TEST_F(PreviewCommands, APoisonedSlotFailsTheCommandsThatUseIt) {
   EXPECT_EQ(previews_built(), 0u) << "no window plays a payload that was never stored";
   EXPECT_EQ(take().error, "poisoned lock: another task failed inside");
   EXPECT_EQ(control("fullscreen").value, json(false)) << "the window actions do not need the slot";
+}
+
+// The editor may post the payload as JSON text; the host reads only its shape and the preview page
+// fetches the very text that was posted.
+TEST_F(PreviewCommands, APostedPayloadIsCheckedByShapeAndFetchedAsPosted) {
+  const auto post = [this](const std::string& text) {
+    return tarvo_slidora::answer_bytes_request(app, {"main", "POST", "", text}).body;
+  };
+  const auto open_text = [&](const std::string& text) {
+    return call("open_preview", {{"payload", nullptr}, {"payloadToken", post(text)}}, "main");
+  };
+  const struct {
+    const char* text;
+    bool accepted;
+  } shapes[] = {
+      {R"({"project":{"slides":[]}})", true},
+      {R"({"title":"T","project":{"metadata":{"slides":3},"slides":[{"id":"s1","objects":[]}]}})", true},
+      {R"({"project":{"slides":{}}})", false},
+      {R"({"project":{"inner":{"slides":[]}}})", false},
+      {R"({"slides":[],"project":{}})", false},
+      {R"({"project":[{"slides":[]}]})", false},
+      {R"({"project":{"slides":[]},"project":{"slides":1}})", false},
+      {R"({"project":{"slides":[]}} {})", false},
+      {R"([{"project":{"slides":[]}}])", false},
+      {R"({"project":{"slides":[})", false},
+      {"", false},
+  };
+  for (const auto& shape : shapes) {
+    const Outcome opened = open_text(shape.text);
+    EXPECT_EQ(opened.ok, shape.accepted) << shape.text;
+    if (!shape.accepted) {
+      EXPECT_EQ(opened.error, "The preview has no presentation.") << shape.text;
+    }
+  }
+
+  const std::string text = R"({"project":{"slides":[{"id":"s1","name":"Šuma — ćuk"}]},"title":"Šuma","startAt":2})";
+  ASSERT_TRUE(open_text(text).ok);
+  EXPECT_EQ(platform.built.back().title, "Šuma");
+  const Outcome token = call("preview_payload", {{"bytesByToken", true}}, "slidora-preview");
+  ASSERT_TRUE(token.ok) << token.error;
+  EXPECT_EQ(tarvo_slidora::answer_bytes_request(app, {"main", "GET", token.value["payloadToken"], ""}).status, 404);
+  EXPECT_EQ(tarvo_slidora::answer_bytes_request(app, {"slidora-preview", "GET", token.value["payloadToken"], ""}).body, text);
+  EXPECT_EQ(take().error, "The preview is unavailable.");
+
+  // Either road in, either road out.
+  ASSERT_TRUE(open_text(text).ok);
+  EXPECT_EQ(take().value, json::parse(text));
+  ASSERT_TRUE(open(deck("Deck")).ok);
+  const Outcome by_token = call("preview_payload", {{"bytesByToken", true}}, "slidora-preview");
+  EXPECT_EQ(json::parse(tarvo_slidora::answer_bytes_request(app, {"slidora-preview", "GET", by_token.value["payloadToken"], ""}).body),
+            deck("Deck"));
 }

@@ -7,6 +7,7 @@
 
 #include "command_fixture.h"
 #include "core/attachment_picker.h"
+#include "core/byte_transfers.h"
 #include "core/codec.h"
 #include "core/file_sessions.h"
 #include "core/project_files.h"
@@ -30,10 +31,18 @@ class ProjectFiles : public CommandFixture {
   tarvo_slidora::Result<json> save_target(const std::string& extension, const std::filesystem::path& chosen) {
     return tarvo_slidora::settle_save_target(states.editor, extension, chosen.string());
   }
+  // Through the road under test: Base64 text in the call, or bytes posted first and named by token.
   std::string write(const std::string& token, const std::string& bytes) {
-    const auto outcome = call("write_project", {{"token", token}, {"bytesBase64", tarvo_slidora::base64_encode(bytes)}});
+    const auto outcome = by_token ? call("write_project", {{"token", token}, {"bytesBase64", ""}, {"bytesToken", post(bytes)}})
+                                  : call("write_project", {{"token", token}, {"bytesBase64", tarvo_slidora::base64_encode(bytes)}});
     return outcome.ok ? "" : outcome.error;
   }
+  std::string post(const std::string& bytes, const std::string& window = "main") {
+    const auto reply = tarvo_slidora::answer_bytes_request(app, {window, "POST", "", bytes});
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    return reply.body;
+  }
+  bool by_token = false;
   static std::string error_of(const tarvo_slidora::Result<json>& result) { return result ? "" : result.error(); }
 };
 
@@ -156,7 +165,15 @@ TEST_F(ProjectFiles, SaveDestinationRules) {
             tarvo_slidora::sha256_of(project()));
 }
 
-TEST_F(ProjectFiles, WriteKeepsABackupOfThePreviousSave) {
+// Every write test runs on both roads: Base64 in the call, and bytes posted over the asset origin.
+class ProjectWrites : public ProjectFiles, public ::testing::WithParamInterface<bool> {
+ protected:
+  ProjectWrites() { by_token = GetParam(); }
+};
+INSTANTIATE_TEST_SUITE_P(Roads, ProjectWrites, ::testing::Values(false, true),
+                         [](const auto& road) { return road.param ? "BytesByToken" : "Base64"; });
+
+TEST_P(ProjectWrites, WriteKeepsABackupOfThePreviousSave) {
   const std::string token = save_target("tslid", work / "Talk").value()["token"];
   ASSERT_EQ(write(token, project("first")), "");
   EXPECT_FALSE(std::filesystem::exists(work / "Talk.tslid.bak")) << "a first save makes no backup";
@@ -175,7 +192,7 @@ TEST_F(ProjectFiles, WriteKeepsABackupOfThePreviousSave) {
   EXPECT_EQ(write(token, project("fourth")), "The file changed on disk. Reopen it or choose a new name.");
 }
 
-TEST_F(ProjectFiles, ASaveRemovesLeftoversOfInterruptedSavesOnly) {
+TEST_P(ProjectWrites, ASaveRemovesLeftoversOfInterruptedSavesOnly) {
   const std::string archive = project("left over");
   write_file(work / ".tmpAbC123", archive);                 // an interrupted save: removed
   write_file(work / ".tmp000000", archive);                 // another one: removed
@@ -197,7 +214,7 @@ TEST_F(ProjectFiles, ASaveRemovesLeftoversOfInterruptedSavesOnly) {
   EXPECT_EQ(names, (std::set<std::string>{".tmpAbC1234", ".tmpHeld01", ".tmpJson01", ".tmpLink01", "Talk.tslid", "notes.tmp", "target.zip"}));
 }
 
-TEST_F(ProjectFiles, WriteRefusesChangedOrReplacedDestinationsAndWritesNothing) {
+TEST_P(ProjectWrites, WriteRefusesChangedOrReplacedDestinationsAndWritesNothing) {
   write_file(work / "Edited.tslid", project("old"));
   const std::string edited = open(work / "Edited.tslid").value()["token"];
   write_file(work / "Edited.tslid", project("by another program"));
@@ -224,11 +241,13 @@ TEST_F(ProjectFiles, WriteRefusesChangedOrReplacedDestinationsAndWritesNothing) 
   EXPECT_EQ(write(swapped, project()), "The destination is no longer a regular file.");
 }
 
-TEST_F(ProjectFiles, WriteChecksInOrder) {
+TEST_P(ProjectWrites, WriteChecksInOrder) {
   const std::string pdf = save_target("pdf", work / "Out.pdf").value()["token"];
   const std::string tslid = save_target("tslid", work / "Out.tslid").value()["token"];
   EXPECT_EQ(write("no-such-token", "x"), "Choose a project in the file dialog first.");
-  EXPECT_EQ(call("write_project", {{"token", pdf}, {"bytesBase64", "QQ=A"}}).error, "Invalid symbol 61, offset 2.");
+  if (!by_token) {
+    EXPECT_EQ(call("write_project", {{"token", pdf}, {"bytesBase64", "QQ=A"}}).error, "Invalid symbol 61, offset 2.");
+  }
   EXPECT_EQ(write(tslid, "%PDF-1.7").rfind("invalid Zip archive: ", 0), 0u);
   EXPECT_EQ(write(tslid, build_zip({{"manifest.json", "{}"}})), "Tarvo Slidora project is missing presentation.json");
   EXPECT_FALSE(std::filesystem::exists(work / "Out.tslid"));

@@ -37,6 +37,30 @@
     return host.invoke(command, args === undefined ? {} : args);
   }
 
+  // Archives, previews and exported files cross as bytes where the host offers it (far less copying
+  // than Base64 inside JSON text); the Base64 forms remain for a host without it.
+  const bytesRoad = typeof host.sendBytes === "function" && typeof host.receiveBytes === "function";
+
+  async function writeFile(token, bytes) {
+    if (!bytesRoad) return invoke("write_project", { token, bytesBase64: platformHelpers().bytesBase64(bytes) });
+    return invoke("write_project", { token, bytesBase64: "", bytesToken: await host.sendBytes(bytes) });
+  }
+
+  // pick_project, open_recent_project and launch_project, with the package's bytes read either way.
+  async function openCommand(command, args) {
+    const target = await invoke(command, bytesRoad ? { ...args, bytesByToken: true } : args);
+    if (!target) return target;
+    const bytes = typeof target.packageToken === "string"
+      ? await host.receiveBytes(target.packageToken)
+      : platformHelpers().base64Bytes(target.packageBase64);
+    return { ...target, bytes };
+  }
+
+  async function openPreview(payload) {
+    if (!bytesRoad) return invoke("open_preview", { payload });
+    return invoke("open_preview", { payload: null, payloadToken: await host.sendBytes(JSON.stringify(payload)) });
+  }
+
   window.TarvoHostEvidence = Object.freeze({
     identity: (signerId) => invoke("evidence_identity", { signerId: signerId ? String(signerId) : null }),
     sign: (signerId, payload) => invoke("evidence_sign", { signerId, payload }),
@@ -72,13 +96,13 @@
       ...web,
 
       async openProject() {
-        return openedOrCanceled(state, await invoke("pick_project"));
+        return openedOrCanceled(state, await openCommand("pick_project", {}));
       },
       async openProjectPath(path) {
-        return openedOrCanceled(state, await invoke("open_recent_project", { path: String(path ?? "") }));
+        return openedOrCanceled(state, await openCommand("open_recent_project", { path: String(path ?? "") }));
       },
       async getLaunchProject() {
-        const target = await invoke("launch_project");
+        const target = await openCommand("launch_project", {});
         return target ? openTarget(state, target) : null;
       },
       saveProject(data, title, events) {
@@ -174,7 +198,7 @@
         return { html: String(read?.html ?? ""), text: String(read?.text ?? "") };
       },
       openPreviewWindow(project, title) {
-        return invoke("open_preview", { payload: { project, title } });
+        return openPreview({ project, title });
       },
       printDocument(project) {
         return nativeExport().print(project);
@@ -196,7 +220,7 @@
         const target = await invoke("pick_save", { kind: "json", title: `${textOf(source.name) || "image-preset"}.json` });
         if (!target) return { canceled: true };
         const bytes = new TextEncoder().encode(String(source.text ?? ""));
-        await invoke("write_project", { token: target.token, bytesBase64: platformHelpers().bytesBase64(bytes) });
+        await writeFile(target.token, bytes);
         return { canceled: false, path: target.path };
       },
 
@@ -297,7 +321,7 @@
   }
 
   async function openTarget(state, target) {
-    const bytes = platformHelpers().base64Bytes(target.packageBase64);
+    const bytes = target.bytes;
     const inspected = await packageRuntime().inspect(bytes, PACKAGE_OPTIONS);
     const data = schemaRuntime().migrate("slidora", inspected.content).content;
     const manifest = inspected.manifest;
@@ -378,7 +402,7 @@
       eventType: !current ? "create-and-save" : saveAs ? "save-as" : "save",
     });
     const bytes = built.buffer;
-    await invoke("write_project", { token: target.token, bytesBase64: platformHelpers().bytesBase64(bytes) });
+    await writeFile(target.token, bytes);
 
     state.project = {
       path: target.path,
@@ -410,7 +434,7 @@
     const bytes = await exportBytes(source);
     const target = await invoke("pick_save", { kind: platformHelpers().fileExt(defaultPath), title: defaultPath });
     if (!target) return { canceled: true };
-    await invoke("write_project", { token: target.token, bytesBase64: platformHelpers().bytesBase64(bytes) });
+    await writeFile(target.token, bytes);
     return { canceled: false, path: target.path, name: lastPart(target.path) };
   }
 

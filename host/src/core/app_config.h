@@ -12,6 +12,10 @@ namespace tarvo_slidora {
 
 inline constexpr const char* kAssetScheme = "tarvo";
 inline constexpr const char* kAssetOrigin = "tarvo://localhost";
+// Under this path of the asset origin pages post and fetch large byte payloads (see byte_transfers.h).
+inline constexpr const char* kHostBytesPath = "/host-bytes/";
+// The largest body a page may post there: the longest Base64 text the commands accept.
+inline constexpr std::uint64_t kHostBytesLimit = 357913944;
 
 struct WindowSpec {
   std::string label;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app_paths.h"
+#include "byte_transfers.h"
 #include "close_guard.h"
 #include "dispatcher.h"
 #include "startup_project.h"
@@ -71,6 +72,7 @@ void run_application(const std::vector<std::string>& arguments, StartupHooks hoo
   platform::Handlers handlers;
   handlers.on_command = [&app](platform::CommandRequest request) { answer_page_call(app, std::move(request)); };
   handlers.on_close_requested = [&app](platform::Window& window) { return on_main_window_event(app, window); };
+  handlers.on_bytes = [&app](platform::BytesCall call) { return answer_bytes_request(app, std::move(call)); };
 
   if (auto started = platform->start(app.config, app_data_folder(app.config.identifier), handlers); !started) {
     fatal("Tarvo Slidora could not start: " + started.error());

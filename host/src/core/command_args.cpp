@@ -25,6 +25,8 @@ std::string kind_problem(const nlohmann::json& value, ArgKind kind) {
       return value.is_string() || value.is_null() ? "" : "invalid type: " + describe_json_value(value) + ", expected a string or null";
     case ArgKind::Flag:
       return value.is_boolean() ? "" : "invalid type: " + describe_json_value(value) + ", expected a boolean";
+    case ArgKind::OptionalFlag:
+      return value.is_boolean() || value.is_null() ? "" : "invalid type: " + describe_json_value(value) + ", expected a boolean or null";
     case ArgKind::OptionalNumber:
       if (value.is_null()) return "";
       return kind_problem(value, ArgKind::Number);
@@ -61,7 +63,7 @@ Result<Arguments> decode_arguments(const std::string& command, std::span<const A
     const std::string prefix = "invalid args `" + std::string(spec.key) + "` for command `" + command + "`: ";
     const bool present = raw.is_object() && raw.contains(spec.key);
     if (!present) {
-      if (spec.kind == ArgKind::OptionalText || spec.kind == ArgKind::OptionalNumber) {
+      if (spec.kind == ArgKind::OptionalText || spec.kind == ArgKind::OptionalNumber || spec.kind == ArgKind::OptionalFlag) {
         decoded.values_[spec.key] = nullptr;
         continue;
       }

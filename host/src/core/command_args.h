@@ -13,7 +13,7 @@
 namespace tarvo_slidora {
 
 // `Number` is any non-negative whole number; `Uint32` one below 2^32.
-enum class ArgKind { Text, Number, Uint32, Flag, Json, OptionalText, OptionalNumber };
+enum class ArgKind { Text, Number, Uint32, Flag, Json, OptionalText, OptionalNumber, OptionalFlag };
 
 struct ArgSpec {
   const char* key;
@@ -31,6 +31,8 @@ class Arguments {
     const auto& value = values_.at(key);
     return value.is_null() ? std::nullopt : std::optional<std::string>(value.get<std::string>());
   }
+  // False when the key was left out or null.
+  bool optional_flag(const char* key) const { return values_.at(key).is_boolean() && values_.at(key).get<bool>(); }
   std::optional<std::uint64_t> optional_number(const char* key) const {
     const auto& value = values_.at(key);
     return value.is_null() ? std::nullopt : std::optional<std::uint64_t>(value.get<std::uint64_t>());

@@ -7,6 +7,8 @@
 #include <memory>
 #include <set>
 
+#include "application.h"
+#include "byte_transfers.h"
 #include "codec.h"
 #include "dispatcher.h"
 
@@ -144,12 +146,17 @@ Result<std::string> inflate_entry(std::string_view stream, std::uint64_t size) {
 Result<nlohmann::json> decompress_package_entry(CommandContext& context) {
   const std::uint64_t size = context.args.number("size");
   const std::string& encoded = context.args.text("encoded");
+  const auto encoded_token = context.args.optional_text("encodedToken");
+  auto& transfers = context.app.states.editor.byte_transfers;
   if (size > kEntryLimit || encoded.size() > kBase64Limit) return Error{kEntryTooLarge};
-  auto stream = base64_decode(encoded);
+  auto stream = bytes_of_call(transfers, context.label, encoded, encoded_token);
   if (!stream) return Error{stream.error()};
   auto inflated = inflate_entry(stream.value(), size);
   if (!inflated) return Error{inflated.error()};
-  return nlohmann::json(base64_encode(inflated.value()));
+  if (!context.args.optional_flag("bytesByToken")) return nlohmann::json(base64_encode(inflated.value()));
+  auto token = transfers.put(context.label, TransferDirection::ToPage, std::move(inflated.value()));
+  if (!token) return Error{token.error()};
+  return nlohmann::json{{"entryToken", token.value()}};
 }
 
 }  // namespace tarvo_slidora

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "application.h"
+#include "byte_transfers.h"
 #include "codec.h"
 #include "dispatcher.h"
 #include "file_dialogs.h"
@@ -88,6 +89,11 @@ Result<Sha256> digest_of_file(const std::string& path, std::string* keep = nullp
   return digest;
 }
 
+// The caller's window when it asked for the package by token.
+std::optional<std::string> bytes_for(const CommandContext& context) {
+  return context.args.optional_flag("bytesByToken") ? std::optional<std::string>(context.label) : std::nullopt;
+}
+
 }  // namespace
 
 Result<std::string> read_file_limited(const std::string& path) {
@@ -125,7 +131,8 @@ Result<std::string> read_file_limited(const std::string& path) {
   return bytes;
 }
 
-Result<nlohmann::json> open_project_target(EditorState& editor, const std::string& path) {
+Result<nlohmann::json> open_project_target(EditorState& editor, const std::string& path,
+                                           const std::optional<std::string>& bytes_for_window) {
   auto canonical = canonical_path(path);
   if (!canonical) return Error{canonical.error()};
   if (!is_project_path(canonical.value())) return Error{"Choose a Tarvo Slidora project (.tslid)."};
@@ -135,7 +142,12 @@ Result<nlohmann::json> open_project_target(EditorState& editor, const std::strin
   if (auto archive = read_project_archive(bytes.value()); !archive) return Error{archive.error()};
   auto token = register_file_session(editor, canonical.value(), sha256_of(bytes.value()));
   if (!token) return Error{token.error()};
-  return nlohmann::json{{"packageBase64", base64_encode(bytes.value())}, {"token", token.value()}, {"path", canonical.value()}};
+  if (!bytes_for_window) {
+    return nlohmann::json{{"packageBase64", base64_encode(bytes.value())}, {"token", token.value()}, {"path", canonical.value()}};
+  }
+  auto package = editor.byte_transfers.put(*bytes_for_window, TransferDirection::ToPage, std::move(bytes.value()));
+  if (!package) return Error{package.error()};
+  return nlohmann::json{{"packageToken", package.value()}, {"token", token.value()}, {"path", canonical.value()}};
 }
 
 std::string default_save_name(const std::string& title, const std::string& extension) {
@@ -208,7 +220,7 @@ Result<nlohmann::json> pick_project(CommandContext& context) {
   auto chosen = choose_file_to_open(context.app, context.label, platform::FileFilter{"Tarvo Slidora Project", {"tslid"}});
   if (!chosen) return Error{chosen.error()};
   if (!chosen.value()) return nlohmann::json(nullptr);
-  return open_project_target(context.app.states.editor, *chosen.value());
+  return open_project_target(context.app.states.editor, *chosen.value(), bytes_for(context));
 }
 
 Result<nlohmann::json> open_recent_project(CommandContext& context) {
@@ -221,7 +233,7 @@ Result<nlohmann::json> open_recent_project(CommandContext& context) {
   auto canonical = canonical_path(path);
   if (!canonical) return Error{canonical.error()};
   if (!same_path(canonical.value(), path)) return Error{"The project location changed. Open it using the file dialog."};
-  return open_project_target(context.app.states.editor, path);
+  return open_project_target(context.app.states.editor, path, bytes_for(context));
 }
 
 Result<nlohmann::json> launch_project(CommandContext& context) {
@@ -232,7 +244,7 @@ Result<nlohmann::json> launch_project(CommandContext& context) {
   });
   if (!waiting) return Error{waiting.error()};
   if (!waiting.value()) return nlohmann::json(nullptr);
-  return open_project_target(context.app.states.editor, *waiting.value());
+  return open_project_target(context.app.states.editor, *waiting.value(), bytes_for(context));
 }
 
 Result<nlohmann::json> pick_save(CommandContext& context) {
@@ -250,13 +262,11 @@ Result<nlohmann::json> pick_save(CommandContext& context) {
 Result<nlohmann::json> write_project(CommandContext& context) {
   EditorState& editor = context.app.states.editor;
   const std::string& token = context.args.text("token");
-  const std::string& encoded = context.args.text("bytesBase64");
   auto written = editor.project_write_lock.with([&](Unit&) -> Status {
     auto session = resolve_save_token(editor, token);
     if (!session) return Error{session.error()};
     const std::string& path = session.value().path;
-    if (encoded.size() > kBase64Limit) return Error{"The file exceeds 256 MB."};
-    auto bytes = base64_decode(encoded);
+    auto bytes = bytes_of_call(editor.byte_transfers, context.label, context.args.text("bytesBase64"), context.args.optional_text("bytesToken"));
     if (!bytes) return Error{bytes.error()};
     if (bytes.value().size() > kArchiveLimit) return Error{"The file exceeds 256 MB."};
     const bool project = is_project_path(path);

@@ -19,8 +19,10 @@ inline constexpr const char* kProjectTooLarge = "This build supports projects up
 
 // The whole file, never reading more than the limit plus one byte.
 Result<std::string> read_file_limited(const std::string& path);
-// {path, token, packageBase64} for a project archive at `path`.
-Result<nlohmann::json> open_project_target(EditorState& editor, const std::string& path);
+// {path, token, packageBase64} for a project archive at `path`; with `bytes_for_window`, the bytes
+// wait under a token for that window's page instead, and the answer carries `packageToken`.
+Result<nlohmann::json> open_project_target(EditorState& editor, const std::string& path,
+                                           const std::optional<std::string>& bytes_for_window = std::nullopt);
 
 // The file name the save dialog proposes for a page's title.
 std::string default_save_name(const std::string& title, const std::string& extension);

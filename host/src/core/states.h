@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "byte_transfers.h"
 #include "poison_lock.h"
 #include "recording_state.h"
 
@@ -37,7 +38,9 @@ struct EditorState {
   PoisonLock<std::map<std::string, FileSession>> file_sessions;
   PoisonLock<std::optional<std::string>> startup_project;
   PoisonLock<std::map<std::string, nlohmann::json>> print_jobs;
-  PoisonLock<std::optional<nlohmann::json>> preview_payload_slot;
+  // The preview payload as JSON text: the preview page may fetch it as it came, unparsed.
+  PoisonLock<std::optional<std::string>> preview_payload_slot;
+  ByteTransfers byte_transfers;
   PoisonLock<std::map<std::string, PdfReadyChannel>> pending_pdf;
   PoisonLock<ParkedPdfWindow> parked_pdf_window;
   PoisonLock<Unit> recent_list_lock;

@@ -94,8 +94,25 @@ struct CommandRequest {
   std::shared_ptr<Reply> reply;
 };
 
+// An address under the host's byte path, as a page asked for it; `window` is empty when the asking
+// web view is in no window or shows a page of another origin.
+struct BytesCall {
+  std::string window;
+  std::string method;
+  std::string token;
+  std::string body;
+};
+
+struct BytesReply {
+  int status = 200;
+  std::string content_type;
+  std::string body;
+};
+
 struct Handlers {
   std::function<void(CommandRequest)> on_command;
+  // Pages post and fetch large payloads here instead of passing Base64 text through commands.
+  std::function<BytesReply(BytesCall)> on_bytes;
   // Answers true to hold the close back.
   std::function<bool(Window&)> on_close_requested;
 };

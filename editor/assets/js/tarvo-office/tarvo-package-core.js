@@ -329,7 +329,11 @@
   async function inflate(stored, size) {
     const host = window.TarvoHostInterface;
     let out;
-    if (host && typeof host.invoke === "function") {
+    if (host && typeof host.sendBytes === "function" && typeof host.receiveBytes === "function") {
+      const encodedToken = await host.sendBytes(stored);
+      const answer = await host.invoke("decompress_package_entry", { encoded: "", size, encodedToken, bytesByToken: true });
+      out = await host.receiveBytes(answer.entryToken);
+    } else if (host && typeof host.invoke === "function") {
       const encoded = await host.invoke("decompress_package_entry", { encoded: bytesToBase64(stored), size });
       out = base64ToBytes(String(encoded));
     } else {

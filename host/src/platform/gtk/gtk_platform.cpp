@@ -87,6 +87,7 @@ class GtkHostWindow final : public Window {
   void snapshot(std::function<void(Result<RgbaImage>)> done) override;
 
   GtkWindow* gtk_window() const { return GTK_WINDOW(window_); }
+  WebKitWebView* web_view() const { return view_; }
 
  private:
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
@@ -141,6 +142,7 @@ class GtkPlatform final : public Platform {
 
  private:
   static void serve_asset(WebKitURISchemeRequest* request, gpointer self);
+  void serve_bytes(WebKitURISchemeRequest* request, const std::string& token);
 
   const AppConfig* config_ = nullptr;
   Handlers handlers_;
@@ -713,22 +715,75 @@ std::vector<std::string> GtkPlatform::font_families() {
   return names;
 }
 
-void GtkPlatform::serve_asset(WebKitURISchemeRequest* request, gpointer self) {
-  auto* platform = static_cast<GtkPlatform*>(self);
-  const char* path = webkit_uri_scheme_request_get_path(request);
-  auto served = platform->config_->assets->serve(path ? path : "/");
-  const bool found = served.ok();
-  auto bytes = found ? served.value().bytes : std::make_shared<const std::string>(served.error());
-
-  // The stream reads the cached bytes in place; the shared pointer keeps them alive until it is freed.
+// A response whose stream reads `bytes` in place; the shared pointer keeps them alive until the
+// stream is freed.
+WebKitURISchemeResponse* response_of(std::shared_ptr<const std::string> bytes, int status, const char* content_type) {
   auto* keep = new std::shared_ptr<const std::string>(bytes);
-  GInputStream* stream = g_memory_input_stream_new_from_data(bytes->data(), static_cast<gssize>(bytes->size()),
-                                                             nullptr);
+  GInputStream* stream = g_memory_input_stream_new_from_data(bytes->data(), static_cast<gssize>(bytes->size()), nullptr);
   g_object_set_data_full(G_OBJECT(stream), "tarvo-bytes", keep,
                          [](gpointer raw) { delete static_cast<std::shared_ptr<const std::string>*>(raw); });
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(bytes->size()));
-  webkit_uri_scheme_response_set_status(response, found ? 200 : 404, found ? "OK" : "Not Found");
-  webkit_uri_scheme_response_set_content_type(response, found ? served.value().mime_type.c_str() : "text/plain");
+  g_object_unref(stream);
+  webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), nullptr);
+  webkit_uri_scheme_response_set_content_type(response, content_type);
+  return response;
+}
+
+// Reads a posted body whole, one byte past `limit` at most, so an oversized post is refused without
+// being held.
+std::string read_body(GInputStream* body, std::uint64_t limit) {
+  std::string bytes;
+  if (!body) return bytes;
+  constexpr std::size_t kChunk = 1 << 20;
+  for (;;) {
+    const std::size_t start = bytes.size();
+    bytes.resize(start + kChunk);
+    gsize got = 0;
+    const gboolean read = g_input_stream_read_all(body, bytes.data() + start, kChunk, &got, nullptr, nullptr);
+    bytes.resize(start + got);
+    if (!read || got < kChunk || bytes.size() > limit) break;
+  }
+  return bytes;
+}
+
+// The bytes road: only a window of ours that shows a page of the asset origin is named to the core,
+// which refuses everyone else.
+void GtkPlatform::serve_bytes(WebKitURISchemeRequest* request, const std::string& token) {
+  WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+  BytesCall call;
+  for (const auto& [label, window] : windows_) {
+    if (window->web_view() == view && on_asset_origin(webkit_web_view_get_uri(view))) call.window = label;
+  }
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  call.method = method ? method : "GET";
+  call.token = token;
+  if (call.method == "POST") {
+    GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
+    call.body = read_body(body, kHostBytesLimit);
+    if (body) g_object_unref(body);
+  }
+  BytesReply reply = handlers_.on_bytes ? handlers_.on_bytes(std::move(call)) : BytesReply{404, "text/plain", "Not Found"};
+  WebKitURISchemeResponse* response =
+      response_of(std::make_shared<const std::string>(std::move(reply.body)), reply.status, reply.content_type.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Cache-Control", "no-store");
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+}
+
+void GtkPlatform::serve_asset(WebKitURISchemeRequest* request, gpointer self) {
+  auto* platform = static_cast<GtkPlatform*>(self);
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  const std::string bytes_path = kHostBytesPath;
+  if (path && std::string(path).rfind(bytes_path, 0) == 0) {
+    platform->serve_bytes(request, std::string(path).substr(bytes_path.size()));
+    return;
+  }
+  auto served = platform->config_->assets->serve(path ? path : "/");
+  const bool found = served.ok();
+  auto bytes = found ? served.value().bytes : std::make_shared<const std::string>(served.error());
+  WebKitURISchemeResponse* response = response_of(bytes, found ? 200 : 404, found ? served.value().mime_type.c_str() : "text/plain");
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   if (found && served.value().content_policy) {
     soup_message_headers_append(headers, "Content-Security-Policy", served.value().content_policy->c_str());
@@ -736,7 +791,6 @@ void GtkPlatform::serve_asset(WebKitURISchemeRequest* request, gpointer self) {
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
-  g_object_unref(stream);
 }
 
 }  // namespace

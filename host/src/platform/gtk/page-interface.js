@@ -26,6 +26,31 @@
     });
   }
 
+  // Large payloads travel as bytes over the asset origin instead of as Base64 or JSON text through
+  // invoke: sendBytes posts bytes (or text) and resolves the one-use token a command then carries;
+  // receiveBytes and receiveJson fetch what a command's answer named by token.
+  const BYTES_ADDRESS = "/host-bytes/";
+
+  async function bytesResponse(response) {
+    if (!response.ok) throw new Error((await response.text()) || "The bytes could not be transferred.");
+    return response;
+  }
+
+  async function sendBytes(body) {
+    const response = await fetch(BYTES_ADDRESS, { method: "POST", body, cache: "no-store" });
+    return (await bytesResponse(response)).text();
+  }
+
+  async function receiveBytes(token) {
+    const response = await fetch(BYTES_ADDRESS + encodeURIComponent(String(token)), { cache: "no-store" });
+    return new Uint8Array(await (await bytesResponse(response)).arrayBuffer());
+  }
+
+  async function receiveJson(token) {
+    const response = await fetch(BYTES_ADDRESS + encodeURIComponent(String(token)), { cache: "no-store" });
+    return (await bytesResponse(response)).json();
+  }
+
   function unlisten(name, handler) {
     const handlers = listeners.get(name);
     if (handlers) handlers.delete(handler);
@@ -78,7 +103,7 @@
 
   const currentWindow = Object.freeze({ label: windowLabel });
   Object.defineProperty(window, "TarvoHostInterface", {
-    value: Object.freeze({ invoke, listen, unlisten, currentWindow: () => currentWindow }),
+    value: Object.freeze({ invoke, listen, unlisten, sendBytes, receiveBytes, receiveJson, currentWindow: () => currentWindow }),
     enumerable: false,
     configurable: false,
     writable: false,
