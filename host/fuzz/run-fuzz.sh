@@ -6,7 +6,10 @@ cd "$(dirname "$0")/../.."
 seconds=${1:-10}
 cmake -S . -B build/fuzz -G Ninja -Wno-dev -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 for target in fuzz_project_archive fuzz_decompress_entry fuzz_settings_reader; do
-  cmake --build build/fuzz --target "$target" >/dev/null
+  if ! cmake --build build/fuzz --target "$target" >build/fuzz/build.log 2>&1; then
+    tail -n 40 build/fuzz/build.log
+    exit 1
+  fi
   corpus=build/fuzz/corpus/$target
   mkdir -p "$corpus"
   if [ "$target" = fuzz_project_archive ] && [ ! -e "$corpus/seed.tslid" ]; then
