@@ -110,7 +110,8 @@ function flowchartLabel(object) {
 function textViewHtml(object, pageIndex) {
   const content = object.content || {};
   if (content.pageNumberField === true) return normalizeRichTextContent({ html: pageNumberHtml(pageIndex, content.html) }).html;
-  if (typeof dtpTextInfo === "function") {
+  // Only a frame linked to another shows a slice of a story; a frame on its own shows all its text.
+  if ((documentText(content.prevFrameId) || documentText(content.nextFrameId)) && typeof dtpTextInfo === "function") {
     const info = dtpTextInfo(object);
     if (info && typeof info.html === "string") return info.html;
   }

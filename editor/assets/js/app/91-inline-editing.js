@@ -185,7 +185,10 @@ function pathProxyCaretRange(surface, point) {
   return rangeFromSelectionBookmark(surface, { start: offset, end: offset, collapsed: true });
 }
 
+// Only a frame linked to another edits a piece of a story; a frame on its own keeps its text as typed.
 function inlineStoryContextFor(object) {
+  const content = object.content || {};
+  if (!documentText(content.prevFrameId) && !documentText(content.nextFrameId)) return null;
   const info = typeof dtpTextInfo === "function" ? dtpTextInfo(object) : null;
   if (!info || !info.rootId || !Number.isFinite(info.start)) return null;
   const end = Number.isFinite(info.end) ? info.end : info.start;
