@@ -45,6 +45,8 @@ test("the preview window plays trimmed and looping audio and shows the video bar
     return null;`);
   await until(() => page(`return ["once", "again", "film"].every((id) => mediaOf(id) && mediaOf(id).src.startsWith("blob:"));`),
     { what: "the media to get their object addresses" });
+  assert.equal(await page(`return new Set(["once", "again", "film"].map((id) => mediaOf(id).src)).size;`), 1,
+    "one embedded source is decoded into one address");
   await page(`mediaOf("once").addEventListener("ended", () => { mediaLog.ended += 1; });
     let last = 0;
     mediaOf("again").addEventListener("timeupdate", () => { const now = mediaOf("again").currentTime; if (now < last - 0.2) mediaLog.restarts += 1; last = now; });

@@ -301,3 +301,31 @@ test("slide transitions set the stage class; an older transition's timer never c
   reduced.controller.goToSlide(1);
   assert.equal(reduced.host.querySelector(".tarvo-runtime-stage").className, "tarvo-runtime-stage");
 });
+
+test("an embedded film is decoded once per mount, its player emptied when its slide goes, its address freed at destroy", async () => {
+  const src = `data:video/mp4;base64,${Buffer.from("film bytes").toString("base64")}`;
+  const film = (id) => ({ id, type: "video", x: 0, y: 0, width: 100, height: 60, content: { src } });
+  const made = [];
+  const revoked = [];
+  const emptied = [];
+  const { host, controller } = mountDeck({}, { settings: { width: 1000, height: 500 }, slides: [
+    { id: "a", objects: [film("first")] }, { id: "b" }, { id: "c", objects: [film("again")] },
+  ] }, { beforeScripts(win) {
+    win.URL.createObjectURL = (blob) => { made.push(blob.type); return `blob:film-${made.length}`; };
+    win.URL.revokeObjectURL = (url) => revoked.push(url);
+    win.HTMLMediaElement.prototype.pause = function () {};
+    win.HTMLMediaElement.prototype.load = function () { if (!this.hasAttribute("src")) emptied.push(this.closest("[data-object-id]").dataset.objectId); };
+  } });
+  const shownSrc = () => host.querySelector("video").getAttribute("src");
+  for (let turn = 0; turn < 20 && !shownSrc(); turn += 1) await new Promise((resolve) => setImmediate(resolve));
+  assert.equal(shownSrc(), "blob:film-1");
+  controller.goToSlide("b");
+  assert.deepEqual(emptied, ["first"], "leaving the slide stops and empties its film");
+  controller.goToSlide("c");
+  for (let turn = 0; turn < 20 && !shownSrc(); turn += 1) await new Promise((resolve) => setImmediate(resolve));
+  assert.equal(shownSrc(), "blob:film-1", "the same source reuses its address");
+  assert.deepEqual([made, revoked], [["video/mp4"], []]);
+  controller.destroy();
+  await Promise.resolve();
+  assert.deepEqual(revoked, ["blob:film-1"]);
+});

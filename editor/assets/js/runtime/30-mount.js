@@ -62,7 +62,7 @@ function createPlayer(host, project, options) {
     sequence: null,
     animations: new Set(),
     linkedLayout: null,
-    slideObjectUrls: new Set(),
+    mediaObjectUrls: new Map(),
     autoAdvanceTimer: 0,
     notifyTimer: 0,
     idleTimer: 0,
@@ -155,7 +155,8 @@ function destroyPlayer(player) {
   if (player.destroyed) return;
   cancelStateNotification(player);
   player.destroyed = true;
-  releaseSlideObjectUrls(player);
+  if (player.stage) stopSlideMedia(player.stage);
+  releaseMediaObjectUrls(player);
   cancelTrackedAnimations(player);
   for (const timer of player.timers) clearTimeout(timer);
   player.timers.clear();

@@ -14,7 +14,6 @@ function renderSlide(player, index, { withoutTransition = false } = {}) {
   player.autoAdvanceTimer = 0;
   cancelSequence(player);
   cancelTrackedAnimations(player);
-  releaseSlideObjectUrls(player);
 
   const target = core.clamp(Math.round(core.num(index, 0)), 0, slides.length - 1);
   if (player.hasRendered && target !== player.currentIndex) player.previousIndex = player.currentIndex;
@@ -23,6 +22,7 @@ function renderSlide(player, index, { withoutTransition = false } = {}) {
   const slide = slides[target];
 
   const stage = player.stage;
+  stopSlideMedia(stage);
   stage.replaceChildren();
   stage.setAttribute("role", "region");
   const label = textOr(slide.name, pageNumberName(target + 1));

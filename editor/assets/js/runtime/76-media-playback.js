@@ -120,7 +120,8 @@ function isWebVtt(text) {
 }
 
 // Embedded audio and video are decoded in slices across tasks into a blob whose address the element
-// plays; the addresses of a slide are released when another slide is shown.
+// plays. Each distinct embedded source is decoded once per mount and its address kept until the runtime
+// is destroyed, so a looping deck shows its film again without decoding (and holding) another copy.
 function assignMediaSource(player, media, source) {
   const src = String(source || "").replace(/^(data:(?:video|audio)\/[^,]*?);\s*codecs=(?:"[^"]*"|[^;,]*)(?=[^,]*;base64,)/i, "$1");
   if (!src) {
@@ -131,10 +132,8 @@ function assignMediaSource(player, media, source) {
     media.src = src;
     return;
   }
-  decodeDataAddress(player, src).then((blob) => {
+  embeddedMediaUrl(player, src).then((url) => {
     if (player.destroyed || !media.isConnected) return;
-    const url = URL.createObjectURL(blob);
-    player.slideObjectUrls.add(url);
     media.src = url;
     media.load();
   }, () => {
@@ -142,6 +141,22 @@ function assignMediaSource(player, media, source) {
     console.warn(BLOB_FALLBACK_WARNING);
     media.src = src;
   });
+}
+
+function embeddedMediaUrl(player, src) {
+  let url = player.mediaObjectUrls.get(src);
+  if (!url) {
+    url = decodeDataAddress(player, src).then((blob) => {
+      const address = URL.createObjectURL(blob);
+      // Destroyed while decoding: nothing will revoke it later.
+      if (player.destroyed) URL.revokeObjectURL(address);
+      return address;
+    });
+    // A failed conversion is not kept, so the next showing tries again.
+    url.catch(() => player.mediaObjectUrls.delete(src));
+    player.mediaObjectUrls.set(src, url);
+  }
+  return url;
 }
 
 function decodeDataAddress(player, address) {
@@ -177,9 +192,19 @@ function decodeDataAddress(player, address) {
   });
 }
 
-function releaseSlideObjectUrls(player) {
-  for (const url of player.slideObjectUrls) URL.revokeObjectURL(url);
-  player.slideObjectUrls.clear();
+function releaseMediaObjectUrls(player) {
+  for (const url of player.mediaObjectUrls.values()) url.then((address) => URL.revokeObjectURL(address), () => {});
+  player.mediaObjectUrls.clear();
+}
+
+// A media element taken off the stage keeps its decoder and buffers until it is collected; emptying its
+// source frees them at once, which matters when a looping deck shows a large film again and again.
+function stopSlideMedia(stage) {
+  for (const media of stage.querySelectorAll("video, audio")) {
+    media.pause();
+    media.removeAttribute("src");
+    media.load();
+  }
 }
 
 // 75.9 s reads "1:15": whole minutes (not split into hours) and two-digit seconds.
