@@ -86,8 +86,18 @@ test("camera and microphone clips recorded in Record media become assets on the 
   await waitForDialog(host, "the preview", (state) => state.status === "Ready to record.");
   await click(host, "startAssetRecordingButton");
   await waitForDialog(host, "the recording", (state) => state.timer >= "00:01");
-  await host.evaluate(`document.getElementById("stopAssetRecordingButton").click();
-    document.getElementById("cancelAssetRecorderButton").click(); return true;`);
+  await host.evaluate(`
+    const encode = tarvoDesktop.encodeAssetCapture;
+    tarvoDesktop.encodeAssetCapture = (...args) => {
+      const answer = encode.apply(tarvoDesktop, args);
+      window.cancelledEncoding = answer.then(() => "encoded", (error) => error.message);
+      document.getElementById("cancelAssetRecorderButton").click();
+      return answer;
+    };
+    document.getElementById("stopAssetRecordingButton").click();
+    return true;`);
+  assert.equal(await until(() => host.evaluate(`return window.cancelledEncoding || false;`), { what: "the encoding" }),
+    "Asset capture was cancelled.");
   await click(host, "recordAssetButton");
   const reopened = await waitForDialog(host, "the dialog opened again", (state) => state.status === "Ready to record.");
   assert.deepEqual(reopened.buttons, ["cancelAssetRecorderButton", "startAssetRecordingButton"]);
