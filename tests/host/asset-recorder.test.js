@@ -50,6 +50,11 @@ test("camera and microphone clips recorded in Record media become assets on the 
   await click(host, "recordAssetButton");
   const review = await recordClip(host, 2);
   assert.match(review.status, /^Recording ready · \d+\.\d+ MB$/);
+  // WebKit plays the encoded clip back: its own length replaces the wall clock's.
+  const length = await until(() => host.evaluate(`const video = document.getElementById("assetRecorderPreview");
+    return Number.isFinite(video.duration) && video.duration > 0 && document.getElementById("assetRecorderTrimTotalLabel").textContent;`),
+  { what: "the clip's length in review" });
+  assert.match(length, /^00:0[1-9]\.\d$/);
   const name = await host.evaluate(`return document.getElementById("assetRecorderNameInput").value;`);
   assert.match(name, /^Video recording \d{4}-\d\d-\d\d \d\d-\d\d\.webm$/);
   await click(host, "saveAssetRecordingButton");
@@ -96,8 +101,9 @@ test("camera and microphone clips recorded in Record media become assets on the 
     };
     document.getElementById("stopAssetRecordingButton").click();
     return true;`);
-  assert.equal(await until(() => host.evaluate(`return window.cancelledEncoding || false;`), { what: "the encoding" }),
-    "Asset capture was cancelled.");
+  // The discard reaches the host either before the encoding task takes the record or while ffmpeg runs.
+  const cancelled = await until(() => host.evaluate(`return window.cancelledEncoding || false;`), { what: "the encoding" });
+  assert.ok(["Asset capture was cancelled.", "Asset capture is not active."].includes(cancelled), cancelled);
   await click(host, "recordAssetButton");
   const reopened = await waitForDialog(host, "the dialog opened again", (state) => state.status === "Ready to record.");
   assert.deepEqual(reopened.buttons, ["cancelAssetRecorderButton", "startAssetRecordingButton"]);

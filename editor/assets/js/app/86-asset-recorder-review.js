@@ -3,6 +3,7 @@
 
 const ASSET_TIMELINE_DELAY_MS = 60;
 const ASSET_THUMBNAIL_SEEK_MS = 650;
+const ASSET_THUMBNAIL_LOAD_MS = 5000;
 const ASSET_THUMBNAIL_SHARE = 0.64;
 
 let assetRecorderTrimStart = 0;
@@ -236,9 +237,10 @@ async function assetRecorderThumbnails(width, current) {
     for (const name of events) video.addEventListener(name, () => { clearTimeout(timer); resolve(); }, { once: true });
     video.addEventListener("error", () => reject(new Error("The recording could not be read.")), { once: true });
   });
-  const loaded = settled(["loadeddata"]);
+  const loaded = settled(["loadeddata"], ASSET_THUMBNAIL_LOAD_MS);
   video.src = assetRecorderReviewUrl;
   await loaded;
+  if (video.readyState < 2) throw new Error("The recording shows no picture.");
   const frames = [];
   for (let index = 0; index < count && current(); index += 1) {
     const seeked = settled(["seeked"], ASSET_THUMBNAIL_SEEK_MS);
