@@ -134,3 +134,26 @@ test("slide pictures are offered where the user agent names Linux, and reach the
   }
   assert.deepEqual(calls.slice(0, 2), [["deck", "s2", "png", "Deck - Two", { percent: 200 }], ["deck", null, "webp", "Deck", { quality: 50 }]]);
 });
+
+test("the clip capture members call their host commands in order and hand back the host's answers", async () => {
+  const host = createFakeHost({ handlers: {
+    begin_asset_capture: () => null,
+    append_asset_capture_chunk: ({ track }) => { if (track !== "audio" && track !== "video") throw new Error("Unknown asset recording track."); return null; },
+    encode_asset_capture: () => ({ mimeType: "audio/wav", size: 44 }),
+    read_asset_capture_chunk: () => "UklGRg==",
+    discard_asset_capture: () => null,
+  } });
+  const page = bridgePage({ host });
+  const desktop = page.desktop;
+  assert.equal(await desktop.beginAssetCapture(), null);
+  assert.equal(await desktop.appendAssetCaptureChunk("audio", "AAAA"), null);
+  await assert.rejects(desktop.appendAssetCaptureChunk("Audio", "AAAA"), { message: "Unknown asset recording track." });
+  assert.deepEqual(json(await desktop.encodeAssetCapture(48000, 10, 2000, false)), { mimeType: "audio/wav", size: 44 });
+  assert.equal(await desktop.readAssetCaptureChunk(0, 262144), "UklGRg==");
+  assert.equal(await desktop.discardAssetCapture(), null);
+  assert.deepEqual(host.sequence(), ["begin_asset_capture", "append_asset_capture_chunk", "append_asset_capture_chunk",
+    "encode_asset_capture", "read_asset_capture_chunk", "discard_asset_capture"]);
+  assert.deepEqual(host.callsOf("append_asset_capture_chunk")[0], { track: "audio", bytes: "AAAA" });
+  assert.deepEqual(host.callsOf("encode_asset_capture")[0], { sampleRate: 48000, frameRate: 10, durationMs: 2000, camera: false });
+  assert.deepEqual(host.callsOf("read_asset_capture_chunk")[0], { offset: 0, length: 262144 });
+});

@@ -227,6 +227,21 @@
       allowRecordingSetup(open) {
         return invoke("allow_recording_setup", { open: open === true });
       },
+      beginAssetCapture() {
+        return invoke("begin_asset_capture");
+      },
+      appendAssetCaptureChunk(track, bytes) {
+        return invoke("append_asset_capture_chunk", { track: String(track ?? ""), bytes: String(bytes ?? "") });
+      },
+      encodeAssetCapture(sampleRate, frameRate, durationMs, camera) {
+        return invoke("encode_asset_capture", { sampleRate, frameRate, durationMs, camera: camera === true });
+      },
+      readAssetCaptureChunk(offset, length) {
+        return invoke("read_asset_capture_chunk", { offset, length });
+      },
+      discardAssetCapture() {
+        return invoke("discard_asset_capture");
+      },
       async startPresentationRecording(project, config) {
         state.recordingProjectId = presentationIdOf(project);
         prepareRecordingCopy(project);

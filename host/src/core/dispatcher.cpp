@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "application.h"
+#include "asset_capture.h"
 #include "attachment_picker.h"
 #include "close_guard.h"
 #include "evidence_identity.h"
@@ -23,8 +24,6 @@
 namespace tarvo_slidora {
 
 namespace {
-
-Result<nlohmann::json> not_available_yet(CommandContext&) { return Error{kNotAvailableYet}; }
 
 constexpr const char* kCommandFailed = "The command failed.";
 
@@ -81,15 +80,15 @@ const std::vector<CommandSpec>& command_table() {
        commit_recording_take},
       {"read_recording_take", {{"id", K::Text}}, Task, true, Main, "Wrong editor window.", read_recording_take},
       {"discard_recording_take", {{"id", K::Text}}, Sync, true, Main, "Wrong editor window.", discard_recording_take},
-      {"begin_asset_capture", {}, Sync, true, Main, "Wrong editor window.", not_available_yet},
+      {"begin_asset_capture", {}, Sync, true, Main, "Wrong editor window.", begin_asset_capture},
       {"append_asset_capture_chunk", {{"track", K::Text}, {"bytes", K::Text}}, Sync, true, Main, "Wrong editor window.",
-       not_available_yet},
+       append_asset_capture_chunk},
       {"encode_asset_capture",
-       {{"sampleRate", K::Number}, {"frameRate", K::Number}, {"durationMs", K::Number}, {"camera", K::Flag}}, Pool, true, Main,
-       "Wrong editor window.", not_available_yet},
+       {{"sampleRate", K::Uint32}, {"frameRate", K::Uint32}, {"durationMs", K::Number}, {"camera", K::Flag}}, Pool, true, Main,
+       "Wrong editor window.", encode_asset_capture},
       {"read_asset_capture_chunk", {{"offset", K::Number}, {"length", K::Number}}, Sync, true, Main, "Wrong editor window.",
-       not_available_yet},
-      {"discard_asset_capture", {}, Sync, true, Main, "Wrong editor window.", not_available_yet},
+       read_asset_capture_chunk},
+      {"discard_asset_capture", {}, Sync, true, Main, "Wrong editor window.", discard_asset_capture},
   };
   return table;
 }

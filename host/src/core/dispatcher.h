@@ -41,7 +41,6 @@ struct CommandSpec {
   CommandHandler handler;
 };
 
-inline constexpr const char* kNotAvailableYet = "This feature is not available yet.";
 inline constexpr const char* kNotAWindow = "current webview is not a window";
 
 const CommandSpec* find_command(std::string_view name);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@ struct AssetCapture {
   std::optional<OwnedTempFile> video;
   std::optional<OwnedTempFile> encoded;
   bool active = false;
+  // Counts begins and discards, so an encoding can tell whether its clip is still wanted.
+  std::uint64_t generation = 0;
 };
 
 using CaptureEncoder = std::function<Result<EncodedCapture>(const CaptureTracks&)>;

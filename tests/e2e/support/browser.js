@@ -45,12 +45,13 @@ function startServer() {
 
 // Starts the server and the browser once per test file. `open(pagePath)` gives a fresh page whose
 // console errors and page errors are collected in `page.problems`.
-async function startBrowser() {
+// `args` adds Chromium switches, such as its stand-in camera and microphone.
+async function startBrowser({ args = [] } = {}) {
   const server = await startServer();
   const browser = await chromium.launch({
     executablePath: "/usr/bin/chromium",
     args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-      "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic"],
+      "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic", ...args],
   });
   const base = `http://127.0.0.1:${server.address().port}/`;
   return {

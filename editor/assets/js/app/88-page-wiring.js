@@ -50,6 +50,7 @@ function bindEvents() {
   }
   bindSlideList();
   bindAssetPanel();
+  bindAssetRecorderDialog();
   bindImageAdjustmentSliders();
   bindImageAdjustmentsPanel();
   bindStylePresetViews();
