@@ -165,3 +165,26 @@ test("a photo, a sound and a film through the file dialog; the photo adjusted, c
   assert.equal(json.split(finalSource.slice(22, 2022)).length - 1, 1, "the picture is stored once");
   assert.equal(json.includes(fs.readFileSync(photo).toString("base64").slice(0, 2000)), false, "the original is gone");
 });
+
+// WebKitGTK encodes no WebP: a WebP that compressing would scale down stays as it is rather than turning
+// into a PNG, and compress-all says nothing was left to do.
+test("a large WebP picture stays untouched by compress-all in WebKitGTK", async (t) => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-host-webp-"));
+  t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+  const picture = path.join(folder, "chart.webp");
+  execFileSync("ffmpeg", ["-v", "error", "-f", "lavfi", "-i", "testsrc2=size=3000x2000", "-frames:v", "1", "-c:v", "libwebp", "-y", picture]);
+  const host = await startEditor();
+  t.after(() => host.stop());
+  await host.answerFileDialog(picture);
+  await insert(host, "image");
+  await until(() => host.evaluate("return window.inserted === true;"), { timeout: 60000, what: "the inserted picture" });
+  const source = `const o = TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.at(-1);
+    return { head: o.content.src.slice(0, 23), length: o.content.src.length, naturalWidth: o.content.naturalWidth, width: o.width };`;
+  const before = await host.evaluate(source);
+  assert.equal(before.head, "data:image/webp;base64,");
+  assert.ok(before.naturalWidth > 2 * before.width, "the picture is large enough to be scaled down");
+  assert.equal(await host.evaluate(`return TarvoSlidesEditor.execute("compress-all-pictures");`), false);
+  await until(() => host.evaluate(`return [...document.querySelectorAll("#toastRegion *")].some((node) => node.textContent === "Pictures are already optimized.");`),
+    { what: "the nothing-to-do toast" });
+  assert.deepEqual(await host.evaluate(source), before);
+});
