@@ -23,7 +23,11 @@
 
   const elements = {};
   ["viewerEmpty", "viewerHost", "viewerControls", "viewerOpenButton", "openButton", "viewerFullscreenButton",
-    "recordingSetupControls", "viewerStartRecording", "viewerCancelRecording"]
+    "recordingSetupControls", "viewerStartRecording", "viewerCancelRecording", "recordingSetupStatus", "playbackShield",
+    "recordCameraOverlay", "recordedCameraPlayback", "recordedAudioPlayback", "recordCountdown", "recordResultCard",
+    "recordResultTitle", "recordResultMeta", "recordResultVideo", "recordAgainButton", "recordDoneButton",
+    "playbackStartCard", "playbackStartDetails", "playbackStartButton", "playbackControls", "playbackBack", "playbackToggle",
+    "playbackRange", "playbackTime", "playbackNotice", "playbackForward", "playbackClose"]
     .forEach((id) => { elements[id] = document.getElementById(id); });
 
   // The page's state for one opening; nothing of it outlives the page.
@@ -34,11 +38,18 @@
     recordingConfig: null,
     fullscreen: false,
     loadSerial: 0,
+    playback: null,
+    take: null,
   };
+  if (view.mode) createRecordingParts();
 
+  window.addEventListener("keydown", keepKeysFromPlayedSlides, true);
   document.addEventListener("keydown", onKeyDown);
   window.addEventListener("beforeunload", () => {
     if (view.mode === "recording") releaseRecordingMedia();
+  });
+  window.addEventListener("pagehide", () => {
+    if (view.playback) view.playback.stop();
   });
   elements.viewerStartRecording.addEventListener("click", () => startRecordingTake());
   elements.viewerCancelRecording.addEventListener("click", () => cancelRecording());
@@ -69,6 +80,7 @@
     const payload = typeof getRecordingData === "function" ? await getRecordingData() : null;
     if (!isRecord(payload) || !payload.project) throw new Error("Recording presentation data is unavailable.");
     view.recordingConfig = isRecord(payload.config) ? payload.config : {};
+    view.take.configure(view.recordingConfig);
     return payload;
   }
 
@@ -155,6 +167,9 @@
 
   // Escape in the editor's playback frame closes the opener's overlay, never the opener's window.
   function closePlayback() {
+    view.playback.stop();
+    elements.recordResultCard.hidden = true;
+    elements.playbackStartCard.hidden = true;
     if (inOtherWindowsFrame()) {
       const playback = embeddedPlayback();
       if (playback && typeof playback.close === "function") playback.close();
@@ -173,26 +188,89 @@
     window.alert(message);
   }
 
-  // ---- Seams of the take recording and the synchronised playback, which this page gains with the
-  // recording feature. Until then no take ever runs: Escape and Cancel close the recording window, Start
-  // does nothing, and playback shows the presentation without the take's media.
+  // ---- The take recording and the synchronised playback
 
-  function recordingTakeState() {
-    return "idle";
+  function createRecordingParts() {
+    view.playback = window.TarvoViewerRecordedPlayback.create({
+      elements,
+      translate,
+      runtime: () => view.runtime,
+      inRecordingWindow: view.mode === "recording",
+      leave: leavePlayback,
+    });
+    if (view.mode !== "recording") return;
+    view.take = window.TarvoViewerRecordingTake.create({
+      elements,
+      translate,
+      runtime: () => view.runtime,
+      desktop,
+      playback: view.playback,
+      focusPresentation,
+    });
   }
 
-  function startRecordingTake() {}
+  function recordingTakeState() {
+    return view.take ? view.take.state : "idle";
+  }
 
-  function stopRecordingTake() {}
+  function startRecordingTake() {
+    if (view.take) view.take.start();
+  }
 
-  function recordingSlideChanged() {}
+  function stopRecordingTake() {
+    view.take.stop();
+  }
 
-  function releaseRecordingMedia() {}
+  function recordingSlideChanged(index, slide) {
+    view.take.slideChanged(index, slide);
+  }
 
-  function prepareRecordedPlayback() {}
+  function releaseRecordingMedia() {
+    view.playback.stop();
+    view.take.releaseMedia();
+  }
+
+  // In playback only the timeline moves the slides: the shield takes the clicks on the stage.
+  function prepareRecordedPlayback(payload) {
+    elements.playbackShield.hidden = false;
+    view.playback.prepare({ ...payload.recording });
+  }
+
+  function leavePlayback() {
+    if (view.mode === "playback") {
+      closePlayback();
+      return;
+    }
+    view.playback.stop();
+    elements.recordResultCard.hidden = true;
+    elements.playbackStartCard.hidden = true;
+    if (view.runtime) view.runtime.restart();
+    focusPresentation();
+  }
+
+  // The player navigates on every key; during playback only the playback controls' own keys and Escape
+  // get through.
+  function keepKeysFromPlayedSlides(event) {
+    if (view.mode !== "playback" || event.key === "Escape") return;
+    const target = event.target instanceof Element ? event.target : null;
+    if (target && target.closest("#playbackControls, #playbackStartCard")) return;
+    event.stopPropagation();
+  }
+
+  function focusPresentation() {
+    const root = elements.viewerHost.firstElementChild;
+    if (root) root.focus({ preventScroll: true });
+  }
 
   function cancelRecording() {
-    closeWindow();
+    const cancel = desktop().cancelRecording;
+    if (typeof cancel !== "function") {
+      closeWindow();
+      return;
+    }
+    Promise.resolve(cancel()).catch(() => {
+      // The window stays open; Cancel can be chosen again.
+    });
   }
 
   // ---- Helpers
