@@ -78,7 +78,7 @@
       elements.recordResultTitle.textContent = translate("recordedPresentation", "Recorded presentation");
       elements.recordResultMeta.textContent = `${minutesSeconds(recording.durationMs)} · ${size} MB`;
       elements.recordResultCard.classList.remove("recording-result-small");
-      for (const button of [elements.recordAgainButton, elements.recordDoneButton, elements.recordResultCloseButton]) button.hidden = true;
+      for (const button of [elements.recordAgainButton, elements.recordDoneButton]) button.hidden = true;
       const video = elements.recordResultVideo;
       video.hidden = false;
       elements.recordResultCard.hidden = false;

@@ -335,7 +335,6 @@
       elements.recordResultMeta.textContent = meta;
       elements.recordResultCard.classList.add("recording-result-small");
       for (const button of [elements.recordAgainButton, elements.recordDoneButton]) button.hidden = false;
-      elements.recordResultCloseButton.hidden = true;
       elements.recordResultVideo.hidden = true;
       elements.recordResultCard.hidden = false;
     }

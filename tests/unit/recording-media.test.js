@@ -5,36 +5,9 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { loadScripts } = require("./support/page-loader");
+const { installClock } = require("./support/fake-clock");
 
 const SCRIPT = "editor/assets/js/slidora-recording-media.js";
-
-// A clock the page's Date.now and timers follow only when told to.
-function installClock(window) {
-  let now = 1_000_000;
-  let nextId = 1;
-  const timers = new Map();
-  window.Date.now = () => now;
-  window.setTimeout = (fn, ms = 0) => { timers.set(nextId, { fn, at: now + ms }); return nextId++; };
-  window.setInterval = (fn, ms) => { timers.set(nextId, { fn, at: now + ms, every: ms }); return nextId++; };
-  window.clearTimeout = window.clearInterval = (id) => timers.delete(id);
-  return {
-    // Moves time on, running every timer that falls due on the way.
-    advance(ms) {
-      const target = now + ms;
-      for (;;) {
-        const due = [...timers.entries()].filter(([, timer]) => timer.at <= target).sort((a, b) => a[1].at - b[1].at)[0];
-        if (!due) break;
-        const [id, timer] = due;
-        now = Math.max(now, timer.at);
-        if (timer.every) timer.at = now + timer.every; else timers.delete(id);
-        timer.fn();
-      }
-      now = target;
-    },
-    // Moves time on without running timers: a page too busy to run its timer.
-    jump(ms) { now += ms; },
-  };
-}
 
 function openMedia(beforeScripts) {
   const window = loadScripts([SCRIPT], {

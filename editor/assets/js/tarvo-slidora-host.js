@@ -266,6 +266,13 @@
         state.recordingListeners.add(listener);
         return () => state.recordingListeners.delete(listener);
       },
+      async playRecording(project, options) {
+        const media = await recordingMedia(state);
+        if (!media) return false;
+        const startAtMs = Math.max(0, Number(isRecord(options) ? options.startAtMs : 0) || 0);
+        openPlaybackOverlay(project, { ...media.recording, startAtMs, size: media.blob.size }, media.blob);
+        return true;
+      },
     };
 
     // Pictures of slides need the host's rasteriser, which the Linux host has; WebKitGTK names Linux
@@ -569,6 +576,87 @@
     }
   }
 
+  // The current recording's bytes (the pending take, else the saved archive's entry), typed by what they
+  // are; null when there is none.
+  async function recordingMedia(state) {
+    const recording = currentRecording(state);
+    if (!recording) return null;
+    const take = activeTake(state, editorPresentationId());
+    let bytes;
+    if (take) {
+      bytes = platformHelpers().base64Bytes(await invoke("read_recording_take", { id: String(take.metadata.id) }));
+    } else {
+      const path = textOf(recording.path);
+      if (!path || !state.project) return null;
+      const session = await window.TarvoPackageCore.open(state.project.bytes);
+      bytes = await session.read(path);
+      if (!bytes) return null;
+    }
+    const declaredType = textOf(recording.mimeType) || "video/webm";
+    const camera = recording.mode === "camera-overlay" ? recording.camera === true : undefined;
+    const found = await recordingMediaModule().identify(new Blob([bytes], { type: declaredType }), { camera, declaredType });
+    return { recording: JSON.parse(JSON.stringify(recording)), blob: found.blob };
+  }
+
+  // The editor's playback overlay: the viewer page in a frame, reading its payload from
+  // TarvoSlidoraEmbeddedPlayback. One at a time; Escape or the close button ends it.
+  function openPlaybackOverlay(project, recording, blob) {
+    document.querySelector("#tarvoSynchronizedPlayback .tarvo-playback-close")?.click();
+    const overlay = document.createElement("div");
+    overlay.id = "tarvoSynchronizedPlayback";
+    overlay.setAttribute("role", "dialog");
+    overlay.setAttribute("aria-modal", "true");
+    overlay.setAttribute("aria-label", "Play recorded presentation");
+    overlay.style.cssText = "position:fixed;inset:0;z-index:2147483550;display:flex;flex-direction:column;gap:8px;"
+      + "padding:16px;box-sizing:border-box;background:rgba(9,14,23,.92);";
+    const bar = document.createElement("div");
+    bar.style.cssText = "display:flex;align-items:center;justify-content:space-between;";
+    const title = document.createElement("span");
+    title.textContent = translate("playRecording", "Play recording");
+    title.style.cssText = "color:#fff;font-weight:600;font-size:14px;";
+    const close = document.createElement("button");
+    close.type = "button";
+    close.className = "tarvo-playback-close";
+    close.textContent = "✕";
+    close.setAttribute("aria-label", "Close recording playback");
+    close.style.cssText = "width:38px;height:34px;border:1px solid #64748b;border-radius:6px;background:transparent;color:#fff;cursor:pointer;";
+    bar.append(title, close);
+    const frame = document.createElement("iframe");
+    frame.title = "Recorded presentation and camera playback";
+    frame.allow = "autoplay";
+    frame.style.cssText = "flex:1 1 auto;width:100%;border:0;border-radius:8px;background:#000;";
+    overlay.append(bar, frame);
+
+    const sourceUrl = URL.createObjectURL(blob);
+    const playback = Object.freeze({
+      payload: { project, recording: { ...recording, sourceUrl } },
+      close: closeOverlay,
+      overlay,
+    });
+    window.TarvoSlidoraEmbeddedPlayback = playback;
+    const onKey = (event) => {
+      if (event.key !== "Escape") return;
+      event.preventDefault();
+      event.stopPropagation();
+      closeOverlay();
+    };
+    let closed = false;
+    function closeOverlay() {
+      if (closed) return;
+      closed = true;
+      if (window.TarvoSlidoraEmbeddedPlayback === playback) delete window.TarvoSlidoraEmbeddedPlayback;
+      frame.src = "about:blank";
+      overlay.remove();
+      URL.revokeObjectURL(sourceUrl);
+      window.removeEventListener("keydown", onKey, true);
+    }
+    close.addEventListener("click", closeOverlay);
+    window.addEventListener("keydown", onKey, true);
+    document.body.append(overlay);
+    frame.src = "../viewer/index.html?playback=1&embedded=1";
+    close.focus();
+  }
+
   // The recording window plays the copy from its first slide, full screen, without the player's chrome.
   function prepareRecordingCopy(project) {
     if (!isRecord(project)) return;
@@ -587,6 +675,13 @@
   function editorPresentationId() {
     const editor = window.TarvoSlidesEditor;
     return editor && typeof editor.getPresentationId === "function" ? textOf(editor.getPresentationId()) : "";
+  }
+
+  // Loaded before the bridge; a page without it cannot play a take and says so as a script error.
+  function recordingMediaModule() {
+    const module = window.TarvoSlidoraRecordingMedia;
+    if (!module) throw new Error("TarvoSlidoraRecordingMedia is not loaded.");
+    return module;
   }
 
   // Loaded after the bridge; a page without it cannot export and says so as a script error.
