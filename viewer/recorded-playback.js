@@ -56,8 +56,8 @@
       play.sequence = [];
       if (!play.recording || !play.recording.sourceUrl) return;
       const parts = [minutesSeconds(play.recording.durationMs)];
-      if (play.recording.camera) parts.push(translate("camera", "camera"));
-      if (play.recording.microphone) parts.push(translate("microphone", "microphone"));
+      if (play.recording.camera) parts.push(translate("playbackDetailCamera", "camera"));
+      if (play.recording.microphone) parts.push(translate("playbackDetailMicrophone", "microphone"));
       elements.playbackStartDetails.textContent = parts.join(" · ");
       elements.playbackStartCard.hidden = false;
       elements.playbackStartButton.focus();
