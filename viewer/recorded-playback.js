@@ -9,6 +9,7 @@
   const AHEAD_MS = 30;
   const SKIP_SECONDS = 10;
   const RANGE_STEPS = 1000;
+  const STEP_INTERVAL_MS = 40;
 
   window.TarvoViewerRecordedPlayback = Object.freeze({ create, buildSequence, minutesSeconds });
 
@@ -181,19 +182,19 @@
       updateControls();
     }
 
+    // A steady timer rather than animation frames: the host's web view delivers no animation frames to
+    // the editor's playback frame, and "timeupdate" alone comes only every quarter second.
     function startFrames() {
       stopFrames();
       const generation = play.generation;
-      const step = () => {
+      play.frame = setInterval(() => {
         if (generation !== play.generation || !play.media || play.media.paused) return;
         keepInStep();
-        play.frame = requestAnimationFrame(step);
-      };
-      play.frame = requestAnimationFrame(step);
+      }, STEP_INTERVAL_MS);
     }
 
     function stopFrames() {
-      if (play.frame) cancelAnimationFrame(play.frame);
+      if (play.frame) clearInterval(play.frame);
       play.frame = 0;
     }
 

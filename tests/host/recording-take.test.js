@@ -111,4 +111,14 @@ test("a narrated take is recorded, kept with Done, saved, reopened and played ba
   await host.evaluate(`document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true, cancelable: true })); return true;`);
   assert.equal(await host.evaluate(`return document.getElementById("tarvoSynchronizedPlayback") === null
     && !window.TarvoSlidoraEmbeddedPlayback && TarvoSlidesEditor.getProjectSnapshot().metadata.id === "narrated-deck";`), true);
+
+  // Deleting asks first, hides Play and Delete, and the next save leaves the take out.
+  await host.evaluate(`setTimeout(() => document.querySelector('[data-slides-command="delete-recording"]').click(), 0); return null;`);
+  await until(() => host.events.some((event) => event.event === "dialog" && /Delete the stored presentation recording\?/.test(event.text)),
+    { what: "the delete question" });
+  await host.answerDialog(true);
+  await until(() => host.evaluate(`return document.querySelector("[data-recording-playback]").classList.contains("hidden")
+    && TarvoSlidesEditor.getPresentationRecording() === null;`), { what: "the recording removed" });
+  await host.evaluate(`setTimeout(() => TarvoSlidesEditor.execute("file-save"), 0); return null;`);
+  await until(() => !fs.readFileSync(file).includes("recording/presentation.webm"), { timeout: 60000, what: "a save without the take" });
 });

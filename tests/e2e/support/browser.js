@@ -45,7 +45,8 @@ function startServer() {
 
 // Starts the server and the browser once per test file. `open(pagePath)` gives a fresh page whose
 // console errors and page errors are collected in `page.problems`.
-// `args` adds Chromium switches, such as its stand-in camera and microphone.
+// `args` adds Chromium switches (fake media devices, for instance); `open` may set the user agent and
+// run `initScript` (a function, or [function, argument]) before the page's own scripts.
 async function startBrowser({ args = [] } = {}) {
   const server = await startServer();
   const browser = await chromium.launch({
@@ -56,9 +57,10 @@ async function startBrowser({ args = [] } = {}) {
   const base = `http://127.0.0.1:${server.address().port}/`;
   return {
     base,
-    async open(pagePath, { viewport = { width: 1280, height: 800 } } = {}) {
-      const context = await browser.newContext({ viewport });
+    async open(pagePath, { viewport = { width: 1280, height: 800 }, userAgent, initScript } = {}) {
+      const context = await browser.newContext(userAgent ? { viewport, userAgent } : { viewport });
       const page = await context.newPage();
+      if (initScript) await page.addInitScript(...(Array.isArray(initScript) ? initScript : [initScript]));
       page.problems = [];
       page.on("console", (message) => { if (message.type() === "error") page.problems.push(message.text()); });
       page.on("pageerror", (error) => page.problems.push(String(error)));

@@ -1,0 +1,83 @@
+"use strict";
+// The recording window's page in Chromium with its fake camera and microphone against a stand-in host:
+// with a WebKit-like Linux user agent the take goes the raw capture path (JPEG frames and PCM sent by
+// track, then encoded, read back and committed); with Chromium's own it goes the probe path, where the
+// web view's recorder writes a real file that the page identifies.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { startBrowser } = require("./support/browser");
+
+const WEBKIT_LINUX = "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Safari/605.1.15";
+const ENCODED = [0x1a, 0x45, 0xdf, 0xa3, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12];
+
+// The host's side, in the page: every command lands in window.hostCalls (Base64 bytes as their length).
+function stubHost(encoded) {
+  window.hostCalls = [];
+  const deck = { projectType: "presentation", metadata: { id: "deck", title: "Deck" },
+    slides: [{ id: "one", name: "One" }, { id: "two", name: "Two" }] };
+  window.TarvoHostInterface = Object.freeze({
+    async invoke(command, args) {
+      const noted = { ...args };
+      if (typeof noted.bytes === "string") noted.bytes = atob(noted.bytes).length;
+      window.hostCalls.push({ command, args: noted });
+      if (command === "recording_payload") {
+        return { project: deck, config: { cameraDeviceId: "default", microphoneDeviceId: "default", camera: true, microphone: true } };
+      }
+      if (command === "encode_recording_capture") return { mimeType: "video/webm", size: encoded.length };
+      if (command === "read_active_recording_chunk") return btoa(String.fromCharCode(...encoded.slice(args.offset, args.offset + args.length)));
+      if (command === "commit_recording_take") return { ...args.details, id: "take-1", size: 1 };
+      return true;
+    },
+  });
+}
+
+async function recordTake(page) {
+  await page.waitForFunction(() => !document.getElementById("recordingSetupControls").hidden);
+  await page.click("#viewerStartRecording");
+  await page.waitForFunction(() => document.querySelector("#hostRecordingToolbar .host-recording-time")?.textContent === "00:00:01",
+    null, { timeout: 15000 });
+  await page.click('#hostRecordingToolbar [data-recording-command="stop"]');
+  await page.waitForFunction(() => !document.getElementById("recordResultCard").hidden, null, { timeout: 15000 });
+  const card = await page.evaluate(() => [document.getElementById("recordResultTitle").textContent,
+    document.getElementById("recordResultMeta").textContent]);
+  await page.click("#recordDoneButton");
+  await page.waitForFunction(() => window.hostCalls.some((call) => call.command === "control_preview" && call.args.action === "close"));
+  return { card, calls: await page.evaluate(() => window.hostCalls) };
+}
+
+test("a take in Chromium: the raw capture path under a WebKit-like agent, the probe path under its own", async (t) => {
+  const browser = await startBrowser({ args: ["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream",
+    "--autoplay-policy=no-user-gesture-required"] });
+  t.after(() => browser.close());
+
+  await t.test("raw capture path", async () => {
+    const page = await browser.open("viewer/index.html?record=1", { userAgent: WEBKIT_LINUX, initScript: [stubHost, ENCODED] });
+    const { card, calls } = await recordTake(page);
+    assert.equal(card[0], "Recording complete", card[1]);
+    const names = calls.map((call) => call.command);
+    const appends = calls.filter((call) => call.command === "append_recording_chunk");
+    assert.deepEqual([...new Set(appends.map((call) => call.args.track))].sort(), ["audio", "video"]);
+    assert.ok(appends.every((call) => call.args.bytes > 0 && call.args.bytes <= 2 * 1024 * 1024));
+    const firstAppend = names.indexOf("append_recording_chunk");
+    const encode = names.indexOf("encode_recording_capture");
+    assert.ok(names.indexOf("begin_recording_take") < firstAppend && names.lastIndexOf("append_recording_chunk") < encode);
+    assert.ok(encode < names.indexOf("read_active_recording_chunk") && names.indexOf("read_active_recording_chunk") < names.indexOf("commit_recording_take"));
+    const encoded = calls[encode].args;
+    assert.equal(encoded.frameRate, 10);
+    assert.ok(encoded.sampleRate > 0 && encoded.camera === true && encoded.durationMs >= 1000, JSON.stringify(encoded));
+    assert.equal(calls[names.indexOf("commit_recording_take")].args.details.mimeType, "video/webm");
+    assert.deepEqual(page.problems, []);
+  });
+
+  await t.test("probe path", async () => {
+    const page = await browser.open("viewer/index.html?record=1", { initScript: [stubHost, ENCODED] });
+    assert.match(await page.evaluate(() => navigator.userAgent), /Linux.*Chrome/);
+    const { card, calls } = await recordTake(page);
+    assert.equal(card[0], "Recording complete", card[1]);
+    const appends = calls.filter((call) => call.command === "append_recording_chunk");
+    assert.ok(appends.length >= 1 && appends.every((call) => call.args.track === undefined));
+    assert.equal(calls.some((call) => call.command === "encode_recording_capture"), false);
+    assert.match(calls.find((call) => call.command === "commit_recording_take").args.details.mimeType, /^video\/(webm|mp4)$/);
+    assert.deepEqual(page.problems, []);
+  });
+});
