@@ -68,8 +68,6 @@
       stop,
       slideChanged,
       releaseMedia,
-      elapsedMs,
-      snapshot: () => ({ timeline: take.timeline.map((entry) => ({ ...entry })), events: take.events.map((entry) => ({ ...entry })) }),
     });
 
     // ---- start

@@ -198,4 +198,11 @@ test("Escape before Start closes the window; a refused append ends the take at o
   assert.equal(page.byId("recordResultMeta").textContent, "Could not write a recording segment.");
   assert.equal(page.byId("recordDoneButton").disabled, true);
   assert.equal(page.byId("hostRecordingToolbar").hidden, true);
+
+  // Record Again begins a new take on the devices still open.
+  page.byId("recordAgainButton").click();
+  await page.run(500);
+  assert.equal(page.commands("begin_recording_take").length, 2);
+  assert.equal(page.byId("recordResultCard").hidden, true);
+  assert.equal(page.byId("recordCountdown").hidden, false);
 });
