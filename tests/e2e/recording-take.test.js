@@ -84,3 +84,51 @@ test("a take in Chromium: the raw capture path under a WebKit-like agent, the pr
     assert.deepEqual(problemsOf(page), []);
   });
 });
+
+test("a generated WAV take with three slides in its timeline changes the slides on time in the editor's frame", async (t) => {
+  const browser = await startBrowser({ args: ["--autoplay-policy=no-user-gesture-required"] });
+  t.after(() => browser.close());
+  const page = await browser.open("editor/index-zunda.html");
+  await page.waitForLoadState("load");
+  await page.evaluate(() => {
+    // Four seconds of quiet 8 kHz mono sound.
+    const samples = 4 * 8000;
+    const view = new DataView(new ArrayBuffer(44 + samples * 2));
+    const text = (offset, value) => [...value].forEach((c, i) => view.setUint8(offset + i, c.charCodeAt(0)));
+    text(0, "RIFF"); view.setUint32(4, 36 + samples * 2, true); text(8, "WAVE"); text(12, "fmt ");
+    view.setUint32(16, 16, true); view.setUint16(20, 1, true); view.setUint16(22, 1, true); view.setUint32(24, 8000, true);
+    view.setUint32(28, 16000, true); view.setUint16(32, 2, true); view.setUint16(34, 16, true); text(36, "data");
+    view.setUint32(40, samples * 2, true);
+    const project = { projectType: "presentation", metadata: { title: "Timed" },
+      slides: ["First", "Second", "Third"].map((name, index) => ({ id: `s${index + 1}`, name })) };
+    window.TarvoSlidoraEmbeddedPlayback = {
+      payload: { project, recording: { mode: "camera-overlay", camera: false, microphone: true, durationMs: 4000, size: view.byteLength,
+        startAtMs: 0, sourceUrl: URL.createObjectURL(new Blob([view.buffer], { type: "audio/wav" })),
+        timeline: [{ elapsedMs: 0, slideId: "s1" }, { elapsedMs: 1000, slideId: "s2" }, { elapsedMs: 2000, slideId: "s3" }] } },
+      close() {},
+    };
+    const frame = document.createElement("iframe");
+    frame.id = "test-playback-frame";
+    frame.style.cssText = "position: fixed; inset: 0; width: 800px; height: 450px; z-index: 100000; border: 0;";
+    frame.src = "/viewer/index.html?playback=1&embedded=1";
+    document.body.appendChild(frame);
+  });
+  const frame = await (await page.waitForSelector("#test-playback-frame")).contentFrame();
+  await frame.waitForSelector("#playbackStartButton:not([hidden])");
+  await frame.click("#playbackStartButton");
+  const samples = await frame.evaluate(async () => {
+    const media = document.getElementById("recordedAudioPlayback");
+    const seen = [];
+    while (!media.ended && seen.length < 400) {
+      seen.push([Math.round(media.currentTime * 1000), document.querySelector(".tarvo-runtime [role=region]").getAttribute("aria-label")]);
+      await new Promise((resolve) => setTimeout(resolve, 15));
+    }
+    return seen;
+  });
+  const firstShown = (name) => samples.find(([, label]) => label === name)?.[0];
+  for (const [name, at] of [["Second", 1000], ["Third", 2000]]) {
+    const shown = firstShown(name);
+    assert.ok(shown >= at - 30 - 60 && shown <= at + 120, `${name} at ${shown} ms (timeline ${at} ms)`);
+  }
+  assert.equal(samples.at(-1)[1], "Third");
+});
