@@ -10,7 +10,7 @@ require("./support/display").runWithDisplay(__filename);
 
 const { eachDeckInBothEngines } = require("./support/large-deck");
 const { pageHelpers } = require("./support/pointer");
-const { recordTime } = require("./support/rows");
+const { recordMsRow } = require("./support/summary");
 
 const MOVES = 30;
 const slideOf = (objects) => ({ title: `Pointer ${objects}`, slides: 1, texts: 2, lines: 1, shapes: objects - 3, linked: true });
@@ -57,7 +57,7 @@ async function main() {
   for (const [engine, [small, large]] of Object.entries(results)) {
     console.log(`${engine}: pointermove handler, median of ${MOVES} moves, slide of ${large.objects} objects; anchor ${small.objects} objects`);
     for (const [key, what, limit] of GESTURES) {
-      recordTime({ measure: `${engine}: ${what} (${large.objects} objects)`, value: large[key], anchorName: `${small.objects} objects`, anchor: small[key], limit });
+      recordMsRow({ measure: `${engine}: ${what} (${large.objects} objects)`, value: large[key], anchorName: `${small.objects} objects`, anchor: small[key], limit });
     }
   }
 }

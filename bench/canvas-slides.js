@@ -10,7 +10,7 @@ require("./support/display").runWithDisplay(__filename);
 
 const { eachDeckInBothEngines } = require("./support/large-deck");
 const { pageHelpers } = require("./support/pointer");
-const { recordTime, median } = require("./support/rows");
+const { recordMsRow, median } = require("./support/summary");
 
 const SLIDE_COUNTS = [50, 100, 200];
 const RUNS = 7;
@@ -57,8 +57,8 @@ async function main() {
       const slides = SLIDE_COUNTS[index];
       const size = `${slides} slides × 20 objects, ${result.nodes} DOM nodes`;
       const limit = engine === "Chromium" && slides === 200 ? 50 : null;
-      recordTime({ measure: `${engine}: renderAll with thumbnail cache (${size})`, value: result.cached, anchorName: "one slide", anchor: one.cached, limit });
-      recordTime({ measure: `${engine}: renderAll without thumbnail cache (${size})`, value: result.uncached, anchorName: "one slide", anchor: one.uncached });
+      recordMsRow({ measure: `${engine}: renderAll with thumbnail cache (${size})`, value: result.cached, anchorName: "one slide", anchor: one.cached, limit });
+      recordMsRow({ measure: `${engine}: renderAll without thumbnail cache (${size})`, value: result.uncached, anchorName: "one slide", anchor: one.uncached });
     });
   }
 }

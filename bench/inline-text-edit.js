@@ -9,7 +9,7 @@
 require("./support/display").runWithDisplay(__filename);
 
 const { eachDeckInBothEngines, megabytes } = require("./support/large-deck");
-const { recordTime, median } = require("./support/rows");
+const { recordMsRow, median } = require("./support/summary");
 
 const LARGE = { title: "Inline 100", slides: 100, texts: 5, pictures: 20, pictureBytes: 20e6 };
 const SMALL = { title: "Inline 1", slides: 1, texts: 5 };
@@ -55,9 +55,9 @@ async function main() {
   for (const [engine, [large, small]] of Object.entries(results)) {
     const size = `${large.deck.slides} slides, ${megabytes(large.deck.bytes)}`;
     console.log(`${engine}: deck of ${size}; anchor deck of ${small.deck.slides} slide, ${megabytes(small.deck.bytes)}`);
-    recordTime({ measure: `${engine}: keystroke to committed history (${size})`, value: median(large.keys),
+    recordMsRow({ measure: `${engine}: keystroke to committed history (${size})`, value: median(large.keys),
       anchorName: "one-slide deck", anchor: median(small.keys), limit: 16 });
-    recordTime({ measure: `${engine}: double-click begins the edit (${size})`, value: median(large.begins),
+    recordMsRow({ measure: `${engine}: double-click begins the edit (${size})`, value: median(large.begins),
       anchorName: "one-slide deck", anchor: median(small.begins) });
   }
 }

@@ -14,8 +14,7 @@ const path = require("node:path");
 
 const { openInHost, megabytes } = require("./support/large-deck");
 const { treeKb, sampleTreePeak, mb } = require("./support/memory");
-const { recordRow, formatSeconds } = require("./support/summary");
-const { recordTime, median } = require("./support/rows");
+const { recordRow, recordMsRow, formatSeconds, median } = require("./support/summary");
 const { clickObject } = require("./support/pointer");
 const { until } = require("../tests/host/support/waits");
 
@@ -96,7 +95,7 @@ async function main() {
   let film;
   try {
     console.log(`WebKitGTK: Compress All on ${PHOTOS} photos (deck ${megabytes(many.deck.bytes)}); anchor ${FEW_PHOTOS} photos (${megabytes(few.deck.bytes)})`);
-    recordTime({ measure: `WebKitGTK: Compress All, ${PHOTOS} photos`, value: many.time, anchorName: `${FEW_PHOTOS} photos`, anchor: few.time });
+    recordMsRow({ measure: `WebKitGTK: Compress All, ${PHOTOS} photos`, value: many.time, anchorName: `${FEW_PHOTOS} photos`, anchor: few.time });
     recordRow({ measure: `WebKitGTK: process tree peak during Compress All, ${PHOTOS} photos`, figure: mb(many.peakKb),
       anchor: `${FEW_PHOTOS} photos: ${mb(few.peakKb)}`, ratio: many.peakKb / few.peakKb });
     film = await editsAfterFilm(many.opened);
@@ -104,7 +103,7 @@ async function main() {
     await many.opened.close();
   }
   console.log(`WebKitGTK: a film of ${FILM_BYTES / 1048576} MiB inserted through the file dialog in ${formatSeconds(film.insert)}; ${EDITS} nudges each`);
-  recordTime({ measure: `WebKitGTK: nudge of the ${FILM_BYTES / 1048576} MiB film (commit and render)`, value: median(film.after),
+  recordMsRow({ measure: `WebKitGTK: nudge of the ${FILM_BYTES / 1048576} MiB film (commit and render)`, value: median(film.after),
     anchorName: "nudge of a text frame before the film", anchor: median(film.before) });
   recordRow({ measure: `WebKitGTK: process tree after the film and ${EDITS} edits`, figure: mb(film.afterKb),
     anchor: `before the film: ${mb(film.beforeKb)}`, ratio: film.afterKb / film.beforeKb });

@@ -8,7 +8,7 @@
 require("./support/display").runWithDisplay(__filename);
 
 const { eachDeckInBothEngines } = require("./support/large-deck");
-const { recordTime, median } = require("./support/rows");
+const { recordMsRow, median } = require("./support/summary");
 
 const LARGE = { title: "Search 200", slides: 200, texts: 10 };
 const SMALL = { title: "Search 1", slides: 1, texts: 10 };
@@ -42,9 +42,9 @@ async function main() {
     const entries = `${LARGE.slides * LARGE.texts} text frames, ${large.replaced} hits replaced`;
     console.log(`${engine}: ${entries}; anchor ${SMALL.texts} text frames, ${small.replaced} hits replaced`);
     const limit = engine === "Chromium" ? 50 : null;
-    recordTime({ measure: `${engine}: Find Next (${entries})`, value: median(large.steps), anchorName: "one slide", anchor: median(small.steps), limit });
-    recordTime({ measure: `${engine}: first find (${entries})`, value: large.first, anchorName: "one slide", anchor: small.first, limit });
-    recordTime({ measure: `${engine}: Replace All (${entries})`, value: large.replaceAll, anchorName: "one slide", anchor: small.replaceAll, limit });
+    recordMsRow({ measure: `${engine}: Find Next (${entries})`, value: median(large.steps), anchorName: "one slide", anchor: median(small.steps), limit });
+    recordMsRow({ measure: `${engine}: first find (${entries})`, value: large.first, anchorName: "one slide", anchor: small.first, limit });
+    recordMsRow({ measure: `${engine}: Replace All (${entries})`, value: large.replaceAll, anchorName: "one slide", anchor: small.replaceAll, limit });
   }
 }
 

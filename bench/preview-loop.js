@@ -16,8 +16,7 @@ const { execFileSync } = require("node:child_process");
 
 const { startEditor, until } = require("../tests/host/support/editor");
 const { treeKb, mb } = require("./support/memory");
-const { recordRow } = require("./support/summary");
-const { recordTime, median } = require("./support/rows");
+const { recordRow, recordMsRow, median } = require("./support/summary");
 
 const PASSES = 20;
 const FILM_BYTES = 80e6;
@@ -81,7 +80,7 @@ async function main() {
 function report(before, memory, renders, filmChars) {
   console.log(`WebKitGTK: ${PASSES} passes of a looping three-slide deck with a film of ${(filmChars / 1e6).toFixed(0)} M characters as a data address`);
   console.log(`  tree memory after each pass: ${memory.map((kb) => (kb / 1024).toFixed(0)).join(" ")} MB`);
-  recordTime({ measure: "WebKitGTK: render of the film's slide", value: median(renders.film), anchorName: "plain slides", anchor: median(renders.plain) });
+  recordMsRow({ measure: "WebKitGTK: render of the film's slide", value: median(renders.film), anchorName: "plain slides", anchor: median(renders.plain) });
   const second = memory[1];
   const highest = Math.max(...memory.slice(1));
   recordRow({ measure: `WebKitGTK: process tree, highest after pass 2 of ${PASSES}`, figure: mb(highest),

@@ -10,7 +10,7 @@
 
 require("./support/display").runWithDisplay(__filename);
 const { eachDeckInBothEngines, megabytes } = require("./support/large-deck");
-const { recordTime } = require("./support/rows");
+const { recordMsRow } = require("./support/summary");
 const { clickObject } = require("./support/pointer");
 
 const FAMILIES = 400;
@@ -84,13 +84,13 @@ async function main() {
   for (const [engine, [one, large]] of Object.entries(results)) {
     const { kept, rewritten, anchor } = one.mirror;
     console.log(`${engine}: mirror with ${FAMILIES} font families and ${LAYOUTS} layouts, median of ${ROUNDS}`);
-    recordTime({ measure: `${engine}: mirror, font list kept`, value: kept, anchorName: fewFonts, anchor });
-    recordTime({ measure: `${engine}: mirror, font list rewritten`, value: rewritten, anchorName: fewFonts, anchor });
+    recordMsRow({ measure: `${engine}: mirror, font list kept`, value: kept, anchorName: fewFonts, anchor });
+    recordMsRow({ measure: `${engine}: mirror, font list rewritten`, value: rewritten, anchorName: fewFonts, anchor });
     console.log(`${engine}: one keystroke of the size field (command, commit, render, state read, mirror)`);
-    recordTime({ measure: `${engine}: size keystroke, one slide`, value: one.keystroke, anchorName: "the command alone", anchor: one.command });
+    recordMsRow({ measure: `${engine}: size keystroke, one slide`, value: one.keystroke, anchorName: "the command alone", anchor: one.command });
     const size = `${large.deck.slides} slides, ${megabytes(large.deck.bytes)}`;
-    recordTime({ measure: `${engine}: size keystroke (${size})`, value: large.keystroke, anchorName: "one-slide deck", anchor: one.keystroke });
-    recordTime({ measure: `${engine}: size command alone (${size})`, value: large.command, anchorName: "one-slide deck", anchor: one.command });
+    recordMsRow({ measure: `${engine}: size keystroke (${size})`, value: large.keystroke, anchorName: "one-slide deck", anchor: one.keystroke });
+    recordMsRow({ measure: `${engine}: size command alone (${size})`, value: large.command, anchorName: "one-slide deck", anchor: one.command });
   }
 }
 

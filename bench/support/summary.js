@@ -35,6 +35,16 @@ function recordTimeRow({ measure, seconds, anchorName, anchorSeconds, maxRatio, 
   });
 }
 
+// A time in milliseconds beside its anchor measured in the same run, held to an absolute limit where the
+// issue sets one (not a ratio to the anchor).
+function recordMsRow({ measure, value, anchorName, anchor, limit = null }) {
+  return recordRow({
+    measure, figure: formatMs(value), anchor: `${anchorName}: ${formatMs(anchor)}`, ratio: anchor > 0 ? value / anchor : null,
+    target: limit == null ? "—" : `≤ ${limit} ms`, holds: limit == null ? null : value <= limit,
+  });
+}
+
+const formatMs = (value) => `${value.toFixed(value < 10 ? 2 : 1)} ms`;
 const formatSeconds = (seconds) => (seconds < 1 ? `${(seconds * 1000).toFixed(0)} ms` : `${seconds.toFixed(2)} s`);
 const formatMiB = (bytes) => `${(bytes / 1048576).toFixed(0)} MiB`;
 const formatRatio = (ratio) => `${ratio.toFixed(2)} ×`;
@@ -67,4 +77,4 @@ function printSummary(file = RESULTS) {
 
 if (require.main === module) printSummary(process.argv[2]);
 
-module.exports = { RESULTS, recordRow, recordTimeRow, formatSeconds, formatMiB, formatRatio, median, readRows, summaryTable, printSummary };
+module.exports = { RESULTS, recordRow, recordTimeRow, recordMsRow, formatSeconds, formatMiB, formatRatio, median, readRows, summaryTable, printSummary };

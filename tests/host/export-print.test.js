@@ -6,9 +6,8 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
-const os = require("node:os");
 const path = require("node:path");
-const { startEditor, until, writeProjectThroughHost } = require("./support/editor");
+const { startEditorWithFolder, until, writeProjectThroughHost } = require("./support/editor");
 const { describePdfFile } = require("./support/pdf");
 
 const PIXEL_PNG = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
@@ -32,12 +31,7 @@ function colouredDeck(colours) {
 }
 
 test("a deck becomes a PDF of one page a slide at slide size, in slide order, pictures with their adjustments", async (t) => {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-export-"));
-  const host = await startEditor();
-  t.after(async () => {
-    await host.stop();
-    fs.rmSync(folder, { recursive: true, force: true });
-  });
+  const { host, folder } = await startEditorWithFolder(t, "tarvo-export-");
   const file = path.join(folder, "deck.pdf");
   await host.answerFileDialog(file);
   // A mid-grey picture whose red curve lifts every red value to full: red only through the filter.
@@ -61,13 +55,9 @@ test("a deck becomes a PDF of one page a slide at slide size, in slide order, pi
 });
 
 test("Print opens a print window whose job prints ten pages of slide size", async (t) => {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-print-"));
+  const { host, folder } = await startEditorWithFolder(t, "tarvo-print-",
+    (folder) => ({ env: { TARVO_TEST_PRINT_FILE: path.join(folder, "printed.pdf") } }));
   const file = path.join(folder, "printed.pdf");
-  const host = await startEditor({ env: { TARVO_TEST_PRINT_FILE: file } });
-  t.after(async () => {
-    await host.stop();
-    fs.rmSync(folder, { recursive: true, force: true });
-  });
   const colours = Array.from({ length: 10 }, (_, index) => `#${(index * 25).toString(16).padStart(2, "0")}8040`);
   const result = await host.evaluate(`return tarvoDesktop.printDocument(${JSON.stringify(colouredDeck(colours))});`);
   assert.deepEqual(result, { success: true, canceled: false });
@@ -85,12 +75,7 @@ test("Print opens a print window whose job prints ten pages of slide size", asyn
 });
 
 test("the editor's export dialog writes every slide of the open deck to a PDF", async (t) => {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-export-dialog-"));
-  const host = await startEditor();
-  t.after(async () => {
-    await host.stop();
-    fs.rmSync(folder, { recursive: true, force: true });
-  });
+  const { host, folder } = await startEditorWithFolder(t, "tarvo-export-dialog-");
   const slides = await host.evaluate(`
     await TarvoSlidesEditor.execute("page-add");
     await TarvoSlidesEditor.execute("page-add");
@@ -120,20 +105,17 @@ test("the editor's export dialog writes every slide of the open deck to a PDF", 
 });
 
 test("a deck with a broken formula is not exported; its status lists the error and a missing picture is located again", async (t) => {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-export-blocked-"));
   const deck = colouredDeck(["#ffffff"]);
   deck.slides[0].objects.push(
     { id: "sum", name: "Sum", type: "formula", x: 20, y: 20, width: 200, height: 80, content: { latex: "\\frac{1" } },
     { id: "logo", name: "Logo", type: "image", x: 300, y: 20, width: 100, height: 100, content: { src: "" } });
-  const project = path.join(folder, "blocked.tslid");
-  await writeProjectThroughHost(project, deck);
-  const picture = path.join(folder, "logo.png");
-  fs.writeFileSync(picture, Buffer.from(PIXEL_PNG, "base64"));
-  const host = await startEditor({ args: [project] });
-  t.after(async () => {
-    await host.stop();
-    fs.rmSync(folder, { recursive: true, force: true });
+  const { host, folder } = await startEditorWithFolder(t, "tarvo-export-blocked-", async (folder) => {
+    const project = path.join(folder, "blocked.tslid");
+    await writeProjectThroughHost(project, deck);
+    fs.writeFileSync(path.join(folder, "logo.png"), Buffer.from(PIXEL_PNG, "base64"));
+    return { args: [project] };
   });
+  const picture = path.join(folder, "logo.png");
   const badge = `return document.getElementById("projectStatusLabel").textContent;`;
   assert.equal(await until(async () => { const text = await host.evaluate(badge); return text.includes("missing") && text; },
     { what: "the badge of the opened deck" }), "⚠ 1 slides · 1 missing");

@@ -6,10 +6,9 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
-const os = require("node:os");
 const path = require("node:path");
 const { execFileSync } = require("node:child_process");
-const { startEditor, until } = require("./support/editor");
+const { startEditorWithFolder, until } = require("./support/editor");
 
 // A deck of full-slide rectangles; `split` gives each slide a second colour on its lower half.
 function deck(colours, { width = 1280, height = 720, split = null } = {}) {
@@ -55,12 +54,7 @@ const TYPES = { png: "image/png", jpg: "image/jpeg", webp: "image/webp" };
 const close = (colour, expected, tolerance = 12) => colour.slice(0, 3).every((value, index) => Math.abs(value - expected[index]) <= tolerance);
 
 test("slide pictures from the host", async (t) => {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-slide-images-"));
-  const host = await startEditor();
-  t.after(async () => {
-    await host.stop();
-    fs.rmSync(folder, { recursive: true, force: true });
-  });
+  const { host, folder } = await startEditorWithFolder(t, "tarvo-slide-images-");
 
   await t.test("a 1280 × 720 slide at 150 % comes back at 1920 × 1080 in each format", async () => {
     const answers = await host.evaluate(`${DECODE}

@@ -3,15 +3,38 @@
 // document as a project archive (and opening it).
 "use strict";
 
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
 const { startHost } = require("./host");
 const { until } = require("./waits");
 
+// A host whose editor does not finish its start-up is stopped before the failure is passed on.
 async function startEditor(options = {}) {
   const host = await startHost(options);
-  await host.waitForPage();
-  await until(() => host.evaluate(`return document.documentElement.getAttribute("data-tarvo-editor-settled") === "1"
-    && Boolean(window.TarvoSlidesEditor) && document.title !== "Tarvo Slidora";`), { timeout: 30000, what: "the editor start-up" });
+  try {
+    await host.waitForPage();
+    await until(() => host.evaluate(`return document.documentElement.getAttribute("data-tarvo-editor-settled") === "1"
+      && Boolean(window.TarvoSlidesEditor) && document.title !== "Tarvo Slidora";`), { timeout: 30000, what: "the editor start-up" });
+  } catch (error) {
+    await host.stop();
+    throw error;
+  }
   return host;
+}
+
+// A fresh temporary folder and an editor for the test `t`; when the test ends the editor stops, then
+// the folder goes. `options` are startEditor's, or a function of the folder that answers them (it may
+// first put files there).
+async function startEditorWithFolder(t, prefix, options = {}) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  let host = null;
+  t.after(async () => {
+    if (host) await host.stop();
+    fs.rmSync(folder, { recursive: true, force: true });
+  });
+  host = await startEditor(typeof options === "function" ? await options(folder) : options);
+  return { host, folder };
 }
 
 // Fills in the student-name dialog of a first save. The button is pressed just after the evaluation
@@ -71,4 +94,4 @@ async function openDocumentThroughHost(host, file, documentData) {
     { timeout: 60000, what: "the opened project" });
 }
 
-module.exports = { until, startEditor, signOwner, writeProjectThroughHost, openDocumentThroughHost };
+module.exports = { until, startEditor, startEditorWithFolder, signOwner, writeProjectThroughHost, openDocumentThroughHost };
