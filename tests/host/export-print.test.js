@@ -7,7 +7,7 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const { startEditorWithFolder, until, writeProjectThroughHost } = require("./support/editor");
+const { startEditorWithFolder, exportOutcome, until, writeProjectThroughHost } = require("./support/editor");
 const { describePdfFile } = require("./support/pdf");
 
 const PIXEL_PNG = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
@@ -92,11 +92,7 @@ test("the editor's export dialog writes every slide of the open deck to a PDF", 
   const file = path.join(folder, "lesson.pdf");
   await host.answerFileDialog(file);
   await host.evaluate(`setTimeout(() => document.getElementById("confirmExportButton").click(), 0); return null;`);
-  const status = await until(() => host.evaluate(`
-    const dialog = document.getElementById("exportProgressDialog");
-    return dialog.classList.contains("complete") || dialog.classList.contains("failed")
-      ? [document.getElementById("exportProgressStatus").textContent, document.getElementById("exportProgressDetail").textContent] : null;`),
-  { timeout: 90000, what: "the export to finish" });
+  const status = await exportOutcome(host);
   assert.deepEqual(status, ["Export complete.", ""]);
   const pdf = describePdfFile(file);
   assert.equal(pdf.pages, 3);

@@ -8,7 +8,7 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const { execFileSync } = require("node:child_process");
-const { startEditorWithFolder, until } = require("./support/editor");
+const { startEditorWithFolder, exportOutcome, until } = require("./support/editor");
 
 // A deck of full-slide rectangles; `split` gives each slide a second colour on its lower half.
 function deck(colours, { width = 1280, height = 720, split = null } = {}) {
@@ -125,11 +125,7 @@ test("slide pictures from the host", async (t) => {
       percent.dispatchEvent(new Event("input"));
       setTimeout(() => document.getElementById("confirmExportButton").click(), 0);
       return null;`);
-    const status = await until(() => host.evaluate(`
-      const dialog = document.getElementById("exportProgressDialog");
-      return dialog.classList.contains("complete") || dialog.classList.contains("failed")
-        ? [document.getElementById("exportProgressStatus").textContent, document.getElementById("exportProgressDetail").textContent] : null;`),
-    { timeout: 90000, what: "the export to finish" });
+    const status = await exportOutcome(host);
     assert.deepEqual(status, ["Export complete.", ""]);
     const bytes = fs.readFileSync(file);
     assert.equal(bytes.subarray(0, 8).toString("hex"), MAGIC.png[0]);

@@ -94,4 +94,13 @@ async function openDocumentThroughHost(host, file, documentData) {
     { timeout: 60000, what: "the opened project" });
 }
 
-module.exports = { until, startEditor, startEditorWithFolder, signOwner, writeProjectThroughHost, openDocumentThroughHost };
+// Waits until the editor's export progress dialog has completed or failed; answers its status and detail.
+function exportOutcome(host) {
+  return until(() => host.evaluate(`
+    const dialog = document.getElementById("exportProgressDialog");
+    return dialog.classList.contains("complete") || dialog.classList.contains("failed")
+      ? [document.getElementById("exportProgressStatus").textContent, document.getElementById("exportProgressDetail").textContent] : null;`),
+  { timeout: 90000, what: "the export to finish" });
+}
+
+module.exports = { until, startEditor, startEditorWithFolder, exportOutcome, signOwner, writeProjectThroughHost, openDocumentThroughHost };
