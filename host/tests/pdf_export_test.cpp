@@ -9,6 +9,7 @@
 #include "core/codec.h"
 #include "core/dispatcher.h"
 #include "core/pdf_export.h"
+#include "export_window_checks.h"
 #include "fake_clock.h"
 #include "fake_platform.h"
 
@@ -56,12 +57,7 @@ class PdfExport : public ::testing::Test {
     return answer;
   }
 
-  std::string hidden_label() const {
-    for (const auto& [label, window] : platform.windows) {
-      if (label.rfind("pdf-", 0) == 0) return label;
-    }
-    return "";
-  }
+  std::string hidden_label() const { return tarvo_slidora::testing::hidden_label(platform); }
 
   // The page of the hidden window, one second after the export starts waiting: fetches its job,
   // installs the printer and reports.
@@ -83,9 +79,7 @@ class PdfExport : public ::testing::Test {
   // Nothing of an export is left: no folder, no entry in either map, no hidden window.
   void expect_nothing_left() {
     EXPECT_TRUE(fs::is_empty(temp_root));
-    EXPECT_EQ(states.editor.print_jobs.with([](auto& jobs) { return jobs.size(); }).value(), 0u);
-    EXPECT_EQ(states.editor.pending_pdf.with([](auto& pending) { return pending.size(); }).value(), 0u);
-    EXPECT_EQ(hidden_label(), "");
+    tarvo_slidora::testing::expect_no_export_window(states, platform);
   }
 
   tarvo_slidora::SharedStates states;
@@ -149,7 +143,7 @@ TEST_F(PdfExport, AcceptsTheLimitsAndWaitsForThePage) {
   for (const json& page : {json{{"widthMm", 19}, {"heightMm", 2040}}, json{{"widthMm", 2040.0}, {"heightMm", 19.0}}}) {
     json payload = {{"page", page}, {"html", "x"}};
     const auto started = clock.elapsed();
-    EXPECT_EQ(run(payload).error(), pdf::kPreparingTimedOut) << page;
+    EXPECT_EQ(run(payload).error(), pdf::kPdfWindow.preparing) << page;
     EXPECT_EQ(clock.elapsed() - started, pdf::kReadyTimeout) << page;
     expect_nothing_left();
   }
@@ -167,7 +161,7 @@ TEST_F(PdfExport, PrintsTheReportedPageAndAnswersTheFileInBase64) {
   const auto result = run(payload);
 
   ASSERT_TRUE(result.ok()) << result.error();
-  EXPECT_EQ(result.value(), tarvo_slidora::base64_encode(bytes));
+  EXPECT_EQ(result.value(), bytes);
   EXPECT_EQ(label.size(), 40u);
   payload["nativePdf"] = true;
   EXPECT_EQ(fetched, payload) << "the page gets every key it was given, with nativePdf set by the host";
@@ -243,8 +237,8 @@ TEST_F(PdfExport, EveryOtherOutcomeEndsWithItsSentenceAndLeavesNothing) {
            (void)states.editor.pending_pdf.with([](auto& pending) { return pending.erase(pending.begin()->first); });
          });
        },
-       pdf::kPreviewClosed, seconds(2)},
-      {"printer never answers", [&] { page_reports(); }, pdf::kRendererTimedOut, seconds(1) + pdf::kPrintTimeout},
+       pdf::kPdfWindow.closed, seconds(2)},
+      {"printer never answers", [&] { page_reports(); }, pdf::kPdfWindow.timed_out, seconds(1) + pdf::kPrintTimeout},
       {"printer answers just in time",
        [&] {
          page_reports(std::nullopt, [&](const auto&, const std::string& path, std::function<void(Status)> done) {
@@ -255,7 +249,7 @@ TEST_F(PdfExport, EveryOtherOutcomeEndsWithItsSentenceAndLeavesNothing) {
          });
        },
        pdf::kInvalidFile, seconds(1) + pdf::kPrintTimeout - milliseconds(1)},
-      {"printer let go", [&] { page_reports(std::nullopt, [](const auto&, const auto&, auto) {}); }, pdf::kRendererStopped,
+      {"printer let go", [&] { page_reports(std::nullopt, [](const auto&, const auto&, auto) {}); }, pdf::kPdfWindow.stopped,
        seconds(1)},
       {"printer fails",
        [&] { page_reports(std::nullopt, [](const auto&, const auto&, auto done) { done(tarvo_slidora::Error{"Disk full."}); }); },

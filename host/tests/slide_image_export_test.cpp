@@ -9,6 +9,7 @@
 #include "core/codec.h"
 #include "core/dispatcher.h"
 #include "core/slide_image_export.h"
+#include "export_window_checks.h"
 #include "fake_clock.h"
 #include "fake_platform.h"
 #include "platform/gtk/image_encoding.h"
@@ -74,12 +75,7 @@ class SlideImageExport : public ::testing::Test {
     return image::export_image(app, "main", request, clock);
   }
 
-  std::string hidden_label() const {
-    for (const auto& [label, window] : platform.windows) {
-      if (label.rfind("pdf-", 0) == 0) return label;
-    }
-    return "";
-  }
+  std::string hidden_label() const { return tarvo_slidora::testing::hidden_label(platform); }
 
   // The hidden page, one second in: fetches its job, installs the painter and reports ready.
   void page_reports(std::function<void(tarvo_slidora::testing::FakeWindow&)> install) {
@@ -103,11 +99,7 @@ class SlideImageExport : public ::testing::Test {
     });
   }
 
-  void expect_nothing_left() {
-    EXPECT_EQ(states.editor.print_jobs.with([](auto& jobs) { return jobs.size(); }).value(), 0u);
-    EXPECT_EQ(states.editor.pending_pdf.with([](auto& pending) { return pending.size(); }).value(), 0u);
-    EXPECT_EQ(hidden_label(), "");
-  }
+  void expect_nothing_left() { tarvo_slidora::testing::expect_no_export_window(states, platform); }
 
   tarvo_slidora::SharedStates states;
   FakePlatform platform;
@@ -148,7 +140,7 @@ TEST_F(SlideImageExport, TheFirstFailingCheckDecides) {
   // The largest outputs pass every check and get as far as waiting for the page.
   for (const json& allowed : {with({{"width", 5000}, {"height", 5000}, {"percent", 160}}),
                               with({{"width", 7281}, {"height", 72}, {"percent", 225}, {"quality", 0}})}) {
-    EXPECT_EQ(run(allowed).error(), image::kPreparingTimedOut) << allowed;
+    EXPECT_EQ(run(allowed).error(), image::kImageWindow.preparing) << allowed;
     expect_nothing_left();
   }
 }
@@ -226,7 +218,7 @@ TEST_F(SlideImageExport, EveryFailureOfTheRendererEndsWithItsSentenceAndLeavesNo
     std::function<void()> act;
     std::string expected;
   } cases[] = {
-      {"page never reports", [] {}, image::kPreparingTimedOut},
+      {"page never reports", [] {}, image::kImageWindow.preparing},
       {"page reports an error",
        [this] {
          clock.after(seconds(1), [this] {
@@ -235,8 +227,8 @@ TEST_F(SlideImageExport, EveryFailureOfTheRendererEndsWithItsSentenceAndLeavesNo
          });
        },
        "Missing document print payload."},
-      {"painting never answers", [&] { painting(nullptr); }, image::kRendererTimedOut},
-      {"painting let go", [&] { painting([](auto) {}); }, image::kRendererStopped},
+      {"painting never answers", [&] { painting(nullptr); }, image::kImageWindow.timed_out},
+      {"painting let go", [&] { painting([](auto) {}); }, image::kImageWindow.stopped},
       {"painting fails", [&] { painting([](auto done) { done(tarvo_slidora::Error{"Out of memory."}); }); }, "Out of memory."},
       {"painting too small", [&] { painting([](auto done) { done(filled(1919, 1080, 0)); }); }, image::kBadPainting},
   };

@@ -17,7 +17,7 @@ const SCRIPTS = [
 // The editor's export scripts with a host that records every command and answers through
 // `page.answers` (a function of the command and its arguments; a thrown error becomes the command's
 // failure). One page serves every test; `reset` clears the record and sets the answers.
-function exportPage() {
+function exportPage({ bytes = null } = {}) {
   const page = { calls: [], answers: () => null };
   page.window = loadScripts(SCRIPTS, {
     beforeScripts(win) {
@@ -31,6 +31,7 @@ function exportPage() {
           return page.answers(command, args);
         },
         listen: () => () => {},
+        ...(bytes && { sendBytes: bytes.send, receiveBytes: bytes.receive }),
       });
     },
   });
@@ -162,6 +163,26 @@ test("pdf asks for the destination, prints one part a slide and merges them; one
   assert.equal(written[0], parts[0], "a one-slide export writes the host's bytes untouched");
 });
 
+test("where the host offers the byte road, the merged PDF goes as bytes", async () => {
+  const parts = await Promise.all([[[300, 200]], [[400, 300]], [[500, 400]]].map((sizes) => pdfOf(sizes)));
+  const posted = new Map();
+  const page = exportPage({ bytes: {
+    send: async (body) => { posted.set(`up-${posted.size}`, body); return `up-${posted.size - 1}`; },
+    receive: async () => { throw new Error("nothing is fetched"); },
+  } });
+  let printed = 0;
+  page.reset((command) => {
+    if (command === "pick_save") return { token: "t-1", path: "/home/ana/Deck.pdf" };
+    if (command === "export_pdf_part") return parts[printed++];
+    return null;
+  });
+  await page.api.pdf(deck([slide("a"), slide("b"), slide("c")]), "Deck");
+  const write = page.calls[4];
+  assert.deepEqual({ ...write.args }, { token: "t-1", bytesBase64: "", bytesToken: "up-0" });
+  const merged = await PDFDocument.load(Buffer.from(posted.get("up-0")));
+  assert.deepEqual(merged.getPages().map((sheet) => [sheet.getWidth(), sheet.getHeight()]), [[300, 200], [400, 300], [500, 400]]);
+});
+
 test("pdf refuses CMYK before the dialog, stops at cancel, and writes nothing when a part fails", async () => {
   const part = await pdfOf([[100, 100]]);
   const cases = [
@@ -169,7 +190,9 @@ test("pdf refuses CMYK before the dialog, stops at cancel, and writes nothing wh
     { spec: { profile: "print", includeBleed: true }, error: "This edition supports RGB PDF export at slide size.", commands: [] },
     { cancel: true, result: { canceled: true }, commands: ["pick_save"] },
     { slides: [], error: "There are no slides to export.", commands: ["pick_save"] },
-    { fail: "Timed out preparing the PDF.", error: "Timed out preparing the PDF.", commands: ["pick_save", "export_pdf_part", "export_pdf_part"] },
+    // The third slide is already with the host when the second one's failure is read.
+    { fail: "Timed out preparing the PDF.", error: "Timed out preparing the PDF.",
+      commands: ["pick_save", "export_pdf_part", "export_pdf_part", "export_pdf_part"] },
   ];
   for (const item of cases) {
     let parts = 0;

@@ -22,6 +22,8 @@
   const RGB_ONLY = "This edition supports RGB PDF export at slide size.";
   const RUNTIME_OPTIONS = Object.freeze({ respectViewerSizing: false, customVideoPlayer: false });
   const SVG_NS = "http://www.w3.org/2000/svg";
+  // Slides the host prints at once for one PDF export (each in a hidden window of its own).
+  const PARTS_AT_ONCE = 2;
 
   window.TarvoSlidoraNativeExport = Object.freeze({
     prepare,
@@ -104,28 +106,27 @@
   }
 
   // The whole document as one PDF written where the user chooses: one part a slide from the host,
-  // merged in slide order. A one-slide document is written as the host printed it.
+  // merged in slide order. The next slides are laid out and sent while the host prints the ones before
+  // them, a few at a time. A one-slide document is written as the host printed it.
   async function pdf(project, title, spec = {}) {
     const options = isRecord(spec) ? spec : {};
     const printMarks = options.profile === "print" && (options.includeBleed === true || options.cropMarks === true);
     if (options.colorMode === "cmyk" || printMarks) throw new Error(RGB_ONLY);
     const target = await host.invoke("pick_save", { kind: "pdf", title: String(title ?? "") });
     if (!target) return { canceled: true };
-    const parts = await snapshots(project);
-    let base64 = "";
-    if (parts.length === 1) {
-      base64 = await host.invoke("export_pdf_part", { payload: parts[0] });
-    } else {
-      const merged = await window.PDFLib.PDFDocument.create();
-      for (const part of parts) {
-        const printed = await host.invoke("export_pdf_part", { payload: part });
-        const loaded = await window.PDFLib.PDFDocument.load(platform().base64Bytes(printed));
-        const [copied] = await merged.copyPages(loaded, [0]);
-        merged.addPage(copied);
-      }
-      base64 = platform().bytesBase64(await merged.save());
+    const merge = partMerger();
+    const printing = [];
+    for await (const slide of renderSlides(project)) {
+      const part = printedPart({ page: slide.page, html: slide.html, locale: slide.locale });
+      // Awaited in turn below; after an earlier failure, a later part's failure is nobody's to report.
+      part.catch(() => null);
+      printing.push(part);
+      if (printing.length >= PARTS_AT_ONCE) await merge.add(await printing.shift());
     }
-    await host.invoke("write_project", { token: target.token, bytesBase64: base64 });
+    while (printing.length > 0) await merge.add(await printing.shift());
+    const bytes = await merge.result();
+    if (!bytes) throw new Error(NO_SLIDES);
+    await writeBytes(target.token, bytes);
     return { canceled: false, path: target.path, name: lastSegment(target.path) };
   }
 
@@ -172,6 +173,51 @@
   }
 
   // ---- helpers
+
+  // One slide's PDF from the host. Its Base64 answer is the quicker road here: the asset origin hands
+  // a page fetched bytes in small pieces.
+  async function printedPart(part) {
+    return platform().base64Bytes(await host.invoke("export_pdf_part", { payload: part }));
+  }
+
+  // Collects the parts in order: the first one's bytes stay untouched until a second arrives, then
+  // every part's first page is copied into one document.
+  function partMerger() {
+    let first = null;
+    let merged = null;
+    const append = async (bytes) => {
+      const loaded = await window.PDFLib.PDFDocument.load(bytes);
+      const [copied] = await merged.copyPages(loaded, [0]);
+      merged.addPage(copied);
+    };
+    return {
+      async add(bytes) {
+        if (!first && !merged) {
+          first = bytes;
+          return;
+        }
+        if (!merged) {
+          merged = await window.PDFLib.PDFDocument.create();
+          await append(first);
+          first = null;
+        }
+        await append(bytes);
+      },
+      async result() {
+        return merged ? merged.save() : first;
+      },
+    };
+  }
+
+  // The merged file goes over the asset origin where the host offers it: no Base64 copy of it in the page.
+  function writeBytes(token, bytes) {
+    if (!bytesRoad()) return host.invoke("write_project", { token, bytesBase64: platform().bytesBase64(bytes) });
+    return host.sendBytes(bytes).then((bytesToken) => host.invoke("write_project", { token, bytesBase64: "", bytesToken }));
+  }
+
+  function bytesRoad() {
+    return typeof host.sendBytes === "function" && typeof host.receiveBytes === "function";
+  }
 
   // "NN - name.ext": the position padded to `digits`, and the slide's name made safe for a file.
   function archiveImageName(position, digits, name, format) {

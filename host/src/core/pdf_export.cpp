@@ -124,80 +124,23 @@ void destroy_window(Application& app, const std::string& label) {
   });
 }
 
-// The label of the window parked by an earlier part, taken for this one; none when none waits.
+// The label of a window parked by an earlier part, taken for this one; none when none waits.
 std::optional<std::string> take_parked_window(Application& app) {
-  auto taken = app.states.editor.parked_pdf_window.with([](ParkedPdfWindow& slot) -> std::optional<std::string> {
-    if (slot.label.empty()) return std::nullopt;
-    return std::exchange(slot.label, std::string());
+  auto taken = app.states.editor.parked_pdf_windows.with([](ParkedPdfWindows& parked) -> std::optional<std::string> {
+    if (parked.windows.empty()) return std::nullopt;
+    return std::move(parked.windows.extract(parked.windows.begin()).key());
   });
   return taken ? taken.value() : std::nullopt;
 }
 
-// The hidden window and the two map entries of one export, taken down together on every way out
-// (the window parked instead after a part that printed).
-class Registration {
- public:
-  Registration(Application& app, std::string label) : app_(app), label_(std::move(label)) {}
-  Registration(const Registration&) = delete;
-  Registration& operator=(const Registration&) = delete;
-  ~Registration() { release(); }
-
-  void window_requested() { window_ = true; }
-
-  void release() {
-    if (released_) return;
-    released_ = true;
-    forget_job();
-    if (window_) destroy_window(app_, label_);
-  }
-
-  // After a part that printed: the window waits for the next part unless another already waits.
-  void park() {
-    if (released_) return;
-    released_ = true;
-    forget_job();
-    if (!window_) return;
-    auto parked = app_.states.editor.parked_pdf_window.with([this](ParkedPdfWindow& slot) -> std::optional<std::uint64_t> {
-      if (!slot.label.empty()) return std::nullopt;
-      slot.label = label_;
-      return ++slot.generation;
-    });
-    if (!parked || !parked.value()) return destroy_window(app_, label_);
-    Application& app = app_;
-    app_.platform.post_to_main_after(kParkedWindowIdle, [&app, label = label_, generation = *parked.value()] {
-      auto expired = app.states.editor.parked_pdf_window.with([&](ParkedPdfWindow& slot) {
-        if (slot.label != label || slot.generation != generation) return false;
-        slot.label.clear();
-        return true;
-      });
-      if (expired && expired.value()) app.platform.destroy_window(label);
-    });
-  }
-
- private:
-  // A poisoned lock is skipped: its map can no longer be trusted, and the entry goes with it.
-  void forget_job() {
-    (void)app_.states.editor.print_jobs.with([this](auto& jobs) { return jobs.erase(label_); });
-    (void)app_.states.editor.pending_pdf.with([this](auto& pending) { return pending.erase(label_); });
-  }
-
-  Application& app_;
-  std::string label_;
-  bool window_ = false;
-  bool released_ = false;
-};
-
-WindowSpec hidden_window(const std::string& label) {
-  WindowSpec spec;
+// What ExportWindow::open makes of any spec: its own label, the export page, hidden and off screen.
+void own_window(WindowSpec& spec, const std::string& label) {
   spec.label = label;
   spec.page = kWindowPage;
   spec.title = kWindowTitle;
-  spec.width = 1050;
-  spec.height = 900;
   spec.visible = false;
   spec.offscreen = true;
   spec.background_rgb = 0xffffff;
-  return spec;
 }
 
 // Checks the printed file from the file system first, so an oversized file is never loaded.
@@ -211,7 +154,7 @@ Result<std::string> read_pdf(const fs::path& path) {
   std::string bytes(size, '\0');
   if (!file.read(bytes.data(), static_cast<std::streamsize>(size))) return Error{system_text(errno ? errno : EIO)};
   if (bytes.size() < 5 || bytes.compare(0, 5, "%PDF-") != 0) return Error{kInvalidFile};
-  return base64_encode(bytes);
+  return bytes;
 }
 
 std::optional<std::string> failure_of(const Outcome& outcome, const char* dropped, const char* timed_out) {
@@ -231,10 +174,10 @@ Clock& steady_clock() {
   return clock;
 }
 
-// A window of its own size and zoom (a slide picture): never parked for the next PDF part.
-ExportWindow::ExportWindow(Application& app, Clock& clock) : app_(app), clock_(clock), label_("pdf-" + random_uuid()) {}
+ExportWindow::ExportWindow(Application& app, Clock& clock, const WindowSentences& sentences, std::string label)
+    : app_(app), clock_(clock), sentences_(sentences), label_(label.empty() ? "pdf-" + random_uuid() : std::move(label)) {}
 
-Status ExportWindow::open(nlohmann::json payload, WindowSpec spec, const char* closed, const char* timed_out) {
+Status ExportWindow::open(nlohmann::json payload, WindowSpec spec, bool reuse) {
   auto ready = std::make_shared<OneShot>();
   auto ready_sender = std::make_shared<Sender>(ready);
   auto stored = app_.states.editor.print_jobs.with([&](auto& jobs) {
@@ -249,25 +192,25 @@ Status ExportWindow::open(nlohmann::json payload, WindowSpec spec, const char* c
   ready_sender.reset();  // the map now holds the only sending end
   if (!waiting) return Error{waiting.error()};
 
-  const WindowSpec own = hidden_window(label_);
-  spec.label = own.label;
-  spec.page = own.page;
-  spec.title = own.title;
-  spec.visible = own.visible;
-  spec.offscreen = own.offscreen;
-  spec.background_rgb = own.background_rgb;
+  own_window(spec, label_);
   window_requested_ = true;
   auto opened = run_on_main(app_.platform, [&]() -> Result<Unit> {
+    if (auto* warm = reuse ? app_.platform.find_window(label_) : nullptr) {
+      warm->reload();
+      return Unit{};
+    }
     auto window = app_.platform.open_window(spec);
     if (!window) return Error{window.error()};
     return Unit{};
   });
   if (!opened) return Error{opened.error()};
-  if (auto failure = failure_of(ready->wait(clock_, kReadyTimeout), closed, timed_out)) return Error{*failure};
+  if (auto failure = failure_of(ready->wait(clock_, kReadyTimeout), sentences_.closed, sentences_.preparing)) {
+    return Error{*failure};
+  }
   return ok_status();
 }
 
-Status ExportWindow::run(const Work& work, std::chrono::seconds timeout, const char* stopped, const char* timed_out) {
+Status ExportWindow::run(const Work& work, std::chrono::seconds timeout) {
   auto finished = std::make_shared<OneShot>();
   auto sender = std::make_shared<Sender>(finished);
   auto requested = run_on_main(app_.platform, [this, &work, sender]() -> Result<Unit> {
@@ -278,15 +221,43 @@ Status ExportWindow::run(const Work& work, std::chrono::seconds timeout, const c
   });
   sender.reset();  // only the work holds it now
   if (!requested) return Error{requested.error()};
-  if (auto failure = failure_of(finished->wait(clock_, timeout), stopped, timed_out)) return Error{*failure};
+  if (auto failure = failure_of(finished->wait(clock_, timeout), sentences_.stopped, sentences_.timed_out)) {
+    return Error{*failure};
+  }
   return ok_status();
+}
+
+void ExportWindow::park() {
+  if (closed_) return;
+  closed_ = true;
+  forget_job();
+  if (!window_requested_) return;
+  auto parked = app_.states.editor.parked_pdf_windows.with([this](ParkedPdfWindows& slots) -> std::optional<std::uint64_t> {
+    if (slots.windows.size() >= kParkedWindows) return std::nullopt;
+    return slots.windows[label_] = ++slots.generation;
+  });
+  if (!parked || !parked.value()) return destroy_window(app_, label_);
+  Application& app = app_;
+  app_.platform.post_to_main_after(kParkedWindowIdle, [&app, label = label_, generation = *parked.value()] {
+    auto expired = app.states.editor.parked_pdf_windows.with([&](ParkedPdfWindows& slots) {
+      const auto found = slots.windows.find(label);
+      if (found == slots.windows.end() || found->second != generation) return false;
+      slots.windows.erase(found);
+      return true;
+    });
+    if (expired && expired.value()) app.platform.destroy_window(label);
+  });
 }
 
 void ExportWindow::close() {
   if (closed_) return;
   closed_ = true;
+  forget_job();
   if (window_requested_) destroy_window(app_, label_);
-  // A poisoned lock is skipped: its map can no longer be trusted, and the entry goes with it.
+}
+
+// A poisoned lock is skipped: its map can no longer be trusted, and the entry goes with it.
+void ExportWindow::forget_job() {
   (void)app_.states.editor.print_jobs.with([this](auto& jobs) { return jobs.erase(label_); });
   (void)app_.states.editor.pending_pdf.with([this](auto& pending) { return pending.erase(label_); });
 }
@@ -305,57 +276,18 @@ Result<std::string> export_part(Application& app, const std::string& label, nloh
 
   payload["nativePdf"] = true;
   const auto parked = take_parked_window(app);
-  const std::string window_label = parked ? *parked : "pdf-" + random_uuid();
-  auto ready = std::make_shared<OneShot>();
-  auto ready_sender = std::make_shared<Sender>(ready);
-
-  Registration registration(app, window_label);
-  auto stored = app.states.editor.print_jobs.with([&](auto& jobs) {
-    jobs[window_label] = std::move(payload);
-    return Unit{};
-  });
-  if (!stored) return Error{stored.error()};
-  auto waiting = app.states.editor.pending_pdf.with([&](auto& pending) {
-    pending[window_label] = [ready_sender](std::optional<std::string> error) { ready_sender->send(std::move(error)); };
-    return Unit{};
-  });
-  ready_sender.reset();  // the map now holds the only sending end
-  if (!waiting) return Error{waiting.error()};
-
-  registration.window_requested();
-  auto opened = run_on_main(app.platform, [&]() -> Result<Unit> {
-    if (auto* warm = parked ? app.platform.find_window(window_label) : nullptr) {
-      warm->reload();
-      return Unit{};
-    }
-    auto window = app.platform.open_window(hidden_window(window_label));
-    if (!window) return Error{window.error()};
-    return Unit{};
-  });
-  if (!opened) return Error{opened.error()};
-
-  if (auto failure = failure_of(ready->wait(clock, kReadyTimeout), kPreviewClosed, kPreparingTimedOut)) {
-    return Error{*failure};
-  }
-
-  auto printed = std::make_shared<OneShot>();
-  auto print_sender = std::make_shared<Sender>(printed);
-  auto requested = run_on_main(app.platform, [&app, &window_label, &page, &pdf_path, print_sender]() -> Result<Unit> {
-    auto* window = app.platform.find_window(window_label);
-    if (!window) return Error{kWindowGone};
-    window->print_to_pdf(*page, pdf_path, [print_sender](Status status) {
-      print_sender->send(status ? std::nullopt : std::optional<std::string>(status.error()));
-    });
-    return Unit{};
-  });
-  print_sender.reset();  // only the print operation holds it now
-  if (!requested) return Error{requested.error()};
-  if (auto failure = failure_of(printed->wait(clock, kPrintTimeout), kRendererStopped, kRendererTimedOut)) {
-    return Error{*failure};
-  }
+  ExportWindow window(app, clock, kPdfWindow, parked.value_or(""));
+  WindowSpec spec;
+  spec.width = 1050;
+  spec.height = 900;
+  if (auto opened = window.open(std::move(payload), spec, parked.has_value()); !opened) return Error{opened.error()};
+  auto printed = window.run([&page, &pdf_path](platform::Window& target, std::function<void(Status)> done) {
+    target.print_to_pdf(*page, pdf_path, std::move(done));
+  }, kPrintTimeout);
+  if (!printed) return Error{printed.error()};
 
   auto pdf = read_pdf(pdf_path);
-  if (pdf) registration.park();
+  if (pdf) window.park();
   return pdf;
 }
 
@@ -368,7 +300,7 @@ Result<nlohmann::json> export_pdf_part(CommandContext& context) {
   auto pdf = pdf_export::export_part(context.app, context.label, context.args.json("payload"), pdf_export::steady_clock(),
                                      temp_root);
   if (!pdf) return Error{pdf.error()};
-  return nlohmann::json(std::move(pdf.value()));
+  return nlohmann::json(base64_encode(pdf.value()));
 }
 
 // The job is handed out once: a page that asks again finds nothing.

@@ -1,7 +1,7 @@
 // One slide of the editor printed to a one-page PDF: the editor hands over the slide's HTML and page
 // size, a hidden window of the host lays it out and reports ready, the platform prints it to a file
 // in a fresh temporary folder, and the file comes back as Base64. A window that printed its part stays
-// loaded for a few seconds, so the next part of the same export only reloads its page.
+// loaded for a few seconds, so a next part of the same export only reloads its page.
 #pragma once
 
 #include <chrono>
@@ -27,23 +27,32 @@ namespace pdf_export {
 inline constexpr const char* kWrongWindow = "Open PDF export from the editor.";
 inline constexpr const char* kMissingDocument = "Missing or oversized PDF document.";
 inline constexpr const char* kInvalidPageSize = "Invalid PDF page size.";
-inline constexpr const char* kPreviewClosed = "The PDF preview was closed.";
-inline constexpr const char* kPreparingTimedOut = "Timed out preparing the PDF.";
-inline constexpr const char* kRendererStopped = "The PDF renderer stopped.";
-inline constexpr const char* kRendererTimedOut = "The PDF renderer timed out.";
 inline constexpr const char* kNotSaved = "The PDF could not be saved.";
 inline constexpr const char* kTooLarge = "The PDF exceeds 256 MB.";
 inline constexpr const char* kInvalidFile = "The PDF renderer returned an invalid file.";
 inline constexpr const char* kNoPrintJob = "No print job is available.";
 inline constexpr const char* kNothingWaiting = "No PDF export is waiting for this window.";
 
+// What an export window answers when its page or the work on it fails; each export words its own.
+struct WindowSentences {
+  const char* closed;     // the page went before it reported
+  const char* preparing;  // the page did not report in time
+  const char* stopped;    // the work went unanswered
+  const char* timed_out;  // the work did not answer in time
+};
+
+inline constexpr WindowSentences kPdfWindow{"The PDF preview was closed.", "Timed out preparing the PDF.",
+                                            "The PDF renderer stopped.", "The PDF renderer timed out."};
+
 inline constexpr std::size_t kMaxBytes = 268435456;  // 256 MiB, for the slide's HTML and for the PDF
 inline constexpr double kMinPageMm = 19;
 inline constexpr double kMaxPageMm = 2040;
 inline constexpr std::chrono::seconds kReadyTimeout{45};
 inline constexpr std::chrono::seconds kPrintTimeout{90};
-// How long a hidden window waits, loaded, for the next part before it is closed.
+// How long a hidden window waits, loaded, for the next part before it is closed, and how many wait
+// at most (the editor has two parts printing at once).
 inline constexpr std::chrono::seconds kParkedWindowIdle{10};
+inline constexpr std::size_t kParkedWindows = 2;
 
 inline constexpr const char* kWindowPage = "editor/export-presentation-native.html";
 inline constexpr const char* kWindowTitle = "Tarvo Slidora PDF";
@@ -61,35 +70,41 @@ class Clock {
 
 Clock& steady_clock();
 
-// A hidden window on the export page, labelled "pdf-" and a fresh UUID, whose page fetches its job
-// with print_payload and reports with native_pdf_ready. The window and both map entries go on every
-// way out: with `close`, or when this object goes.
+// A hidden window on the export page, labelled "pdf-" and a fresh UUID (or the label of a parked
+// window taken for reuse), whose page fetches its job with print_payload and reports with
+// native_pdf_ready. The job's map entries go on every way out, and the window with them unless it is
+// parked for the next part of an export.
 class ExportWindow {
  public:
   // Work on the window, on the event loop; it calls `done` once (dropping it unanswered counts as stopped).
   using Work = std::function<void(platform::Window&, std::function<void(Status)> done)>;
 
-  ExportWindow(Application& app, Clock& clock);
+  ExportWindow(Application& app, Clock& clock, const WindowSentences& sentences, std::string label = "");
   ExportWindow(const ExportWindow&) = delete;
   ExportWindow& operator=(const ExportWindow&) = delete;
   ~ExportWindow() { close(); }
 
-  // Opens the window as `spec` asks (label, page and visibility are its own), hands its page
-  // `payload` and waits until the page reports; a closed page or the time-out answer the sentences given.
-  Status open(nlohmann::json payload, WindowSpec spec, const char* closed, const char* timed_out);
+  // Hands the page `payload`, opens the window as `spec` asks (label, page and visibility are its
+  // own) or, when `reuse` and the window still stands, reloads its page, and waits until the page reports.
+  Status open(nlohmann::json payload, WindowSpec spec, bool reuse = false);
   // Runs `work` and waits for its answer at most `timeout`.
-  Status run(const Work& work, std::chrono::seconds timeout, const char* stopped, const char* timed_out);
+  Status run(const Work& work, std::chrono::seconds timeout);
+  // Ends the job; the window waits, loaded, for a next part unless kParkedWindows already wait.
+  void park();
   void close();
 
  private:
+  void forget_job();
+
   Application& app_;
   Clock& clock_;
+  const WindowSentences& sentences_;
   std::string label_;
   bool window_requested_ = false;
   bool closed_ = false;
 };
 
-// The whole export for the window `label`; answers the PDF in Base64. `temp_root` is where the
+// The whole export for the window `label`; answers the PDF's bytes. `temp_root` is where the
 // call's own temporary folder is made.
 Result<std::string> export_part(Application& app, const std::string& label, nlohmann::json payload, Clock& clock,
                                 const std::filesystem::path& temp_root);

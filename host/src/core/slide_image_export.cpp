@@ -51,7 +51,7 @@ Result<platform::RgbaImage> paint(pdf_export::ExportWindow& window, const Output
       *painted = std::move(image);
       done(ok_status());
     });
-  }, kPaintTimeout, kRendererStopped, kRendererTimedOut);
+  }, kPaintTimeout);
   if (!status) return Error{status.error()};
   if (!painted->ok()) return Error{painted->error()};
   auto& image = painted->value();
@@ -75,7 +75,7 @@ Status show_band(pdf_export::ExportWindow& window, std::uint64_t offset) {
     target.evaluate(script, [done = std::move(done)](Result<std::string> result) {
       done(result ? ok_status() : Status(Error{result.error()}));
     });
-  }, kPaintTimeout, kRendererStopped, kRendererTimedOut);
+  }, kPaintTimeout);
 }
 
 // The slide laid out at its own size in CSS pixels, zoomed to the output size, painted band by band.
@@ -91,8 +91,8 @@ Result<platform::RgbaImage> rasterise(Application& app, const Request& request, 
   spec.width = static_cast<int>(size.width);
   spec.height = static_cast<int>(rows);
   spec.zoom = request.percent / 100.0;
-  pdf_export::ExportWindow window(app, clock);
-  if (auto opened = window.open(std::move(payload), spec, kWindowClosed, kPreparingTimedOut); !opened) {
+  pdf_export::ExportWindow window(app, clock, kImageWindow);
+  if (auto opened = window.open(std::move(payload), spec); !opened) {
     return Error{opened.error()};
   }
   if (rows == size.height) {

@@ -27,11 +27,10 @@ inline constexpr const char* kWrongWindow = "Open image export from the editor."
 inline constexpr const char* kUnsupportedFormat = "Unsupported slide image format.";
 inline constexpr const char* kInvalidOptions = "Invalid slide image options.";
 inline constexpr const char* kTooLarge = "The image is too large. Choose a smaller output size.";
-inline constexpr const char* kWindowClosed = "The slide image window was closed.";
-inline constexpr const char* kPreparingTimedOut = "Timed out preparing the slide image.";
-inline constexpr const char* kRendererStopped = "The slide image renderer stopped.";
-inline constexpr const char* kRendererTimedOut = "The slide image renderer timed out.";
 inline constexpr const char* kBadPainting = "The slide image could not be rendered.";
+inline constexpr pdf_export::WindowSentences kImageWindow{
+    "The slide image window was closed.", "Timed out preparing the slide image.", "The slide image renderer stopped.",
+    "The slide image renderer timed out."};
 
 inline constexpr std::size_t kMaxHtmlBytes = 268435456;
 inline constexpr std::uint32_t kMinSide = 72;

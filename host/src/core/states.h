@@ -27,10 +27,11 @@ struct FileSession {
 // Wakes the export that waits for a hidden window's page; carries the page's error, if any.
 using PdfReadyChannel = std::function<void(std::optional<std::string>)>;
 
-// A hidden PDF window kept loaded after its part, for the next part of the same export. `label` is
-// empty when none waits; `generation` tells a later parking from the one an idle timer was set for.
-struct ParkedPdfWindow {
-  std::string label;
+// Hidden PDF windows kept loaded after their parts, for the next parts of the same export: each
+// label with the generation of its parking, which tells a later parking from the one an idle timer
+// was set for.
+struct ParkedPdfWindows {
+  std::map<std::string, std::uint64_t> windows;
   std::uint64_t generation = 0;
 };
 
@@ -42,7 +43,7 @@ struct EditorState {
   PoisonLock<std::optional<std::string>> preview_payload_slot;
   ByteTransfers byte_transfers;
   PoisonLock<std::map<std::string, PdfReadyChannel>> pending_pdf;
-  PoisonLock<ParkedPdfWindow> parked_pdf_window;
+  PoisonLock<ParkedPdfWindows> parked_pdf_windows;
   PoisonLock<Unit> recent_list_lock;
   PoisonLock<Unit> project_write_lock;
   std::atomic<bool> dirty{false};
