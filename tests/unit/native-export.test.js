@@ -190,9 +190,7 @@ test("pdf refuses CMYK before the dialog, stops at cancel, and writes nothing wh
     { spec: { profile: "print", includeBleed: true }, error: "This edition supports RGB PDF export at slide size.", commands: [] },
     { cancel: true, result: { canceled: true }, commands: ["pick_save"] },
     { slides: [], error: "There are no slides to export.", commands: ["pick_save"] },
-    // The third slide is already with the host when the second one's failure is read.
-    { fail: "Timed out preparing the PDF.", error: "Timed out preparing the PDF.",
-      commands: ["pick_save", "export_pdf_part", "export_pdf_part", "export_pdf_part"] },
+    { fail: "Timed out preparing the PDF.", error: "Timed out preparing the PDF.", commands: ["pick_save", "export_pdf_part", "export_pdf_part"] },
   ];
   for (const item of cases) {
     let parts = 0;

@@ -22,8 +22,9 @@
   const RGB_ONLY = "This edition supports RGB PDF export at slide size.";
   const RUNTIME_OPTIONS = Object.freeze({ respectViewerSizing: false, customVideoPlayer: false });
   const SVG_NS = "http://www.w3.org/2000/svg";
-  // Slides the host prints at once for one PDF export (each in a hidden window of its own).
-  const PARTS_AT_ONCE = 2;
+  // Slides with the host at once for one PDF export (each in a hidden window of its own). Two at once
+  // measured slower on a loaded machine and cost a second web process, so one for now.
+  const PARTS_AT_ONCE = 1;
 
   window.TarvoSlidoraNativeExport = Object.freeze({
     prepare,
@@ -106,8 +107,8 @@
   }
 
   // The whole document as one PDF written where the user chooses: one part a slide from the host,
-  // merged in slide order. The next slides are laid out and sent while the host prints the ones before
-  // them, a few at a time. A one-slide document is written as the host printed it.
+  // merged in slide order as they come, up to PARTS_AT_ONCE with the host at a time, so the slides'
+  // HTML is never held all together. A one-slide document is written as the host printed it.
   async function pdf(project, title, spec = {}) {
     const options = isRecord(spec) ? spec : {};
     const printMarks = options.profile === "print" && (options.includeBleed === true || options.cropMarks === true);

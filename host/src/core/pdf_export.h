@@ -50,9 +50,9 @@ inline constexpr double kMaxPageMm = 2040;
 inline constexpr std::chrono::seconds kReadyTimeout{45};
 inline constexpr std::chrono::seconds kPrintTimeout{90};
 // How long a hidden window waits, loaded, for the next part before it is closed, and how many wait
-// at most (the editor has two parts printing at once).
+// at most (one for each part the editor has printing at once).
 inline constexpr std::chrono::seconds kParkedWindowIdle{10};
-inline constexpr std::size_t kParkedWindows = 2;
+inline constexpr std::size_t kParkedWindows = 1;
 
 inline constexpr const char* kWindowPage = "editor/export-presentation-native.html";
 inline constexpr const char* kWindowTitle = "Tarvo Slidora PDF";
