@@ -1,9 +1,9 @@
-// What the history remembers of each live part of the document (the document's head, and each slide
-// object) between commits: the text it was last written as, and a trace of every value and key it
-// held then. A part whose trace still matches is unchanged, so its text is reused and a commit costs
-// the walk over the document plus the parts that changed. A part also remembers the head text under
-// which it came out of the normaliser, if it did and has not changed since: undo can then keep it
-// as it is instead of normalising it again.
+// What the history remembers of each live part of the document (the document's head, each slide
+// object, and the parts the thumbnails and the search key their caches on) between commits: the text
+// it was last written as, and a trace of every value and key it held then. A part whose trace still
+// matches is unchanged, so its text is reused and a commit costs the walk over the document plus the
+// parts that changed. A part also remembers the head text under which it came out of the normaliser,
+// if it did and has not changed since: undo can then keep it as it is instead of normalising it again.
 
 // Marks in a trace; objects, so no document value can be mistaken for one.
 const HISTORY_TRACE_OBJECT = Object.freeze({ trace: "object" });
@@ -25,6 +25,15 @@ function historyPartRecord(part, isHead, normalisedHead, trusted) {
     historyRecords.set(part, record);
   }
   return historyNoteNormalised(record, normalisedHead);
+}
+
+// The text of any live part of the document (a slide, a master page, the settings), written again
+// only when the part changed since it was last asked for. What is drawn or searched from a part is
+// kept under this text: it changes with every edit, an undo included, and an unchanged part costs a
+// walk over its values instead of a serialisation. A slide shares its record with the history.
+function documentPartText(part) {
+  if (part === null || typeof part !== "object") return JSON.stringify(part === undefined ? null : part);
+  return historyPartRecord(part, false).text;
 }
 
 // A new document object that keeps the head of another takes over its record.

@@ -1,16 +1,20 @@
 // The slide list: one card per slide with its number, a live thumbnail, its name and its master page's
 // name, filtered by the search field; the page selection (one current slide and a set of selected
-// slides) with Ctrl and Shift; the current page's name in the status bar. A card's thumbnail scene
-// is kept while what it shows is unchanged, so a full render rebuilds only the cards of slides that
-// changed.
+// slides) with Ctrl and Shift; the current page's name in the status bar. Cards stay in the list from
+// pass to pass and only what changed on them is written: a card's thumbnail scene is drawn again only
+// when something it is drawn from changed, and a reorder moves the fewest cards it can.
 
 const THUMBNAIL_STRIPPED_CLASSES = Object.freeze(["context-object", "selected", "multi-selected", "group-selected", "locked", "path-node-editing"]);
 const THUMBNAIL_STRIPPED_PARTS = ".object-logic-badge, .resize-handle, .rotation-handle, .line-endpoint-handle, .crop-edge-handle, .path-node-editor, .gradient-edit-overlay";
 const THUMBNAIL_FAILURE_WARNING = "[Tarvo Slidora] Thumbnail object render failed; keeping slide thumbnail available.";
+// Parts of the document's head that no page shows: the view settings and the file's metadata.
+const THUMBNAIL_UNDRAWN_PARTS = Object.freeze(["slides", "master", "masterPages", "editor", "metadata"]);
 
-// slide id -> {key, scene}; the key is the text of everything the scene is drawn from.
-const slideThumbnailCache = new Map();
+// slide id -> {card, parts: {number, thumb, label, masterLabel}, key (the scene's key)}
+const slideCardCache = new Map();
 let slideThumbnailScaleRaf = 0;
+// The key of what every scene shares, kept as the same list while it is unchanged.
+let thumbnailSharedParts = [];
 
 function renderSlides() {
   const list = els.slidesList || document.getElementById("slidesList");
@@ -18,12 +22,12 @@ function renderSlides() {
   const scroll = { left: list.scrollLeft, top: list.scrollTop };
   const filter = documentText(pageFilter).trim().toLowerCase();
   const selected = new Set(pageSelectionIds());
-  const shared = thumbnailSharedKey();
+  const pass = { filter, selected, shared: thumbnailSharedKey(), editing: thumbnailEditingState() };
   const cards = [];
   project.slides.forEach((slide, index) => {
     const searchable = `${index + 1} ${documentText(slide.name)}`.toLowerCase();
     if (filter && !searchable.includes(filter)) return;
-    cards.push(buildSlideCard(slide, index, { filter, selected, shared }));
+    cards.push(syncSlideCard(slide, index, pass));
   });
   if (!cards.length) {
     const empty = document.createElement("div");
@@ -31,9 +35,9 @@ function renderSlides() {
     empty.textContent = ruleText("noPagesMatch", "No slides match the search.");
     cards.push(empty);
   }
-  list.replaceChildren(...cards);
+  arrangeChildren(list, cards);
   const living = new Set(project.slides.map((slide) => slide.id));
-  for (const slideId of slideThumbnailCache.keys()) if (!living.has(slideId)) slideThumbnailCache.delete(slideId);
+  for (const slideId of slideCardCache.keys()) if (!living.has(slideId)) slideCardCache.delete(slideId);
   list.scrollLeft = scroll.left;
   list.scrollTop = scroll.top;
   scheduleSlideThumbnailScales();
@@ -140,51 +144,82 @@ function bindSlideThumbnailScaling() {
 
 // ---- helpers
 
-function buildSlideCard(slide, index, { filter, selected, shared }) {
+// The slide's card, made once and brought up to date: its classes, attributes and texts are written
+// only where they differ, and the thumbnail only when its scene's key changed.
+function syncSlideCard(slide, index, pass) {
+  let entry = slideCardCache.get(slide.id);
+  if (!entry) {
+    entry = createSlideCard();
+    slideCardCache.set(slide.id, entry);
+  }
+  const { card, parts } = entry;
   const side = typeof pageSideForIndex === "function" ? pageSideForIndex(index) : "single";
-  const card = document.createElement("div");
-  card.className = "slide-card";
-  card.classList.toggle("active", slide.id === currentSlideId);
-  card.classList.toggle("page-selected", selected.has(slide.id));
-  if (side !== "single") card.classList.add(`page-side-${side}`);
-  card.dataset.slideId = slide.id;
-  card.dataset.pageSide = side;
-  card.tabIndex = 0;
-  card.setAttribute("role", "option");
-  card.setAttribute("aria-selected", selected.has(slide.id) ? "true" : "false");
+  const chosen = pass.selected.has(slide.id);
+  const classes = ["slide-card"];
+  if (slide.id === currentSlideId) classes.push("active");
+  if (chosen) classes.push("page-selected");
+  if (side !== "single") classes.push(`page-side-${side}`);
+  setIfChanged(card, "className", classes.join(" "));
+  setAttributeIfChanged(card, "data-slide-id", slide.id);
+  setAttributeIfChanged(card, "data-page-side", side);
+  setAttributeIfChanged(card, "aria-selected", chosen ? "true" : "false");
   const protectedDocument = Boolean(project.settings.protection && project.settings.protection.enabled);
-  card.draggable = !protectedDocument && !filter && selected.size <= 1;
-  card.title = filter ? ruleText("clearPageSearchToReorder", "Clear the slide search to reorder slides.")
-    : ruleText("slideReorderHelp", "Drag slides to change their order.");
-
-  const number = document.createElement("div");
-  number.className = "slide-number";
-  number.textContent = String(index + 1);
+  setIfChanged(card, "draggable", !protectedDocument && !pass.filter && pass.selected.size <= 1);
+  setIfChanged(card, "title", pass.filter ? ruleText("clearPageSearchToReorder", "Clear the slide search to reorder slides.")
+    : ruleText("slideReorderHelp", "Drag slides to change their order."));
+  setIfChanged(parts.number, "textContent", String(index + 1));
+  setIfChanged(parts.label, "textContent", documentText(slide.name));
   const master = assignedMasterPage(slide);
-  const label = document.createElement("div");
-  label.className = "slide-label";
-  label.textContent = documentText(slide.name);
-  const masterLabel = document.createElement("span");
-  masterLabel.className = "slide-master-label";
-  masterLabel.textContent = master ? documentText(master.name) : ruleText("none", "None");
-  masterLabel.title = `Master: ${masterLabel.textContent}`;
-  card.append(number, slideThumbnail(slide, index, master, shared), label, masterLabel);
+  setIfChanged(parts.masterLabel, "textContent", master ? documentText(master.name) : ruleText("none", "None"));
+  setIfChanged(parts.masterLabel, "title", `Master: ${parts.masterLabel.textContent}`);
+  const key = pageSceneKey(slide, index, master, pass);
+  if (!samePageSceneKey(entry.key, key)) {
+    const thumb = slideThumbnail(slide, index, master);
+    card.replaceChild(thumb, parts.thumb);
+    parts.thumb = thumb;
+  }
+  entry.key = key;
   return card;
 }
 
-function slideThumbnail(slide, index, master, shared) {
+function createSlideCard() {
+  const card = document.createElement("div");
+  card.tabIndex = 0;
+  card.setAttribute("role", "option");
+  const parts = {
+    number: document.createElement("div"),
+    thumb: document.createElement("div"),
+    label: document.createElement("div"),
+    masterLabel: document.createElement("span"),
+  };
+  parts.number.className = "slide-number";
+  parts.thumb.className = "slide-thumb";
+  parts.label.className = "slide-label";
+  parts.masterLabel.className = "slide-master-label";
+  card.append(parts.number, parts.thumb, parts.label, parts.masterLabel);
+  return { card, parts, key: null };
+}
+
+function slideThumbnail(slide, index, master) {
   const thumb = document.createElement("div");
   thumb.className = "slide-thumb";
   paintThumbnailBox(thumb, slide.background);
-  const key = `${shared}|${index}|${JSON.stringify(slide)}|${master ? JSON.stringify(master) : ""}`;
-  const cached = slideThumbnailCache.get(slide.id);
-  let scene = cached && cached.key === key ? cached.scene : null;
-  if (!scene) {
-    scene = pageThumbnailScene(slide, index, master);
-    slideThumbnailCache.set(slide.id, { key, scene });
-  }
-  thumb.append(scene);
+  thumb.append(pageThumbnailScene(slide, index, master));
   return thumb;
+}
+
+// What a page's scene is drawn from, as a list compared item by item (each text is kept as the same
+// string while its part is unchanged, so comparing costs next to nothing): what all pages share, the
+// page's position, the slide, its master page, the slices its linked text frames show, and the edit
+// state of any of its objects that is being edited.
+function pageSceneKey(slide, index, master, pass = { shared: thumbnailSharedKey(), editing: thumbnailEditingState() }) {
+  const layers = master ? [slide.objects, master.objects, master.topObjects] : [slide.objects];
+  return [pass.shared, index, documentPartText(slide), master ? documentPartText(master) : "",
+    linkedFrameSlices(layers), editingStateOn(layers, pass.editing)];
+}
+
+function samePageSceneKey(first, second) {
+  return Array.isArray(first) && first.length === second.length && first.every((part, index) => part === second[index]);
 }
 
 // A page-size scene with the page's five layers, as the canvas stacks them.
@@ -206,11 +241,49 @@ function appendPageLayers(scene, slide, index, master) {
   if (master) appendThumbnailScope(scene, visibleMasterObjectsForSlide(master, slide, "masterTop"), CANVAS_LAYER_BASES.masterTop, index);
 }
 
-// What every scene depends on besides its own slide and master: the settings (page size, typography,
-// layout) and the language.
+// What every scene depends on besides its own slide and master: the language, and every part of the
+// document's head that a page can show (the settings with the page size and typography, the styles,
+// the assets, ...).
 function thumbnailSharedKey() {
   const language = typeof document !== "undefined" ? document.documentElement.lang : "";
-  return `${language}|${JSON.stringify(project.settings)}`;
+  const parts = [language];
+  for (const [name, value] of Object.entries(project)) {
+    if (!THUMBNAIL_UNDRAWN_PARTS.includes(name)) parts.push(name, documentPartText(value));
+  }
+  if (!samePageSceneKey(thumbnailSharedParts, parts)) thumbnailSharedParts = parts;
+  return thumbnailSharedParts;
+}
+
+// The objects being edited, which their views draw differently (an editable surface, a crop, a cell
+// selection): a scene holding one of them is drawn again when the edit starts, changes or ends.
+function thumbnailEditingState() {
+  const cellEdit = ruleIsRecord(tableCellEdit) ? tableCellEdit : null;
+  const cellSelection = ruleIsRecord(tableCellSelection) ? tableCellSelection : null;
+  const ids = new Set([inlineTextEditId, shapeTextEditId, flowchartTextEditId, imageCropEditId, pathEditId,
+    cellEdit && cellEdit.objectId, cellSelection && cellSelection.objectId].filter(Boolean));
+  return { ids, text: ids.size ? JSON.stringify([[...ids], cellEdit, cellSelection]) : "" };
+}
+
+function editingStateOn(layers, editing) {
+  if (!editing.ids.size) return "";
+  const shown = layers.some((objects) => Array.isArray(objects) && objects.some((object) => ruleIsRecord(object) && editing.ids.has(object.id)));
+  return shown ? editing.text : "";
+}
+
+// A linked frame shows the slice of its story that the layout gave it, which changes with the other
+// frames of the story, on this page or elsewhere.
+function linkedFrameSlices(layers) {
+  const slices = [];
+  for (const objects of layers) {
+    if (!Array.isArray(objects)) continue;
+    for (const object of objects) {
+      const content = ruleIsRecord(object) && object.type === "text" && ruleIsRecord(object.content) ? object.content : null;
+      if (!content || !(content.prevFrameId || content.nextFrameId)) continue;
+      const slice = typeof dtpTextInfo === "function" ? dtpTextInfo(object) : null;
+      slices.push(object.id, slice && typeof slice.html === "string" ? slice.html : "");
+    }
+  }
+  return slices.join("\u0000");
 }
 
 function paintThumbnailBox(box, rawBackground) {
@@ -232,7 +305,49 @@ function fitThumbnailScene(scene) {
   if (!box || !box.clientWidth || !box.clientHeight) return;
   const width = Math.max(1, ruleNumber(scene.dataset.projectWidth, pageWidth()));
   const height = Math.max(1, ruleNumber(scene.dataset.projectHeight, pageHeight()));
-  scene.style.transform = `scale(${box.clientWidth / width}, ${box.clientHeight / height})`;
+  setIfChanged(scene.style, "transform", `scale(${box.clientWidth / width}, ${box.clientHeight / height})`);
+}
+
+// Puts `nodes` into `parent` in this order and removes every other child. The nodes already in order
+// relative to each other (the longest such run) stay where they are, so moving one slide moves one
+// card: a card taken out and put back is laid out again with its whole scene.
+function arrangeChildren(parent, nodes) {
+  const wanted = new Map(nodes.map((node, index) => [node, index]));
+  for (const node of [...parent.childNodes]) if (!wanted.has(node)) node.remove();
+  const staying = new Set(longestIncreasingRun([...parent.childNodes].map((node) => wanted.get(node))));
+  let next = null;
+  for (let index = nodes.length - 1; index >= 0; index -= 1) {
+    if (!staying.has(index)) parent.insertBefore(nodes[index], next);
+    next = nodes[index];
+  }
+}
+
+// The values of the longest strictly increasing subsequence of a list of numbers.
+function longestIncreasingRun(values) {
+  const tails = [];
+  const previous = [];
+  values.forEach((value, position) => {
+    let low = 0;
+    let high = tails.length;
+    while (low < high) {
+      const middle = (low + high) >> 1;
+      if (values[tails[middle]] < value) low = middle + 1;
+      else high = middle;
+    }
+    previous[position] = low > 0 ? tails[low - 1] : -1;
+    tails[low] = position;
+  });
+  const run = [];
+  for (let position = tails.length ? tails[tails.length - 1] : -1; position >= 0; position = previous[position]) run.unshift(values[position]);
+  return run;
+}
+
+function setIfChanged(target, name, value) {
+  if (target[name] !== value) target[name] = value;
+}
+
+function setAttributeIfChanged(element, name, value) {
+  if (element.getAttribute(name) !== value) element.setAttribute(name, value);
 }
 
 function slideCardById(slideId) {

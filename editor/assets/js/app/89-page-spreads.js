@@ -7,7 +7,7 @@ const COLUMN_FRAME_MIN_WIDTH = 20;
 const COLUMN_FRAME_MIN_HEIGHT = 24;
 
 // The companion page's scene, kept while what it shows is unchanged.
-let spreadCompanionCache = { key: "", scene: null };
+let spreadCompanionCache = { key: null, scene: null };
 
 function pageLayoutSettings() {
   const layout = project && ruleIsRecord(project.settings.pageLayout) ? project.settings.pageLayout : {};
@@ -279,8 +279,8 @@ function companionFrame(slide, index, side) {
 
 function companionScene(slide, index) {
   const master = assignedMasterPage(slide);
-  const key = `${thumbnailSharedKey()}|${index}|${JSON.stringify(slide)}|${master ? JSON.stringify(master) : ""}`;
-  if (spreadCompanionCache.key !== key || !spreadCompanionCache.scene) {
+  const key = pageSceneKey(slide, index, master);
+  if (!samePageSceneKey(spreadCompanionCache.key, key) || !spreadCompanionCache.scene) {
     const scene = pageThumbnailScene(slide, index, master);
     scene.classList.add("spread-companion-scene");
     spreadCompanionCache = { key, scene };

@@ -7,6 +7,8 @@ let presentationSearchController = null;
 let presentationSearchLastHit = null;
 let presentationSearchPanelBound = false;
 let presentationSearchQuiet = false;
+// slide -> {text and objects (the slide's text and object list when its entries were gathered), entries}
+const presentationSearchSlideEntries = new WeakMap();
 
 function findTextInProject() {
   return openPresentationSearchDialog("find");
@@ -37,23 +39,7 @@ function presentationSearchEntries(options = {}) {
   if (!project) return [];
   const slides = ruleIsRecord(options) && options.scope === "current" ? [currentSlide()].filter(Boolean) : project.slides;
   const entries = [];
-  for (const slide of slides) {
-    entries.push({
-      id: `slide:${slide.id}`, text: documentText(slide.name), slideId: slide.id, kind: "slide",
-      replace: (query, replacement, settings) => {
-        const result = replaceSearchText(documentText(slide.name), query, replacement, settings);
-        if (result.count) slide.name = result.text;
-        return { count: result.count };
-      },
-    });
-    for (const object of slide.objects) {
-      if (object.type === "text" && storyRootOf(object) !== object) continue;
-      entries.push({
-        id: `object:${slide.id}:${object.id}`, text: objectSearchText(object), slideId: slide.id, objectId: object.id, kind: "object",
-        replace: (query, replacement, settings) => replaceObjectSearchText(object, query, replacement, settings),
-      });
-    }
-  }
+  for (const slide of slides) entries.push(...slideSearchEntries(slide));
   return entries;
 }
 
@@ -251,6 +237,49 @@ function goToSlideDialog() {
 }
 
 // ---- helpers
+
+// The entries of one slide, kept while the slide and its objects are unchanged (the entries replace
+// inside those very objects), so stepping through the hits does not gather the whole presentation
+// again. A slide holding a frame of a story whose root is on another slide is gathered every time:
+// whether that frame is searched depends on the other slide.
+function slideSearchEntries(slide) {
+  const text = documentPartText(slide);
+  const kept = presentationSearchSlideEntries.get(slide);
+  if (kept && kept.text === text && kept.objects.length === slide.objects.length
+    && kept.objects.every((object, index) => object === slide.objects[index])) return kept.entries;
+  let standalone = true;
+  const entries = [{
+    id: `slide:${slide.id}`, text: documentText(slide.name), slideId: slide.id, kind: "slide",
+    replace: (query, replacement, settings) => {
+      const result = replaceSearchText(documentText(slide.name), query, replacement, settings);
+      if (result.count) slide.name = result.text;
+      return { count: result.count };
+    },
+  }];
+  for (const object of slide.objects) {
+    const root = object.type === "text" ? namedStoryRoot(object) : "";
+    if (root && slide.objects.some((other) => other.id === root && other.type === "text")) continue;
+    if (root) {
+      standalone = false;
+      if (storyRootOf(object) !== object) continue;
+    }
+    entries.push({
+      id: `object:${slide.id}:${object.id}`, text: objectSearchText(object), slideId: slide.id, objectId: object.id, kind: "object",
+      replace: (query, replacement, settings) => replaceObjectSearchText(object, query, replacement, settings),
+    });
+  }
+  if (standalone) presentationSearchSlideEntries.set(slide, { text, objects: [...slide.objects], entries });
+  else presentationSearchSlideEntries.delete(slide);
+  return entries;
+}
+
+// The id of the story root a frame names other than itself, or "". Object ids are unique in a
+// document, so a root found on the frame's own slide is the root; only one named elsewhere needs the
+// whole document looked through.
+function namedStoryRoot(object) {
+  const root = ruleIsRecord(object.content) ? object.content.storyRootId : "";
+  return typeof root === "string" && root !== object.id ? root : "";
+}
 
 function presentationSearchField(id) {
   const field = document.getElementById(id);

@@ -49,6 +49,9 @@ ui.replaceTextSearch = function replaceTextSearch(text, query, replacement, opti
 
 ui.createSearchReplaceController = function createSearchReplaceController(options = {}) {
   const state = { cursor: -1, signature: "" };
+  // The ranges found in each entry text for the last query: a step looks again only at texts that
+  // changed since, so stepping through a large unchanged document stays cheap.
+  const known = { identity: "", ranges: new Map() };
   const entries = (settings) => {
     const list = typeof options.getEntries === "function" ? options.getEntries(settings) : [];
     return (Array.isArray(list) ? list : []).map((entry, index) => {
@@ -59,7 +62,21 @@ ui.createSearchReplaceController = function createSearchReplaceController(option
       return copy;
     });
   };
-  const matches = (query, settings) => entries(settings).flatMap((entry) => ui.searchTextRanges(entry.text, query, settings).map((range) => ({ entry, range })));
+  const matches = (query, settings) => {
+    const identity = rangeIdentity(query, settings);
+    const before = known.identity === identity ? known.ranges : new Map();
+    const ranges = new Map();
+    const found = [];
+    for (const entry of entries(settings)) {
+      let inText = ranges.get(entry.text) || before.get(entry.text);
+      if (!inText) inText = ui.searchTextRanges(entry.text, query, settings);
+      ranges.set(entry.text, inText);
+      for (const range of inText) found.push({ entry, range });
+    }
+    known.identity = identity;
+    known.ranges = ranges;
+    return found;
+  };
   const signature = (query, settings) => JSON.stringify([
     String(query ?? ""), settings.matchCase === true || settings.caseSensitive === true,
     settings.wholeWords === true || settings.wholeWord === true, String(settings.scope ?? ""),
@@ -77,7 +94,7 @@ ui.createSearchReplaceController = function createSearchReplaceController(option
       state.signature = identity;
     }
     state.cursor = direction === "forward" ? (state.cursor + 1) % found.length : (state.cursor - 1 + found.length) % found.length;
-    const hit = { ...found[state.cursor], index: state.cursor, total: found.length };
+    const hit = { entry: found[state.cursor].entry, range: { ...found[state.cursor].range }, index: state.cursor, total: found.length };
     if (typeof options.onSelect === "function") options.onSelect(hit, settings);
     return hit;
   };
@@ -116,6 +133,14 @@ ui.createSearchReplaceController = function createSearchReplaceController(option
 };
 
 // ---- helpers
+
+// Everything the ranges of a text depend on besides the text: the query, the two options, and the
+// language that case folding follows.
+function rangeIdentity(query, settings) {
+  const lang = settings.locale || (kitHasDom() ? document.documentElement.lang || "" : "");
+  return JSON.stringify([String(query ?? ""), settings.matchCase === true || settings.caseSensitive === true,
+    settings.wholeWords === true || settings.wholeWord === true, String(lang)]);
+}
 
 function identityFold(text) {
   const starts = [];
