@@ -22,7 +22,7 @@ function renderSlides() {
   const scroll = { left: list.scrollLeft, top: list.scrollTop };
   const filter = documentText(pageFilter).trim().toLowerCase();
   const selected = new Set(pageSelectionIds());
-  const pass = { filter, selected, shared: thumbnailSharedKey(), editing: thumbnailEditingState() };
+  const pass = { filter, selected, ...thumbnailPass() };
   const cards = [];
   project.slides.forEach((slide, index) => {
     const searchable = `${index + 1} ${documentText(slide.name)}`.toLowerCase();
@@ -212,10 +212,17 @@ function slideThumbnail(slide, index, master) {
 // string while its part is unchanged, so comparing costs next to nothing): what all pages share, the
 // page's position, the slide, its master page, the slices its linked text frames show, and the edit
 // state of any of its objects that is being edited.
-function pageSceneKey(slide, index, master, pass = { shared: thumbnailSharedKey(), editing: thumbnailEditingState() }) {
+function pageSceneKey(slide, index, master, pass = thumbnailPass()) {
   const layers = master ? [slide.objects, master.objects, master.topObjects] : [slide.objects];
-  return [pass.shared, index, documentPartText(slide), master ? documentPartText(master) : "",
+  if (master && !pass.masterTexts.has(master)) pass.masterTexts.set(master, documentPartText(master));
+  return [pass.shared, index, documentPartText(slide), master ? pass.masterTexts.get(master) : "",
     linkedFrameSlices(layers), editingStateOn(layers, pass.editing)];
+}
+
+// What one pass over the pages works out once: the shared key, the edit state, and the text of each
+// master page (most slides share one).
+function thumbnailPass() {
+  return { shared: thumbnailSharedKey(), editing: thumbnailEditingState(), masterTexts: new Map() };
 }
 
 function samePageSceneKey(first, second) {

@@ -257,6 +257,7 @@ function slideSearchEntries(slide) {
     },
   }];
   for (const object of slide.objects) {
+    // Object ids are unique in a document: a root found on the frame's own slide is its root.
     const root = object.type === "text" ? namedStoryRoot(object) : "";
     if (root && slide.objects.some((other) => other.id === root && other.type === "text")) continue;
     if (root) {
@@ -271,14 +272,6 @@ function slideSearchEntries(slide) {
   if (standalone) presentationSearchSlideEntries.set(slide, { text, objects: [...slide.objects], entries });
   else presentationSearchSlideEntries.delete(slide);
   return entries;
-}
-
-// The id of the story root a frame names other than itself, or "". Object ids are unique in a
-// document, so a root found on the frame's own slide is the root; only one named elsewhere needs the
-// whole document looked through.
-function namedStoryRoot(object) {
-  const root = ruleIsRecord(object.content) ? object.content.storyRootId : "";
-  return typeof root === "string" && root !== object.id ? root : "";
 }
 
 function presentationSearchField(id) {

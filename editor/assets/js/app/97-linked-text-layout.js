@@ -12,8 +12,7 @@ const DTP_STORY_STRIPPERS = Object.freeze({
 function refreshDtpTextLayout() {
   const flow = dtpTextFlow();
   try {
-    const slices = flow && project ? flow.layoutAll(project) : new Map();
-    dtpTextLayoutCache = slices instanceof Map ? slices : new Map();
+    dtpTextLayoutCache = flow && project ? linkedStorySlices(flow) : new Map();
   } catch (error) {
     console.warn("Tarvo Slidora: linked text layout failed", error);
     dtpTextLayoutCache = new Map();
@@ -41,13 +40,23 @@ function refreshDtpStoryLayout(objectOrRootId) {
 }
 
 function dtpTextInfo(object) {
-  return object && dtpTextLayoutCache.has(object.id) ? dtpTextLayoutCache.get(object.id) : null;
+  if (!object) return null;
+  if (!dtpTextLayoutCache.has(object.id) && singleFrameStory(object)) layOutSingleFrame(object);
+  return dtpTextLayoutCache.has(object.id) ? dtpTextLayoutCache.get(object.id) : null;
 }
 
+// A frame that names no other root shares nothing with another frame, so its own style is its
+// effective style, without looking through the whole document for its root.
 function dtpEffectiveTextStyle(object) {
   const flow = dtpTextFlow();
   if (!object) return {};
-  return flow && project ? flow.effectiveTextStyle(project, object) : { ...(object.style || {}) };
+  return flow && project && namedStoryRoot(object) ? flow.effectiveTextStyle(project, object) : { ...(object.style || {}) };
+}
+
+// The id of the story root a frame names other than itself, or "" when the frame is its own root.
+function namedStoryRoot(object) {
+  const root = ruleIsRecord(object.content) ? object.content.storyRootId : "";
+  return typeof root === "string" && root !== object.id ? root : "";
 }
 
 function dtpStoryRootObject(object) {
@@ -183,6 +192,33 @@ function runDtpFlowAction(action, object, targetId) {
 }
 
 // ---- helpers
+
+// The slices of every story that links frames, laid out on each pass. A frame on its own is laid out
+// only when its slice is asked for (its overset port): measuring every single frame of a large deck
+// on every pass is what made the whole editor's redraw slow.
+function linkedStorySlices(flow) {
+  const slices = new Map();
+  for (const frames of flow.storyFrames(project)) {
+    if (frames.length === 1 && singleFrameStory(frames[0])) continue;
+    for (const [id, slice] of flow.layoutChain(project, frames)) slices.set(id, slice);
+  }
+  return slices;
+}
+
+function singleFrameStory(object) {
+  const content = ruleIsRecord(object.content) ? object.content : {};
+  return object.type === "text" && !content.prevFrameId && !content.nextFrameId && !content.textPathTargetId;
+}
+
+function layOutSingleFrame(object) {
+  const flow = dtpTextFlow();
+  if (!flow || !project) return;
+  try {
+    for (const [id, slice] of flow.layoutChain(project, [object])) dtpTextLayoutCache.set(id, slice);
+  } catch (error) {
+    console.warn("Tarvo Slidora: linked text layout failed", error);
+  }
+}
 
 function dtpTextFlow() {
   const flow = typeof window !== "undefined" ? window.TarvoDtpTextFlow : null;
