@@ -1,7 +1,7 @@
 "use strict";
 // Find and replace across the presentation in jsdom: what is searched (visible text only), replacing
-// inside rich text, tables, charts and web objects, stepping and replacing through the panel, going
-// to a slide, and replacing a font everywhere.
+// inside rich text, tables, charts and web objects, stepping and replacing through the panel, steps
+// after edits that equal a fresh search, going to a slide, and replacing a font everywhere.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { loadEditorApp } = require("./support/editor-app");
@@ -121,6 +121,51 @@ test("the panel steps with wrap-around, replaces the current hit and goes on aft
   assert.deepEqual(app.toasts.at(-1), { message: "Replace All: 3", kind: "success" });
   doc.getElementById("presentationFindInput").dispatchEvent(new app.window.KeyboardEvent("keydown", { key: "Escape", bubbles: true }));
   assert.equal(doc.getElementById("presentationFindPanel").classList.contains("hidden"), true);
+});
+
+// A second editor that opens a copy of the document and searches it from nothing: what any search of
+// the same document must find, [entry id, start, end] a hit.
+const oracle = loadEditorApp({ scripts: ["editor/assets/js/tarvo-office/tarvo-ui.js", "editor/assets/js/dtp-text-flow.js"] });
+const freshHits = (query) => JSON.parse(oracle.run(`loadProjectData(value.documentData);
+  JSON.stringify(presentationSearchEntries({}).flatMap((entry) => TarvoUI.searchTextRanges(entry.text, value.query, {})
+    .map((range) => [entry.id, range.start, range.end])))`, { documentData: run("project"), query }));
+
+test("after any edit a step finds what a fresh search finds, and replacing reaches the live objects", () => {
+  freshDeck([
+    [{ id: "a", type: "text", content: { html: "<p>Sava and Sava</p>" } }, { id: "t", type: "table", content: { rows: 1, columns: 2, cells: [["Sava", "x"]] } }],
+    [{ id: "b", type: "text", content: { html: "<p>stale Sava</p>", storyRootId: "a2", prevFrameId: "a2" } }],
+    [{ id: "a2", type: "text", content: { html: "<p>root Sava</p>", storyRootId: "a2", nextFrameId: "b" } }],
+  ]);
+  assert.equal(run("openPresentationSearchDialog('replace')"), true);
+  doc.getElementById("presentationFindInput").value = "Sava";
+  doc.getElementById("presentationReplaceInput").value = "Drava";
+  const step = () => {
+    const hit = run("presentationFindStep(1)");
+    return hit && [hit.entry.id, hit.range.start, hit.range.end, hit.index, hit.total];
+  };
+  step();
+  const edits = [
+    ["a frame's text typed, no history step yet", "project.slides[0].objects[0].content.html = '<p>Sava, Sava and Sava</p>'"],
+    ["a slide renamed", "project.slides[1].name = 'Sava slide'"],
+    ["the current hit replaced", "document.getElementById('presentationReplaceCurrent').click()"],
+    ["undone", "undo()"],
+    ["redone", "redo()"],
+    ["a table replaced by an equal object", "project.slides[0].objects[1] = JSON.parse(JSON.stringify(project.slides[0].objects[1]))"],
+    ["the root of a story on another slide deleted", "project.slides[2].objects = []"],
+    ["a slide deleted", "project.slides.splice(1, 1)"],
+  ];
+  for (const [what, edit] of edits) {
+    run(edit);
+    const expected = freshHits("Sava");
+    const hit = step();
+    assert.deepEqual(hit, [...expected[hit[3]], hit[3], expected.length], `${what}: the next step`);
+    run("resetPresentationSearch()");
+    assert.deepEqual(expected.map(() => step().slice(0, 3)), expected, `${what}: every hit in order`);
+  }
+  const replaceable = freshHits("Sava").length;
+  assert.equal(run("ensurePresentationSearchController().replaceAll('Sava', 'Drava', {})").count, replaceable);
+  assert.deepEqual(freshHits("Sava"), [], "replace all reached every live object");
+  assert.deepEqual(objectOf(0, "t").content.cells, [["Drava", "x"]]);
 });
 
 test("go to slide takes a number from 1 to the slide count and refuses anything else", async () => {

@@ -1,7 +1,8 @@
 "use strict";
 // The slide list on the editor page's fragments in jsdom: choosing pages with Ctrl and Shift, the
 // search filter, thumbnails that survive a failing object and are rebuilt only for changed slides,
-// the copy made for duplication and the current page's name.
+// kept cards that always equal a full rebuild, the copy made for duplication and the current page's
+// name.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { loadEditorApp } = require("./support/editor-app");
@@ -117,6 +118,75 @@ test("thumbnails show each page's objects, keep unchanged scenes and survive a f
   assert.equal(third.querySelectorAll(".thumbnail-render-object").length, 1, "the other object is still drawn");
   assert.equal(warnings[0][0], "[Tarvo Slidora] Thumbnail object render failed; keeping slide thumbnail available.");
   assert.deepEqual([warnings[0][1].id, warnings[0][1].type], ["broken", "shape"]);
+});
+
+// Every card as a full rebuild draws it: the kept cards are set aside, the list is drawn from nothing,
+// and the kept cards are put back for the next step.
+const rebuiltCards = () => run(`(() => {
+  const kept = new Map(slideCardCache);
+  slideCardCache.clear();
+  renderSlides();
+  const html = [...document.querySelectorAll("#slidesList .slide-card")].map((card) => card.outerHTML);
+  slideCardCache.clear();
+  for (const [slideId, entry] of kept) slideCardCache.set(slideId, entry);
+  renderSlides();
+  return html;
+})()`);
+
+test("kept cards show what a full rebuild shows after every kind of change, and only changed scenes are drawn again", () => {
+  slides(4);
+  // Opened as a file would be, so undo gives back the slides as they were drawn.
+  run(`const number = Object.assign(defaultObject("text"), { id: "page-number" });
+    number.content = { ...number.content, pageNumberField: true, html: "<p>#</p>" };
+    project.master.objects.push(number);
+    project.slides.forEach((slide, index) => slide.objects.push(Object.assign(defaultObject("shape"), { id: "shape-" + index, x: 100 + index })));
+    project.slides[3].masterPageId = "none";
+    loadProjectData(JSON.parse(JSON.stringify(project))); renderAll();`);
+  const ids = run("project.slides.map((slide) => slide.id)");
+  const sceneOf = (slideId) => doc.querySelector(`#slidesList .slide-card[data-slide-id="${slideId}"] .slide-thumb-scene`);
+  const changes = [
+    ["an object moved", "project.slides[1].objects[0].x += 40", [ids[1]]],
+    ["a slide's background", "project.slides[2].background = { ...project.slides[2].background, color: '#ff0000' }", [ids[2]]],
+    ["an object replaced by an equal copy", "project.slides[0].objects[0] = JSON.parse(JSON.stringify(project.slides[0].objects[0]))", []],
+    ["an object of the master page", "project.master.objects[0].x += 5", [ids[0], ids[1], ids[2]]],
+    ["the master page renamed", "project.master.name = 'B-Master'", [ids[0], ids[1], ids[2]]],
+    ["typography defaults", "project.settings.typographyDefaults = { ...typographyDefaults(), color: '#123456' }", ids],
+    ["slides reordered", "project.slides.unshift(project.slides.splice(2, 1)[0])", [ids[0], ids[1], ids[2]]],
+    ["a text frame edited inline", "inlineTextEditId = 'page-number'", [ids[0], ids[1], ids[2]]],
+    ["the inline edit ended", "inlineTextEditId = ''", [ids[0], ids[1], ids[2]]],
+    ["another object moved", "project.slides[3].objects[0].y += 30", [ids[3]]],
+    ["the change undone", "undo()", [ids[3]]],
+    ["and redone", "redo()", [ids[3]]],
+    ["a slide deleted, moving the later page numbers", "project.slides.splice(1, 1)", ids],
+  ];
+  for (const [what, change, redrawn] of changes) {
+    const before = new Map(ids.map((slideId) => [slideId, sceneOf(slideId)]));
+    run(`${change}; commitHistory(); renderAll()`);
+    const cached = cards().map((card) => card.outerHTML);
+    assert.deepEqual(cached, rebuiltCards(), `${what}: the cards equal a rebuild`);
+    for (const slideId of run("project.slides.map((slide) => slide.id)")) {
+      if (!redrawn.includes(slideId)) assert.ok(sceneOf(slideId) === before.get(slideId), `${what}: slide ${slideId} keeps its scene`);
+    }
+  }
+  const numbers = cards().map((card) => card.querySelector('.thumbnail-render-object[data-object-id="page-number"]')?.textContent);
+  assert.deepEqual(numbers, ["1", "2", undefined], "page numbers follow the order; the slide without a master has none");
+});
+
+test("a reorder moves only the card that moved and draws no scene again", () => {
+  const ids = slides(6);
+  const kept = cards();
+  const scenes = [...kept.slice(1), kept[0]].map((card) => card.querySelector(".slide-thumb-scene"));
+  let moves = 0;
+  const list = doc.getElementById("slidesList");
+  const insert = list.insertBefore.bind(list);
+  list.insertBefore = (node, next) => { moves += 1; return insert(node, next); };
+  run("reorderSlides(value.source, value.target, true); renderSlides()", { source: ids[0], target: ids[5] });
+  delete list.insertBefore;
+  assert.deepEqual(cards().map((card) => card.dataset.slideId), [...ids.slice(1), ids[0]]);
+  assert.deepEqual(cards().map((card) => card.querySelector(".slide-number").textContent), ["1", "2", "3", "4", "5", "6"]);
+  assert.ok(cards().every((card) => kept.includes(card)), "the same card elements");
+  assert.deepEqual(cards().map((card) => card.querySelector(".slide-thumb-scene")), scenes, "no page shows its number, so no scene depends on its place");
+  assert.equal(moves, 1);
 });
 
 test("a duplicated slide gets fresh ids and its animation follows the copies", () => {

@@ -77,6 +77,31 @@ test("the controller: wrapping cursor, a new identity restarts, backward starts 
   assert.ok(selected.includes("7:0:1/2"), "object entries keep their fields and id as text");
 });
 
+test("the controller's hits follow texts that change between steps, and the language case folding follows", () => {
+  const { ui, window } = page();
+  const texts = ["a", "b a", "c"];
+  const controller = ui.createSearchReplaceController({ getEntries: () => texts.map((text, index) => ({ id: `e${index}`, text })) });
+  const hit = (found) => found && [found.entry.id, found.range.start, found.index, found.total];
+  assert.deepEqual(hit(controller.findNext("a")), ["e0", 0, 0, 2]);
+  texts[2] = "a c a";
+  assert.deepEqual(hit(controller.findNext("a")), ["e1", 2, 1, 4], "a text that gained hits counts them at once");
+  texts[1] = "b";
+  assert.deepEqual(hit(controller.findNext("a")), ["e2", 4, 2, 3], "a text that lost its hit drops it");
+  texts[0] = texts[1] = texts[2] = "a";
+  assert.deepEqual(hit(controller.findNext("a")), ["e0", 0, 0, 3], "equal texts each keep their own hit");
+  assert.equal(controller.count("A"), 3);
+  const found = controller.findNext("a");
+  found.range.start = 99;
+  assert.equal(controller.findNext("a").range.start, 0, "a hit's range is the caller's own copy");
+
+  texts.splice(0, 3, "DİYARBAKIR");
+  window.document.documentElement.lang = "en";
+  assert.equal(controller.count("diyarbakır"), 0, "outside Turkish, İ and I do not fold to i and ı");
+  window.document.documentElement.lang = "tr";
+  assert.equal(controller.count("diyarbakır"), 1, "the same query in Turkish finds it");
+  window.document.documentElement.lang = "en";
+});
+
 test("replace all: entries with setText or replace, one onChanged, and a replace that changes nothing keeps the cursor", () => {
   const { ui } = page();
   const texts = ["a b a", "b", "ab"];

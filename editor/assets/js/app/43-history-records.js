@@ -36,6 +36,13 @@ function documentPartText(part) {
   return historyPartRecord(part, false).text;
 }
 
+// Whether two lists hold the same items in the same order: a key made of part texts compares this way,
+// at next to no cost while each text is the very string it was.
+function sameItems(first, second) {
+  return Array.isArray(first) && Array.isArray(second) && first.length === second.length
+    && first.every((item, index) => item === second[index]);
+}
+
 // A new document object that keeps the head of another takes over its record.
 function historyAdoptRecord(part, from) {
   const record = historyRecords.get(from);

@@ -173,7 +173,7 @@ function syncSlideCard(slide, index, pass) {
   setIfChanged(parts.masterLabel, "textContent", master ? documentText(master.name) : ruleText("none", "None"));
   setIfChanged(parts.masterLabel, "title", `Master: ${parts.masterLabel.textContent}`);
   const key = pageSceneKey(slide, index, master, pass);
-  if (!samePageSceneKey(entry.key, key)) {
+  if (!sameItems(entry.key, key)) {
     const thumb = slideThumbnail(slide, index, master);
     card.replaceChild(thumb, parts.thumb);
     parts.thumb = thumb;
@@ -210,23 +210,24 @@ function slideThumbnail(slide, index, master) {
 
 // What a page's scene is drawn from, as a list compared item by item (each text is kept as the same
 // string while its part is unchanged, so comparing costs next to nothing): what all pages share, the
-// page's position, the slide, its master page, the slices its linked text frames show, and the edit
-// state of any of its objects that is being edited.
+// page's position when it shows a page number, the slide, its master page, the slices its linked text
+// frames show, and the edit state of any of its objects that is being edited.
+// A page whose key cannot be read (an object that fails to read) gets none and is drawn on every pass.
 function pageSceneKey(slide, index, master, pass = thumbnailPass()) {
   const layers = master ? [slide.objects, master.objects, master.topObjects] : [slide.objects];
-  if (master && !pass.masterTexts.has(master)) pass.masterTexts.set(master, documentPartText(master));
-  return [pass.shared, index, documentPartText(slide), master ? pass.masterTexts.get(master) : "",
-    linkedFrameSlices(layers), editingStateOn(layers, pass.editing)];
+  try {
+    if (master && !pass.masterTexts.has(master)) pass.masterTexts.set(master, documentPartText(master));
+    return [pass.shared, showsPageNumber(layers) ? index : -1, documentPartText(slide), master ? pass.masterTexts.get(master) : "",
+      linkedFrameSlices(layers), editingStateOn(layers, pass.editing)];
+  } catch {
+    return null;
+  }
 }
 
 // What one pass over the pages works out once: the shared key, the edit state, and the text of each
 // master page (most slides share one).
 function thumbnailPass() {
   return { shared: thumbnailSharedKey(), editing: thumbnailEditingState(), masterTexts: new Map() };
-}
-
-function samePageSceneKey(first, second) {
-  return Array.isArray(first) && first.length === second.length && first.every((part, index) => part === second[index]);
 }
 
 // A page-size scene with the page's five layers, as the canvas stacks them.
@@ -257,7 +258,7 @@ function thumbnailSharedKey() {
   for (const [name, value] of Object.entries(project)) {
     if (!THUMBNAIL_UNDRAWN_PARTS.includes(name)) parts.push(name, documentPartText(value));
   }
-  if (!samePageSceneKey(thumbnailSharedParts, parts)) thumbnailSharedParts = parts;
+  if (!sameItems(thumbnailSharedParts, parts)) thumbnailSharedParts = parts;
   return thumbnailSharedParts;
 }
 
@@ -269,6 +270,11 @@ function thumbnailEditingState() {
   const ids = new Set([inlineTextEditId, shapeTextEditId, flowchartTextEditId, imageCropEditId, pathEditId,
     cellEdit && cellEdit.objectId, cellSelection && cellSelection.objectId].filter(Boolean));
   return { ids, text: ids.size ? JSON.stringify([[...ids], cellEdit, cellSelection]) : "" };
+}
+
+function showsPageNumber(layers) {
+  return layers.some((objects) => Array.isArray(objects) && objects.some((object) => ruleIsRecord(object) && object.type === "text"
+    && ruleIsRecord(object.content) && object.content.pageNumberField === true));
 }
 
 function editingStateOn(layers, editing) {

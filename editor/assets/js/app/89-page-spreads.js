@@ -280,7 +280,7 @@ function companionFrame(slide, index, side) {
 function companionScene(slide, index) {
   const master = assignedMasterPage(slide);
   const key = pageSceneKey(slide, index, master);
-  if (!samePageSceneKey(spreadCompanionCache.key, key) || !spreadCompanionCache.scene) {
+  if (!sameItems(spreadCompanionCache.key, key) || !spreadCompanionCache.scene) {
     const scene = pageThumbnailScene(slide, index, master);
     scene.classList.add("spread-companion-scene");
     spreadCompanionCache = { key, scene };

@@ -7,6 +7,8 @@ let presentationSearchController = null;
 let presentationSearchLastHit = null;
 let presentationSearchPanelBound = false;
 let presentationSearchQuiet = false;
+// The last gathering: the slides it covered, the entry list of each, and all entries in order.
+let presentationSearchGathered = null;
 // slide -> {text and objects (the slide's text and object list when its entries were gathered), entries}
 const presentationSearchSlideEntries = new WeakMap();
 
@@ -35,12 +37,17 @@ function openPresentationSearchDialog(mode = "find") {
   return true;
 }
 
+// The same list as last time while no slide changed, which tells the search that its hits still hold.
 function presentationSearchEntries(options = {}) {
   if (!project) return [];
   const slides = ruleIsRecord(options) && options.scope === "current" ? [currentSlide()].filter(Boolean) : project.slides;
-  const entries = [];
-  for (const slide of slides) entries.push(...slideSearchEntries(slide));
-  return entries;
+  const last = presentationSearchGathered;
+  // Stepping quietly past hits changes nothing, so the last gathering holds without a look.
+  if (presentationSearchQuiet && last && sameItems(last.slides, slides)) return last.entries;
+  const lists = slides.map(slideSearchEntries);
+  if (last && sameItems(last.slides, slides) && sameItems(last.lists, lists)) return last.entries;
+  presentationSearchGathered = { slides: [...slides], lists, entries: Object.freeze(lists.flat()) };
+  return presentationSearchGathered.entries;
 }
 
 function ensurePresentationSearchController() {
@@ -245,8 +252,7 @@ function goToSlideDialog() {
 function slideSearchEntries(slide) {
   const text = documentPartText(slide);
   const kept = presentationSearchSlideEntries.get(slide);
-  if (kept && kept.text === text && kept.objects.length === slide.objects.length
-    && kept.objects.every((object, index) => object === slide.objects[index])) return kept.entries;
+  if (kept && kept.text === text && sameItems(kept.objects, slide.objects)) return kept.entries;
   let standalone = true;
   const entries = [{
     id: `slide:${slide.id}`, text: documentText(slide.name), slideId: slide.id, kind: "slide",

@@ -49,32 +49,38 @@ ui.replaceTextSearch = function replaceTextSearch(text, query, replacement, opti
 
 ui.createSearchReplaceController = function createSearchReplaceController(options = {}) {
   const state = { cursor: -1, signature: "" };
-  // The ranges found in each entry text for the last query: a step looks again only at texts that
-  // changed since, so stepping through a large unchanged document stays cheap.
-  const known = { identity: "", ranges: new Map() };
+  // What the last step worked out: the list `getEntries` gave and its copies, and for the last query the
+  // ranges found in each entry text and the hits. A step looks again only at texts that changed since;
+  // a provider that gives the very same list again says nothing changed, and the hits are kept whole.
+  const known = { list: null, copies: [], identity: "", ranges: new Map(), found: null };
   const entries = (settings) => {
     const list = typeof options.getEntries === "function" ? options.getEntries(settings) : [];
-    return (Array.isArray(list) ? list : []).map((entry, index) => {
+    if (Array.isArray(list) && list === known.list) return known.copies;
+    known.list = Array.isArray(list) ? list : null;
+    known.found = null;
+    known.copies = (Array.isArray(list) ? list : []).map((entry, index) => {
       if (entry === null || typeof entry !== "object") return { id: String(index), text: String(entry ?? "") };
       const copy = { ...entry, id: String(entry.id ?? index), text: String(entry.text ?? "") };
       if (typeof entry.setText === "function") copy.setText = entry.setText.bind(copy);
       if (typeof entry.replace === "function") copy.replace = entry.replace.bind(copy);
       return copy;
     });
+    return known.copies;
   };
   const matches = (query, settings) => {
+    const copies = entries(settings);
     const identity = rangeIdentity(query, settings);
+    if (known.found && known.identity === identity) return known.found;
     const before = known.identity === identity ? known.ranges : new Map();
     const ranges = new Map();
     const found = [];
-    for (const entry of entries(settings)) {
+    for (const entry of copies) {
       let inText = ranges.get(entry.text) || before.get(entry.text);
       if (!inText) inText = ui.searchTextRanges(entry.text, query, settings);
       ranges.set(entry.text, inText);
       for (const range of inText) found.push({ entry, range });
     }
-    known.identity = identity;
-    known.ranges = ranges;
+    Object.assign(known, { identity, ranges, found });
     return found;
   };
   const signature = (query, settings) => JSON.stringify([

@@ -1,0 +1,80 @@
+"use strict";
+// What the editor keeps between passes on the served editor page in Chromium, checked against real
+// pointer and key input: a slide card keeps its thumbnail until its slide changes and follows a drag
+// and its undo, and Find Next after typing into a frame and after undo finds what is there now.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { startBrowser } = require("./support/browser");
+const { openDeck } = require("./support/deck");
+
+function keptDeck() {
+  const slide = (index) => ({
+    id: `s${index}`, name: `Slide ${index + 1}`,
+    objects: [
+      { id: `text-${index}`, type: "text", x: 80, y: 80, width: 500, height: 80, rotation: 0, z: 1, content: { html: `<p>Sava ${index + 1}</p>` } },
+      { id: `box-${index}`, type: "shape", x: 700, y: 300, width: 160, height: 120, rotation: 0, z: 2, content: { shapeType: "rectangle", text: "" } },
+    ],
+  });
+  return { projectType: "presentation", metadata: { title: "Kept views" }, settings: { width: 1280, height: 720 }, slides: [0, 1, 2, 3].map(slide) };
+}
+
+// Each card's scene with the mark it was given, and where the first slide's box is drawn in its thumbnail.
+const thumbnails = (page) => page.evaluate(() => [...document.querySelectorAll("#slidesList .slide-card")].map((card) => {
+  const scene = card.querySelector(".slide-thumb-scene");
+  const box = scene.querySelector(".thumbnail-render-object.object-shape");
+  return { slide: card.dataset.slideId, mark: scene.dataset.testMark || "", left: box ? box.style.left : "" };
+}));
+const markScenes = (page) => page.evaluate(() => document.querySelectorAll("#slidesList .slide-thumb-scene").forEach((scene, index) => {
+  scene.dataset.testMark = String(index);
+}));
+const status = (page) => page.locator("#presentationFindStatus").textContent();
+
+test("kept thumbnails and search entries follow every change in Chromium", async (t) => {
+  const browser = await startBrowser();
+  t.after(() => browser.close());
+  const page = await openDeck(browser, keptDeck(), { objects: 2 });
+
+  await t.test("a drag redraws its own card's thumbnail only, and undo puts it back", async () => {
+    await markScenes(page);
+    const view = await page.locator('#canvas .canvas-object[data-object-id="box-0"]').boundingBox();
+    const from = { x: view.x + view.width / 2, y: view.y + view.height / 2 };
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    await page.mouse.move(from.x + 60, from.y + 10, { steps: 4 });
+    await page.mouse.up();
+    await page.waitForFunction(() => window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects[1].x !== 700);
+    const moved = await page.evaluate(() => window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects[1].x);
+    const after = await thumbnails(page);
+    assert.deepEqual(after.map((card) => card.mark), ["", "1", "2", "3"], "only the dragged slide's scene is new");
+    assert.equal(after[0].left, `${moved}px`);
+
+    await page.evaluate(() => window.TarvoSlidesEditor.execute("undo"));
+    await page.waitForFunction(() => window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects[1].x === 700);
+    const undone = await thumbnails(page);
+    assert.equal(undone[0].left, "700px");
+    assert.deepEqual(undone.slice(1).map((card) => card.mark), ["1", "2", "3"]);
+  });
+
+  await t.test("Find Next after typing into a frame and after undo counts what is there now", async () => {
+    await page.evaluate(() => window.TarvoSlidesEditor.execute("search"));
+    await page.waitForFunction(() => document.activeElement && document.activeElement.id === "presentationFindInput");
+    await page.keyboard.type("Sava");
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => document.getElementById("presentationFindStatus").textContent === "1 / 4");
+
+    const frame = await page.locator('#canvas .canvas-object[data-object-id="text-0"]').boundingBox();
+    await page.mouse.dblclick(frame.x + 20, frame.y + 20);
+    await page.waitForFunction(() => document.activeElement && document.activeElement.classList.contains("inline-text-editing"));
+    await page.keyboard.press("End");
+    await page.keyboard.type(" Sava");
+    await page.waitForFunction(() => window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects[0].content.text.endsWith(" Sava"));
+    await page.locator("#presentationFindNext").click();
+    assert.match(await status(page), / \/ 5$/);
+
+    await page.evaluate(() => window.TarvoSlidesEditor.execute("undo"));
+    await page.waitForFunction(() => !window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects[0].content.text.endsWith(" Sava"));
+    await page.locator("#presentationFindNext").click();
+    assert.match(await status(page), / \/ 4$/);
+    assert.deepEqual(page.problems, []);
+  });
+});
