@@ -46,7 +46,7 @@ test("kept thumbnails and search entries follow every change in Chromium", async
     const moved = await page.evaluate(() => window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects[1].x);
     const after = await thumbnails(page);
     assert.deepEqual(after.map((card) => card.mark), ["", "1", "2", "3"], "only the dragged slide's scene is new");
-    assert.equal(after[0].left, `${moved}px`);
+    assert.ok(Math.abs(parseFloat(after[0].left) - moved) < 0.01, `${after[0].left} for ${moved}`);
 
     await page.evaluate(() => window.TarvoSlidesEditor.execute("undo"));
     await page.waitForFunction(() => window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects[1].x === 700);

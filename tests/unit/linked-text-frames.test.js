@@ -97,7 +97,8 @@ test("a layout failure is logged and leaves an empty cache", () => {
   const warnings = [];
   app.window.console.warn = (...args) => warnings.push(args.map(String).join(" "));
   const flow = app.window.TarvoDtpTextFlow;
-  app.window.TarvoDtpTextFlow = { ...flow, layoutAll: () => { throw new Error("boom"); } };
+  const boom = () => { throw new Error("boom"); };
+  app.window.TarvoDtpTextFlow = { ...flow, layoutAll: boom, storyFrames: boom, layoutChain: boom };
   try {
     assert.equal(run("refreshDtpTextLayout().size"), 0);
   } finally {
