@@ -145,12 +145,13 @@ test("after any edit a step finds what a fresh search finds, and replacing reach
   };
   step();
   const edits = [
-    ["a frame's text typed, no history step yet", "project.slides[0].objects[0].content.html = '<p>Sava, Sava and Sava</p>'"],
-    ["a slide renamed", "project.slides[1].name = 'Sava slide'"],
+    ["a frame on the current slide typed into, no history step yet", "currentSlide().objects[0].content.html = '<p>Sava, Sava and Sava</p>'"],
+    ["another slide renamed", "project.slides[1].name = 'Sava slide'; commitHistory()"],
     ["the current hit replaced", "document.getElementById('presentationReplaceCurrent').click()"],
     ["undone", "undo()"],
     ["redone", "redo()"],
     ["a table replaced by an equal object", "project.slides[0].objects[1] = JSON.parse(JSON.stringify(project.slides[0].objects[1]))"],
+    ["a table cell on another slide typed into", "currentSlideId = 's2'; project.slides[0].objects[1].content.cells[0][1] = 'Sava'; commitHistory()"],
     ["the root of a story on another slide deleted", "project.slides[2].objects = []"],
     ["a slide deleted", "project.slides.splice(1, 1)"],
   ];
@@ -165,7 +166,7 @@ test("after any edit a step finds what a fresh search finds, and replacing reach
   const replaceable = freshHits("Sava").length;
   assert.equal(run("ensurePresentationSearchController().replaceAll('Sava', 'Drava', {})").count, replaceable);
   assert.deepEqual(freshHits("Sava"), [], "replace all reached every live object");
-  assert.deepEqual(objectOf(0, "t").content.cells, [["Drava", "x"]]);
+  assert.deepEqual(objectOf(0, "t").content.cells, [["Drava", "Drava"]]);
 });
 
 test("go to slide takes a number from 1 to the slide count and refuses anything else", async () => {

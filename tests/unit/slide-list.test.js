@@ -96,7 +96,7 @@ test("thumbnails show each page's objects, keep unchanged scenes and survive a f
   assert.equal(view.style.pointerEvents, "none");
   assert.ok(!view.classList.contains("selected") && !view.querySelector(".resize-handle"));
 
-  run("project.slides[1].objects[0].x += 50; renderAll()");
+  run("project.slides[1].objects[0].x += 50; commitHistory(); renderAll()");
   const after = scenes();
   assert.equal(after[0], before[0], "an unchanged slide keeps its scene");
   assert.equal(after[2], before[2]);
@@ -144,10 +144,12 @@ test("kept cards show what a full rebuild shows after every kind of change, and 
     loadProjectData(JSON.parse(JSON.stringify(project))); renderAll();`);
   const ids = run("project.slides.map((slide) => slide.id)");
   const sceneOf = (slideId) => doc.querySelector(`#slidesList .slide-card[data-slide-id="${slideId}"] .slide-thumb-scene`);
+  // Every change is one history step, as the editor makes it, but for the live ones on the current slide.
   const changes = [
+    ["an object on the current slide dragged, no step yet", "currentSlide().objects[0].x += 7", [ids[0]], false],
     ["an object moved", "project.slides[1].objects[0].x += 40", [ids[1]]],
     ["a slide's background", "project.slides[2].background = { ...project.slides[2].background, color: '#ff0000' }", [ids[2]]],
-    ["an object replaced by an equal copy", "project.slides[0].objects[0] = JSON.parse(JSON.stringify(project.slides[0].objects[0]))", []],
+    ["an object replaced by an equal copy", "project.slides[2].objects[0] = JSON.parse(JSON.stringify(project.slides[2].objects[0]))", []],
     ["an object of the master page", "project.master.objects[0].x += 5", [ids[0], ids[1], ids[2]]],
     ["the master page renamed", "project.master.name = 'B-Master'", [ids[0], ids[1], ids[2]]],
     ["typography defaults", "project.settings.typographyDefaults = { ...typographyDefaults(), color: '#123456' }", ids],
@@ -159,9 +161,9 @@ test("kept cards show what a full rebuild shows after every kind of change, and 
     ["and redone", "redo()", [ids[3]]],
     ["a slide deleted, moving the later page numbers", "project.slides.splice(1, 1)", ids],
   ];
-  for (const [what, change, redrawn] of changes) {
+  for (const [what, change, redrawn, step = true] of changes) {
     const before = new Map(ids.map((slideId) => [slideId, sceneOf(slideId)]));
-    run(`${change}; commitHistory(); renderAll()`);
+    run(`${change}; ${step ? "commitHistory();" : ""} renderAll()`);
     const cached = cards().map((card) => card.outerHTML);
     assert.deepEqual(cached, rebuiltCards(), `${what}: the cards equal a rebuild`);
     for (const slideId of run("project.slides.map((slide) => slide.id)")) {

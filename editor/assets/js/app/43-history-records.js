@@ -36,6 +36,15 @@ function documentPartText(part) {
   return historyPartRecord(part, false).text;
 }
 
+// The text of a slide for the caches keyed on it, at next to no cost. A slide changes without a history
+// step only while it is edited, that is while it is current or selected, so only such a slide is looked
+// at again; any other keeps the text the last step wrote, since every step looks at every slide.
+function slideChangeText(slide) {
+  const edited = slide.id === currentSlideId || selectedSlideIds.has(slide.id);
+  const record = edited ? null : historyRecords.get(slide);
+  return record ? record.text : documentPartText(slide);
+}
+
 // Whether two lists hold the same items in the same order: a key made of part texts compares this way,
 // at next to no cost while each text is the very string it was.
 function sameItems(first, second) {

@@ -217,7 +217,7 @@ function pageSceneKey(slide, index, master, pass = thumbnailPass()) {
   const layers = master ? [slide.objects, master.objects, master.topObjects] : [slide.objects];
   try {
     if (master && !pass.masterTexts.has(master)) pass.masterTexts.set(master, documentPartText(master));
-    return [pass.shared, showsPageNumber(layers) ? index : -1, documentPartText(slide), master ? pass.masterTexts.get(master) : "",
+    return [pass.shared, showsPageNumber(layers) ? index : -1, slideChangeText(slide), master ? pass.masterTexts.get(master) : "",
       linkedFrameSlices(layers), editingStateOn(layers, pass.editing)];
   } catch {
     return null;

@@ -250,7 +250,7 @@ function goToSlideDialog() {
 // again. A slide holding a frame of a story whose root is on another slide is gathered every time:
 // whether that frame is searched depends on the other slide.
 function slideSearchEntries(slide) {
-  const text = documentPartText(slide);
+  const text = slideChangeText(slide);
   const kept = presentationSearchSlideEntries.get(slide);
   if (kept && kept.text === text && sameItems(kept.objects, slide.objects)) return kept.entries;
   let standalone = true;
