@@ -1,7 +1,8 @@
 "use strict";
 // The slide list, rulers, guides and facing pages in the real host window with the real pointer: a
-// card click switches slides, a thumbnail follows a change on its slide, a drag out of a ruler makes
-// a guide, and clicking the companion page of a spread swaps the pages.
+// card click switches slides, a thumbnail follows a change on its slide and its undo while the other
+// card keeps its scene, a drag out of a ruler makes a guide, and clicking the companion page of a
+// spread swaps the pages.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startEditor, until } = require("./support/editor");
@@ -41,6 +42,8 @@ test("the slide list and the rulers in the real window", async (t) => {
   await until(() => host.evaluate(`return document.querySelector("#slidesList .slide-card.active")?.dataset.slideId === ${JSON.stringify(second)};`),
     { what: "the second slide current again" });
   const initialX = await host.evaluate(`return window.TarvoSlidesEditor.getProjectSnapshot().slides[1].objects.at(-1).x;`);
+  // The first card's scene is marked: a change on the second slide must leave it as it is.
+  await host.evaluate(`document.querySelector("#slidesList .slide-card:first-child .slide-thumb-scene").dataset.testMark = "kept"; return true;`);
   const star = await centreOf(host, "#canvas .canvas-object");
   dragBetween(star, { x: star.x + 80, y: star.y });
   const moved = await until(() => host.evaluate(`
@@ -50,6 +53,12 @@ test("the slide list and the rulers in the real window", async (t) => {
     return x !== ${initialX} && Math.abs(parseFloat(drawn) - x) < 0.01 ? drawn : null;`),
   { what: "the thumbnail at the dragged star's new place" });
   assert.ok(moved);
+  await host.evaluate(`return window.TarvoSlidesEditor.execute("undo");`);
+  await until(() => host.evaluate(`
+    const drawn = document.querySelector("#slidesList .slide-card.active .thumbnail-render-object").style.left;
+    return Math.abs(parseFloat(drawn) - ${initialX}) < 0.01;`), { what: "the thumbnail back in place after undo" });
+  assert.equal(await host.evaluate(`return document.querySelector("#slidesList .slide-card:first-child .slide-thumb-scene").dataset.testMark || "";`),
+    "kept", "the unchanged first slide kept its scene");
 
   const ruler = await host.evaluate(`
     const ruler = document.getElementById("horizontalRuler").getBoundingClientRect();

@@ -7,7 +7,8 @@
 const THUMBNAIL_STRIPPED_CLASSES = Object.freeze(["context-object", "selected", "multi-selected", "group-selected", "locked", "path-node-editing"]);
 const THUMBNAIL_STRIPPED_PARTS = ".object-logic-badge, .resize-handle, .rotation-handle, .line-endpoint-handle, .crop-edge-handle, .path-node-editor, .gradient-edit-overlay";
 const THUMBNAIL_FAILURE_WARNING = "[Tarvo Slidora] Thumbnail object render failed; keeping slide thumbnail available.";
-// Parts of the document's head that no page shows: the view settings and the file's metadata.
+// Parts of the document's head outside the key all pages share: the slides and master pages (each page
+// keys on its own), and the view settings and the file's metadata, which no page shows.
 const THUMBNAIL_UNDRAWN_PARTS = Object.freeze(["slides", "master", "masterPages", "editor", "metadata"]);
 
 // slide id -> {card, parts: {number, thumb, label, masterLabel}, key (the scene's key)}
