@@ -161,7 +161,9 @@ function onEditorLocaleChanged() {
   try {
     const loader = window.TarvoI18n;
     translations = catalogueOrEmpty(loader && loader.catalog) || translations;
-    document.documentElement.lang = (loader && loader.locale) || "en";
+    // Writing the language restyles the whole page, every thumbnail included: only a new one is written.
+    const language = (loader && loader.locale) || "en";
+    if (document.documentElement.lang !== language) document.documentElement.lang = language;
     const evidence = window.TarvoZundaEvidenceUI;
     if (evidence && typeof evidence.refreshText === "function") evidence.refreshText();
     if (project) {
