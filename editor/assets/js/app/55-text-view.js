@@ -5,26 +5,11 @@
 // the text is drawn flat.
 
 function buildTextObjectContent(element, object, context) {
-  const style = object.style || {};
-  const typography = typographyDefaults();
-  const effective = typeof dtpEffectiveTextStyle === "function" ? dtpEffectiveTextStyle(object) : style;
-  const base = {
-    fontFamily: cssFontFamilyValue(effective.fontFamily || typography.fontFamily),
-    fontSize: `${ruleNumber(effective.fontSize, typography.fontSize)}px`,
-    fontWeight: String(effective.fontWeight || typography.fontWeight),
-    fontStyle: effective.fontStyle || "normal",
-    textDecoration: effective.textDecoration || "none",
-    color: effective.color || typography.color,
-  };
   const html = textViewHtml(object, context.pageIndex);
   const editing = Boolean(inlineTextEditId) && inlineTextEditId === object.id;
   const pathTarget = typeof dtpTextPathTarget === "function" ? dtpTextPathTarget(object, context.list) : null;
   const textPath = typeof window !== "undefined" ? window.TarvoDtpTextPath : null;
-  const lineSettings = {
-    lineHeight: String(ruleNumber(effective.lineHeight, typography.lineHeight)),
-    letterSpacing: `${ruleNumber(effective.letterSpacing, 0)}px`,
-    textTransform: effective.textTransform || "none",
-  };
+  const effective = textFrameEffectiveStyle(object);
   if (pathTarget && textPath && typeof textPath.renderInto === "function" && textPath.renderInto(element, object, pathTarget, html, effective)) {
     element.style.display = "block";
     if (!editing) return;
@@ -32,6 +17,7 @@ function buildTextObjectContent(element, object, context) {
     const proxy = document.createElement("div");
     proxy.className = "dtp-text-path-edit-proxy";
     proxy.innerHTML = html;
+    const { base, lineSettings } = textFrameTypeStyle(effective);
     Object.assign(proxy.style, base, lineSettings);
     element.append(proxy);
     if (typeof bindInlineTextPathPointer === "function") bindInlineTextPathPointer(element, proxy, object);
@@ -39,9 +25,24 @@ function buildTextObjectContent(element, object, context) {
     return;
   }
   element.innerHTML = html;
+  Object.assign(element.style, textFrameContentStyle(object));
+  if (typeof applyTextWrapExclusions === "function") applyTextWrapExclusions(element, object, context.list);
+  const flow = typeof window !== "undefined" ? window.TarvoDtpTextFlow : null;
+  if (flow && typeof flow.applyContinuationPresentation === "function") flow.applyContinuationPresentation(element, (object.style || {}).textAlign || "left");
+  // A frame of a linked story is edited through the story's layer, which lies over its view.
+  if (editing && !(typeof linkedStoryLayerChain === "function" && linkedStoryLayerChain(object))) wireInlineTextSurface(element, object, false);
+}
+
+// The inline style of a text frame's content element: its story's type, line settings, alignment,
+// paddings, vertical placement and columns.
+function textFrameContentStyle(object) {
+  const style = object.style || {};
+  const { base, lineSettings } = textFrameTypeStyle(textFrameEffectiveStyle(object));
   const vertical = style.verticalAlign === "center" ? "center" : style.verticalAlign === "flex-end" ? "end" : "start";
   const columns = ruleClamp(Math.round(ruleNumber(style.columns, 1)), 1, 8);
-  Object.assign(element.style, base, lineSettings, {
+  return {
+    ...base,
+    ...lineSettings,
     textAlign: style.textAlign || "left",
     display: "block",
     boxSizing: "border-box",
@@ -50,11 +51,7 @@ function buildTextObjectContent(element, object, context) {
     columnCount: columns > 1 ? String(columns) : "auto",
     columnGap: columns > 1 ? `${ruleClamp(ruleNumber(style.columnGap, 24), 0, 200)}px` : "normal",
     columnFill: columns > 1 ? "auto" : "balance",
-  });
-  if (typeof applyTextWrapExclusions === "function") applyTextWrapExclusions(element, object, context.list);
-  const flow = typeof window !== "undefined" ? window.TarvoDtpTextFlow : null;
-  if (flow && typeof flow.applyContinuationPresentation === "function") flow.applyContinuationPresentation(element, style.textAlign || "left");
-  if (editing) wireInlineTextSurface(element, object, false);
+  };
 }
 
 function shapeLabel(object) {
@@ -104,6 +101,29 @@ function flowchartLabel(object) {
 }
 
 // ---- helpers
+
+function textFrameEffectiveStyle(object) {
+  return typeof dtpEffectiveTextStyle === "function" ? dtpEffectiveTextStyle(object) : object.style || {};
+}
+
+function textFrameTypeStyle(effective) {
+  const typography = typographyDefaults();
+  return {
+    base: {
+      fontFamily: cssFontFamilyValue(effective.fontFamily || typography.fontFamily),
+      fontSize: `${ruleNumber(effective.fontSize, typography.fontSize)}px`,
+      fontWeight: String(effective.fontWeight || typography.fontWeight),
+      fontStyle: effective.fontStyle || "normal",
+      textDecoration: effective.textDecoration || "none",
+      color: effective.color || typography.color,
+    },
+    lineSettings: {
+      lineHeight: String(ruleNumber(effective.lineHeight, typography.lineHeight)),
+      letterSpacing: `${ruleNumber(effective.letterSpacing, 0)}px`,
+      textTransform: effective.textTransform || "none",
+    },
+  };
+}
 
 // The HTML a text frame shows. A page-number field is sanitised here too, since a pasted object may
 // never have passed the document normaliser.

@@ -67,6 +67,10 @@ function saveInlineTextSelection() {
   if (!surface.contains(range.startContainer) || !surface.contains(range.endContainer)) return false;
   inlineTextSelectionRange = range.cloneRange();
   inlineTextSelectionBookmark = selectionBookmarkFromRange(surface, range);
+  // While an optimistic insert waits for its re-layout, the stored story caret is ahead of a stale layer.
+  if (isLinkedStoryLayer(surface) && inlineTextStoryContext && !(inlineTextStoryCanonicalEditPending && range.collapsed)) {
+    inlineTextStoryGlobalBookmark = linkedStoryBookmarkFromRange(surface, range) || inlineTextStoryGlobalBookmark;
+  }
   showInlineTextSavedHighlight();
   refreshInlineTextPathOverlayFor(surface);
   return true;
@@ -79,7 +83,10 @@ function restoreInlineTextSelection({ focus = true } = {}) {
   try {
     if (focus) surface.focus({ preventScroll: true });
     const stored = inlineTextSelectionRange && surface.contains(inlineTextSelectionRange.startContainer) ? inlineTextSelectionRange : null;
-    const range = rangeFromSelectionBookmark(surface, inlineTextSelectionBookmark) || (stored && stored.cloneRange()) || endOfSurfaceRange(surface);
+    const story = isLinkedStoryLayer(surface) && inlineTextStoryContext && inlineTextStoryGlobalBookmark
+      && inlineTextStoryGlobalBookmark.rootId === inlineTextStoryContext.rootId
+      ? linkedStoryRangeFromGlobalBookmark(surface, inlineTextStoryGlobalBookmark) : null;
+    const range = story || rangeFromSelectionBookmark(surface, inlineTextSelectionBookmark) || (stored && stored.cloneRange()) || endOfSurfaceRange(surface);
     selectDocumentRange(range);
     inlineTextSelectionRange = range.cloneRange();
     inlineTextSelectionBookmark = selectionBookmarkFromRange(surface, range);
@@ -93,8 +100,7 @@ function restoreInlineTextSelection({ focus = true } = {}) {
 
 function inlineTextHasRangeSelection() {
   const story = inlineTextStoryGlobalBookmark;
-  if (activeInlineTextElement() && activeInlineTextElement().classList.contains("dtp-story-edit-layer")
-    && story && inlineTextStoryContext && story.rootId === inlineTextStoryContext.rootId) {
+  if (isLinkedStoryLayer(activeInlineTextElement()) && story && inlineTextStoryContext && story.rootId === inlineTextStoryContext.rootId) {
     return story.end > story.start;
   }
   return Boolean(inlineTextSelectionBookmark) && !inlineTextSelectionBookmark.collapsed;
@@ -113,6 +119,10 @@ function showInlineTextSavedHighlight() {
 function clearInlineTextSavedHighlight() {
   const registry = inlineHighlightRegistry();
   if (registry) registry.delete(INLINE_SAVED_HIGHLIGHT);
+}
+
+function isLinkedStoryLayer(surface) {
+  return Boolean(surface) && surface.classList.contains("dtp-story-edit-layer");
 }
 
 // ---- helpers

@@ -22,6 +22,7 @@ function finishInlineTextEdit(commit = true, rerender = true) {
     surface.contentEditable = "false";
     surface.classList.remove("inline-text-editing");
   }
+  if (isLinkedStoryLayer(surface)) removeLinkedStoryEditLayer(surface);
   if (inlineTextStoryReflowFrame) clearTimeout(inlineTextStoryReflowFrame);
   if (inlineTextSelectionRefreshFrame) cancelAnimationFrame(inlineTextSelectionRefreshFrame);
   clearInlineTextSavedHighlight();
@@ -33,9 +34,11 @@ function finishInlineTextEdit(commit = true, rerender = true) {
 }
 
 // Writes the surface into the document; a frame of a story replaces its own characters of the root's html.
-function syncInlineRichTextObject(object, surface = activeInlineTextElement()) {
+// A story's layer changes the text only when asked to (`allowTextChange`), with what was just `entered`.
+function syncInlineRichTextObject(object, surface = activeInlineTextElement(), options = {}) {
   const target = object && activeObjects().find((item) => item.id === object.id);
-  if (!target || !surface || surface.classList.contains("dtp-story-edit-layer")) return false;
+  if (!target || !surface) return false;
+  if (isLinkedStoryLayer(surface)) return writeLinkedStoryLayerBack(options);
   const copy = surface.cloneNode(true);
   for (const float of copy.querySelectorAll(".text-wrap-exclusion, [data-tarvo-dtp-exclusion]")) float.remove();
   const html = normalizeEditableRichHtml(copy.innerHTML);
@@ -98,6 +101,7 @@ function normalizeTripleClickParagraphSelection(surface) {
   selectDocumentRange(range);
   inlineTextSelectionRange = range.cloneRange();
   inlineTextSelectionBookmark = selectionBookmarkFromRange(surface, range);
+  if (isLinkedStoryLayer(surface)) inlineTextStoryGlobalBookmark = linkedStoryBookmarkFromRange(surface, range) || inlineTextStoryGlobalBookmark;
   showInlineTextSavedHighlight();
   refreshInlineTextFormatControls();
   return true;

@@ -12,6 +12,7 @@ const INLINE_STYLE_REFERENCE = "[data-tarvo-paragraph-style], [data-tarvo-charac
 
 // Wraps each selected part of a text node in a span carrying the property; false without a range.
 function applyInlineStyleToSavedSelection(property, value) {
+  if (restyleLinkedStoryRange((flow, html, range) => flow.styleHtmlRange(html, range.start, range.end, property, value))) return true;
   const surface = activeInlineTextElement();
   const bookmark = inlineTextSelectionBookmark;
   if (!surface || !bookmark || bookmark.collapsed) return false;
@@ -25,6 +26,7 @@ function applyInlineStyleToSavedSelection(property, value) {
 
 // Line spacing of every paragraph the selection touches; each paragraph's own runs lose theirs.
 function applyInlineLineHeightToSavedSelection(value) {
+  if (restyleLinkedStoryRange((flow, html, range) => flow.styleBlockRange(html, range.start, range.end, "lineHeight", String(value)))) return true;
   const surface = activeInlineTextElement();
   const bookmark = inlineTextSelectionBookmark;
   if (!surface || !bookmark || bookmark.collapsed) return false;
@@ -33,6 +35,15 @@ function applyInlineLineHeightToSavedSelection(value) {
   for (const block of blocks) {
     block.style.lineHeight = String(value);
     for (const inner of block.querySelectorAll("[style]")) removeInlineStyle(inner, "line-height");
+  }
+  if (isLinkedStoryLayer(surface)) {
+    // The other pieces of a paragraph split over frames take the spacing too, before and after the write.
+    propagateLinkedContinuationBlockStyle("lineHeight", value);
+    syncInlineRichTextObject(inlineEditedObject(), surface);
+    propagateLinkedContinuationBlockStyle("lineHeight", value);
+    scheduleLinkedStoryLiveReflow();
+    setDirty(true);
+    return true;
   }
   finishInlineSurfaceChange(surface);
   return true;
@@ -53,7 +64,12 @@ function setInlineBaseTextStyle(object, key, value) {
     root.content.text = richTextPlainText(root.content.html);
   }
   const surface = inlineTextEditId === target.id ? activeInlineTextElement() : null;
-  if (surface && !surface.classList.contains("dtp-story-edit-layer")) {
+  if (isLinkedStoryLayer(surface)) {
+    setDirty(true);
+    refreshLinkedStoryEditView(inlineTextStoryGlobalBookmark, true);
+    return true;
+  }
+  if (surface) {
     showBaseStyleOnSurface(surface, key, value);
     const property = { fontSize: "font-size", lineHeight: "line-height", fontFamily: "font-family" }[key];
     if (property) {
@@ -147,6 +163,21 @@ function clearInlineTextFormatting() {
 }
 
 // ---- helpers
+
+// On a story's layer with a range selected, a change of the story root's html over that range, shown
+// by re-rendering the layer; false when there is no such range.
+function restyleLinkedStoryRange(change) {
+  const surface = activeInlineTextElement();
+  const story = inlineTextStoryGlobalBookmark;
+  const flow = window.TarvoDtpTextFlow;
+  if (!isLinkedStoryLayer(surface) || !story || !inlineTextStoryContext || story.rootId !== inlineTextStoryContext.rootId || !(story.end > story.start) || !flow) return false;
+  const root = activeObjects().find((item) => item.id === story.rootId) || storyRootOf(inlineEditedObject());
+  if (!root) return false;
+  const html = normalizeLinkedStoryRichHtml(change(flow, normalizeLinkedStoryRichHtml(documentText(root.content && root.content.html)), story));
+  root.content = { ...(root.content || {}), html, text: richTextPlainText(html) };
+  refreshLinkedStoryAfterCanonicalFormat(story);
+  return true;
+}
 
 // The engine reports its own command as typed input; the command's caller records the step itself,
 // once the markup is in its final form, so that report is kept from the surface.
