@@ -190,6 +190,19 @@ test("linked story editing in Chromium", async (t) => {
     }
   });
 
+  await t.test("undo takes typing back and resumes in the story's layer", async () => {
+    await waitReflow(page);
+    const before = await root(page);
+    await selectStory(page, 8);
+    await page.keyboard.type("U");
+    assert.equal((await root(page)).text, `${before.text.slice(0, 8)}U${before.text.slice(8)}`);
+    await waitReflow(page);
+    await page.keyboard.press("Control+z");
+    await page.waitForFunction(() => document.activeElement && document.activeElement.classList.contains("dtp-story-edit-layer"));
+    assert.equal((await root(page)).text, before.text);
+    assert.deepEqual((await layerFrames(page)).map(([id]) => id), ["one", "two"]);
+  });
+
   await t.test("line spacing on a paragraph split over two frames changes both pieces and the story root", async () => {
     await waitReflow(page);
     const frames = await layerFrames(page);

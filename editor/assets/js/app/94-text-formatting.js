@@ -4,7 +4,7 @@
 // callers stamp the history step before and record it after; these only change the surface and write
 // it back.
 
-const INLINE_ALIGN_COMMANDS = Object.freeze(["justifyLeft", "justifyCenter", "justifyRight", "justifyFull"]);
+const INLINE_ALIGN_VALUES = Object.freeze({ justifyLeft: "left", justifyCenter: "center", justifyRight: "right", justifyFull: "justify" });
 const INLINE_LIST_TAGS = Object.freeze({ insertUnorderedList: "UL", insertOrderedList: "OL" });
 const INLINE_CLEAR_STOPS = Object.freeze(["P", "LI", "DIV", "TD", "TH"]);
 const INLINE_SURFACE_STYLE_KEYS = Object.freeze(["color", "fontWeight", "lineHeight", "fontStyle", "textDecoration", "textTransform", "textAlign"]);
@@ -104,7 +104,14 @@ function runRichTextCommand(command, value = null) {
   runEngineCommand(String(command), value);
   const surface = activeInlineTextElement();
   saveInlineTextSelection();
+  // On a story's layer an alignment reaches every piece of a paragraph split over frames.
+  const alignment = isLinkedStoryLayer(surface) ? INLINE_ALIGN_VALUES[command] : "";
+  if (alignment) propagateLinkedContinuationBlockStyle("textAlign", alignment);
   syncInlineRichTextObject(inlineEditedObject(), surface);
+  if (alignment) {
+    propagateLinkedContinuationBlockStyle("textAlign", alignment);
+    scheduleLinkedStoryLiveReflow();
+  }
   saveInlineTextSelection();
   return true;
 }
@@ -130,7 +137,8 @@ function runRichTextListCommand(command) {
   inlineTextSelectionRange = null;
   restoreInlineTextSelection();
   if (!sameLists.length && look) dressListsLikeText(surface, look);
-  syncInlineRichTextObject(inlineEditedObject(), surface);
+  syncInlineRichTextObject(inlineEditedObject(), surface, { allowTextChange: true });
+  if (isLinkedStoryLayer(surface)) scheduleLinkedStoryLiveReflow();
   restoreInlineTextSelection();
   saveInlineTextSelection();
   return true;
@@ -142,6 +150,11 @@ function clearInlineTextFormatting() {
   const surface = activeInlineTextElement();
   if (!surface || !inlineTextHasRangeSelection()) return false;
   stampInlineHistoryBase();
+  if (restyleLinkedStoryRange((flow, html, range) => flow.clearInlineFormattingRange(html, range.start, range.end))) {
+    commitInlineTextMutation("removeFormat");
+    refreshInlineTextFormatControls();
+    return true;
+  }
   const bookmark = { ...inlineTextSelectionBookmark };
   const runs = inlineTextRuns(surface, bookmark.start, bookmark.end);
   for (const run of runs.reverse()) climbOutOfFormatting(isolateTextPart(run), surface);
