@@ -21,8 +21,11 @@ function replaceLinkedStorySelection(html, inputType, givenBookmark) {
   const root = context ? activeStoryFrame(context.rootId) : null;
   if (!layer || !flow || !bookmark || !root) return false;
   const type = documentText(inputType) || "insertText";
+  // A long story is parsed as few times as a key allows: once before the edit, once after it.
   const before = normalizeLinkedStoryRichHtml(documentText(root.content && root.content.html));
-  const range = linkedStoryCanonicalEditRange(bookmark, type, before);
+  const beforeText = parseInertHtml(before).content.textContent;
+  const oldLength = beforeText.length;
+  const range = linkedStoryEditRangeInText(bookmark, type, beforeText);
   const replacement = sanitizeRichTextHtml(documentText(html));
   if (range.start === range.end && (type.startsWith("delete") || !replacement)) return false;
   stampInlineHistoryBase(linkedStoryHistoryBookmark(layer, bookmark));
@@ -34,12 +37,12 @@ function replaceLinkedStorySelection(html, inputType, givenBookmark) {
     refreshLinkedStoryEditView(inlineTextStoryGlobalBookmark || bookmark, true);
     return false;
   }
-  const oldLength = linkedStoryLogicalTextLength(before);
-  const inserted = Math.max(0, linkedStoryLogicalTextLength(after) - Math.max(0, oldLength - (range.end - range.start)));
+  const afterText = parseInertHtml(after).content.textContent;
+  const inserted = Math.max(0, afterText.length - Math.max(0, oldLength - (range.end - range.start)));
   const caret = range.start + inserted;
   const affinity = bookmark.endFrameId || bookmark.startFrameId || "";
   const next = { rootId: context.rootId, start: caret, end: caret, collapsed: true, startFrameId: affinity, endFrameId: affinity };
-  root.content = { ...(root.content || {}), html: after, text: richTextPlainText(after) };
+  root.content = { ...(root.content || {}), html: after, text: afterText };
   inlineTextSelectionBookmark = null;
   inlineTextSelectionRange = null;
   inlineTextStoryCanonicalEditPending = true;
