@@ -11,6 +11,8 @@ const LINKED_STORY_NAVIGATION_KEYS = Object.freeze(["ArrowLeft", "ArrowRight", "
 const LINKED_STORY_LINE_BREAK = "<br>\n";
 
 let linkedStoryComposing = false;
+// The canonical form of the root html this layer last wrote, so a run of keys parses a long story once a key.
+let linkedStoryCanonicalMemo = { source: null, html: "", text: "" };
 
 // Replaces the selection (or the bookmark given) by the html; answers whether the story changed.
 function replaceLinkedStorySelection(html, inputType, givenBookmark) {
@@ -21,9 +23,7 @@ function replaceLinkedStorySelection(html, inputType, givenBookmark) {
   const root = context ? activeStoryFrame(context.rootId) : null;
   if (!layer || !flow || !bookmark || !root) return false;
   const type = documentText(inputType) || "insertText";
-  // A long story is parsed as few times as a key allows: once before the edit, once after it.
-  const before = normalizeLinkedStoryRichHtml(documentText(root.content && root.content.html));
-  const beforeText = parseInertHtml(before).content.textContent;
+  const { html: before, text: beforeText } = linkedStoryCanonicalRoot(root);
   const oldLength = beforeText.length;
   const range = linkedStoryEditRangeInText(bookmark, type, beforeText);
   const replacement = sanitizeRichTextHtml(documentText(html));
@@ -43,6 +43,7 @@ function replaceLinkedStorySelection(html, inputType, givenBookmark) {
   const affinity = bookmark.endFrameId || bookmark.startFrameId || "";
   const next = { rootId: context.rootId, start: caret, end: caret, collapsed: true, startFrameId: affinity, endFrameId: affinity };
   root.content = { ...(root.content || {}), html: after, text: afterText };
+  linkedStoryCanonicalMemo = { source: after, html: after, text: afterText };
   inlineTextSelectionBookmark = null;
   inlineTextSelectionRange = null;
   inlineTextStoryCanonicalEditPending = true;
@@ -119,25 +120,25 @@ function writeLinkedStoryLayerBack({ allowTextChange = false, entered = "" } = {
   const root = context ? activeStoryFrame(context.rootId) : null;
   if (!layer || !flow || !root) return false;
   const frames = flow.chain(project, context.rootId);
-  const before = normalizeLinkedStoryRichHtml(documentText(root.content && root.content.html));
+  const { html: before, text: oldText } = linkedStoryCanonicalRoot(root);
   const pieces = frames.map((frame) => {
     const element = linkedStoryLayerFrames(layer).find((item) => item.dataset.storyFrameId === frame.id);
     if (element) return linkedStoryCanonicalEditableHtml(element);
     const slice = dtpTextInfo(frame);
     return slice && typeof slice.html === "string" ? slice.html : "";
   });
-  const total = linkedStoryLogicalTextLength(before);
+  const total = oldText.length;
   const shownEnd = linkedStoryShownEnd(layer, frames);
   if (shownEnd < total) pieces.push(flow.sliceHtml(before, shownEnd, total));
   const html = normalizeLinkedStoryRichHtml(flow.combineFragments(pieces));
-  const oldText = richTextPlainText(before);
-  const newText = richTextPlainText(html);
+  const newText = parseInertHtml(html).content.textContent;
   const stale = linkedStoryStaleEcho(oldText, newText, { pending: inlineTextStoryCanonicalEditPending, entered });
   if (newText !== oldText && (!allowTextChange || stale)) {
     refreshLinkedStoryEditView(inlineTextStoryGlobalBookmark, true);
     return false;
   }
   root.content = { ...(root.content || {}), html, text: newText };
+  linkedStoryCanonicalMemo = { source: html, html, text: newText };
   setDirty(true);
   return true;
 }
@@ -170,6 +171,14 @@ function propagateLinkedContinuationBlockStyle(property, value) {
 }
 
 // ---- helpers
+
+function linkedStoryCanonicalRoot(root) {
+  const source = documentText(root.content && root.content.html);
+  if (linkedStoryCanonicalMemo.source === source) return linkedStoryCanonicalMemo;
+  const html = normalizeLinkedStoryRichHtml(source);
+  linkedStoryCanonicalMemo = { source, html, text: parseInertHtml(html).content.textContent };
+  return linkedStoryCanonicalMemo;
+}
 
 function runLinkedStoryLiveReflow() {
   inlineTextStoryReflowFrame = 0;
