@@ -31,7 +31,8 @@ function replaceLinkedStorySelection(html, inputType, givenBookmark) {
   stampInlineHistoryBase(linkedStoryHistoryBookmark(layer, bookmark));
   let after;
   try {
-    after = normalizeLinkedStoryRichHtml(flow.replaceHtmlRange(before, range.start, range.end, replacement, { strict: true }));
+    // Both parts are sanitised and the range edit answers the canonical form, so it is stored as it comes.
+    after = flow.replaceHtmlRange(before, range.start, range.end, replacement, { strict: true });
   } catch (error) {
     console.warn("Tarvo Slidora: linked story edit failed", error);
     refreshLinkedStoryEditView(inlineTextStoryGlobalBookmark || bookmark, true);
