@@ -217,4 +217,30 @@ test("linked story editing in Chromium", async (t) => {
     assert.match((await root(page)).html, /^<p style="line-height: ?1\.75;?">/);
     assert.deepEqual(page.problems, []);
   });
+
+  await t.test("a letter composed at the story's end equal to its last letter stays, also right after a typed one", async () => {
+    const deck = linkedStoryDeck();
+    deck.metadata.title = "Composed";
+    deck.slides[0].objects[0].content.html = "<p>hel</p>";
+    const small = await openDeck(browser, deck, { objects: 4 });
+    const box = await small.locator('#canvas .canvas-object[data-object-id="one"]').boundingBox();
+    await small.mouse.dblclick(box.x + 10, box.y + 15);
+    await small.waitForFunction(() => document.activeElement && document.activeElement.classList.contains("dtp-story-edit-layer"));
+    await small.keyboard.press("End");
+    const cdp = await small.context().newCDPSession(small);
+    const compose = async (letter) => {
+      await cdp.send("Input.imeSetComposition", { text: letter, selectionStart: 1, selectionEnd: 1 });
+      await cdp.send("Input.insertText", { text: letter });
+    };
+    const storyText = () => small.evaluate(() => window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects[0].content.text);
+    await compose("l");
+    await small.waitForFunction(() => window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects[0].content.text === "hell");
+    await small.keyboard.type("o");
+    await compose("o");
+    await small.waitForFunction(() => /^helloo/.test(window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects[0].content.text));
+    await waitReflow(small);
+    assert.equal(await storyText(), "helloo");
+    assert.deepEqual(small.problems, []);
+    await small.close();
+  });
 });

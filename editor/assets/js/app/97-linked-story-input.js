@@ -198,6 +198,8 @@ function runLinkedStoryLiveReflow() {
 }
 
 function bindLinkedStoryLayer(layer) {
+  // A composition open in a layer that a redraw replaced never ends there.
+  linkedStoryComposing = false;
   layer.addEventListener("beforeinput", (event) => onLinkedStoryBeforeInput(event, layer));
   layer.addEventListener("input", (event) => {
     if (LINKED_STORY_HANDLED_INPUT.includes(event.inputType) && !event.isComposing) return;
@@ -234,7 +236,7 @@ function bindLinkedStoryLayer(layer) {
 
 function onLinkedStoryBeforeInput(event, layer) {
   const type = event.inputType;
-  if (event.isComposing || linkedStoryComposing) return;
+  if (event.isComposing) return;
   let replacement = null;
   if (type === "insertText" || type === "insertReplacementText") {
     const data = event.data !== null && event.data !== undefined ? event.data
@@ -255,7 +257,7 @@ function onLinkedStoryKeyDown(event) {
     finishInlineTextEdit(true);
     return;
   }
-  if (event.isComposing || linkedStoryComposing || event.ctrlKey || event.metaKey || event.altKey) return;
+  if (event.isComposing || event.ctrlKey || event.metaKey || event.altKey) return;
   if (event.key === " ") {
     event.preventDefault();
     replaceLinkedStorySelection(" ", "insertText");
