@@ -11,12 +11,17 @@ const LAYOUT_CACHE_LIMIT = 400;
 // obstacles are unchanged is cut where it was last time, so only the first render pays for measuring.
 const layoutCache = new Map();
 let measurementFailures = 0;
+// A document with more stories than the cache holds would measure every one of them on every pass,
+// so the cache keeps room for twice the stories of the last document laid out whole.
+let layoutCacheLimit = LAYOUT_CACHE_LIMIT;
 
 function layoutAll(documentValue) {
   const slices = new Map();
   if (!hasPage()) return slices;
   const index = byId(documentValue);
-  for (const frames of storyFrames(documentValue)) {
+  const stories = storyFrames(documentValue);
+  layoutCacheLimit = Math.max(LAYOUT_CACHE_LIMIT, 2 * stories.length);
+  for (const frames of stories) {
     for (const [id, slice] of layoutChainIn(documentValue, frames, index)) slices.set(id, slice);
   }
   return slices;
@@ -98,7 +103,7 @@ function remember(key, slices) {
   if (slices.some((slice) => !slice)) return;
   layoutCache.delete(key);
   layoutCache.set(key, slices.map((slice) => ({ ...slice })));
-  while (layoutCache.size > LAYOUT_CACHE_LIMIT) layoutCache.delete(layoutCache.keys().next().value);
+  while (layoutCache.size > layoutCacheLimit) layoutCache.delete(layoutCache.keys().next().value);
 }
 
 function storyHtmlOf(object) {
