@@ -240,6 +240,11 @@ test("linked story editing in Chromium", async (t) => {
     await small.waitForFunction(() => /^helloo/.test(window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects[0].content.text));
     await waitReflow(small);
     assert.equal(await storyText(), "helloo");
+    // A space that ends the paragraph is not drawn; a letter typed after the re-layout still follows it.
+    await small.keyboard.type(" ");
+    await waitReflow(small);
+    await small.keyboard.type("x");
+    assert.equal(await storyText(), "helloo x");
     assert.deepEqual(small.problems, []);
     await small.close();
   });

@@ -50,7 +50,10 @@ test("a story of linked frames is typed into in the host window, dead keys inclu
   xdotool("key", "End");
   xdotool("type", "--delay", 40, " moje prve rijeci teku dalje");
   await until(() => host.evaluate(`return ${JSON.stringify("Na kraju moje prve rijeci teku dalje")} === (function () { ${storyText} })();`),
-    { what: "the typed words in the story" });
+    { what: "the typed words in the story" }).catch(async (error) => {
+    t.diagnostic(`the story holds: ${await host.evaluate(storyText)}`);
+    throw error;
+  });
   await until(async () => /dalje$/.test(await host.evaluate(shownIn("next"))), { what: "the words run on into the second frame" });
 
   // A dead-key layout: the letters arrive as compositions.

@@ -11,6 +11,9 @@ const LINKED_STORY_NAVIGATION_KEYS = Object.freeze(["ArrowLeft", "ArrowRight", "
 const LINKED_STORY_LINE_BREAK = "<br>\n";
 
 let linkedStoryComposing = false;
+// A caret put back after a space that ends a paragraph: the web view moves it before that space, which
+// it does not draw, so a key typed there would land on the wrong side of it.
+let linkedStoryHeldCaret = null;
 // The canonical form of the root html this layer last wrote, so a run of keys parses a long story once a key.
 let linkedStoryCanonicalMemo = { source: null, html: "", text: "" };
 
@@ -22,6 +25,7 @@ function replaceLinkedStorySelection(html, inputType, givenBookmark) {
   const bookmark = givenBookmark || (layer ? linkedStoryEditBookmark(layer, null) : null);
   const root = context ? activeStoryFrame(context.rootId) : null;
   if (!layer || !flow || !bookmark || !root) return false;
+  linkedStoryHeldCaret = null;
   const type = documentText(inputType) || "insertText";
   const { html: before, text: beforeText } = linkedStoryCanonicalRoot(root);
   const oldLength = beforeText.length;
@@ -171,6 +175,20 @@ function propagateLinkedContinuationBlockStyle(property, value) {
   return true;
 }
 
+// Keeps a caret placed after a paragraph's closing space as it is, until the user moves it.
+function holdLinkedStoryCaret(bookmark) {
+  const root = bookmark && bookmark.collapsed !== false ? activeStoryFrame(bookmark.rootId) : null;
+  const text = root ? linkedStoryCanonicalRoot(root).text : "";
+  const at = bookmark ? bookmark.start : 0;
+  linkedStoryHeldCaret = root && at > 0 && text[at - 1] === " " && (at === text.length || text[at] === "\n") ? { ...bookmark } : null;
+}
+
+// The held caret for a live caret the web view moved before the closing space.
+function linkedStoryHeldBookmarkFor(offset) {
+  const held = linkedStoryHeldCaret;
+  return held && offset === held.start - 1 ? { ...held } : null;
+}
+
 // ---- helpers
 
 function linkedStoryCanonicalRoot(root) {
@@ -222,12 +240,14 @@ function bindLinkedStoryLayer(layer) {
   });
   layer.addEventListener("mouseup", (event) => {
     inlineTextStoryCanonicalEditPending = false;
+    linkedStoryHeldCaret = null;
     if (event.detail >= 3) requestAnimationFrame(() => normalizeTripleClickParagraphSelection(layer) || saveInlineTextSelection());
     else saveInlineTextSelection();
   });
   layer.addEventListener("keyup", (event) => {
     if (!LINKED_STORY_NAVIGATION_KEYS.includes(event.key) && !event.shiftKey) return;
     inlineTextStoryCanonicalEditPending = false;
+    linkedStoryHeldCaret = null;
     saveInlineTextSelection();
   });
   layer.addEventListener("keydown", (event) => onLinkedStoryKeyDown(event));

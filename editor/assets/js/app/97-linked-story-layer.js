@@ -253,6 +253,7 @@ function linkedStorySelectBookmark(layer, bookmark, live) {
   inlineTextSelectionRange = range.cloneRange();
   inlineTextSelectionBookmark = selectionBookmarkFromRange(layer, range);
   if (live) {
+    holdLinkedStoryCaret(bookmark);
     inlineTextSelectionCaptureSuspended += 1;
     try {
       layer.focus({ preventScroll: true });

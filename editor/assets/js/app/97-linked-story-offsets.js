@@ -107,6 +107,8 @@ function linkedStoryBookmarkFromRange(layer, range) {
   const start = linkedStoryGlobalPoint(layer, range.startContainer, range.startOffset);
   const end = range.collapsed ? start : linkedStoryGlobalPoint(layer, range.endContainer, range.endOffset);
   if (!start || !end) return null;
+  const held = range.collapsed ? linkedStoryHeldBookmarkFor(start.offset) : null;
+  if (held) return held;
   const [first, last] = end.offset < start.offset ? [end, start] : [start, end];
   return { rootId: context.rootId, start: first.offset, end: last.offset, collapsed: first.offset === last.offset,
     startFrameId: first.frameId, endFrameId: last.frameId };
