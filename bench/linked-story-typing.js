@@ -15,7 +15,7 @@ const { startBrowser } = require("../tests/e2e/support/browser");
 const { openDeck } = require("../tests/e2e/support/deck");
 const { startHost } = require("../tests/host/support/host");
 const { until, writeProjectThroughHost } = require("../tests/host/support/editor");
-const { recordTime, median } = require("./support/rows");
+const { recordMsRow, median } = require("./support/summary");
 
 const STORY_CHARACTERS = 50000;
 const FRAMES = 20;
@@ -111,9 +111,9 @@ async function inHost() {
 
 function report(engine, { story, solo }) {
   const size = `${STORY_CHARACTERS.toLocaleString("en")} characters over ${FRAMES} frames`;
-  recordTime({ measure: `${engine}: keystroke to shown character and history step (${size})`, value: median(story.keys),
+  recordMsRow({ measure: `${engine}: keystroke to shown character and history step (${size})`, value: median(story.keys),
     anchorName: "a frame on its own, 1,000 characters", anchor: median(solo.keys), limit: 16.7 });
-  recordTime({ measure: `${engine}: last key to the story laid out again and shown (72 ms pause included)`, value: median(story.relayouts),
+  recordMsRow({ measure: `${engine}: last key to the story laid out again and shown (72 ms pause included)`, value: median(story.relayouts),
     anchorName: "the pause alone", anchor: 72 });
 }
 

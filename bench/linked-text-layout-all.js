@@ -9,7 +9,7 @@
 require("./support/display").runWithDisplay(__filename);
 
 const { inBothEngines } = require("./support/engines");
-const { recordTime } = require("./support/rows");
+const { recordMsRow } = require("./support/summary");
 
 const SLIDES = 100;
 const FRAMES = 5;
@@ -45,8 +45,8 @@ inBothEngines(async (evaluate, engine) => {
   const anchor = await evaluate(measure(deck(false)));
   const stories = await evaluate(measure(deck(true)));
   const size = `${SLIDES} slides × ${FRAMES} linked frames`;
-  recordTime({ measure: `${engine}: first layout of every story (${size})`, value: stories.cold,
+  recordMsRow({ measure: `${engine}: first layout of every story (${size})`, value: stories.cold,
     anchorName: `${anchor.frames} frames on their own`, anchor: anchor.cold });
-  recordTime({ measure: `${engine}: layout of every story, nothing changed (${size})`, value: stories.warm,
+  recordMsRow({ measure: `${engine}: layout of every story, nothing changed (${size})`, value: stories.warm,
     anchorName: `${anchor.frames} frames on their own`, anchor: anchor.warm });
 });
