@@ -6,57 +6,17 @@
 "use strict";
 
 const fs = require("node:fs");
-const zlib = require("node:zlib");
 const { performance } = require("node:perf_hooks");
 
 require("./support/display").runWithDisplay(__filename);
 
 const { startHost } = require("../tests/host/support/host");
+const { rgbPng } = require("../tests/host/support/png");
 
 const DOCUMENTS = [1, 10, 60];
 
-function crc32(bytes) {
-  let crc = ~0;
-  for (const byte of bytes) {
-    crc ^= byte;
-    for (let bit = 0; bit < 8; bit += 1) crc = (crc >>> 1) ^ (0xedb88320 & -(crc & 1));
-  }
-  return ~crc >>> 0;
-}
-
-function chunk(type, data) {
-  const length = Buffer.alloc(4);
-  length.writeUInt32BE(data.length);
-  const body = Buffer.concat([Buffer.from(type, "latin1"), data]);
-  const crc = Buffer.alloc(4);
-  crc.writeUInt32BE(crc32(body));
-  return Buffer.concat([length, body, crc]);
-}
-
 // An RGB PNG of a colour gradient, noisy enough that it does not compress to nothing.
-function gradientPng(width, height, seed) {
-  const rows = [];
-  for (let y = 0; y < height; y += 1) {
-    const row = Buffer.alloc(1 + width * 3);
-    for (let x = 0; x < width; x += 1) {
-      row[1 + x * 3] = (x * 255) / width;
-      row[2 + x * 3] = (y * 255) / height;
-      row[3 + x * 3] = (x * y + seed * 7919) % 251;
-    }
-    rows.push(row);
-  }
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header[8] = 8;
-  header[9] = 2;
-  return Buffer.concat([
-    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
-    chunk("IHDR", header),
-    chunk("IDAT", zlib.deflateSync(Buffer.concat(rows))),
-    chunk("IEND", Buffer.alloc(0)),
-  ]);
-}
+const gradientPng = (width, height, seed) => rgbPng(width, height, (x, y) => [(x * 255) / width, (y * 255) / height, (x * y + seed * 7919) % 251]);
 
 function slideHtml(index, images) {
   const image = (source, left) =>

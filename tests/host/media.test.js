@@ -8,35 +8,13 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const zlib = require("node:zlib");
 const { execFileSync } = require("node:child_process");
 const { until, startEditor, signOwner } = require("./support/editor");
-const { crc32 } = require("./support/project-archive");
+const { rgbPng } = require("./support/png");
 const { dragBetween } = require("./support/pointer");
 
-// A 1600 x 1200 RGB photograph-like gradient as a PNG file.
-function gradientPng(width, height) {
-  const rows = [];
-  for (let y = 0; y < height; y += 1) {
-    const row = Buffer.alloc(1 + width * 3);
-    for (let x = 0; x < width; x += 1) row.set([(x * 255) / width, (y * 255) / height, ((x + y) * 97) % 256], 1 + x * 3);
-    rows.push(row);
-  }
-  const chunk = (type, body) => {
-    const head = Buffer.alloc(8);
-    head.writeUInt32BE(body.length, 0);
-    head.write(type, 4, "ascii");
-    const crc = Buffer.alloc(4);
-    crc.writeUInt32BE(crc32(Buffer.concat([Buffer.from(type, "ascii"), body])), 0);
-    return Buffer.concat([head, body, crc]);
-  };
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header.set([8, 2, 0, 0, 0], 8);
-  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk("IHDR", header),
-    chunk("IDAT", zlib.deflateSync(Buffer.concat(rows))), chunk("IEND", Buffer.alloc(0))]);
-}
+// A photograph-like gradient.
+const gradientPng = (width, height) => rgbPng(width, height, (x, y) => [(x * 255) / width, (y * 255) / height, ((x + y) * 97) % 256]);
 
 const SELECTED = `const o = TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.find((object) => object.id === window.mediaPhotoId);
   return o ? { x: o.x, y: o.y, width: o.width, height: o.height, src: o.content.src.slice(0, 40), srcLength: o.content.src.length,

@@ -9,30 +9,15 @@ const crypto = require("node:crypto");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const zlib = require("node:zlib");
 const { until, startEditor } = require("./support/editor");
 const { makeConfigHome, startHost } = require("./support/host");
-const { crc32 } = require("./support/project-archive");
+const { rgbPng } = require("./support/png");
 
 // Noise stored without compression: a PNG of about `bytes` bytes that no encoder can shrink.
 function noisePng(bytes) {
   const side = Math.ceil(Math.sqrt(bytes / 3));
-  const rows = [];
-  for (let y = 0; y < side; y += 1) rows.push(Buffer.from([0]), crypto.randomBytes(side * 3));
-  const chunk = (type, body) => {
-    const head = Buffer.alloc(8);
-    head.writeUInt32BE(body.length, 0);
-    head.write(type, 4, "ascii");
-    const crc = Buffer.alloc(4);
-    crc.writeUInt32BE(crc32(Buffer.concat([Buffer.from(type, "ascii"), body])), 0);
-    return Buffer.concat([head, body, crc]);
-  };
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(side, 0);
-  header.writeUInt32BE(side, 4);
-  header.set([8, 2, 0, 0, 0], 8);
-  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk("IHDR", header),
-    chunk("IDAT", zlib.deflateSync(Buffer.concat(rows), { level: 0 })), chunk("IEND", Buffer.alloc(0))]);
+  const noise = crypto.randomBytes(side * side * 3);
+  return rgbPng(side, side, (x, y) => noise.subarray((y * side + x) * 3, (y * side + x) * 3 + 3), { level: 0 });
 }
 
 const RECENT = `const list = await TarvoPlatform.suiteStorage.get("tarvoSlidesRecentAssets");

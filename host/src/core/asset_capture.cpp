@@ -1,13 +1,13 @@
 #include "asset_capture.h"
 
 #include <algorithm>
-#include <exception>
 #include <optional>
 #include <utility>
 
 #include "application.h"
 #include "codec.h"
 #include "dispatcher.h"
+#include "raw_tracks.h"
 
 namespace tarvo_slidora {
 
@@ -39,17 +39,6 @@ void start_over(AssetCapture& capture, bool active) {
   capture.active = active;
 }
 
-Result<std::uint64_t> track_bytes(const AssetCapture& capture) {
-  std::uint64_t total = 0;
-  for (const auto* file : {&capture.audio, &capture.video}) {
-    if (!*file) continue;
-    auto size = (*file)->size();
-    if (!size) return size;
-    total += size.value();
-  }
-  return total;
-}
-
 }  // namespace
 
 Result<json> begin_asset_capture(CommandContext& context) {
@@ -67,19 +56,14 @@ Result<json> append_asset_capture_chunk(CommandContext& context) {
   if (!bytes) return Error{bytes.error()};
   return with_capture(recording_of(context), [&](AssetCapture& capture) -> Result<json> {
     if (!capture.active || capture.encoded) return Error{"No active asset capture."};
-    auto stored = track_bytes(capture);
+    auto stored = recording::stored_track_bytes({&capture.audio, &capture.video});
     if (!stored) return Error{stored.error()};
     if (stored.value() + bytes.value().size() > kMaxTrackBytes) return Error{"The asset recording exceeds 256 MB."};
     std::optional<OwnedTempFile>* target = nullptr;
     if (track == "audio") target = &capture.audio;
     else if (track == "video") target = &capture.video;
     else return Error{"Unknown asset recording track."};
-    if (!*target) {
-      auto created = OwnedTempFile::create();
-      if (!created) return Error{created.error()};
-      *target = std::move(created.value());
-    }
-    if (auto appended = (*target)->append(bytes.value()); !appended) return Error{appended.error()};
+    if (auto appended = recording::append_to_track(*target, bytes.value()); !appended) return Error{appended.error()};
     return json(nullptr);
   });
 }
@@ -104,20 +88,10 @@ Result<json> encode_asset_capture(CommandContext& context) {
     return json(nullptr);
   });
   if (!taken) return taken;
-  if (audio) tracks.audio = audio->path();
-  if (video) tracks.video = video->path();
+  auto encoded = recording::encode_raw_tracks(context.app.tasks, state.encoder, tracks, std::move(audio), std::move(video));
+  if (!encoded) return Error{encoded.error()};
 
-  std::optional<Result<EncodedCapture>> encoded;
-  try {
-    encoded.emplace(context.app.tasks.run_blocking([&] { return state.encoder(tracks); }));
-  } catch (const std::exception& failure) {
-    encoded.emplace(Error{failure.what()});
-  }
-  audio.reset();
-  video.reset();
-  if (!*encoded) return Error{encoded->error()};
-
-  EncodedCapture result = std::move(encoded->value());
+  EncodedCapture result = std::move(encoded.value());
   return with_capture(state, [&](AssetCapture& capture) -> Result<json> {
     // `result` goes out of scope with its file when the clip was cancelled.
     if (!capture.active || capture.generation != generation) return Error{"Asset capture was cancelled."};

@@ -7,6 +7,7 @@
 #include "codec.h"
 #include "dispatcher.h"
 #include "main_thread.h"
+#include "raw_tracks.h"
 
 namespace tarvo_slidora {
 
@@ -61,17 +62,6 @@ void on_recording_window_destroyed(RecordingState& state) {
     active.payload.reset();
     return Unit{};
   });
-}
-
-Result<std::uint64_t> stored_bytes(const ActiveRecording& active) {
-  std::uint64_t total = 0;
-  for (const auto* file : {&active.stream, &active.audio, &active.video}) {
-    if (!*file) continue;
-    auto size = (*file)->size();
-    if (!size) return size;
-    total += size.value();
-  }
-  return total;
 }
 
 }  // namespace
@@ -138,7 +128,7 @@ Result<json> append_recording_chunk(CommandContext& context) {
   if (!bytes) return Error{bytes.error()};
   return with_active(recording_of(context), [&](ActiveRecording& active) -> Result<json> {
     if (!active.stream) return Error{kNoActiveRecording};
-    auto stored = stored_bytes(active);
+    auto stored = recording::stored_track_bytes({&active.stream, &active.audio, &active.video});
     if (!stored) return Error{stored.error()};
     if (stored.value() + bytes.value().size() > kMaxTakeBytes) return Error{"The recording exceeds 256 MB."};
     std::optional<OwnedTempFile>* target = nullptr;
@@ -146,12 +136,7 @@ Result<json> append_recording_chunk(CommandContext& context) {
     else if (*track == "audio") target = &active.audio;
     else if (*track == "video") target = &active.video;
     else return Error{"Unknown recording stream."};
-    if (!*target) {
-      auto created = OwnedTempFile::create();
-      if (!created) return Error{created.error()};
-      *target = std::move(created.value());
-    }
-    if (auto appended = (*target)->append(bytes.value()); !appended) return Error{appended.error()};
+    if (auto appended = recording::append_to_track(*target, bytes.value()); !appended) return Error{appended.error()};
     return json(true);
   });
 }
@@ -189,21 +174,11 @@ Result<json> encode_recording_capture(CommandContext& context) {
     return json(nullptr);
   });
   if (!taken) return taken;
-  if (audio) tracks.audio = audio->path();
-  if (video) tracks.video = video->path();
-
-  std::optional<Result<EncodedCapture>> encoded;
-  try {
-    encoded.emplace(context.app.tasks.run_blocking([&] { return state.encoder(tracks); }));
-  } catch (const std::exception& failure) {
-    encoded.emplace(Error{failure.what()});
-  }
   // The raw tracks go whatever the outcome: a failed encoding leaves the take its stream alone.
-  audio.reset();
-  video.reset();
-  if (!*encoded) return Error{encoded->error()};
+  auto encoded = recording::encode_raw_tracks(context.app.tasks, state.encoder, tracks, std::move(audio), std::move(video));
+  if (!encoded) return Error{encoded.error()};
 
-  EncodedCapture result = std::move(encoded->value());
+  EncodedCapture result = std::move(encoded.value());
   return with_active(state, [&](ActiveRecording& active) -> Result<json> {
     if (!active.stream || active.stream->path() != stream_path) return Error{"The active recording changed while encoding."};
     active.stream = std::move(result.file);

@@ -1,0 +1,31 @@
+// RGB PNG files made in the test itself, so pictures of any size need no fixture: `pixel(x, y)` gives the
+// red, green and blue of each point; `level` 0 stores the rows without compression.
+"use strict";
+const zlib = require("node:zlib");
+const { crc32 } = require("./project-archive");
+
+function chunk(type, body) {
+  const head = Buffer.alloc(8);
+  head.writeUInt32BE(body.length, 0);
+  head.write(type, 4, "ascii");
+  const crc = Buffer.alloc(4);
+  crc.writeUInt32BE(crc32(Buffer.concat([Buffer.from(type, "ascii"), body])), 0);
+  return Buffer.concat([head, body, crc]);
+}
+
+function rgbPng(width, height, pixel, { level = zlib.constants.Z_DEFAULT_COMPRESSION } = {}) {
+  const rows = [];
+  for (let y = 0; y < height; y += 1) {
+    const row = Buffer.alloc(1 + width * 3);
+    for (let x = 0; x < width; x += 1) row.set(pixel(x, y), 1 + x * 3);
+    rows.push(row);
+  }
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 2, 0, 0, 0], 8);
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk("IHDR", header),
+    chunk("IDAT", zlib.deflateSync(Buffer.concat(rows), { level })), chunk("IEND", Buffer.alloc(0))]);
+}
+
+module.exports = { rgbPng };
