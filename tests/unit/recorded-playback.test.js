@@ -7,6 +7,7 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const { loadPage, webRoot } = require("./support/page-loader");
+const { spyOnRuntimeMount } = require("./support/runtime-mount-spy");
 
 const deck = () => ({
   projectType: "presentation",
@@ -50,24 +51,15 @@ async function openPlayback(recording) {
       window.alert = () => {};
       window.fetch = async (url) => ({ ok: url.endsWith("/en.json"), json: async () => english });
       Object.defineProperty(window, "parent", { value: opener, configurable: true });
-      let runtime = null;
-      Object.defineProperty(window, "TarvoPresentationRuntime", {
-        configurable: true,
-        set(value) { runtime = value; },
-        get() {
-          return runtime && {
-            mount(host, project, options) {
-              const player = runtime.mount(host, project, options);
-              return Object.freeze({
-                ...player,
-                get currentIndex() { return player.currentIndex; },
-                restart: () => { shown.push("restart"); player.restart(); },
-                goToSlide: (id) => { shown.push(id); player.goToSlide(id); },
-                destroy: () => player.destroy(),
-              });
-            },
-          };
-        },
+      spyOnRuntimeMount(window, (mount, host, project, options) => {
+        const player = mount(host, project, options);
+        return Object.freeze({
+          ...player,
+          get currentIndex() { return player.currentIndex; },
+          restart: () => { shown.push("restart"); player.restart(); },
+          goToSlide: (id) => { shown.push(id); player.goToSlide(id); },
+          destroy: () => player.destroy(),
+        });
       });
     },
   });

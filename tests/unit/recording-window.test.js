@@ -8,6 +8,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { loadPage, webRoot } = require("./support/page-loader");
 const { installClock } = require("./support/fake-clock");
+const { spyOnRuntimeMount } = require("./support/runtime-mount-spy");
 
 const MiB = 1024 * 1024;
 const EBML = Buffer.from([0x1a, 0x45, 0xdf, 0xa3, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]);
@@ -60,18 +61,9 @@ function openRecordingWindow({ answer = () => true, config = { cameraDeviceId: "
         },
       });
       // The page's slide-change callback, to show a slide again without the runtime.
-      let runtime = null;
-      Object.defineProperty(window, "TarvoPresentationRuntime", {
-        configurable: true,
-        set(value) { runtime = value; },
-        get() {
-          return runtime && {
-            mount(host, project, options) {
-              slideChanges.push(options.onSlideChange);
-              return runtime.mount(host, project, options);
-            },
-          };
-        },
+      spyOnRuntimeMount(window, (mount, host, project, options) => {
+        slideChanges.push(options.onSlideChange);
+        return mount(host, project, options);
       });
     },
   });

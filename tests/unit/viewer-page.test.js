@@ -4,6 +4,7 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const { loadPage, webRoot } = require("./support/page-loader");
+const { spyOnRuntimeMount } = require("./support/runtime-mount-spy");
 
 const deck = () => ({
   projectType: "presentation",
@@ -38,19 +39,10 @@ function openViewer({ query, opener, invoke, desktop, mountError } = {}) {
           },
         });
       }
-      let runtime = null;
-      Object.defineProperty(window, "TarvoPresentationRuntime", {
-        configurable: true,
-        set(value) { runtime = value; },
-        get() {
-          return runtime && {
-            mount(host, project, options) {
-              calls.push({ mount: JSON.parse(JSON.stringify(project)), options });
-              if (mountError) throw new Error(mountError);
-              return runtime.mount(host, project, options);
-            },
-          };
-        },
+      spyOnRuntimeMount(window, (mount, host, project, options) => {
+        calls.push({ mount: JSON.parse(JSON.stringify(project)), options });
+        if (mountError) throw new Error(mountError);
+        return mount(host, project, options);
       });
     },
   });
