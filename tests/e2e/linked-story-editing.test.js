@@ -218,7 +218,7 @@ test("linked story editing in Chromium", async (t) => {
     assert.deepEqual(page.problems, []);
   });
 
-  await t.test("a letter composed at the story's end equal to its last letter stays", async () => {
+  await t.test("a letter composed at the story's end equal to its last letter stays, also right after a typed one", async () => {
     const deck = linkedStoryDeck();
     deck.metadata.title = "Composed";
     deck.slides[0].objects[0].content.html = "<p>hel</p>";
@@ -235,13 +235,16 @@ test("linked story editing in Chromium", async (t) => {
     const storyText = () => small.evaluate(() => window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects[0].content.text);
     await compose("l");
     await small.waitForFunction(() => window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects[0].content.text === "hell");
+    await small.keyboard.type("o");
+    await compose("o");
+    await small.waitForFunction(() => /^helloo/.test(window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects[0].content.text));
     await waitReflow(small);
-    assert.equal(await storyText(), "hell");
+    assert.equal(await storyText(), "helloo");
     // A space that ends the paragraph is not drawn; a letter typed after the re-layout still follows it.
     await small.keyboard.type(" ");
     await waitReflow(small);
     await small.keyboard.type("x");
-    assert.equal(await storyText(), "hell x");
+    assert.equal(await storyText(), "helloo x");
     assert.deepEqual(small.problems, []);
     await small.close();
   });

@@ -70,25 +70,14 @@ function replaceLinkedStorySelection(html, inputType, givenBookmark) {
 function applyLinkedStoryOptimisticInsert(layer, bookmark, next, html) {
   try {
     const range = linkedStoryRangeFromGlobalBookmark(layer, bookmark);
-    const at = range && range.collapsed ? range.startContainer : null;
-    const element = at && (at.nodeType === 1 ? at : at.parentElement);
-    const frame = element ? element.closest(".dtp-story-edit-frame") : null;
-    if (!frame || !layer.contains(frame) || !linkedStoryFrameContent(frame).contains(range.startContainer)) return false;
+    const frame = range && range.collapsed ? linkedStoryFrameOf(layer, range.startContainer) : null;
+    if (!frame || !linkedStoryFrameContent(frame).contains(range.startContainer)) return false;
     const fragment = linkedStoryPrepareEditableContent(parseInertHtml(html).content.cloneNode(true));
     const nodes = [...fragment.childNodes];
     if (!nodes.length) return false;
     range.insertNode(document.importNode(fragment, true));
     const placed = linkedStoryInsertedLast(range, nodes.length);
-    const delta = Math.max(0, next.start - bookmark.start);
-    const frames = linkedStoryLayerFrames(layer);
-    const owner = frames.indexOf(frame);
-    frames.forEach((element, index) => {
-      if (index < owner) return;
-      if (index > owner) element.dataset.storyStart = String(ruleNumber(element.dataset.storyStart, 0) + delta);
-      element.dataset.storyEnd = String(ruleNumber(element.dataset.storyEnd, 0) + delta);
-    });
-    layer.dataset.segmentEnd = String(ruleNumber(layer.dataset.segmentEnd, 0) + delta);
-    if (inlineTextStoryContext) inlineTextStoryContext.segmentEnd += delta;
+    shiftLinkedStoryFrameRanges(layer, frame, Math.max(0, next.start - bookmark.start));
     const caret = document.createRange();
     if (placed && placed.nodeType === 3) caret.setStart(placed, placed.data.length);
     else if (placed) caret.setStartAfter(placed);
@@ -190,6 +179,32 @@ function linkedStoryHeldBookmarkFor(offset) {
 }
 
 // ---- helpers
+
+// The frame holding `delta` more characters of the story (fewer when negative) ends that much later, and
+// the frames after it start and end that much later.
+function shiftLinkedStoryFrameRanges(layer, frame, delta) {
+  if (!delta) return;
+  const frames = linkedStoryLayerFrames(layer);
+  const owner = frames.indexOf(frame);
+  frames.forEach((element, index) => {
+    if (index < owner) return;
+    if (index > owner) element.dataset.storyStart = String(ruleNumber(element.dataset.storyStart, 0) + delta);
+    element.dataset.storyEnd = String(ruleNumber(element.dataset.storyEnd, 0) + delta);
+  });
+  layer.dataset.segmentEnd = String(ruleNumber(layer.dataset.segmentEnd, 0) + delta);
+  if (inlineTextStoryContext) inlineTextStoryContext.segmentEnd += delta;
+}
+
+function linkedStoryFrameOf(layer, node) {
+  const element = node && (node.nodeType === 1 ? node : node.parentElement);
+  const frame = element ? element.closest(".dtp-story-edit-frame") : null;
+  return frame && layer.contains(frame) ? frame : null;
+}
+
+function linkedStoryRootTextLength() {
+  const root = inlineTextStoryContext ? activeStoryFrame(inlineTextStoryContext.rootId) : null;
+  return root ? linkedStoryCanonicalRoot(root).text.length : 0;
+}
 
 function linkedStoryCanonicalRoot(root) {
   const source = documentText(root.content && root.content.html);
@@ -295,7 +310,12 @@ function writeLinkedStoryFromWebView(inputType, data) {
   const selection = window.getSelection();
   const caret = selection && selection.rangeCount && layer.contains(selection.getRangeAt(0).startContainer)
     ? linkedStoryBookmarkFromRange(layer, selection.getRangeAt(0)) : null;
+  const owner = selection && selection.rangeCount ? linkedStoryFrameOf(layer, selection.getRangeAt(0).startContainer) : null;
+  const lengthBefore = linkedStoryRootTextLength();
   if (!writeLinkedStoryLayerBack({ allowTextChange: true, entered: documentText(data) })) return;
+  // Until the story is laid out again the frames keep their place in it only if their ranges follow
+  // what the web view added or took away: a key typed next is placed by them.
+  if (owner) shiftLinkedStoryFrameRanges(layer, owner, linkedStoryRootTextLength() - lengthBefore);
   if (caret) inlineTextStoryGlobalBookmark = caret;
   scheduleLinkedStoryLiveReflow();
   commitInlineTextMutation(inputType);
