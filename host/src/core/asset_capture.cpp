@@ -25,9 +25,7 @@ RecordingState& recording_of(CommandContext& context) { return context.app.state
 
 template <typename Work>
 Result<json> with_capture(RecordingState& state, Work&& work) {
-  auto outcome = state.asset_capture.with(std::forward<Work>(work));
-  if (!outcome) return Error{outcome.error()};
-  return std::move(outcome.value());
+  return recording::under_lock(state.asset_capture, std::forward<Work>(work));
 }
 
 // A new record, or an empty one, in place of the old: its files are deleted, and an encoding that
@@ -69,10 +67,7 @@ Result<json> append_asset_capture_chunk(CommandContext& context) {
 }
 
 Result<json> encode_asset_capture(CommandContext& context) {
-  CaptureTracks tracks;
-  tracks.sample_rate = context.args.number("sampleRate");
-  tracks.frame_rate = context.args.number("frameRate");
-  tracks.duration_ms = context.args.number("durationMs");
+  const CaptureTracks tracks = recording::capture_tracks_from(context.args);
   const bool camera = context.args.flag("camera");
   RecordingState& state = recording_of(context);
 

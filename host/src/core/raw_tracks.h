@@ -11,13 +11,34 @@
 #include <string_view>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "capture_encoder.h"
+#include "command_args.h"
+#include "poison_lock.h"
 #include "recording_state.h"
 #include "result.h"
 #include "task_runtime.h"
 #include "temporary_files.h"
 
 namespace tarvo_slidora::recording {
+
+// Runs `work` under `lock`; a poisoned lock answers its own sentence.
+template <typename State, typename Work>
+Result<nlohmann::json> under_lock(PoisonLock<State>& lock, Work&& work) {
+  auto outcome = lock.with(std::forward<Work>(work));
+  if (!outcome) return Error{outcome.error()};
+  return std::move(outcome.value());
+}
+
+// The rates and length an encoding command names.
+inline CaptureTracks capture_tracks_from(const Arguments& args) {
+  CaptureTracks tracks;
+  tracks.sample_rate = args.number("sampleRate");
+  tracks.frame_rate = args.number("frameRate");
+  tracks.duration_ms = args.number("durationMs");
+  return tracks;
+}
 
 inline Result<std::uint64_t> stored_track_bytes(std::initializer_list<const std::optional<OwnedTempFile>*> files) {
   std::uint64_t total = 0;

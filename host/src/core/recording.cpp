@@ -31,9 +31,7 @@ RecordingState& recording_of(CommandContext& context) { return context.app.state
 // Runs `work` under the lock of the active recording; a poisoned lock answers its own sentence.
 template <typename Work>
 Result<json> with_active(RecordingState& state, Work&& work) {
-  auto outcome = state.active_recording.with(std::forward<Work>(work));
-  if (!outcome) return Error{outcome.error()};
-  return std::move(outcome.value());
+  return recording::under_lock(state.active_recording, std::forward<Work>(work));
 }
 
 bool has_slides(const json& payload) {
@@ -154,10 +152,7 @@ Result<json> read_active_recording_chunk(CommandContext& context) {
 }
 
 Result<json> encode_recording_capture(CommandContext& context) {
-  CaptureTracks tracks;
-  tracks.sample_rate = context.args.number("sampleRate");
-  tracks.frame_rate = context.args.number("frameRate");
-  tracks.duration_ms = context.args.number("durationMs");
+  const CaptureTracks tracks = recording::capture_tracks_from(context.args);
   const bool camera = context.args.flag("camera");
   RecordingState& state = recording_of(context);
 
