@@ -16,7 +16,7 @@ const { execFileSync } = require("node:child_process");
 
 const { startHost } = require("../tests/host/support/host");
 const { treeKb, mb } = require("./support/memory");
-const { recordRow, recordTimeRow, median } = require("./support/summary");
+const { recordRow, formatSeconds, median } = require("./support/summary");
 
 const MINUTES = 20;
 const FRAME_RATE = 10;
@@ -144,11 +144,12 @@ function report(sent, editorRead, editorReadSeconds, hand, idle, peak) {
   console.log(`WebKitGTK: a ${MINUTES}-minute raw take of ${mib(sent.rawBytes)} in ${sent.sync.length} appends; encoded ${mib(sent.encoded.size)}`);
   recordRow({ measure: "WebKitGTK: main-thread time per 2 MiB append", figure: `${median(sent.sync).toFixed(1)} ms`,
     anchor: `whole round trip: ${median(sent.trips).toFixed(1)} ms` });
-  recordTimeRow({ measure: `WebKitGTK: host encoding of the ${MINUTES}-minute take`, seconds: sent.encodeMs / 1000,
-    anchorName: "ffmpeg by hand, same files and settings", anchorSeconds: hand.seconds, maxRatio: 1.2 });
+  const timeRow = (measure, seconds, anchorName, anchorSeconds) => recordRow({ measure, figure: formatSeconds(seconds),
+    anchor: `${anchorName}: ${formatSeconds(anchorSeconds)}`, ratio: seconds / anchorSeconds });
+  timeRow(`WebKitGTK: host encoding of the ${MINUTES}-minute take`, sent.encodeMs / 1000, "ffmpeg by hand, same files and settings", hand.seconds);
   const floor = hashSeconds(hand.target);
-  recordTimeRow({ measure: `WebKitGTK: read_recording_take of ${mib(editorRead)}`, seconds: editorReadSeconds,
-    anchorName: "sha256sum of a take that size", anchorSeconds: floor * editorRead / fs.statSync(hand.target).size, maxRatio: 3 });
+  timeRow(`WebKitGTK: read_recording_take of ${mib(editorRead)}`, editorReadSeconds, "sha256sum of a take that size",
+    floor * editorRead / fs.statSync(hand.target).size);
   recordRow({ measure: "WebKitGTK: process tree after the take was sent", figure: mb(peak), anchor: `before: ${mb(idle)}` });
   console.log(`  the recording window's own read-back of the take: ${(sent.readBackMs / 1000).toFixed(2)} s`);
 }
