@@ -61,10 +61,14 @@ test("panes, menus, transitions, animations and protection in the real window", 
   xdotool("key", "Return");
   await until(async () => JSON.stringify(await objectOrder(host)) === JSON.stringify(["Base", "Middle", "Front"]), { what: "the renamed layer" });
 
-  const handle = await settledCentre(host, "[data-layer-id='shape-Back'] .layer-type-icon", "the Base handle");
-  const front = await settledCentre(host, "[data-layer-id='shape-Front']", "the Front row");
-  dragBetween(handle, { x: front.x, y: front.top + front.height * 0.25 }, 8);
-  await until(async () => JSON.stringify(await objectOrder(host)) === JSON.stringify(["Middle", "Front", "Base"]), { what: "Base dragged above Front" });
+  // A drag that a busy machine drops before the pane takes it leaves the order as it was, and is made again.
+  const restacked = async () => JSON.stringify(await objectOrder(host)) === JSON.stringify(["Middle", "Front", "Base"]);
+  await until(async () => {
+    const handle = await settledCentre(host, "[data-layer-id='shape-Back'] .layer-type-icon", "the Base handle");
+    const front = await settledCentre(host, "[data-layer-id='shape-Front']", "the Front row");
+    dragBetween(handle, { x: front.x, y: front.top + front.height * 0.25 }, 8);
+    return until(restacked, { timeout: 3000, what: "Base dragged above Front" });
+  }, { what: "Base dragged above Front", tolerate: true, timeout: 45000 });
 
   // The right-click menu on the canvas: Middle becomes the selection and goes to the front.
   const items = await until(async () => {

@@ -46,12 +46,16 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {} } 
     exited.then(({ code }) => reject(new Error(`the host exited (${code}) before it was ready: ${stderr}`)));
   });
 
+  // A request the page never answers (a promise that never settles, a stalled web process) fails after
+  // a few minutes, so one stuck page costs its test and not the whole run.
   function send(request) {
     const id = nextId++;
-    return new Promise((resolve, reject) => {
+    const answered = new Promise((resolve, reject) => {
       pending.set(id, { resolve, reject });
       child.stdin.write(`${JSON.stringify({ id, ...request })}\n`);
     });
+    const what = `an answer to ${JSON.stringify(request).slice(0, 160)}`;
+    return within(answered, 180000, what).finally(() => pending.delete(id));
   }
 
   const host = {

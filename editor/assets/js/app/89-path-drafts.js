@@ -123,34 +123,49 @@ function simplifyPolyline(points, tolerance = 2) {
   return [...head, ...tail.slice(1)];
 }
 
+// The overlay and its node marks stay between pointer moves and only what changed is written: a long
+// stroke grows by one node a move, and drawing every mark afresh made each move cost the whole stroke.
 function renderPathDraftOverlay() {
   const canvas = typeof document !== "undefined" ? els.canvas || document.getElementById("canvas") : null;
   if (!canvas) return;
-  for (const old of canvas.querySelectorAll(".path-draft-overlay")) old.remove();
+  const overlays = [...canvas.querySelectorAll(".path-draft-overlay")];
   const draft = pathDraft;
-  if (!draft || !draft.nodes.length) return;
+  if (!draft || !draft.nodes.length) {
+    for (const old of overlays) old.remove();
+    return;
+  }
+  for (const extra of overlays.slice(1)) extra.remove();
+  const svg = overlays[0] || pathDraftOverlayNode(canvas);
   const scale = Math.max(0.25, zoom);
-  const svg = setSvgAttributes(svgNode("svg"), {
-    class: "path-draft-overlay", viewBox: `0 0 ${pageWidth()} ${pageHeight()}`, preserveAspectRatio: "none", "aria-hidden": "true",
-  });
   const color = draft.ink ? draft.ink.color : documentText(project.settings && project.settings.projectColor) || "#f5840b";
-  const line = setSvgAttributes(svgNode("path"), {
+  setSvgAttributes(svg, { viewBox: `0 0 ${pageWidth()} ${pageHeight()}` });
+  setSvgAttributes(svg.firstChild, {
     d: presentationCore().pathSubpathD({ nodes: draft.nodes, closed: draft.closed }),
     fill: draft.closed ? "rgba(19,135,90,.10)" : "none",
     stroke: color,
     "stroke-width": draft.ink ? draft.ink.width : 2 / scale,
     "stroke-opacity": draft.ink ? draft.ink.opacity : 1,
-    "vector-effect": "non-scaling-stroke",
-    "stroke-linecap": "round",
-    "stroke-linejoin": "round",
   });
-  svg.append(line);
+  const marks = svg.childNodes;
+  const written = svg.pathDraftMarks;
+  while (marks.length > draft.nodes.length + 1) svg.lastChild.remove();
+  written.length = Math.min(written.length, draft.nodes.length);
   draft.nodes.forEach((node, index) => {
-    svg.append(setSvgAttributes(svgNode("circle"), {
-      class: index === 0 ? "path-draft-start" : "path-draft-node", cx: node.x, cy: node.y, r: (index === 0 ? 5 : 4) / scale,
-    }));
+    const mark = marks[index + 1] || svg.appendChild(svgNode("circle"));
+    const radius = (index === 0 ? 5 : 4) / scale;
+    const last = written[index];
+    if (last && last.x === node.x && last.y === node.y && last.radius === radius) return;
+    setSvgAttributes(mark, { class: index === 0 ? "path-draft-start" : "path-draft-node", cx: node.x, cy: node.y, r: radius });
+    written[index] = { x: node.x, y: node.y, radius };
   });
+}
+
+function pathDraftOverlayNode(canvas) {
+  const svg = setSvgAttributes(svgNode("svg"), { class: "path-draft-overlay", preserveAspectRatio: "none", "aria-hidden": "true" });
+  svg.pathDraftMarks = [];
+  svg.append(setSvgAttributes(svgNode("path"), { "vector-effect": "non-scaling-stroke", "stroke-linecap": "round", "stroke-linejoin": "round" }));
   canvas.append(svg);
+  return svg;
 }
 
 // Removes the topmost visible, unlocked freehand path whose stroke passes under the pointer.

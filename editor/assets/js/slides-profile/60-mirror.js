@@ -55,7 +55,7 @@ function mirror(snapshot) {
   for (const control of commandControls("history-redo")) control.disabled = state.canRedo !== true;
   mirrorContextualTabs(state);
   mirrorTransitionCards(state);
-  for (const control of ribbonRoot.querySelectorAll("[data-slides-command]")) {
+  for (const control of allCommandControls()) {
     if (ready) control.removeAttribute("aria-disabled");
     else control.setAttribute("aria-disabled", "true");
   }
@@ -68,11 +68,6 @@ function mirror(snapshot) {
   mirrorViewToggles(state);
   mirrorInsertTools(state);
   mirrorMasterAndSlide(state);
-}
-
-function commandControls(command, predicate) {
-  const all = [...ribbonRoot.querySelectorAll(`[data-slides-command=${JSON.stringify(command)}]`)];
-  return predicate ? all.filter((control) => predicate(parsePayload(control))) : all;
 }
 
 function setPressed(control, on, mixed = false) {
