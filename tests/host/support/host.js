@@ -17,10 +17,20 @@ function makeConfigHome() {
 
 // `configHome` is the XDG config folder the host keeps its files in; reuse it to test persistence.
 async function startHost({ configHome = makeConfigHome(), args = [], env = {} } = {}) {
+  // Its own process group, so that stopping it also ends the web processes it started: one left
+  // holding the output pipe would keep the test file from ever ending.
   const child = spawn(harness, args, {
     env: { ...process.env, XDG_CONFIG_HOME: configHome, ...env },
     stdio: ["pipe", "pipe", "pipe"],
+    detached: true,
   });
+  const killGroup = () => {
+    try {
+      process.kill(-child.pid, "SIGKILL");
+    } catch {
+      // The group has already gone.
+    }
+  };
   let nextId = 1;
   const pending = new Map();
   const events = [];
@@ -66,7 +76,12 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {} } 
     exited,
     get stderr() { return stderr; },
     // Runs an async function body in the window's page and answers its value.
-    evaluate: (body, window = "main") => send({ window, eval: body }),
+    // The page hands its value over as JSON text: WebKit's own cloning of a result object has now and
+    // then failed with "Unsupported result type" on a busy machine, and text always crosses.
+    evaluate: async (body, window = "main") => {
+      const text = await send({ window, eval: `const value = await (async () => {\n${body}\n})();\nreturn value === undefined ? null : JSON.stringify(value) ?? null;` });
+      return typeof text === "string" ? JSON.parse(text) : text;
+    },
     requestClose: (window = "main") => send({ close: window }),
     windowTitle: (window = "main") => send({ title: window }),
     openWindow: (label, page) => send({ open: { label, page } }),
@@ -85,16 +100,19 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {} } 
     },
     async stop() {
       if (child.exitCode === null) child.stdin.end();
-      const timer = setTimeout(() => child.kill("SIGKILL"), scaled(5000));
+      const timer = setTimeout(killGroup, scaled(5000));
       const result = await exited;
       clearTimeout(timer);
+      killGroup();
+      child.stdout.destroy();
+      child.stderr.destroy();
       return result;
     },
   };
   try {
     await within(ready, 60000, "the host to start");
   } catch (error) {
-    child.kill("SIGKILL");
+    killGroup();
     throw error;
   }
   return host;
