@@ -127,6 +127,28 @@ test("inline text editing in Chromium", async (t) => {
     assert.deepEqual(await stored(page, "empty"), { html: "", text: "", height: 80 });
   });
 
+  await t.test("keys typed within one frame are each stored at once and tell the ribbon once, on the next frame", async () => {
+    const box = await frameOf(page, "story").boundingBox();
+    await page.mouse.dblclick(box.x + 8, box.y + 8);
+    await page.waitForFunction(() => document.activeElement && document.activeElement.classList.contains("inline-text-editing"));
+    await page.keyboard.press("Control+End");
+    const told = await page.evaluate(async () => {
+      let notices = 0;
+      window.addEventListener("tarvo:slides-state", () => { notices += 1; });
+      const text = () => window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.find((item) => item.id === "story").content.text;
+      const stored = [];
+      for (const letter of "xyz") {
+        document.execCommand("insertText", false, letter);
+        stored.push(text().slice(-1));
+      }
+      const before = notices;
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      return { stored, before, after: notices };
+    });
+    assert.deepEqual(told, { stored: ["x", "y", "z"], before: 0, after: 1 });
+    await page.keyboard.press("Escape");
+  });
+
   assert.deepEqual(page.problems, []);
   await page.close();
 });

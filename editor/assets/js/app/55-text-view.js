@@ -152,12 +152,12 @@ function wireInlineTextSurface(surface, object, onPathProxy) {
     saveSelection();
     stampInlineHistoryBase();
   });
-  surface.addEventListener("input", (event) => {
+  surface.addEventListener("input", (event) => whileRibbonStateWaits(() => {
     if (typeof syncInlineRichTextObject === "function") syncInlineRichTextObject(object, surface);
     if (typeof growPlainTextFrame === "function") growPlainTextFrame(object, surface);
     saveSelection();
     commitInlineTextMutation((event && event.inputType) || "edit");
-  });
+  }));
   surface.addEventListener("paste", (event) => pasteIntoInlineText(event, surface, object));
   surface.addEventListener("mouseup", (event) => {
     if (onPathProxy) return;

@@ -9,6 +9,8 @@ const RIBBON_USED_FONTS = 3;
 // The used-font list walks every text's HTML; it is kept per history position, which every commit or restore renews.
 let ribbonUsedFontsCache = { snapshot: null, fonts: [] };
 let ribbonStateFailureLogged = false;
+let ribbonStateWaitDepth = 0;
+let ribbonStateFrame = 0;
 
 function ribbonSelectionState() {
   if (!project) return notReadyRibbonState();
@@ -165,7 +167,15 @@ function formatState(prop, fallback) {
 }
 
 // Announces the snapshot; whatever goes wrong while building or dispatching it is swallowed (logged once).
+// Inside `whileRibbonStateWaits` the announcement waits for the next frame, once however many asked.
 function notifyRibbonState() {
+  if (ribbonStateWaitDepth > 0) {
+    if (!ribbonStateFrame) ribbonStateFrame = nextFrame(() => {
+      ribbonStateFrame = 0;
+      notifyRibbonState();
+    });
+    return;
+  }
   try {
     const detail = { activeTool, inkColor, ...ribbonSelectionState() };
     window.dispatchEvent(new CustomEvent("tarvo:slides-state", { detail }));
@@ -174,6 +184,21 @@ function notifyRibbonState() {
     ribbonStateFailureLogged = true;
     warnQuietly("Ribbon state", error);
   }
+}
+
+// Typing runs its commits here: the ribbon shows the format at the caret, which a person reads once a
+// frame, and building it for every key cost more than the key itself.
+function whileRibbonStateWaits(work) {
+  ribbonStateWaitDepth += 1;
+  try {
+    return work();
+  } finally {
+    ribbonStateWaitDepth -= 1;
+  }
+}
+
+function nextFrame(callback) {
+  return typeof window.requestAnimationFrame === "function" ? window.requestAnimationFrame(callback) : window.setTimeout(callback, 16);
 }
 
 // ---- helpers

@@ -233,11 +233,11 @@ function runLinkedStoryLiveReflow() {
 function bindLinkedStoryLayer(layer) {
   // A composition open in a layer that a redraw replaced never ends there.
   linkedStoryComposing = false;
-  layer.addEventListener("beforeinput", (event) => onLinkedStoryBeforeInput(event, layer));
+  layer.addEventListener("beforeinput", (event) => whileRibbonStateWaits(() => onLinkedStoryBeforeInput(event, layer)));
   layer.addEventListener("input", (event) => {
     if (LINKED_STORY_HANDLED_INPUT.includes(event.inputType) && !event.isComposing) return;
     if (event.isComposing || event.inputType === "insertCompositionText") return;
-    writeLinkedStoryFromWebView(event.inputType || "edit", event.data);
+    whileRibbonStateWaits(() => writeLinkedStoryFromWebView(event.inputType || "edit", event.data));
   });
   layer.addEventListener("compositionstart", () => {
     linkedStoryComposing = true;
