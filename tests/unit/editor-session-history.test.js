@@ -129,6 +129,34 @@ test("the saved entry is never folded into, and a formatting key coalesces on it
   assert.equal(s.get("historyMeta")[4].coalesceKey, "");
 });
 
+test("a typed key stores every frame of its story, on whichever slide; an edit off the slides looks at the whole document", () => {
+  const project = fresh();
+  const second = s.createBlankProject().slides[0];
+  second.id = "slide-two";
+  const continuation = textObject("t3", "");
+  continuation.content.storyRootId = "t1";
+  second.objects = [continuation, textObject("t4", "far")];
+  project.slides.push(second);
+  s.commitHistory("second slide");
+  s.set("inlineTextEditId", "t1");
+  // The letter lands in the first frame; the layout notes the overflow on the frame on the next slide,
+  // and a frame of another story is changed without a step of its own.
+  frame("t1").content.text = "Story";
+  frame("t1").content.html = "<p>Story</p>";
+  continuation.content.overflowLetters = 3;
+  second.objects[1].content.text = "unrelated";
+  assert.equal(s.commitInlineTextMutation("insertText"), true);
+  const stored = s.historySnapshotData(s.get("history").at(-1));
+  const objectOf = (slideIndex, objectId) => stored.slides[slideIndex].objects.find((object) => object.id === objectId);
+  assert.deepEqual([objectOf(0, "t1").content.text, objectOf(1, "t3").content.overflowLetters], ["Story", 3]);
+  assert.equal(objectOf(1, "t4").content.text, "unrelated", "the story's other slide is written whole");
+  // A frame on a master is not on a slide: the whole document is looked at.
+  s.set("inlineTextEditId", "nowhere");
+  project.slides[0].objects[1].content.text = "seen";
+  assert.equal(s.commitInlineTextMutation("insertText"), true);
+  assert.equal(s.historySnapshotData(s.get("history").at(-1)).slides[0].objects[1].content.text, "seen");
+});
+
 test("the 81st commit drops the oldest entry; a saved state that falls out stays lost", () => {
   fresh();
   for (let step = 1; step <= 80; step += 1) edit((doc) => { doc.slides[0].objects[1].x = step; });

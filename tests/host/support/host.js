@@ -17,8 +17,8 @@ function makeConfigHome() {
 
 // `configHome` is the XDG config folder the host keeps its files in; reuse it to test persistence.
 async function startHost({ configHome = makeConfigHome(), args = [], env = {} } = {}) {
-  // Its own process group, so that stopping it also ends the web processes it started: one left
-  // holding the output pipe would keep the test file from ever ending.
+  // Its own process group, so that a host that will not stop is ended with the web processes it
+  // started: one left holding the output pipe would keep the test file from ever ending.
   const child = spawn(harness, args, {
     env: { ...process.env, XDG_CONFIG_HOME: configHome, ...env },
     stdio: ["pipe", "pipe", "pipe"],
@@ -103,7 +103,8 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {} } 
       const timer = setTimeout(killGroup, scaled(5000));
       const result = await exited;
       clearTimeout(timer);
-      killGroup();
+      // The web view's own processes may still be writing its storage after a clean exit; only the
+      // pipes are let go here.
       child.stdout.destroy();
       child.stderr.destroy();
       return result;

@@ -13,10 +13,11 @@ const historyTokenByMedia = new Map();
 
 // The snapshot of a document; `previous` (a snapshot) lends the texts of the slides that did not
 // change, matched by position and else by slide id. `normalised` says the whole document has just come
-// out of the normaliser.
-function historySnapshot(documentData, previous, normalised = false) {
+// out of the normaliser. `touchedObjectIds`, when given, names the only objects the step changed (a
+// typed key): the slides holding them are looked at, the rest of the document keeps its last records.
+function historySnapshot(documentData, previous, normalised = false, touchedObjectIds = null) {
   const slides = Array.isArray(documentData.slides) ? documentData.slides : [];
-  const trusted = normalised ? takeRebuiltParts(documentData) : null;
+  const trusted = normalised ? takeRebuiltParts(documentData) : touchedObjectIds ? partsBesideObjects(documentData, touchedObjectIds) : null;
   const headRecord = historyPartRecord(documentData, true, undefined, trusted);
   const head = previous && previous.head === headRecord.text ? previous.head : headRecord.text;
   headRecord.text = head;
@@ -72,6 +73,20 @@ function clearHistoryMedia() {
 }
 
 // ---- helpers
+
+// The head and every slide but those holding the objects; null when an object is not directly on a
+// slide (on a master, in a group), and then the whole document is looked at.
+function partsBesideObjects(documentData, objectIds) {
+  const slides = Array.isArray(documentData.slides) ? documentData.slides : [];
+  const holding = new Set();
+  for (const objectId of objectIds) {
+    const slide = slides.find((candidate) => ruleIsRecord(candidate) && Array.isArray(candidate.objects)
+      && candidate.objects.some((object) => ruleIsRecord(object) && object.id === objectId));
+    if (!slide) return null;
+    holding.add(slide);
+  }
+  return new Set([documentData, ...slides.filter((slide) => !holding.has(slide))]);
+}
 
 function historySlideRecord(slide, normalisedHead, trusted) {
   if (slide === null || typeof slide !== "object") return { text: JSON.stringify(slide === undefined ? null : slide), normalisedHead: null };

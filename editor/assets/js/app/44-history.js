@@ -20,7 +20,8 @@ function resetHistory() {
 // Records the document as a new step, or folds it into the current one; false when nothing changed.
 function commitHistory(label, options = {}) {
   if (!project) return false;
-  const snapshot = historySnapshot(project, history[historyIndex]);
+  const touched = options && Array.isArray(options.touchedObjectIds) && options.touchedObjectIds.length ? options.touchedObjectIds : null;
+  const snapshot = historySnapshot(project, history[historyIndex], false, touched);
   if (historyIndex >= 0 && historySnapshotsEqual(snapshot, history[historyIndex])) return false;
   const given = typeof label === "string" && label ? label : null;
   const key = options && options.coalesceKey ? String(options.coalesceKey) : "";
@@ -108,8 +109,9 @@ function commitInlineTextMutation(inputType) {
   const bookmark = editorSeams.captureInlineBookmark();
   if (!inlineTextEditId) return commitHistory(undefined, { inlineText: bookmark });
   const kind = inlineInputKind(inputType);
-  const key = kind === "typing" || kind === "delete" ? `inline-text:${inlineStoryRootId()}:${kind}` : "";
-  return commitHistory(undefined, { coalesceKey: key, inlineText: bookmark });
+  if (kind !== "typing" && kind !== "delete") return commitHistory(undefined, { coalesceKey: "", inlineText: bookmark });
+  const rootId = inlineStoryRootId();
+  return commitHistory(undefined, { coalesceKey: `inline-text:${rootId}:${kind}`, inlineText: bookmark, touchedObjectIds: storyFrameIds(rootId) });
 }
 
 function commitInlineFormatMutation(key, coalesce = true) {
@@ -208,6 +210,18 @@ function inlineInputKind(inputType) {
   if (type === "insertParagraph" || type === "insertLineBreak") return "break";
   if (type === "insertFromPaste") return "paste";
   return "other";
+}
+
+// A typed or deleted letter changes the frames of the edited story and nothing else: the story's first
+// frame and every frame it flows on into, on whatever slide.
+function storyFrameIds(rootId) {
+  const ids = new Set([inlineTextEditId, rootId].filter(Boolean));
+  for (const slide of Array.isArray(project.slides) ? project.slides : []) {
+    for (const object of ruleIsRecord(slide) && Array.isArray(slide.objects) ? slide.objects : []) {
+      if (ruleIsRecord(object) && ruleIsRecord(object.content) && object.content.storyRootId === rootId) ids.add(object.id);
+    }
+  }
+  return [...ids];
 }
 
 function inlineStoryRootId() {
