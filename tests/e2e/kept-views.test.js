@@ -7,7 +7,7 @@ const assert = require("node:assert/strict");
 const { startBrowser } = require("./support/browser");
 const { openDeck } = require("./support/deck");
 
-function keptDeck() {
+function keptDeck(slides = 4) {
   const slide = (index) => ({
     id: `s${index}`, name: `Slide ${index + 1}`,
     objects: [
@@ -15,7 +15,7 @@ function keptDeck() {
       { id: `box-${index}`, type: "shape", x: 700, y: 300, width: 160, height: 120, rotation: 0, z: 2, content: { shapeType: "rectangle", text: "" } },
     ],
   });
-  return { projectType: "presentation", metadata: { title: "Kept views" }, settings: { width: 1280, height: 720 }, slides: [0, 1, 2, 3].map(slide) };
+  return { projectType: "presentation", metadata: { title: "Kept views" }, settings: { width: 1280, height: 720 }, slides: Array.from({ length: slides }, (_, index) => slide(index)) };
 }
 
 // Each card's scene with the mark it was given, and where the first slide's box is drawn in its thumbnail.
@@ -77,4 +77,27 @@ test("kept thumbnails and search entries follow every change in Chromium", async
     assert.match(await status(page), / \/ 4$/);
     assert.deepEqual(page.problems, []);
   });
+});
+
+test("after Replace All the cards in sight are drawn at once and a card out of sight when it comes into view", async (t) => {
+  const browser = await startBrowser();
+  t.after(() => browser.close());
+  const page = await openDeck(browser, keptDeck(40), { objects: 2 });
+  const drawnText = (index) => page.evaluate((slideIndex) => {
+    const card = document.querySelectorAll("#slidesList .slide-card")[slideIndex];
+    return card.querySelector(".slide-thumb-scene .thumbnail-render-object.object-text")?.textContent.trim() ?? null;
+  }, index);
+  // The list's watcher has reported on every card once the first frames are drawn.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+
+  await page.evaluate(() => window.TarvoSlidesEditor.execute("replace"));
+  await page.waitForFunction(() => window.TarvoSlidoraSearchTestApi);
+  await page.evaluate(() => window.TarvoSlidoraSearchTestApi.replaceAll("Sava", "Drava"));
+  assert.equal(await drawnText(0), "Drava 1");
+  assert.equal(await drawnText(39), "Sava 40", "a card far below keeps its picture for now");
+
+  await page.evaluate(() => document.querySelectorAll("#slidesList .slide-card")[39].scrollIntoView());
+  await page.waitForFunction(() => document.querySelectorAll("#slidesList .slide-card")[39]
+    .querySelector(".thumbnail-render-object.object-text")?.textContent.trim() === "Drava 40");
+  assert.deepEqual(page.problems, []);
 });

@@ -13,6 +13,9 @@ const THUMBNAIL_UNDRAWN_PARTS = Object.freeze(["slides", "master", "masterPages"
 
 // slide id -> {card, parts: {number, thumb, label, masterLabel}, key (the scene's key)}
 const slideCardCache = new Map();
+// Cards the list's watcher last saw out of its view (and a little beyond); a card it has not reported on yet counts as in sight.
+let slideCardsOutOfSight = new WeakSet();
+let slideCardWatcher = null;
 let slideThumbnailScaleRaf = 0;
 // The key of what every scene shares, kept as the same list while it is unchanged.
 let thumbnailSharedParts = [];
@@ -173,14 +176,55 @@ function syncSlideCard(slide, index, pass) {
   const master = assignedMasterPage(slide);
   setIfChanged(parts.masterLabel, "textContent", master ? documentText(master.name) : ruleText("none", "None"));
   setIfChanged(parts.masterLabel, "title", `Master: ${parts.masterLabel.textContent}`);
-  const key = pageSceneKey(slide, index, master, pass);
-  if (!sameItems(entry.key, key)) {
-    const thumb = slideThumbnail(slide, index, master);
-    card.replaceChild(thumb, parts.thumb);
-    parts.thumb = thumb;
-  }
-  entry.key = key;
+  syncSlideThumbnail(entry, slide, index, master, pass);
+  watchSlideCard(card);
   return card;
+}
+
+// A card known to be out of sight keeps its old picture until it comes near the list's view: a step
+// that changes every slide (Replace All, a new theme) then draws the few cards a person can see.
+function syncSlideThumbnail(entry, slide, index, master, pass) {
+  const key = pageSceneKey(slide, index, master, pass);
+  if (sameItems(entry.key, key)) return;
+  if (slideCardsOutOfSight.has(entry.card)) {
+    entry.stale = true;
+    return;
+  }
+  const thumb = slideThumbnail(slide, index, master);
+  entry.card.replaceChild(thumb, entry.parts.thumb);
+  entry.parts.thumb = thumb;
+  entry.key = key;
+  entry.stale = false;
+}
+
+function watchSlideCard(card) {
+  if (typeof IntersectionObserver !== "function") return;
+  const list = els.slidesList || document.getElementById("slidesList");
+  if (!slideCardWatcher || slideCardWatcher.root !== list) {
+    if (slideCardWatcher) slideCardWatcher.disconnect();
+    slideCardsOutOfSight = new WeakSet();
+    slideCardWatcher = new IntersectionObserver(onSlideCardsSeen, { root: list, rootMargin: "100%" });
+  }
+  slideCardWatcher.observe(card);
+}
+
+function onSlideCardsSeen(changes) {
+  let drawn = false;
+  for (const change of changes) {
+    if (!change.isIntersecting) {
+      slideCardsOutOfSight.add(change.target);
+      continue;
+    }
+    slideCardsOutOfSight.delete(change.target);
+    const slideId = change.target.getAttribute("data-slide-id");
+    const entry = slideCardCache.get(slideId);
+    const index = project ? project.slides.findIndex((slide) => slide.id === slideId) : -1;
+    if (!entry || !entry.stale || index < 0) continue;
+    const slide = project.slides[index];
+    syncSlideThumbnail(entry, slide, index, assignedMasterPage(slide), thumbnailPass());
+    drawn = true;
+  }
+  if (drawn) scheduleSlideThumbnailScales();
 }
 
 function createSlideCard() {
@@ -198,7 +242,7 @@ function createSlideCard() {
   parts.label.className = "slide-label";
   parts.masterLabel.className = "slide-master-label";
   card.append(parts.number, parts.thumb, parts.label, parts.masterLabel);
-  return { card, parts, key: null };
+  return { card, parts, key: null, stale: false };
 }
 
 function slideThumbnail(slide, index, master) {

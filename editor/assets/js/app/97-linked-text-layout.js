@@ -152,13 +152,13 @@ function dtpFrameCandidates(object) {
   });
 }
 
-function dtpFrameLabel(entry) {
+// `slideNames`: slide id -> name, made once for a whole list of labels.
+function dtpFrameLabel(entry, slideNames) {
   const frame = entry.object;
   const name = documentText(frame.name).trim() || t("text");
   if (entry.scope.kind === "master") return `${t("master")} — ${name}`;
   if (entry.scope.kind === "masterTop") return `${t("keepOnTop")} — ${name}`;
-  const slide = project.slides.find((item) => item.id === entry.scope.slideId);
-  return `${(slide && documentText(slide.name).trim()) || t("slide")} — ${name}`;
+  return `${slideNames.get(entry.scope.slideId) || t("slide")} — ${name}`;
 }
 
 function allDtpTextEntries() {

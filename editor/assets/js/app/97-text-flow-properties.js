@@ -19,9 +19,10 @@ function dtpTextFlowPropertiesHtml(object) {
     if (last && last.overset) rows.push(`<p class="dtp-overset-note">${esc(t("oversetText"))}</p>`);
   }
   const candidates = dtpFrameCandidates(object);
-  const options = [`<option value="">${esc(t("selectTextFrame"))}</option>`]
-    .concat(candidates.map((entry) => `<option value="${esc(entry.object.id)}">${esc(dtpFrameLabel(entry))}</option>`));
-  rows.push(`<label class="field"><span>${esc(t("linkNextTextFrame"))}</span><select data-dtp-link-target>${options.join("")}</select></label>`);
+  // The frames are listed when the list is first opened or reached: a large deck has thousands, and
+  // writing them all each time the panel is drawn made every click on a text frame slow.
+  rows.push(`<label class="field"><span>${esc(t("linkNextTextFrame"))}</span><select data-dtp-link-target data-dtp-unfilled>`
+    + `<option value="">${esc(t("selectTextFrame"))}</option></select></label>`);
   const buttons = [`<button type="button" data-dtp-link-frame${candidates.length ? "" : " disabled"}><span>${esc(t("linkTextFrame"))}</span></button>`];
   if (content.nextFrameId) buttons.push(`<button type="button" data-dtp-unlink-next><span>${esc(t("unlinkNextFrame"))}</span></button>`);
   if (content.prevFrameId) buttons.push(`<button type="button" data-dtp-unlink-prev><span>${esc(t("unlinkPreviousFrame"))}</span></button>`);
@@ -50,7 +51,17 @@ function dtpTextPathPropertiesHtml(object) {
   return `<details class="property-group text-path-properties" open><summary>${esc(t("textOnPath"))}</summary>${rows.join("")}</details>`;
 }
 
+function fillDtpLinkTargets(event) {
+  const select = event.target instanceof Element ? event.target.closest("select[data-dtp-unfilled]") : null;
+  const object = select ? selectedObject() : null;
+  if (!select || !object || object.type !== "text") return;
+  select.removeAttribute("data-dtp-unfilled");
+  const slideNames = new Map(project.slides.map((slide) => [slide.id, documentText(slide.name).trim()]));
+  for (const entry of dtpFrameCandidates(object)) select.append(new Option(dtpFrameLabel(entry, slideNames), entry.object.id));
+}
+
 function bindDtpTextFlowProperties() {
+  for (const type of ["pointerdown", "mousedown", "focusin", "keydown"]) document.addEventListener(type, fillDtpLinkTargets, true);
   document.addEventListener("click", (event) => {
     const button = event.target instanceof Element ? event.target.closest("[data-dtp-link-frame], [data-dtp-unlink-next], [data-dtp-unlink-prev]") : null;
     if (!button || button.disabled) return;
