@@ -1,9 +1,10 @@
 #!/usr/bin/env node
-// The editor's whole pass (`renderAll`) while one object is being moved, on decks of 50, 100 and 200
-// slides of 20 objects: with the slide list's thumbnail cache (only the moved slide's card is drawn
-// again) and without it (the document language changed, which every card's key holds), beside the same
-// on one slide, with the page's DOM node count, in Chromium (served editor page) and in the host
-// (WebKitGTK). Needs make build; runs itself under xvfb-run when there is no display.
+// The editor's whole pass on decks of 50, 100 and 200 slides of 20 objects: an arrow key moving one
+// selected object (its history step and the whole pass, with the slide list's thumbnail cache, so only
+// the moved slide's card is drawn again), and the pass after a change of language, which every card's
+// key holds and which also rebuilds the ribbon (no cache), beside the same on one slide, with the page's
+// DOM node count, in Chromium (served editor page) and in the host (WebKitGTK). Needs make build; runs
+// itself under xvfb-run when there is no display.
 "use strict";
 
 require("./support/display").runWithDisplay(__filename);
@@ -16,22 +17,17 @@ const SLIDE_COUNTS = [50, 100, 200];
 const RUNS = 7;
 const deckOf = (slides) => ({ title: `Canvas ${slides}`, slides, texts: 2, shapes: 18 });
 
-// Runs in the page: each run presses a rectangle of the first slide and drags it a little, renders
-// everything mid-gesture, and lets go; then renders with a language no card was drawn in, and again in
-// the real one (untimed) so the next run finds the cache full.
+// Runs in the page: each run selects a rectangle of the first slide and moves it with an arrow key; then
+// renders with a language no card was drawn in, and again in the real one (untimed) so the next run
+// finds the cache full.
 const measure = `${pageHelpers}
-  const canvas = document.getElementById("canvas");
   const cached = [];
   const uncached = [];
   for (let run = 0; run <= ${RUNS}; run += 1) {
-    const view = viewOf("shape-0-" + (run % 5));
-    const at = centre(view);
-    pointer(view, "pointerdown", at);
-    pointer(canvas, "pointermove", { x: at.x + 12, y: at.y + 6 });
+    await click(viewOf("shape-0-" + (run % 5)));
     let started = performance.now();
-    renderAll();
+    document.dispatchEvent(new KeyboardEvent("keydown", { key: "ArrowRight", bubbles: true, cancelable: true }));
     cached.push(performance.now() - started);
-    pointer(canvas, "pointerup", { x: at.x + 12, y: at.y + 6 });
     await frame();
     const loader = window.TarvoI18n;
     window.TarvoI18n = { catalog: loader.catalog, locale: "en-x-bench" };
@@ -45,19 +41,19 @@ const measure = `${pageHelpers}
     renderAll();
     await frame();
   }
-  if (!window.TarvoSlidesEditor.getState().canUndo) throw new Error("no drag was committed");
+  if (!window.TarvoSlidesEditor.getState().canUndo) throw new Error("no move was committed");
   return { cached: median(cached.slice(1)), uncached: median(uncached.slice(1)), nodes: document.getElementsByTagName("*").length };`;
 
 async function main() {
   const decks = [1, ...SLIDE_COUNTS].map(deckOf);
   const results = await eachDeckInBothEngines(decks, (opened) => opened.evaluate(measure));
   for (const [engine, [one, ...large]] of Object.entries(results)) {
-    console.log(`${engine}: renderAll mid-drag, median of ${RUNS}; one slide has ${one.nodes} DOM nodes`);
+    console.log(`${engine}: median of ${RUNS}; one slide has ${one.nodes} DOM nodes`);
     large.forEach((result, index) => {
       const slides = SLIDE_COUNTS[index];
       const size = `${slides} slides × 20 objects, ${result.nodes} DOM nodes`;
       const limit = engine === "Chromium" && slides === 200 ? 50 : null;
-      recordMsRow({ measure: `${engine}: renderAll with thumbnail cache (${size})`, value: result.cached, anchorName: "one slide", anchor: one.cached, limit });
+      recordMsRow({ measure: `${engine}: arrow key moves one object, step and renderAll with thumbnail cache (${size})`, value: result.cached, anchorName: "one slide", anchor: one.cached, limit });
       recordMsRow({ measure: `${engine}: renderAll without thumbnail cache (${size})`, value: result.uncached, anchorName: "one slide", anchor: one.uncached });
     });
   }

@@ -172,6 +172,10 @@ function handleCanvasPointerMove(event) {
   if (["move", "resize", "rotate", "line-endpoint", "multi-resize"].includes(interaction.mode)) followDraggedObjects();
 }
 
+// Gestures that change the selected objects and, through them, only their own slide (glued
+// connectors, a group's members): their step need not look at any other slide.
+const OBJECT_GESTURE_MODES = Object.freeze(["move", "rotate", "line-endpoint", "resize", "multi-resize"]);
+
 function handleCanvasPointerUp(event) {
   if (!interaction || event.pointerId !== interaction.pointerId) return;
   const ended = interaction;
@@ -192,7 +196,7 @@ function handleCanvasPointerUp(event) {
       renderAll();
       return;
     }
-    commitHistory();
+    commitHistory(undefined, OBJECT_GESTURE_MODES.includes(ended.mode) ? { touchedObjectIds: [...selectedObjectIds] } : {});
   }
   clearSmartGuides();
   renderAll();

@@ -39,11 +39,17 @@ function renderTableCellToolbar() {
 }
 
 function removeFloatingTableToolbar() {
-  for (const toolbar of document.querySelectorAll("[data-floating-table-toolbar]")) toolbar.remove();
+  for (const toolbar of floatingTableToolbars()) toolbar.remove();
+}
+
+// The toolbar lives directly in the body: every canvas pass asks for it, and a search of the whole page
+// (every slide card's scene included) cost more than the pass's own drawing on a large deck.
+function floatingTableToolbars() {
+  return document.body ? [...document.body.children].filter((element) => element.hasAttribute("data-floating-table-toolbar")) : [];
 }
 
 function positionFloatingTableToolbar() {
-  const toolbar = document.querySelector("[data-floating-table-toolbar]");
+  const [toolbar] = floatingTableToolbars();
   const table = toolbar ? objectByIdInScope(toolbar.dataset.objectId) : null;
   if (!table) return;
   positionInlineTextToolbar(toolbar, table);
@@ -51,7 +57,7 @@ function positionFloatingTableToolbar() {
 }
 
 function refreshTableCellToolbar() {
-  const toolbar = document.querySelector("[data-floating-table-toolbar]");
+  const [toolbar] = floatingTableToolbars();
   const table = toolbar ? objectByIdInScope(toolbar.dataset.objectId) : null;
   if (!table) return;
   const value = (key) => tableToolbarValue(table, key);

@@ -45,7 +45,7 @@ function nudgeSelection(dx, dy) {
     object.x = ruleNumber(object.x, 0) + x;
     object.y = ruleNumber(object.y, 0) + y;
   }
-  commitHistory();
+  commitHistory(undefined, { touchedObjectIds: targets.map((object) => object.id) });
   editorSeams.renderAll();
   editorSeams.notifyRibbonState();
   return true;
