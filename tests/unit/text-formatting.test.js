@@ -5,7 +5,8 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const { loadEditorApp } = require("./support/editor-app");
 
-const app = loadEditorApp();
+// With the text flow, so that a story spans frames and slides as on the page.
+const app = loadEditorApp({ scripts: ["editor/assets/js/dtp-text-flow.js"] });
 app.run("translations = value", require("../../assets/i18n/en.json"));
 const run = (code, value) => {
   const answer = app.run(code, value);
@@ -108,6 +109,33 @@ test("named styles during an edit: the selected characters take the style, and a
   editWithSelection("b", 1, 5);
   assert.equal(run("currentAppliedTextStyleId('paragraph', currentSlide().objects[0])"), "", "two paragraphs, two styles");
   run("inlineTextEditId = ''");
+});
+
+test("named styles in a story edited on its second slide reach the story's first frame on the slide before", () => {
+  fresh([{ id: "root", html: "<p>First part</p><p>Second part</p>" }]);
+  run(`(() => {
+    const root = currentSlide().objects[0];
+    const next = Object.assign(defaultObject("text"), { id: "next", x: 20, y: 20, width: 400, height: 150,
+      content: { html: "", text: "", storyRootId: "root", prevFrameId: "root", nextFrameId: "" } });
+    Object.assign(root.content, { storyRootId: "root", prevFrameId: "", nextFrameId: "next" });
+    const second = createBlankProject().slides[0];
+    second.id = "slide-two";
+    second.objects = [next];
+    project.slides.push(second);
+    resetHistory();
+    currentSlideId = "slide-two";
+    setSelection(["next"], "next");
+    inlineTextEditId = "next";
+    inlineTextStoryContext = { rootId: "root" };
+    inlineTextStoryGlobalBookmark = { rootId: "root", start: 11, end: 22, collapsed: false };
+    const layer = document.createElement("div");
+    layer.className = "dtp-story-edit-layer";
+    activeInlineTextElement = () => layer;
+  })()`);
+  assert.equal(run("applyNamedTextStyle('paragraph', 'heading1')"), true);
+  const root = run("project.slides[0].objects[0].content.html");
+  assert.match(root, /<p>First part<\/p>\s*<p [^>]*data-tarvo-paragraph-style="heading1"[^>]*>Second part<\/p>/);
+  run("inlineTextEditId = ''; inlineTextStoryContext = null; inlineTextStoryGlobalBookmark = null");
 });
 
 test("labels: only an unlocked shape or flowchart edits; the shape toolbar records its toggles; ending stores the text once", () => {

@@ -12,8 +12,9 @@ function canonicalTextRange(object) {
   const surface = inlineTextEditId === target.id ? activeInlineTextElement() : null;
   const story = inlineTextStoryGlobalBookmark;
   if (surface && surface.classList.contains("dtp-story-edit-layer") && story && inlineTextStoryContext && story.rootId === inlineTextStoryContext.rootId) {
-    const root = activeObjects().find((item) => item.id === story.rootId);
-    if (root) return { root, start: story.start, end: story.end, linked: true };
+    // The story's first frame may be on another slide.
+    const root = storyRootOf(target);
+    if (root && root.id === story.rootId) return { root, start: story.start, end: story.end, linked: true };
   }
   if (surface && inlineTextSelectionBookmark) {
     const canonical = canonicalStoryText(target);
