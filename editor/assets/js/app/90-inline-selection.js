@@ -43,12 +43,23 @@ function textPositionForOffset(surface, offset) {
 }
 
 function rangeFromSelectionBookmark(surface, bookmark) {
-  if (!surface || !bookmark || !Number.isFinite(Number(bookmark.start))) return null;
+  const offsets = surface ? bookmarkOffsets(bookmark) : null;
+  if (!offsets) return null;
+  const start = Math.max(0, offsets.start);
+  return domRangeBetween(textPositionForOffset(surface, start), textPositionForOffset(surface, Math.max(start, offsets.end)));
+}
+
+// The offsets a caret bookmark names, its end never before its start; null when it names none.
+function bookmarkOffsets(bookmark) {
+  if (!bookmark || !Number.isFinite(Number(bookmark.start))) return null;
+  const start = Number(bookmark.start);
+  return { start, end: Number.isFinite(Number(bookmark.end)) ? Math.max(start, Number(bookmark.end)) : start };
+}
+
+// A range between two {node, offset} points; null when a point is missing or the range cannot hold it.
+function domRangeBetween(from, to) {
+  if (!from || !to) return null;
   try {
-    const start = Math.max(0, Number(bookmark.start));
-    const end = Number.isFinite(Number(bookmark.end)) ? Math.max(start, Number(bookmark.end)) : start;
-    const from = textPositionForOffset(surface, start);
-    const to = textPositionForOffset(surface, end);
     const range = document.createRange();
     range.setStart(from.node, from.offset);
     range.setEnd(to.node, to.offset);

@@ -85,20 +85,12 @@ function linkedStoryTextPositionForOffset(content, offset) {
 }
 
 function linkedStoryRangeFromGlobalBookmark(layer, bookmark) {
-  if (!layer || !bookmark || !Number.isFinite(Number(bookmark.start))) return null;
-  const start = Number(bookmark.start);
-  const end = Number.isFinite(Number(bookmark.end)) ? Math.max(start, Number(bookmark.end)) : start;
+  const offsets = layer ? bookmarkOffsets(bookmark) : null;
+  if (!offsets) return null;
+  const { start, end } = offsets;
   const from = linkedStoryDomPoint(layer, start, bookmark.startFrameId);
   const to = end === start && bookmark.endFrameId === bookmark.startFrameId ? from : linkedStoryDomPoint(layer, end, bookmark.endFrameId);
-  if (!from || !to) return null;
-  try {
-    const range = document.createRange();
-    range.setStart(from.node, from.offset);
-    range.setEnd(to.node, to.offset);
-    return range;
-  } catch {
-    return null;
-  }
+  return domRangeBetween(from, to);
 }
 
 function linkedStoryBookmarkFromRange(layer, range) {
