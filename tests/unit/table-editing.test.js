@@ -218,6 +218,17 @@ test("presses on cells select, extend with Shift, drag a range, and a second pre
   assert.equal(steps(), 2);
 });
 
+test("letters typed into a selected cell before it takes the focus all land in it, in order", () => {
+  freshTable(grid(2, 2), [1, 1, 1, 1], true);
+  run("setSelection(['t'], 't'); setTableCellRange('t', 1, 1, 1, 1, { render: true })");
+  const key = (letter) => app.window.document.body.dispatchEvent(new app.window.KeyboardEvent("keydown", { key: letter, bubbles: true, cancelable: true }));
+  // The cell is focused on the next frame; these keys all come before it.
+  for (const letter of "Zed") key(letter);
+  assert.equal(table().cells[1][1], "Zed");
+  assert.deepEqual(run("tableCellEdit"), { objectId: "t", row: 1, column: 1 });
+  run("finishTableCellEdit(true)");
+});
+
 test("dragging a track boundary moves the share between two tracks; the outer edge grows the table", () => {
   freshTable({ ...grid(2, 2), columnWidths: [50, 50] });
   const drag = (axis, index, terminal, dx, dy) => run(`(() => {

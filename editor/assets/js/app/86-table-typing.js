@@ -47,6 +47,18 @@ function beginTableCellTyping(object, key) {
   return beginTableCellEdit(object.id, selection.row, selection.column);
 }
 
+// A letter typed after the first one but before the cell has the focus (it takes it on the next frame)
+// goes after it instead of being lost.
+function typeAheadIntoTableCell(event) {
+  if (event.key.length !== 1 || event.ctrlKey || event.metaKey || event.altKey) return false;
+  const object = objectByIdInScope(tableCellEdit.objectId);
+  const element = editedTableCellElement();
+  if (!object || (element && element === document.activeElement)) return false;
+  const { row, column } = tableCellEdit;
+  normalizeTableContent(object.content).cells[row][column] += event.key;
+  return beginTableCellEdit(object.id, row, column);
+}
+
 // Wires the cell element that is being typed into; the canvas calls it while it builds the table.
 function wireTableCellEditing(cell, object, row, column) {
   const stillEditing = () => Boolean(tableCellEdit) && tableCellEdit.objectId === object.id

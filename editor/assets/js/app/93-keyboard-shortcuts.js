@@ -148,7 +148,8 @@ function protectionGuard(event, key) {
 }
 
 function tableCellKeys(event, key) {
-  if (inField(event) || tableCellEdit || !tableCellSelection) return false;
+  if (inField(event) || !tableCellSelection) return false;
+  if (tableCellEdit) return typeAheadIntoTableCell(event);
   const objects = selectedObjects();
   const table = objects.length === 1 && objects[0].type === "table" && objects[0].locked !== true ? objects[0] : null;
   if (!table || tableCellSelection.objectId !== table.id) return false;
