@@ -40,7 +40,8 @@
     afterTwoFrames(() => {
       runtime.refreshLayout();
       const root = hostSection.firstElementChild;
-      if (root) root.focus({ preventScroll: true });
+      // Where a person has already moved the focus inside the slide (Tab to an object) it stays.
+      if (root && !root.contains(document.activeElement)) root.focus({ preventScroll: true });
     });
   }
 

@@ -44,6 +44,8 @@ test("player motion on the page's clock in Chromium", async (t) => {
   const page = await browser.open("editor/index-zunda.html");
   await page.clock.install();
   await page.waitForLoadState("load");
+  // Held still: a clock that runs on with real time lets a busy machine end a group between two clicks.
+  await page.clock.pauseAt(Date.now() + 1000);
   const mount = (deck, options = {}) => page.evaluate(([project, mountOptions]) => {
     if (window.testRuntime) window.testRuntime.destroy();
     let host = document.getElementById("runtime-host");

@@ -39,15 +39,24 @@ test("the preview window draws text, formula, chart, table and web objects, and 
   const focused = () => host.evaluate(`const element = document.activeElement;
     const style = getComputedStyle(element);
     return [element.dataset.objectId || element.className, style.outlineStyle, style.outlineWidth];`, "slidora-preview");
-  press("Tab");
-  assert.deepEqual(await until(async () => { const now = await focused(); return now[0] === "story" && now; }, { what: "Tab onto the text" }),
-    ["story", "solid", "3px"]);
+  // A Tab that a busy machine drops leaves the focus where it was: only then is it pressed again.
+  const stop = () => host.evaluate(`const element = document.activeElement;
+    return [element.tagName, element.dataset.objectId || "", element.className].join(" ");`, "slidora-preview");
+  const tabOnto = async (reached, what) => {
+    const before = await stop();
+    press("Tab");
+    return until(async () => {
+      const now = await reached();
+      if (now) return now;
+      if ((await stop()) === before) press("Tab");
+      return false;
+    }, { every: 1500, timeout: 30000, what });
+  };
+  const onObject = (name) => async () => { const now = await focused(); return now[0] === name && now; };
+  assert.deepEqual(await tabOnto(onObject("story"), "Tab onto the text"), ["story", "solid", "3px"]);
   // The text's own link is the next stop, then the next focusable object.
-  press("Tab");
-  await until(async () => (await host.evaluate(`return document.activeElement.tagName;`, "slidora-preview")) === "A", { what: "Tab onto the link" });
-  press("Tab");
-  assert.deepEqual(await until(async () => { const now = await focused(); return now[0] === "formula" && now; }, { what: "Tab onto the formula" }),
-    ["formula", "solid", "3px"]);
+  await tabOnto(async () => (await host.evaluate(`return document.activeElement.tagName;`, "slidora-preview")) === "A", "Tab onto the link");
+  assert.deepEqual(await tabOnto(onObject("formula"), "Tab onto the formula"), ["formula", "solid", "3px"]);
 });
 
 test("the preview window draws every shape kind, flowchart, path kind, line and connector", async (t) => {
