@@ -59,10 +59,15 @@ test("draw rectangles and an ink stroke with the mouse, erase the stroke, unite 
   await host.evaluate(`return window.TarvoSlidesEditor.execute("insert", { type: "shape" });`);
   await settle();
   drag([at(200, 200), at(300, 300), at(400, 350)]);
+  // The presses reach the page through the display; a busy machine may not have drawn yet.
+  await until(async () => (await host.evaluate(objectsScript)).length === 3, { what: "the second rectangle" });
   await host.evaluate(`return window.TarvoSlidesEditor.execute("ink-tool", { value: "select" });`);
   await settle();
   drag([at(50, 40), at(250, 300), at(450, 420)]);
-  const selected = await host.evaluate(`return window.TarvoSlidesEditor.getState().selectionCount;`);
+  const selected = await until(async () => {
+    const count = await host.evaluate(`return window.TarvoSlidesEditor.getState().selectionCount;`);
+    return count === 2 && count;
+  }, { what: "both rectangles in the marquee" });
   assert.equal(await host.evaluate(`return window.TarvoSlidesEditor.execute("boolean", { operation: "union" }).then(() => true);`), true);
   const united = await host.evaluate(objectsScript);
   assert.deepEqual(united.map((entry) => entry.type).sort(), ["path", "path"], `one compound path and the stroke (selected ${selected})`);

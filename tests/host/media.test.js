@@ -81,7 +81,8 @@ test("a photo, a sound and a film through the file dialog; the photo adjusted, c
     const page = document.getElementById("canvas").getBoundingClientRect();
     return box.width > 0 ? { x: box.left + box.width / 2, y: box.top + box.height / 2, scale: page.width / 1280 } : null;`), { what: "the crop handles" });
   dragBetween(handle, { x: handle.x + 80 * handle.scale, y: handle.y }, 8);
-  await until(async () => (await host.evaluate(SELECTED)).width < 470, { what: "the narrower frame" });
+  // The last moves of the drag may still be on their way on a busy machine: the frame is waited for at its end width.
+  await until(async () => Math.abs((await host.evaluate(SELECTED)).width - 400) <= 4, { what: "the frame cropped to about 400 px" });
   await host.evaluate(`document.querySelector('.image-crop-toolbar [data-crop-action="done"]').click(); return null;`);
   await until(() => host.evaluate("return !document.querySelector('.image-crop-toolbar');"), { what: "the crop's end" });
   const cropped = await host.evaluate(SELECTED);
