@@ -226,6 +226,9 @@ test("letters typed into a selected cell before it takes the focus all land in i
   for (const letter of "Zed") key(letter);
   assert.equal(table().cells[1][1], "Zed");
   assert.deepEqual(run("tableCellEdit"), { objectId: "t", row: 1, column: 1 });
+  // Tab, too, before the focus has come: the next cell is typed into.
+  key("Tab");
+  assert.deepEqual(run("tableCellEdit"), { objectId: "t", row: 0, column: 0 }, "from the last cell Tab wraps to the first");
   run("finishTableCellEdit(true)");
 });
 

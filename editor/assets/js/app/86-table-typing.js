@@ -50,11 +50,17 @@ function beginTableCellTyping(object, key) {
 // A letter typed after the first one but before the cell has the focus (it takes it on the next frame)
 // goes after it instead of being lost.
 function typeAheadIntoTableCell(event) {
-  if (event.key.length !== 1 || event.ctrlKey || event.metaKey || event.altKey) return false;
   const object = objectByIdInScope(tableCellEdit.objectId);
   const element = editedTableCellElement();
   if (!object || (element && element === document.activeElement)) return false;
   const { row, column } = tableCellEdit;
+  // Tab moves on to the next cell as it does from a focused one.
+  if (tableTabPress(event)) {
+    finishTableCellEdit(true, false);
+    const next = tableNextVisibleCell(object.content, row, column, event.shiftKey ? -1 : 1);
+    return beginTableCellEdit(object.id, next.row, next.column);
+  }
+  if (event.key.length !== 1 || event.ctrlKey || event.metaKey || event.altKey) return false;
   normalizeTableContent(object.content).cells[row][column] += event.key;
   return beginTableCellEdit(object.id, row, column);
 }
