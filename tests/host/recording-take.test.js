@@ -64,7 +64,8 @@ test("a narrated take is recorded, kept with Done, saved, reopened and played ba
   "slidora-recording"), { timeout: 60000, what: "the result card" });
   assert.equal(card.title, "Recording complete", card.meta);
   assert.match(card.meta, /^00:0[34] · 1 MB$/);
-  await host.evaluate(`setTimeout(() => document.getElementById("recordDoneButton").click(), 0); return true;`, "slidora-recording");
+  await host.evaluate(`setTimeout(() => document.getElementById("recordDoneButton").click(), 0); return true;`, "slidora-recording",
+    { timeout: 5000 }).catch(() => null);
 
   const committed = await until(() => host.evaluate(`return window.committedTakes[0] ?? null;`), { what: "the committed take" });
   assert.equal(committed.mimeType, "video/webm");

@@ -93,7 +93,7 @@ test("a take recorded in the recording window comes back to the editor and its f
 
   // Closing the window abandons nothing the editor still needs.
   await host.evaluate(`setTimeout(() => TarvoHostInterface.invoke("control_preview", { action: "close" }), 0); return null;`,
-    "slidora-recording");
+    "slidora-recording", { timeout: 5000 }).catch(() => null);
   await until(() => host.evaluate("return false;", "slidora-recording").catch(() => true), { what: "the recording window to close" });
   assert.deepEqual(await editorSide(), heard);
 

@@ -58,14 +58,14 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {} } 
 
   // A request the page never answers (a promise that never settles, a stalled web process) fails after
   // a few minutes, so one stuck page costs its test and not the whole run.
-  function send(request) {
+  function send(request, timeout = 180000) {
     const id = nextId++;
     const answered = new Promise((resolve, reject) => {
       pending.set(id, { resolve, reject });
       child.stdin.write(`${JSON.stringify({ id, ...request })}\n`);
     });
     const what = `an answer to ${JSON.stringify(request).slice(0, 160)}`;
-    return within(answered, 180000, what).finally(() => pending.delete(id));
+    return within(answered, timeout, what).finally(() => pending.delete(id));
   }
 
   const host = {
@@ -78,8 +78,10 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {} } 
     // Runs an async function body in the window's page and answers its value.
     // The page hands its value over as JSON text: WebKit's own cloning of a result object has now and
     // then failed with "Unsupported result type" on a busy machine, and text always crosses.
-    evaluate: async (body, window = "main") => {
-      const text = await send({ window, eval: `const value = await (async () => {\n${body}\n})();\nreturn value === undefined ? null : JSON.stringify(value) ?? null;` });
+    // A call that makes its own window close may never be answered (the web view goes with the answer):
+    // give it a short `timeout` and let it fail.
+    evaluate: async (body, window = "main", { timeout } = {}) => {
+      const text = await send({ window, eval: `const value = await (async () => {\n${body}\n})();\nreturn value === undefined ? null : JSON.stringify(value) ?? null;` }, timeout);
       return typeof text === "string" ? JSON.parse(text) : text;
     },
     requestClose: (window = "main") => send({ close: window }),
