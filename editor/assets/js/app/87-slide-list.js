@@ -186,15 +186,11 @@ function syncSlideCard(slide, index, pass) {
 function syncSlideThumbnail(entry, slide, index, master, pass) {
   const key = pageSceneKey(slide, index, master, pass);
   if (sameItems(entry.key, key)) return;
-  if (slideCardsOutOfSight.has(entry.card)) {
-    entry.stale = true;
-    return;
-  }
+  if (slideCardsOutOfSight.has(entry.card)) return;
   const thumb = slideThumbnail(slide, index, master);
   entry.card.replaceChild(thumb, entry.parts.thumb);
   entry.parts.thumb = thumb;
   entry.key = key;
-  entry.stale = false;
 }
 
 function watchSlideCard(card) {
@@ -204,12 +200,15 @@ function watchSlideCard(card) {
     if (slideCardWatcher) slideCardWatcher.disconnect();
     slideCardsOutOfSight = new WeakSet();
     slideCardWatcher = new IntersectionObserver(onSlideCardsSeen, { root: list, rootMargin: "100%" });
+    slideCardWatcher.watched = new WeakSet();
   }
+  if (slideCardWatcher.watched.has(card)) return;
+  slideCardWatcher.watched.add(card);
   slideCardWatcher.observe(card);
 }
 
 function onSlideCardsSeen(changes) {
-  let drawn = false;
+  let pass = null;
   for (const change of changes) {
     if (!change.isIntersecting) {
       slideCardsOutOfSight.add(change.target);
@@ -219,12 +218,12 @@ function onSlideCardsSeen(changes) {
     const slideId = change.target.getAttribute("data-slide-id");
     const entry = slideCardCache.get(slideId);
     const index = project ? project.slides.findIndex((slide) => slide.id === slideId) : -1;
-    if (!entry || !entry.stale || index < 0) continue;
+    if (!entry || index < 0) continue;
     const slide = project.slides[index];
-    syncSlideThumbnail(entry, slide, index, assignedMasterPage(slide), thumbnailPass());
-    drawn = true;
+    pass = pass || thumbnailPass();
+    syncSlideThumbnail(entry, slide, index, assignedMasterPage(slide), pass);
   }
-  if (drawn) scheduleSlideThumbnailScales();
+  if (pass) scheduleSlideThumbnailScales();
 }
 
 function createSlideCard() {
@@ -242,7 +241,7 @@ function createSlideCard() {
   parts.label.className = "slide-label";
   parts.masterLabel.className = "slide-master-label";
   card.append(parts.number, parts.thumb, parts.label, parts.masterLabel);
-  return { card, parts, key: null, stale: false };
+  return { card, parts, key: null };
 }
 
 function slideThumbnail(slide, index, master) {
