@@ -104,3 +104,20 @@ test("inserting an asset at a drop point keeps the object inside the page, as on
   assert.equal(app.toasts.at(-1).message, "Asset inserted.");
   assert.equal(await app.run("insertAsset('missing', 'recent')"), false);
 });
+
+test("the asset list keeps the cards whose picture, name and uses did not change", () => {
+  const image = (id, src) => ({ id, type: "image", name: id, x: 0, y: 0, width: 100, height: 100, content: { src, fileName: `${id}.png` } });
+  const other = PNG.replace("=", "A");
+  const app = loadEditorApp({ document: deck([image("a", PNG), image("b", other)]) });
+  const cards = () => [...app.window.document.querySelectorAll("#assetsList .asset-card")];
+  app.run("renderAssets()");
+  const [first, second] = cards();
+  app.run("renderAssets()");
+  assert.deepEqual(cards(), [first, second], "a pass with nothing changed draws no card again");
+
+  app.run("project.slides[0].objects.push(value); renderAssets()", image("c", PNG));
+  const [firstAgain, secondAgain] = cards();
+  assert.notEqual(firstAgain, first, "a picture used once more shows its new count");
+  assert.equal(firstAgain.textContent.includes("2 uses"), true);
+  assert.equal(secondAgain, second);
+});

@@ -9,6 +9,10 @@ const INSERTABLE_ASSET_KINDS = Object.freeze(["image", "video", "audio"]);
 const assetHash = documentAssetHash;
 
 let recentAssetsLoading = null;
+// The cards of the last drawing by scope and id, each with what it shows ({ card, shows }). The list is drawn on every
+// pass; a picture card made again sets its data address again, which WebKit parses anew each time
+// (about half a second a pass for thirty photos).
+let assetCards = new Map();
 
 function collectProjectAssets() {
   const assets = new Map();
@@ -99,8 +103,9 @@ function renderAssets() {
   const filter = documentText(assetFilter).trim().toLowerCase();
   const assets = (scope === "recent" ? recentAssets : collectProjectAssets())
     .filter((asset) => !filter || documentText(asset.name).toLowerCase().includes(filter) || asset.kind.includes(filter));
-  list.replaceChildren(...assets.map((asset) => assetCard(asset, scope)));
-  hydrateIcons(list);
+  assetCards = new Map(assets.map((asset) => [scope + asset.id, keptAssetCard(asset, scope)]));
+  const cards = [...assetCards.values()].map((entry) => entry.card);
+  if (!sameItems([...list.children], cards)) list.replaceChildren(...cards);
   const empty = document.getElementById("assetsEmpty");
   if (empty) empty.hidden = assets.length > 0;
 }
@@ -193,6 +198,15 @@ function placeAssetAtPoint(object, point) {
   const y = ruleNumber(point.y, 0) - object.height / 2;
   object.x = Math.round(ruleClamp(x, bounds.x, Math.max(bounds.x, bounds.x + bounds.width - object.width)));
   object.y = Math.round(ruleClamp(y, bounds.y, Math.max(bounds.y, bounds.y + bounds.height - object.height)));
+}
+
+function keptAssetCard(asset, scope) {
+  const shows = [asset.dataUrl, asset.kind, documentText(asset.name), assetMetaLine(asset, scope), asset.stored === true];
+  const kept = assetCards.get(scope + asset.id);
+  if (kept && sameItems(kept.shows, shows)) return kept;
+  const card = assetCard(asset, scope);
+  hydrateIcons(card);
+  return { card, shows };
 }
 
 function assetCard(asset, scope) {
