@@ -266,3 +266,29 @@ test("gradient handles of the one selected gradient shape; thumbnails are never 
   assert.ok(thumbnail.classList.contains("context-object"));
   s.setSelection([], "");
 });
+
+test("a film's view takes back its element from the last pass; other surfaces and other films get their own", () => {
+  const film = object("f", "video", { content: { ...s.defaultObject("video").content, src: "data:video/mp4;base64,AAAA" } });
+  fresh([film]);
+  const live = () => s.get("project").slides[0].objects[0];
+  const element = () => view("f").querySelector("video");
+  s.renderCanvas();
+  const first = element();
+  s.renderCanvas();
+  assert.equal(element(), first, "a canvas pass sets up no new film");
+  const thumbnail = s.createEditorObject(live(), "thumbnail", 0, null, { pageIndex: 0 }).querySelector("video");
+  assert.notEqual(thumbnail, first, "the thumbnail keeps its own element");
+  const beside = s.createEditorObject(live(), "slide", 0, null, { pageIndex: 0 }).querySelector("video");
+  assert.notEqual(beside, first, "a view shown in this turn keeps its element");
+
+  s.renderCanvas();
+  live().content.src = "data:video/mp4;base64,BBBB";
+  const shown = element();
+  s.renderCanvas();
+  assert.notEqual(element(), shown, "another film gets a new element");
+  assert.equal(element().getAttribute("src"), "data:video/mp4;base64,BBBB");
+  shown.load = () => {};
+  s.releaseUnshownFilmElements(); // what the frame after the pass runs
+  assert.equal(shown.hasAttribute("src"), false, "an element no view shows lets its film go");
+  assert.equal(element().hasAttribute("src"), true);
+});

@@ -111,7 +111,51 @@ function buildImageContent(element, object) {
   appendImageMaskBorder(element, style);
 }
 
-function buildVideoContent(element, object) {
+// The film elements of the last views by surface, page and object. Every canvas pass and every new
+// thumbnail builds its views anew, and WebKitGTK sets up a media player whenever a video element gets
+// its source (a quarter of a second and more on a busy machine, on every edit of a film's slide); a new
+// view of the same film takes the element back instead. An element that a view shown in this same turn
+// already holds stays there, so two views drawn together never share one; elements no view holds any
+// more are emptied after the frame.
+const keptFilmElements = new Map();
+let filmElementsTaken = new Set();
+const filmElementsMade = new Set();
+
+function filmElementFor(key, source) {
+  const kept = keptFilmElements.get(key);
+  if (kept && kept.source === source && !(filmElementsTaken.has(kept.video) && kept.video.isConnected)) {
+    takeFilmElement(kept.video);
+    return kept.video;
+  }
+  const video = document.createElement("video");
+  video.muted = true;
+  video.defaultMuted = true;
+  video.src = source;
+  keptFilmElements.set(key, { source, video });
+  filmElementsMade.add(video);
+  takeFilmElement(video);
+  return video;
+}
+
+function takeFilmElement(video) {
+  if (!filmElementsTaken.size) {
+    queueMicrotask(() => { filmElementsTaken = new Set(); });
+    requestAnimationFrame(releaseUnshownFilmElements);
+  }
+  filmElementsTaken.add(video);
+}
+
+function releaseUnshownFilmElements() {
+  for (const video of filmElementsMade) {
+    if (video.isConnected) continue;
+    filmElementsMade.delete(video);
+    video.removeAttribute("src");
+    video.load();
+  }
+  for (const [key, kept] of keptFilmElements) if (!filmElementsMade.has(kept.video)) keptFilmElements.delete(key);
+}
+
+function buildVideoContent(element, object, options = {}) {
   const style = object.style || {};
   const content = object.content || {};
   Object.assign(element.style, {
@@ -128,13 +172,11 @@ function buildVideoContent(element, object) {
     hydrateIcons(element);
     return;
   }
-  const video = document.createElement("video");
-  video.muted = true;
-  video.defaultMuted = true;
-  video.src = content.src;
+  const video = filmElementFor(`${options.scope}|${options.pageIndex}|${object.id}`, content.src);
   video.volume = ruleClamp(ruleNumber(content.volume, 100), 0, 100) / 100;
   video.preload = content.preload || "metadata";
   if (content.posterSrc) video.poster = content.posterSrc;
+  else video.removeAttribute("poster");
   Object.assign(video.style, { width: "100%", height: "100%", objectFit: style.objectFit || "contain" });
   element.append(video);
 }
