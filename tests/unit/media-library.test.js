@@ -121,3 +121,25 @@ test("the asset list keeps the cards whose picture, name and uses did not change
   assert.equal(firstAgain.textContent.includes("2 uses"), true);
   assert.equal(secondAgain, second);
 });
+
+test("a picture of the document is shown through one blob address until the history starts again", () => {
+  const photo = `data:image/jpeg;base64,${Buffer.alloc(60000, 7).toString("base64")}`;
+  const app = loadEditorApp({ document: deck([{ id: "p", type: "image", x: 0, y: 0, width: 100, height: 100, content: { src: photo } }]) });
+  const made = [];
+  const revoked = [];
+  app.window.URL.createObjectURL = (blob) => { made.push(blob); return `blob:picture-${made.length}`; };
+  app.window.URL.revokeObjectURL = (address) => revoked.push(address);
+  const address = (value) => app.run("pictureViewAddress(value)", value);
+  assert.equal(address(photo), "blob:picture-1");
+  assert.equal(address(`${photo.slice(0, -4)}AAAA`), "blob:picture-2", "another picture of the same length gets its own");
+  assert.equal(address(photo), "blob:picture-1", "a picture is decoded once");
+  assert.deepEqual([made[0].size, made[0].type], [60000, "image/jpeg"]);
+  for (const [value, why] of [[PNG, "a small picture"], [`data:image/png;base64,${"*".repeat(90000)}`, "Base64 that does not decode"],
+    [`data:video/mp4;base64,${"A".repeat(90000)}`, "a film"]]) assert.equal(address(value), value, why);
+
+  app.run("renderCanvas()");
+  assert.equal(app.window.document.querySelector('#canvas [data-object-id="p"] img').getAttribute("src"), "blob:picture-1");
+  app.run("resetHistory()");
+  assert.deepEqual(revoked, ["blob:picture-1", "blob:picture-2"]);
+  assert.equal(address(photo), "blob:picture-3");
+});

@@ -91,7 +91,7 @@ function buildImageContent(element, object) {
   const content = object.content || {};
   if (!content.src) return;
   const image = document.createElement("img");
-  image.src = content.src;
+  image.src = pictureViewAddress(content.src);
   image.alt = documentText(content.alt);
   element.append(image);
   if (typeof applyImageVisualStyle === "function") {

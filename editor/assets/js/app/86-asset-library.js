@@ -219,7 +219,7 @@ function assetCard(asset, scope) {
   thumbnail.className = "asset-thumbnail";
   if (asset.kind === "image") {
     const picture = document.createElement("img");
-    picture.src = asset.dataUrl;
+    picture.src = pictureViewAddress(asset.dataUrl);
     picture.alt = "";
     thumbnail.append(picture);
   } else {
