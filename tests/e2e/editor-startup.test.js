@@ -25,6 +25,20 @@ const COUNT_READY = `
   });
 `;
 
+// Records every ribbon put on the page with the tab captions it carried when it arrived.
+const WATCH_RIBBONS = `
+  window.__ribbonBuilds = [];
+  new MutationObserver((records) => {
+    for (const record of records) {
+      for (const node of record.addedNodes) {
+        if (node.nodeType === 1 && node.matches(".tarvo-slides-ribbon")) {
+          window.__ribbonBuilds.push([...node.querySelectorAll(".slides-ribbon-tab")].map((tab) => tab.textContent));
+        }
+      }
+    }
+  }).observe(document, { childList: true, subtree: true });
+`;
+
 // Fails start-up before the first render: the icons are hydrated first of all.
 const FAIL_BEFORE_RENDER = `
   Object.defineProperty(window, "TarvoIcons", {
@@ -106,6 +120,19 @@ test("the editor starts in Chromium", async (t) => {
     assert.deepEqual(steps.afterAdd, { slides: 2, canUndo: true, canRedo: false, canHistory: true, dirty: true });
     assert.equal(steps.undone, true);
     assert.deepEqual(steps.afterUndo, { slides: 1, canUndo: false, canRedo: true, canHistory: true, dirty: false });
+    assert.deepEqual(page.problems, []);
+  });
+
+  await t.test("the ribbon is built once, already in the catalogue's texts", async () => {
+    const page = await openWith(browser, WATCH_RIBBONS);
+    await page.waitForFunction(() => document.documentElement.getAttribute("data-tarvo-editor-ready") === "1");
+    const { builds, shown } = await page.evaluate(() => ({
+      builds: window.__ribbonBuilds,
+      shown: [...document.querySelectorAll(".slides-ribbon-tab")].map((tab) => tab.textContent),
+    }));
+    assert.equal(builds.length, 1);
+    assert.deepEqual(builds[0], shown);
+    assert.ok(shown.includes("Draw") && !shown.includes("drawTab"), shown.join(", "));
     assert.deepEqual(page.problems, []);
   });
 

@@ -126,6 +126,21 @@ test("the boot blocks the native context menu, hydrates the page and observes ad
   assert.equal(later.querySelector(".dialog-card").classList.contains("tarvo-ui-dialog-card"), true);
 });
 
+test("markup hydrated right after it was added is not hydrated again by the observer; other additions are", async () => {
+  const { window, document, ui } = page();
+  await flush();
+  const bound = new Map();
+  window.TarvoAccessibility = { bindToolbarNavigation: (group) => bound.set(group.id, (bound.get(group.id) || 0) + 1) };
+  const group = (id) => Object.assign(document.createElement("div"), { id, className: "ribbon-group" });
+  const built = document.createElement("section");
+  built.append(group("built"));
+  const other = group("other");
+  document.body.append(built, other);
+  ui.hydrate(built);
+  await flush();
+  assert.deepEqual(Object.fromEntries(bound), { built: 1, other: 1 });
+});
+
 test("positionFloating puts the surface below its anchor, or above it near the bottom edge", () => {
   const { document, ui } = page(`<button id="a">a</button><div id="s"></div>`);
   const anchor = document.getElementById("a");

@@ -1,5 +1,6 @@
-// A change of the interface language rebuilds the whole ribbon in the new language. The mirrored
-// state outlives the old ribbon, so the new one shows the same pressed states and values at once.
+// A change of the interface language rebuilds the whole ribbon in the new language (the first one, the
+// catalogue loaded at start-up, builds it). The mirrored state outlives the old ribbon, so the new one
+// shows the same pressed states and values at once.
 
 function refreshAfterLocaleChange() {
   const evidence = window.TarvoZundaEvidenceUI;

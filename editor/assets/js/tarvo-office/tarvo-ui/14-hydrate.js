@@ -10,6 +10,7 @@ const TOOLBAR_ITEM_SELECTOR = "button:not([disabled]):not(.hidden):not([aria-hid
 ui.hydrate = function hydrate(scope) {
   if (!kitHasDom()) return;
   const root = scope || document;
+  settlePendingAdditions(root);
   document.documentElement.setAttribute("data-tarvo-ui-runtime", KIT_VERSION);
   for (const group of selfAndDescendants(root, RIBBON_GROUP_SELECTOR)) hydrateRibbonGroup(group);
   if (kitMemberAvailable("bindRibbonTabs")) {
@@ -66,11 +67,28 @@ function bootKit() {
   }
 }
 
+// Additions the observer has not delivered yet that lie inside `root` are covered by hydrating `root`
+// now: a ribbon built, inserted and then hydrated whole would otherwise be hydrated a second time when
+// the observer reports its insertion. The records are still handed on as the observer would have.
+const coveredAdditions = new WeakSet();
+
+function settlePendingAdditions(root) {
+  const observer = window.__tarvoUiObserver;
+  if (!observer || typeof observer.takeRecords !== "function") return;
+  const pending = observer.takeRecords();
+  if (!pending.length) return;
+  for (const mutation of pending) {
+    for (const node of mutation.addedNodes) if (root === document || root.contains(node)) coveredAdditions.add(node);
+  }
+  queueMicrotask(() => hydrateAddedElements(pending));
+}
+
 function hydrateAddedElements(mutations) {
   for (const mutation of mutations) {
     for (const node of mutation.addedNodes) {
       if (node.nodeType !== 1 || !node.isConnected) continue;
-      ui.hydrate(node);
+      if (coveredAdditions.has(node)) coveredAdditions.delete(node);
+      else ui.hydrate(node);
       if (typeof kitHooks.installFontSizeCombos === "function") kitHooks.installFontSizeCombos(node);
     }
   }
