@@ -72,11 +72,14 @@ function appendThumbnailScope(scene, objects, base, pageIndex) {
 function updateSlideThumbnailScales() {
   const list = els.slidesList || document.getElementById("slidesList");
   if (!list) return;
-  // The cards' own parts, not a search of the list: every scene holds a whole page of views.
+  // The cards' own parts, not a search of the list: every scene holds a whole page of views. Every box
+  // is measured before any scene is scaled, so the list is laid out once.
+  const fits = [];
   for (const { card, parts } of slideCardCache.values()) {
     const scene = parts.thumb.firstElementChild;
-    if (card.parentElement === list && scene) fitThumbnailScene(scene);
+    if (card.parentElement === list && scene) fits.push(thumbnailSceneFit(scene));
   }
+  for (const fit of fits) if (fit) setIfChanged(fit.scene.style, "transform", fit.transform);
 }
 
 function scheduleSlideThumbnailScales() {
@@ -364,12 +367,13 @@ function paintThumbnailBox(box, rawBackground) {
   }
 }
 
-function fitThumbnailScene(scene) {
+// The scale that fits a scene to its box; null while the box is not laid out.
+function thumbnailSceneFit(scene) {
   const box = scene.parentElement;
-  if (!box || !box.clientWidth || !box.clientHeight) return;
+  if (!box || !box.clientWidth || !box.clientHeight) return null;
   const width = Math.max(1, ruleNumber(scene.dataset.projectWidth, pageWidth()));
   const height = Math.max(1, ruleNumber(scene.dataset.projectHeight, pageHeight()));
-  setIfChanged(scene.style, "transform", `scale(${box.clientWidth / width}, ${box.clientHeight / height})`);
+  return { scene, transform: `scale(${box.clientWidth / width}, ${box.clientHeight / height})` };
 }
 
 // Puts `nodes` into `parent` in this order and removes every other child. The nodes already in order
