@@ -49,8 +49,14 @@ test("a 1280 px ruler has 65 ticks and labels 0 to 1200, and is rebuilt only whe
   run("renderRulers()");
   assert.equal(ticks()[1], first, "the same content is kept");
   run("const shape = defaultObject('shape'); currentSlide().objects.push(shape); setSelection([shape.id], shape.id); renderRulers()");
-  assert.notEqual(ticks()[1], first, "a selection changes the key");
-  assert.equal(ruler.querySelectorAll(".ruler-selection-range").length, 1);
+  const range = () => ruler.querySelector(".ruler-content > .ruler-selection-range:first-child");
+  const band = run("const bounds = visualSelectionBounds(selectedObjects()); [bounds.left * zoom, bounds.width * zoom]");
+  assert.deepEqual([range().style.left, range().style.width], band.map((value) => `${value}px`), "the selection's band, under the ticks");
+  run("currentSlide().objects.at(-1).x += 40; renderRulers()");
+  assert.equal(range().style.left, `${band[0] + 40 * run("zoom")}px`, "the band follows the moved selection");
+  assert.equal(ticks()[1], first, "the ticks are kept while the selection moves");
+  run("setSelection([], null); renderRulers()");
+  assert.equal(range(), null);
 
   run("project.editor.rulers = { show: false }; renderRulers()");
   assert.equal(ruler.childElementCount, 0);

@@ -68,6 +68,19 @@ test("nudging moves the movable selection, one history step per press", () => {
   assert.deepEqual(app.position("box"), [51, 50], "one undo takes back one press");
 });
 
+test("a nudge tells the ribbon once, after the pass, with the step it made", async () => {
+  const app = editor();
+  const told = [];
+  app.window.addEventListener("tarvo:slides-state", (event) => told.push(event.detail));
+  app.run("resetHistory()");
+  app.select("box");
+  told.length = 0;
+  app.press("ArrowRight");
+  assert.deepEqual(told.map((detail) => detail.canUndo), [true]);
+  await new Promise((resolve) => app.window.requestAnimationFrame(() => resolve()));
+  assert.equal(told.length, 1, "no second announcement waits for the frame");
+});
+
 test("rules of precedence", async (t) => {
   const app = editor();
   let saves = 0;

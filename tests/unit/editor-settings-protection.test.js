@@ -125,6 +125,22 @@ test("settings fields: page size in the unit's limits, the palette's 24 colours,
   assert.equal(run("updatePaletteEntry('palette-primary', 'hex', '#12345')"), false, "an invalid hex text is not stored");
   run("updatePaletteEntry('palette-primary', 'color', '#123456')");
   assert.equal(run("project.settings.projectColor"), "#123456", "the primary entry carries the project colour");
+  const rows = () => [...doc.querySelectorAll("#paletteList .palette-row")];
+  const shown = (row) => ["color", "name", "hex"].map((name) => row.querySelector(`[data-palette-field="${name}"]`).value);
+  run("renderAll()");
+  const first = rows()[0];
+  assert.deepEqual(shown(first), ["#123456", "C0", "#123456"]);
+  run("renderAll()");
+  assert.equal(rows()[0], first, "an unchanged palette keeps its rows");
+  run("bindPaletteList()");
+  const hex = first.querySelector('[data-palette-field="hex"]');
+  hex.value = "#12345";
+  hex.dispatchEvent(new app.window.Event("change", { bubbles: true }));
+  assert.equal(hex.value, "#123456", "a refused hex text is put back");
+  run("undo(); renderAll()");
+  assert.deepEqual(shown(rows()[0]), ["#000000", "C0", "#000000"], "an undo shows the colour before");
+  run("project.settings.palette.splice(1, 1); renderAll()");
+  assert.deepEqual(rows().map((row) => row.dataset.paletteId), run("project.settings.palette.map((entry) => entry.id)"), "a removed entry takes its row");
 
   const preview = (values) => run("typographyPreviewStyle(typographyDefaultsFrom(value))", values);
   assert.deepEqual(preview({ color: "#ffffff", fontSize: 90, fontWeight: 449, lineHeight: 9 }),

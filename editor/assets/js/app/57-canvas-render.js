@@ -106,7 +106,8 @@ function setCanvasCssProperties(includeInverseScale) {
   };
   for (const size of CANVAS_UI_SIZES) values[`--canvas-ui-${size}`] = `${size * inverse}px`;
   if (includeInverseScale) values["--tarvo-ui-inverse-scale"] = String(inverse);
-  for (const [name, value] of Object.entries(values)) root.setProperty(name, value);
+  // Every view inherits these, so a write, even of the same value, would restyle the whole page.
+  for (const [name, value] of Object.entries(values)) if (root.getPropertyValue(name) !== value) root.setProperty(name, value);
 }
 
 // Sizes the stage to the page or spread and places the active page's frame in it.
@@ -186,7 +187,8 @@ function renderCanvasOverlays() {
     typeof renderPathNodeMarquee === "function" ? renderPathNodeMarquee : null,
     typeof renderSelectedMotionPath === "function" ? renderSelectedMotionPath : null,
     typeof renderMotionPathEditOverlay === "function" ? renderMotionPathEditOverlay : null,
-    typeof renderRulers === "function" ? renderRulers : null,
+    // The rulers read the laid-out frame, so they follow in the next frame rather than force a layout mid-pass.
+    typeof scheduleRulerRender === "function" ? scheduleRulerRender : null,
   ];
   for (const overlay of overlays) if (overlay) overlay();
 }

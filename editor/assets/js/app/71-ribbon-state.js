@@ -176,6 +176,11 @@ function notifyRibbonState() {
     });
     return;
   }
+  // An announcement made now makes one waiting for the frame needless.
+  if (ribbonStateFrame) {
+    cancelFrame(ribbonStateFrame);
+    ribbonStateFrame = 0;
+  }
   try {
     const detail = { activeTool, inkColor, ...ribbonSelectionState() };
     window.dispatchEvent(new CustomEvent("tarvo:slides-state", { detail }));
@@ -199,6 +204,11 @@ function whileRibbonStateWaits(work) {
 
 function nextFrame(callback) {
   return typeof window.requestAnimationFrame === "function" ? window.requestAnimationFrame(callback) : window.setTimeout(callback, 16);
+}
+
+function cancelFrame(handle) {
+  if (typeof window.requestAnimationFrame === "function") window.cancelAnimationFrame(handle);
+  else window.clearTimeout(handle);
 }
 
 // ---- helpers

@@ -9,6 +9,8 @@ const GRID_SIZE_MAX = 200;
 const TYPOGRAPHY_PREVIEW_MAX_PX = 42;
 // Light text colours are previewed on a dark box so they stay readable.
 const TYPOGRAPHY_PREVIEW_LIGHT_LUMINANCE = 0.82;
+// palette list -> the key of the rows it holds
+const paletteRowKeys = new WeakMap();
 
 function openProjectSettings() {
   if (presentationProtected()) {
@@ -298,35 +300,22 @@ function renderTypographyPreview(typography) {
   if (preview) Object.assign(preview.style, typographyPreviewStyle(typography));
 }
 
+// The rows are made again only when the entries or the labels' language change; otherwise their values
+// are brought in line, which also puts back a hex text that was refused.
 function renderPaletteList() {
   const list = document.getElementById("paletteList");
   if (!list) return;
-  list.replaceChildren(...project.settings.palette.map((entry) => {
-    const row = document.createElement("div");
-    row.className = "palette-row";
-    row.dataset.paletteId = entry.id;
-    const color = Object.assign(document.createElement("input"), { type: "color", value: entry.color });
-    color.dataset.paletteField = "color";
-    color.setAttribute("aria-label", ruleText("color", "Color"));
-    const name = Object.assign(document.createElement("input"), { type: "text", value: documentText(entry.name) });
-    name.dataset.paletteField = "name";
-    name.setAttribute("aria-label", ruleText("name", "Name"));
-    const hex = Object.assign(document.createElement("input"), { type: "text", value: entry.color, spellcheck: false });
-    hex.dataset.paletteField = "hex";
-    hex.setAttribute("aria-label", "Hex");
-    const remove = document.createElement("button");
-    remove.type = "button";
-    remove.className = "icon-button danger-text";
-    remove.dataset.deletePalette = entry.id;
-    remove.title = ruleText("delete", "Delete");
-    remove.setAttribute("aria-label", remove.title);
-    remove.append(lucideIcon("trash-2"));
-    row.append(color, name, hex, remove);
-    return row;
-  }));
-  hydrateIcons(list);
+  const palette = project.settings.palette;
+  const labels = { color: ruleText("color", "Color"), name: ruleText("name", "Name"), remove: ruleText("delete", "Delete") };
+  const key = JSON.stringify([labels, palette.map((entry) => entry.id)]);
+  if (paletteRowKeys.get(list) !== key) {
+    list.replaceChildren(...palette.map((entry) => paletteRow(entry, labels)));
+    hydrateIcons(list);
+    paletteRowKeys.set(list, key);
+  }
+  palette.forEach((entry, index) => showPaletteValues(list.children[index], entry));
   const add = document.getElementById("addPaletteColorButton");
-  if (add) add.disabled = project.settings.palette.length >= PROJECT_PALETTE_LIMIT;
+  if (add) add.disabled = palette.length >= PROJECT_PALETTE_LIMIT;
 }
 
 function bindPaletteList() {
@@ -355,4 +344,36 @@ function blankField(value) {
 function showChecked(id, checked) {
   const field = document.getElementById(id);
   if (field) field.checked = checked;
+}
+
+function paletteRow(entry, labels) {
+  const row = document.createElement("div");
+  row.className = "palette-row";
+  row.dataset.paletteId = entry.id;
+  const color = Object.assign(document.createElement("input"), { type: "color" });
+  color.dataset.paletteField = "color";
+  color.setAttribute("aria-label", labels.color);
+  const name = Object.assign(document.createElement("input"), { type: "text" });
+  name.dataset.paletteField = "name";
+  name.setAttribute("aria-label", labels.name);
+  const hex = Object.assign(document.createElement("input"), { type: "text", spellcheck: false });
+  hex.dataset.paletteField = "hex";
+  hex.setAttribute("aria-label", "Hex");
+  const remove = document.createElement("button");
+  remove.type = "button";
+  remove.className = "icon-button danger-text";
+  remove.dataset.deletePalette = entry.id;
+  remove.title = labels.remove;
+  remove.setAttribute("aria-label", remove.title);
+  remove.append(lucideIcon("trash-2"));
+  row.append(color, name, hex, remove);
+  return row;
+}
+
+function showPaletteValues(row, entry) {
+  const values = { color: entry.color, name: documentText(entry.name), hex: entry.color };
+  for (const [field, value] of Object.entries(values)) {
+    const input = row.querySelector(`[data-palette-field="${field}"]`);
+    if (input && input.value !== value) input.value = value;
+  }
 }

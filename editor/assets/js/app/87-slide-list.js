@@ -23,7 +23,6 @@ let thumbnailSharedParts = [];
 function renderSlides() {
   const list = els.slidesList || document.getElementById("slidesList");
   if (!list || !project) return;
-  const scroll = { left: list.scrollLeft, top: list.scrollTop };
   const filter = documentText(pageFilter).trim().toLowerCase();
   const selected = new Set(pageSelectionIds());
   const pass = { filter, selected, ...thumbnailPass() };
@@ -39,11 +38,15 @@ function renderSlides() {
     empty.textContent = ruleText("noPagesMatch", "No slides match the search.");
     cards.push(empty);
   }
-  arrangeChildren(list, cards);
+  // The scroll position is read and put back only when cards move: reading it forces a layout mid-pass.
+  if (!sameItems([...list.childNodes], cards)) {
+    const scroll = { left: list.scrollLeft, top: list.scrollTop };
+    arrangeChildren(list, cards);
+    list.scrollLeft = scroll.left;
+    list.scrollTop = scroll.top;
+  }
   const living = new Set(project.slides.map((slide) => slide.id));
   for (const slideId of slideCardCache.keys()) if (!living.has(slideId)) slideCardCache.delete(slideId);
-  list.scrollLeft = scroll.left;
-  list.scrollTop = scroll.top;
   scheduleSlideThumbnailScales();
 }
 
@@ -69,7 +72,14 @@ function appendThumbnailScope(scene, objects, base, pageIndex) {
 function updateSlideThumbnailScales() {
   const list = els.slidesList || document.getElementById("slidesList");
   if (!list) return;
-  for (const scene of list.querySelectorAll(".slide-thumb-scene")) fitThumbnailScene(scene);
+  // The cards' own parts, not a search of the list: every scene holds a whole page of views. Every box
+  // is measured before any scene is scaled, so the list is laid out once.
+  const fits = [];
+  for (const { card, parts } of slideCardCache.values()) {
+    const scene = parts.thumb.firstElementChild;
+    if (card.parentElement === list && scene) fits.push(thumbnailSceneFit(scene));
+  }
+  for (const fit of fits) if (fit) setIfChanged(fit.scene.style, "transform", fit.transform);
 }
 
 function scheduleSlideThumbnailScales() {
@@ -357,12 +367,13 @@ function paintThumbnailBox(box, rawBackground) {
   }
 }
 
-function fitThumbnailScene(scene) {
+// The scale that fits a scene to its box; null while the box is not laid out.
+function thumbnailSceneFit(scene) {
   const box = scene.parentElement;
-  if (!box || !box.clientWidth || !box.clientHeight) return;
+  if (!box || !box.clientWidth || !box.clientHeight) return null;
   const width = Math.max(1, ruleNumber(scene.dataset.projectWidth, pageWidth()));
   const height = Math.max(1, ruleNumber(scene.dataset.projectHeight, pageHeight()));
-  setIfChanged(scene.style, "transform", `scale(${box.clientWidth / width}, ${box.clientHeight / height})`);
+  return { scene, transform: `scale(${box.clientWidth / width}, ${box.clientHeight / height})` };
 }
 
 // Puts `nodes` into `parent` in this order and removes every other child. The nodes already in order

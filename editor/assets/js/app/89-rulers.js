@@ -41,12 +41,13 @@ function renderRulers() {
   }
   corner.textContent = "px";
   const frameBox = frame.getBoundingClientRect();
-  const selection = visualSelectionBounds(selectedObjects());
-  const selectionKey = selection ? [selection.left, selection.top, selection.width, selection.height].map(Math.round).join(":") : "none";
   const step = rulerMajorStep();
-  const shared = [pageWidth(), pageHeight(), presentationCore().round(zoom, 2), step.majorPx, selectionKey];
-  drawRuler(horizontal, "h", { max: pageWidth(), step, selection, key: [...shared, "h"].join("|") });
-  drawRuler(vertical, "v", { max: pageHeight(), step, selection, key: [...shared, "v"].join("|") });
+  const shared = [pageWidth(), pageHeight(), presentationCore().round(zoom, 2), step.majorPx];
+  drawRuler(horizontal, "h", { max: pageWidth(), step, key: [...shared, "h"].join("|") });
+  drawRuler(vertical, "v", { max: pageHeight(), step, key: [...shared, "v"].join("|") });
+  const selection = visualSelectionBounds(selectedObjects());
+  placeRulerSelection(horizontal, "h", selection);
+  placeRulerSelection(vertical, "v", selection);
   shiftRulerContent(horizontal, frameBox.left - horizontal.getBoundingClientRect().left, "x");
   shiftRulerContent(vertical, frameBox.top - vertical.getBoundingClientRect().top, "y");
 }
@@ -137,9 +138,9 @@ function rulerElements() {
   return Object.values(parts).every(Boolean) ? parts : null;
 }
 
-// Ticks every minor step from 0 to the page edge, major ones labelled below the edge, and the
-// selection's extent; rebuilt only when the key changes.
-function drawRuler(ruler, letter, { max, step, selection, key }) {
+// Ticks every minor step from 0 to the page edge, major ones labelled below the edge; rebuilt only when
+// the key (page size and scale) changes, so moving the selection leaves them alone.
+function drawRuler(ruler, letter, { max, step, key }) {
   let content = ruler.querySelector(".ruler-content");
   if (content && ruler.dataset.renderKey === key) return;
   if (!content) {
@@ -148,15 +149,7 @@ function drawRuler(ruler, letter, { max, step, selection, key }) {
     ruler.replaceChildren(content);
   }
   const along = letter === "h" ? "left" : "top";
-  const extent = letter === "h" ? "width" : "height";
   const parts = [];
-  if (selection) {
-    const range = document.createElement("span");
-    range.className = "ruler-selection-range";
-    range.style[along] = `${(letter === "h" ? selection.left : selection.top) * zoom}px`;
-    range.style[extent] = `${(letter === "h" ? selection.width : selection.height) * zoom}px`;
-    parts.push(range);
-  }
   const count = Math.floor(max / step.minorPx + 0.000001);
   for (let index = 0; index <= count; index += 1) {
     const value = index * step.minorPx;
@@ -176,6 +169,24 @@ function drawRuler(ruler, letter, { max, step, selection, key }) {
   }
   content.replaceChildren(...parts);
   ruler.dataset.renderKey = key;
+}
+
+// The selection's extent, one band under the ticks.
+function placeRulerSelection(ruler, letter, selection) {
+  const content = ruler.querySelector(".ruler-content");
+  let range = content ? content.querySelector(".ruler-selection-range") : null;
+  if (!selection) {
+    if (range) range.remove();
+    return;
+  }
+  if (!content) return;
+  if (!range) {
+    range = document.createElement("span");
+    range.className = "ruler-selection-range";
+    content.prepend(range);
+  }
+  range.style[letter === "h" ? "left" : "top"] = `${(letter === "h" ? selection.left : selection.top) * zoom}px`;
+  range.style[letter === "h" ? "width" : "height"] = `${(letter === "h" ? selection.width : selection.height) * zoom}px`;
 }
 
 function shiftRulerContent(ruler, offset, axis) {

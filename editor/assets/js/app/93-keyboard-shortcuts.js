@@ -45,7 +45,8 @@ function nudgeSelection(dx, dy) {
     object.x = ruleNumber(object.x, 0) + x;
     object.y = ruleNumber(object.y, 0) + y;
   }
-  commitHistory(undefined, { touchedObjectIds: targets.map((object) => object.id) });
+  // The ribbon hears of the step once, after the pass.
+  whileRibbonStateWaits(() => commitHistory(undefined, { touchedObjectIds: targets.map((object) => object.id) }));
   editorSeams.renderAll();
   editorSeams.notifyRibbonState();
   return true;

@@ -142,8 +142,9 @@ ui.createContextualRibbonController = function createContextualRibbonController(
     for (const tab of tabs()) tab.classList.toggle("active", tabKey(tab) === key);
     for (const panel of panels()) panel.classList.toggle("active", panelKey(panel) === key);
   };
-  const show = (key, visible) => {
-    for (const [element, keyFor] of [...tabs().map((tab) => [tab, tabKey]), ...panels().map((panel) => [panel, panelKey])]) {
+  // `lists` lets one sync look the tabs and panels up once rather than once per contextual tab.
+  const show = (key, visible, lists = { tabs: tabs(), panels: panels() }) => {
+    for (const [element, keyFor] of [...lists.tabs.map((tab) => [tab, tabKey]), ...lists.panels.map((panel) => [panel, panelKey])]) {
       if (!contextual(element) || keyFor(element) !== key) continue;
       element.classList.toggle("contextual-hidden", !visible);
       element.classList.remove("hidden");
@@ -158,11 +159,13 @@ ui.createContextualRibbonController = function createContextualRibbonController(
     const flags = map && typeof map === "object" ? map : {};
     const focused = document.activeElement;
     const focusedKey = focused && focused.matches && focused.matches(tabSelector) && root.contains(focused) ? tabKey(focused) : "";
-    for (const tab of tabs().filter(contextual)) show(tabKey(tab), flags[tabKey(tab)] === true);
-    for (const panel of panels().filter(contextual)) {
-      if (!tabs().some((tab) => tabKey(tab) === panelKey(panel))) show(panelKey(panel), flags[panelKey(panel)] === true);
+    const lists = { tabs: tabs(), panels: panels() };
+    const tabKeys = new Set(lists.tabs.map(tabKey));
+    for (const tab of lists.tabs.filter(contextual)) show(tabKey(tab), flags[tabKey(tab)] === true, lists);
+    for (const panel of lists.panels.filter(contextual)) {
+      if (!tabKeys.has(panelKey(panel))) show(panelKey(panel), flags[panelKey(panel)] === true, lists);
     }
-    const activeTab = tabs().find((tab) => tab.classList.contains("active"));
+    const activeTab = lists.tabs.find((tab) => tab.classList.contains("active"));
     let fellBack = false;
     if (activeTab && contextual(activeTab) && flags[tabKey(activeTab)] !== true) {
       setActive(syncOptions.fallbackTab || fallback);
