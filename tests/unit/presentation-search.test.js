@@ -76,6 +76,11 @@ test("replacing in rich text leaves text and fonts as a fresh parse of the new H
   assert.deepEqual(fonts(), ["Inter", "Arial"]);
   run("richTextFontMemo.clear()");
   assert.deepEqual(fonts(), ["Inter", "Arial"]);
+
+  // A whole word at the edge of a run is replaced even where the whole text runs on past it.
+  freshDeck([[{ id: "t", type: "text", content: { html: "<p><b>cat</b>s</p>" } }, { id: "u", type: "text", content: { html: "<p>bird</p>" } }]]);
+  assert.equal(run("ensurePresentationSearchController().replaceAll('cat', 'dog', { wholeWords: true })").count, 1);
+  assert.deepEqual([objectOf(0, "t").content.html, objectOf(0, "t").content.text, objectOf(0, "u").content.html], ["<p><b>dog</b>s</p>", "dogs", "<p>bird</p>"]);
 });
 
 test("replacing one hit: across runs, with entities, in one table cell, or nowhere", () => {

@@ -156,6 +156,7 @@ function replaceObjectSearchText(object, query, replacement, settings) {
   };
   if (object.type === "text") {
     if (typeof content.html === "string" && content.html) {
+      if (!textMayHoldMatch(richTextPlainText(content.html), query, settings)) return { count: 0 };
       const result = replaceTextInHtml(content.html, query, replacement, settings);
       if (result.changed) Object.assign(content, { html: result.html, text: result.text });
       count = result.count;
@@ -350,6 +351,15 @@ function replaceAllPresentationSearch() {
   if (summary.count) editorSeams.showToast(`${ruleText("replaceAll", "Replace All")}: ${summary.count}`, "success");
   else editorSeams.showToast(ruleText("noCommandResults", "No matching commands, slides, objects or resources."), "error");
   return summary.count;
+}
+
+// Whether any run of a text can hold a match: a run's match is a match in the whole text too, bar the
+// word boundaries, which a run's edges give and the whole text may not. Parsing a text that cannot is
+// most of what Replace All would spend on it.
+function textMayHoldMatch(text, query, settings) {
+  const ui = window.TarvoUI;
+  if (!ui || typeof ui.searchTextRanges !== "function") return true;
+  return ui.searchTextRanges(text, query, { ...settings, wholeWords: false, wholeWord: false }).length > 0;
 }
 
 // The kit's replacer, or, without it, every exact occurrence.
