@@ -65,6 +65,24 @@ test("replace all changes text runs, cells, chart and web segments, and never an
   assert.equal(run("history.length"), 2);
 });
 
+test("replacing in rich text leaves text and fonts as a fresh parse of the new HTML reads them", () => {
+  freshDeck([[{ id: "t", type: "text", content: { html: '<p>cat <span style="font-family: Lora">cat</span> <font face="Arial">bird</font></p>' } }]]);
+  const fonts = () => run("[...collectObjectFonts(project.slides[0].objects[0], new Set())]");
+  assert.deepEqual(fonts(), ["Inter", "Lora", "Arial"]);
+  run("ensurePresentationSearchController().replaceAll('cat', '', {})");
+  const content = objectOf(0, "t").content;
+  assert.equal(content.html, '<p>  <font face="Arial">bird</font></p>', "the emptied span goes with its font");
+  assert.equal(content.text, "  bird");
+  assert.deepEqual(fonts(), ["Inter", "Arial"]);
+  run("richTextFontMemo.clear()");
+  assert.deepEqual(fonts(), ["Inter", "Arial"]);
+
+  // A whole word at the edge of a run is replaced even where the whole text runs on past it.
+  freshDeck([[{ id: "t", type: "text", content: { html: "<p><b>cat</b>s</p>" } }, { id: "u", type: "text", content: { html: "<p>bird</p>" } }]]);
+  assert.equal(run("ensurePresentationSearchController().replaceAll('cat', 'dog', { wholeWords: true })").count, 1);
+  assert.deepEqual([objectOf(0, "t").content.html, objectOf(0, "t").content.text, objectOf(0, "u").content.html], ["<p><b>dog</b>s</p>", "dogs", "<p>bird</p>"]);
+});
+
 test("replacing one hit: across runs, with entities, in one table cell, or nowhere", () => {
   const cases = [
     ["<p>ab<b>cd</b>ef</p>", { start: 1, end: 5 }, "X", "<p>aXf</p>"],

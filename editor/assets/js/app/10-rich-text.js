@@ -13,12 +13,23 @@ const RICH_TEXT_ZERO_WIDTH_RE = /[\u200B\u200C\u200D\u2060\uFEFF]/g;
 const RICH_TEXT_INLINE_GHOST_TAGS = Object.freeze(["SPAN", "FONT", "STRONG", "B", "EM", "I", "U", "S", "STRIKE",
   "SUB", "SUP", "A"]);
 const RICH_TEXT_LINK_SCHEME_RE = /^(?:https?:|mailto:|#)/i;
+const RICH_TEXT_PLAIN_MEMO_CHARACTERS = 8e6;
+
+// HTML -> its plain text, left by every fragment sanitised here (the document's texts when it is read, each
+// text an edit writes): the search gathers the text of every frame, and parsing is all that costs. It is
+// emptied once it holds more characters than the limit.
+const richTextPlainMemo = { texts: new Map(), characters: 0 };
 
 function sanitizeRichTextHtml(value) {
-  const template = parseInertHtml(value);
+  return sanitizeRichTextTemplate(parseInertHtml(value)).innerHTML;
+}
+
+// Sanitises a parsed fragment in place. Parsing is most of what a fragment costs, so a caller that needs
+// both the clean HTML and its text reads them from this one tree.
+function sanitizeRichTextTemplate(template) {
   sanitizeRichTextChildren(template.content);
   cleanupEmptyRichTextFormatting(template.content);
-  return template.innerHTML;
+  return template;
 }
 
 function cleanupEmptyRichTextFormatting(root) {
@@ -49,19 +60,31 @@ function plainTextToRichHtml(value) {
 
 function normalizeRichTextContent(content) {
   const record = ruleIsRecord(content) ? content : {};
-  const html = "html" in record
-    ? sanitizeRichTextHtml(record.html === null ? "" : record.html)
-    : sanitizeRichTextHtml(plainTextToRichHtml(record.text === undefined ? "" : record.text));
-  return { html, text: parseInertHtml(html).content.textContent };
+  const source = "html" in record ? (record.html === null ? "" : record.html) : plainTextToRichHtml(record.text === undefined ? "" : record.text);
+  return sanitizedRichText(parseInertHtml(source));
+}
+
+// The clean HTML and text of a parsed fragment, sanitised in place.
+function sanitizedRichText(template) {
+  sanitizeRichTextTemplate(template);
+  const html = template.innerHTML;
+  const text = template.content.textContent;
+  rememberRichTextPlainText(html, text);
+  return { html, text };
 }
 
 function richTextPlainText(html) {
-  return parseInertHtml(sanitizeRichTextHtml(html)).content.textContent;
+  const source = html === null || html === undefined ? "" : String(html);
+  const known = richTextPlainMemo.texts.get(source);
+  if (known !== undefined) return known;
+  const text = sanitizeRichTextTemplate(parseInertHtml(source)).content.textContent;
+  rememberRichTextPlainText(source, text);
+  return text;
 }
 
 function normalizeEditableRichHtml(html) {
-  const clean = sanitizeRichTextHtml(html);
-  return parseInertHtml(clean).content.textContent.length === 0 ? "" : clean;
+  const template = sanitizeRichTextTemplate(parseInertHtml(html));
+  return template.content.textContent.length === 0 ? "" : template.innerHTML;
 }
 
 function normalizedPasteRichHtml(html, text) {
@@ -104,6 +127,17 @@ function linkedStoryLogicalTextLength(html) {
 }
 
 // ---- helpers
+
+function rememberRichTextPlainText(html, text) {
+  const memo = richTextPlainMemo;
+  if (memo.texts.has(html)) return;
+  if (memo.characters > RICH_TEXT_PLAIN_MEMO_CHARACTERS) {
+    memo.texts.clear();
+    memo.characters = 0;
+  }
+  memo.texts.set(html, text);
+  memo.characters += html.length + text.length;
+}
 
 // Walks the children of a node: comments go, unknown elements are unwrapped in place (their children
 // are walked next, from the same position), allowed elements keep only their allowed attributes.

@@ -142,14 +142,19 @@ function richTextFontFamilies(html) {
   if (!html) return [];
   const known = richTextFontMemo.get(html);
   if (known) return [...known];
+  return [...rememberRichTextFontFamilies(html, parseInertHtml(html).content)];
+}
+
+// Keeps the families of `html`, read from `root`, the tree it was parsed into or serialised from: a step
+// that has just written the HTML of many texts (Replace All) spares the next walk over the fonts a parse of each.
+function rememberRichTextFontFamilies(html, root) {
   const families = [];
-  const template = parseInertHtml(html);
-  for (const element of template.content.querySelectorAll("[style], font[face]")) {
+  for (const element of root.querySelectorAll("[style], font[face]")) {
     const family = element.style ? element.style.fontFamily : "";
     if (family) families.push(family);
     if (element.nodeName === "FONT" && element.getAttribute("face")) families.push(element.getAttribute("face"));
   }
   if (richTextFontMemo.size >= RICH_TEXT_FONT_MEMO_LIMIT) richTextFontMemo.clear();
   richTextFontMemo.set(html, families);
-  return [...families];
+  return families;
 }

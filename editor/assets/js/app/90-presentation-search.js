@@ -156,11 +156,9 @@ function replaceObjectSearchText(object, query, replacement, settings) {
   };
   if (object.type === "text") {
     if (typeof content.html === "string" && content.html) {
+      if (!textMayHoldMatch(richTextPlainText(content.html), query, settings)) return { count: 0 };
       const result = replaceTextInHtml(content.html, query, replacement, settings);
-      if (result.changed) {
-        content.html = result.html;
-        content.text = richTextPlainText(result.html);
-      }
+      if (result.changed) Object.assign(content, { html: result.html, text: result.text });
       count = result.count;
     } else if (typeof content.text === "string") content.text = replaced(content.text);
   } else if (["flowchart", "comment"].includes(object.type)) {
@@ -195,7 +193,7 @@ function replaceTextInHtml(html, find, replacement, options) {
     node.data = result.text;
     count += result.count;
   }
-  return count ? { html: sanitizeRichTextHtml(template.innerHTML), changed: true, count } : { html, changed: false, count: 0 };
+  return count ? { ...editedRichText(template), changed: true, count } : { html, changed: false, count: 0 };
 }
 
 function replaceHtmlTextRange(html, range, replacement) {
@@ -214,7 +212,7 @@ function replaceHtmlTextRange(html, range, replacement) {
     first = false;
     changed = true;
   }
-  return changed ? { html: sanitizeRichTextHtml(template.innerHTML), changed } : { html, changed };
+  return changed ? { ...editedRichText(template), changed } : { html, changed };
 }
 
 function replacePlainTextRange(text, range, replacement) {
@@ -355,12 +353,30 @@ function replaceAllPresentationSearch() {
   return summary.count;
 }
 
+// Whether any run of a text can hold a match: a run's match is a match in the whole text too, bar the
+// word boundaries, which a run's edges give and the whole text may not. Parsing a text that cannot is
+// most of what Replace All would spend on it.
+function textMayHoldMatch(text, query, settings) {
+  const ui = window.TarvoUI;
+  if (!ui || typeof ui.searchTextRanges !== "function") return true;
+  return ui.searchTextRanges(text, query, { ...settings, wholeWords: false, wholeWord: false }).length > 0;
+}
+
 // The kit's replacer, or, without it, every exact occurrence.
 function replaceSearchText(text, query, replacement, settings) {
   const ui = window.TarvoUI;
   if (ui && typeof ui.replaceTextSearch === "function") return ui.replaceTextSearch(text, query, replacement, settings);
   const parts = String(text).split(String(query));
   return { text: parts.join(String(replacement)), count: query ? parts.length - 1 : 0 };
+}
+
+// The clean HTML and text of a fragment whose text nodes were just rewritten, read from the edited tree
+// itself rather than parsed again (a parse is most of what replacing in a text costs); its font families
+// are kept for the next walk over the document's fonts.
+function editedRichText(template) {
+  const clean = sanitizedRichText(template);
+  rememberRichTextFontFamilies(clean.html, template.content);
+  return clean;
 }
 
 function searchTextNodes(root) {
@@ -376,8 +392,7 @@ function replaceObjectSearchRange(object, range, replacement) {
     if (typeof content.html === "string" && content.html) {
       const result = replaceHtmlTextRange(content.html, range, replacement);
       if (!result.changed) return false;
-      content.html = result.html;
-      content.text = richTextPlainText(result.html);
+      Object.assign(content, { html: result.html, text: result.text });
       return true;
     }
     content.text = replacePlainTextRange(content.text, range, replacement);

@@ -3,6 +3,7 @@
 // a cursor that wraps.
 
 const SEARCH_WORD_CHARACTER = /[\p{L}\p{N}_]/u;
+const searchLowerCases = new Map();
 
 ui.searchTextRanges = function searchTextRanges(text, query, options = {}) {
   const settings = options && typeof options === "object" ? options : {};
@@ -162,16 +163,20 @@ function identityFold(text) {
 // ends in the text as given: a character whose lower case is longer ("İ") no longer shifts later ranges.
 function foldForSearch(text, locale) {
   const lang = locale || (kitHasDom() ? document.documentElement.lang || undefined : undefined);
+  const lowerCases = searchLowerCasesIn(lang);
   let folded = "";
   const starts = [];
   const ends = [];
   let offset = 0;
   for (const character of text) {
-    let lower;
-    try {
-      lower = character.toLocaleLowerCase(lang);
-    } catch {
-      lower = character.toLowerCase();
+    let lower = lowerCases.get(character);
+    if (lower === undefined) {
+      try {
+        lower = character.toLocaleLowerCase(lang);
+      } catch {
+        lower = character.toLowerCase();
+      }
+      lowerCases.set(character, lower);
     }
     for (let unit = 0; unit < lower.length; unit += 1) {
       starts.push(offset);
@@ -181,6 +186,17 @@ function foldForSearch(text, locale) {
     offset += character.length;
   }
   return { text: folded, starts, ends };
+}
+
+// Character -> its lower case, per language: the first search of a large document folds every character
+// of every text, and asking the locale for each costs more than the rest of the search.
+function searchLowerCasesIn(lang) {
+  let known = searchLowerCases.get(lang);
+  if (!known) {
+    known = new Map();
+    searchLowerCases.set(lang, known);
+  }
+  return known;
 }
 
 function atWordBoundaries(text, range) {
