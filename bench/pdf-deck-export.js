@@ -16,6 +16,9 @@ const { until } = require("../tests/host/support/waits");
 
 const DECK = { title: "Izvoz", slides: 60, texts: 2, pictures: 20, pictureBytes: 20 * 2 * 1024 * 1024 };
 const PEAK_ABOVE_IDLE_MIB = 300;
+// On a machine shared with other work the export has taken over three minutes, longer than the
+// harness waits for a page by default; the figure is what this benchmark is for, so it waits.
+const LONG_CALL = { timeout: 900000 };
 
 // The deck as a flat OpenDocument presentation: the same slides, text frames and photos (embedded).
 function flatOdp(deck) {
@@ -67,19 +70,19 @@ async function main() {
     const exportPeak = sampleTreePeak(host.pid);
     let started = performance.now();
     const result = await host.evaluate(`const deck = TarvoSlidesEditor.getProjectSnapshot();
-      return tarvoDesktop.exportPdf(deck, deck.metadata.title, {});`);
+      return tarvoDesktop.exportPdf(deck, deck.metadata.title, {});`, "main", LONG_CALL);
     const exportSeconds = (performance.now() - started) / 1000;
     const exportPeakKb = exportPeak.stop();
     if (!result || result.path !== target) throw new Error(`the export answered ${JSON.stringify(result)}`);
 
     const printPeak = sampleTreePeak(host.pid);
     started = performance.now();
-    await host.evaluate(`return tarvoDesktop.printDocument(TarvoSlidesEditor.getProjectSnapshot());`);
+    await host.evaluate(`return tarvoDesktop.printDocument(TarvoSlidesEditor.getProjectSnapshot());`, "main", LONG_CALL);
     await until(() => fs.existsSync(printed) && fs.statSync(printed).size > 0, { timeout: 600000, every: 100, what: "the printed file" });
     const printSeconds = (performance.now() - started) / 1000;
     const printPeakKb = printPeak.stop();
     const payloadBytes = await host.evaluate(`const parts = await TarvoSlidoraNativeExport.snapshots(TarvoSlidesEditor.getProjectSnapshot());
-      return parts.reduce((sum, part) => sum + part.html.length, 0);`);
+      return parts.reduce((sum, part) => sum + part.html.length, 0);`, "main", LONG_CALL);
 
     const anchor = libreOfficeSeconds(folder, await host.evaluate("return TarvoSlidesEditor.getProjectSnapshot();"));
     const size = `${DECK.slides} slides, ${megabytes(opened.deck.bytes)}`;
