@@ -186,8 +186,11 @@
   function partMerger() {
     let first = null;
     let merged = null;
+    // A part is read whole at once (no pauses between its objects) and only its page is taken, so
+    // the metadata that loading would write into it is left out.
     const append = async (bytes) => {
-      const loaded = await window.PDFLib.PDFDocument.load(bytes);
+      const { PDFDocument, ParseSpeeds } = window.PDFLib;
+      const loaded = await PDFDocument.load(bytes, { parseSpeed: ParseSpeeds.Fastest, updateMetadata: false });
       const [copied] = await merged.copyPages(loaded, [0]);
       merged.addPage(copied);
     };
