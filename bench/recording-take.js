@@ -4,7 +4,10 @@
 // page's main-thread time per append (encoding and handing it to the channel) and the whole round trip,
 // the host's encoding beside ffmpeg run by hand on the same raw files with the same settings, and the
 // editor's read of the committed take beside reading and hashing its bytes from disk. Needs make build
-// and ffmpeg.
+// and ffmpeg. First, on both roads between page and host (Base64 inside the command, and bytes over the
+// asset origin), a take of 200 MiB on the web view's own recorder path (no encoding): the main-thread
+// time per 2 MiB append, and the editor's read_recording_take of it beside sha256sum of a file of those
+// bytes in the same run, with the whole process tree's peak while it is read.
 "use strict";
 
 require("./support/display").runWithDisplay(__filename);
@@ -15,13 +18,16 @@ const path = require("node:path");
 const { execFileSync } = require("node:child_process");
 
 const { startHost } = require("../tests/host/support/host");
-const { treeKb, mb } = require("./support/memory");
-const { recordRow, formatSeconds, median } = require("./support/summary");
+const { treeKb, sampleTreePeak, mb } = require("./support/memory");
+const { recordRow, recordTimeRow, formatSeconds, formatMiB, median } = require("./support/summary");
 
 const MINUTES = 20;
 const FRAME_RATE = 10;
 const SAMPLE_RATE = 48000;
 const PIECE = 2 * 1024 * 1024;
+const LARGE_PIECES = 100;
+const RUNS = 3;
+const ROADS = { base64: "Base64 in the command", bytes: "bytes over the asset origin" };
 
 // Runs in the recording window: four frames with a patch of noise cycled (so the film does not compress to
 // nothing while the raw take stays about 250 MB) and a
@@ -65,7 +71,7 @@ const sendTake = `
   const trips = [];
   const send = async (bytes, track) => {
     const began = performance.now();
-    const answer = invoke("append_recording_chunk", { bytes: base64(bytes), track });
+    const answer = TarvoHostInterface.sendBytes(bytes).then((bytesToken) => invoke("append_recording_chunk", { bytes: "", bytesToken, track }));
     sync.push(performance.now() - began);
     await answer;
     trips.push(performance.now() - began);
@@ -109,6 +115,69 @@ function handEncode(folder, frames) {
   return { seconds: Number(process.hrtime.bigint() - began) / 1e9, target };
 }
 
+// Runs in the recording window: LARGE_PIECES pieces of 2 MiB of varied bytes appended to a new take's
+// stream on one road (Base64 inside the command, or bytes posted over the asset origin), then committed;
+// answers the committed take and each append's main-thread time and round trip.
+const sendLargeTake = (road) => `
+  const base64 = (bytes) => { let text = ""; for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192)); return btoa(text); };
+  const piece = new Uint8Array(${PIECE});
+  for (let at = 0; at < piece.length; at += 65536) crypto.getRandomValues(piece.subarray(at, at + 65536));
+  await TarvoHostInterface.invoke("begin_recording_take");
+  const sync = [];
+  const trips = [];
+  for (let index = 0; index < ${LARGE_PIECES}; index += 1) {
+    const began = performance.now();
+    const answer = ${road === "bytes"}
+      ? TarvoHostInterface.sendBytes(piece).then((bytesToken) => TarvoHostInterface.invoke("append_recording_chunk", { bytes: "", bytesToken }))
+      : TarvoHostInterface.invoke("append_recording_chunk", { bytes: base64(piece) });
+    sync.push(performance.now() - began);
+    if ((await answer) !== true) throw new Error("an append was refused");
+    trips.push(performance.now() - began);
+  }
+  const take = await TarvoHostInterface.invoke("commit_recording_take", { details: { mode: "camera-overlay", mimeType: "video/webm" } });
+  return { take, sync, trips };`;
+
+// Reads the committed take into the editor's page as bytes on one road, as the bridge does; answers
+// the seconds and the length.
+const READ_TAKE = (id, road) => `
+  const started = performance.now();
+  const bytes = ${road === "bytes"}
+    ? await TarvoHostInterface.receiveBytes((await TarvoHostInterface.invoke("read_recording_take", { id: ${JSON.stringify(id)}, bytesByToken: true })).takeToken)
+    : TarvoOfficePlatform.base64Bytes(await TarvoHostInterface.invoke("read_recording_take", { id: ${JSON.stringify(id)} }));
+  return { seconds: (performance.now() - started) / 1000, length: bytes.length };`;
+
+async function measureLargeTake(host, folder, road) {
+  const sent = await host.evaluate(sendLargeTake(road), "slidora-recording", { timeout: 900000 });
+  const { take } = sent;
+  const label = ROADS[road];
+  recordRow({ measure: `WebKitGTK: main-thread time per 2 MiB append, ${label}`, figure: `${median(sent.sync).toFixed(1)} ms`,
+    anchor: `whole round trip: ${median(sent.trips).toFixed(1)} ms` });
+  const file = path.join(folder, "large-take.bin");
+  fs.writeFileSync(file, Buffer.alloc(take.size, 0x5a));
+  const floor = median(Array.from({ length: RUNS }, () => hashSeconds(file)));
+  fs.rmSync(file);
+  const idleKb = treeKb(host.pid);
+  const sampler = sampleTreePeak(host.pid);
+  const reads = [];
+  for (let run = 0; run < RUNS; run += 1) {
+    const read = await host.evaluate(READ_TAKE(take.id, road), "main", { timeout: 900000 });
+    if (read.length !== take.size) throw new Error(`read ${read.length} of ${take.size} bytes`);
+    reads.push(read.seconds);
+  }
+  const peakKb = sampler.stop();
+  const measure = `read_recording_take of ${formatMiB(take.size)} to the editor's bytes, ${label}`;
+  recordTimeRow({ measure: `WebKitGTK: ${measure}`, seconds: median(reads), anchorName: "sha256sum of that many bytes", anchorSeconds: floor, maxRatio: 3 });
+  const aboveIdle = (peakKb - idleKb) * 1024;
+  recordRow({
+    measure: `WebKitGTK: whole process tree during ${measure}`,
+    figure: `${formatMiB(peakKb * 1024)} (idle ${formatMiB(idleKb * 1024)})`,
+    anchor: `the take: ${formatMiB(take.size)}`,
+    ratio: aboveIdle / take.size,
+    target: "≤ idle + 3 × the take",
+    holds: aboveIdle <= 3 * take.size,
+  });
+}
+
 function hashSeconds(file) {
   const began = process.hrtime.bigint();
   execFileSync("sha256sum", [file]);
@@ -124,8 +193,9 @@ async function main() {
       return tarvoDesktop.startPresentationRecording({ metadata: { id: "bench", title: "Bench" }, slides: [{ id: "s1", objects: [] }] },
         { cameraDeviceId: "default", microphoneDeviceId: "default", camera: true, microphone: true });`);
     await host.waitForPage("slidora-recording");
+    for (const road of Object.keys(ROADS)) await measureLargeTake(host, folder, road);
     const idle = treeKb(host.pid);
-    const sent = await host.evaluate(sendTake, "slidora-recording");
+    const sent = await host.evaluate(sendTake, "slidora-recording", { timeout: 1800000 });
     const peak = treeKb(host.pid);
     const readBegan = process.hrtime.bigint();
     const editorRead = await host.evaluate(`const text = await TarvoHostInterface.invoke("read_recording_take", { id: ${JSON.stringify(sent.take.id)} });
@@ -142,7 +212,7 @@ async function main() {
 function report(sent, editorRead, editorReadSeconds, hand, idle, peak) {
   const mib = (bytes) => `${(bytes / 1048576).toFixed(0)} MiB`;
   console.log(`WebKitGTK: a ${MINUTES}-minute raw take of ${mib(sent.rawBytes)} in ${sent.sync.length} appends; encoded ${mib(sent.encoded.size)}`);
-  recordRow({ measure: "WebKitGTK: main-thread time per 2 MiB append", figure: `${median(sent.sync).toFixed(1)} ms`,
+  recordRow({ measure: "WebKitGTK: main-thread time per 2 MiB append of the raw capture take, bytes over the asset origin", figure: `${median(sent.sync).toFixed(1)} ms`,
     anchor: `whole round trip: ${median(sent.trips).toFixed(1)} ms` });
   const timeRow = (measure, seconds, anchorName, anchorSeconds) => recordRow({ measure, figure: formatSeconds(seconds),
     anchor: `${anchorName}: ${formatSeconds(anchorSeconds)}`, ratio: seconds / anchorSeconds });

@@ -15,6 +15,8 @@
   const take = { mimeType: "", slices: [], objectUrl: "" };
   const commandListeners = new Set();
   const invoke = (command, args = {}) => host.invoke(command, args);
+  // The take's bytes cross over the asset origin where the host offers it, not as Base64 in the command.
+  const bytesRoad = typeof host.sendBytes === "function" && typeof host.receiveBytes === "function";
   const control = (action) => invoke("control_preview", { action });
 
   window.addEventListener("pagehide", forgetLocal);
@@ -51,7 +53,8 @@
   async function appendRecordingChunk(buffer, track) {
     const bytes = new Uint8Array(buffer);
     for (let offset = 0; offset < bytes.length || (offset === 0 && bytes.length === 0); offset += CHUNK_BYTES) {
-      const args = { bytes: base64(bytes.subarray(offset, offset + CHUNK_BYTES)) };
+      const slice = bytes.subarray(offset, offset + CHUNK_BYTES);
+      const args = bytesRoad ? { bytes: "", bytesToken: await host.sendBytes(slice) } : { bytes: base64(slice) };
       if (track) args.track = String(track);
       if ((await invoke("append_recording_chunk", args)) !== true) return false;
       if (!bytes.length) break;
@@ -86,11 +89,16 @@
     const pieces = [];
     for (let offset = 0; offset < size; offset += CHUNK_BYTES) {
       const expected = Math.min(CHUNK_BYTES, size - offset);
-      const piece = bytesOf(await invoke("read_active_recording_chunk", { offset, length: CHUNK_BYTES }));
+      const piece = await readActiveChunk(offset);
       if (piece.length !== expected) throw new Error(PREVIEW_INCOMPLETE);
       pieces.push(piece);
     }
     return pieces;
+  }
+
+  async function readActiveChunk(offset) {
+    if (!bytesRoad) return bytesOf(await invoke("read_active_recording_chunk", { offset, length: CHUNK_BYTES }));
+    return host.receiveBytes((await invoke("read_active_recording_chunk", { offset, length: CHUNK_BYTES, bytesByToken: true })).chunkToken);
   }
 
   function forgetLocal() {

@@ -11,6 +11,7 @@
 
 #include "command_fixture.h"
 #include "core/application.h"
+#include "core/byte_transfers.h"
 #include "core/codec.h"
 #include "core/dispatcher.h"
 #include "core/recording.h"
@@ -401,4 +402,86 @@ TEST_F(RecordingCommands, TheEditorReadsAndDiscardsOnlyTheLatestTakeByItsExactId
   EXPECT_FALSE(exists(second_file));
   EXPECT_EQ(editor("discard_recording_take", {{"id", second}}).value, json(false));
   EXPECT_EQ(editor("read_recording_take", {{"id", second}}).error, "The recording is unavailable.");
+}
+
+// The take's bytes on both roads: Base64 inside the commands, or posted and fetched over the asset
+// origin under one-use tokens of the calling window.
+class RecordingByteRoads : public RecordingCommands {
+ protected:
+  std::string post(const std::string& bytes, const std::string& window = kRecorder) {
+    const auto reply = tarvo_slidora::answer_bytes_request(app, {window, "POST", "", bytes});
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    return reply.body;
+  }
+  tarvo_slidora::platform::BytesReply fetch(const std::string& window, const json& token) {
+    return tarvo_slidora::answer_bytes_request(app, {window, "GET", token.get<std::string>(), ""});
+  }
+  // Appends `bytes` in pieces on one road, reads the active take back, commits it and reads the
+  // committed take; answers both reads as bytes.
+  std::pair<std::string, std::string> round_trip(const std::string& bytes, bool by_token) {
+    constexpr std::size_t kPiece = 1 << 20;
+    EXPECT_TRUE(call("begin_recording_take").ok);
+    for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+      const std::string piece = bytes.substr(at, kPiece);
+      const Outcome appended = by_token ? call("append_recording_chunk", {{"bytes", ""}, {"bytesToken", post(piece)}}) : append(piece);
+      EXPECT_EQ(appended.value, json(true)) << appended.error;
+    }
+    const auto bytes_of = [&](const Outcome& outcome, const char* key, const std::string& window) {
+      EXPECT_TRUE(outcome.ok) << outcome.error;
+      if (!outcome.ok) return std::string();
+      if (!by_token) return tarvo_slidora::base64_decode(outcome.value.get<std::string>()).value();
+      EXPECT_FALSE(outcome.value.is_string());
+      return fetch(window, outcome.value[key]).body;
+    };
+    std::string active;
+    for (std::size_t at = 0; at < bytes.size(); at += 2097152) {
+      active += bytes_of(call("read_active_recording_chunk", {{"offset", at}, {"length", 2097152}, {"bytesByToken", by_token}}),
+                         "chunkToken", kRecorder);
+    }
+    const Outcome committed = commit();
+    EXPECT_TRUE(committed.ok) << committed.error;
+    const std::string id = committed.ok ? committed.value["id"].get<std::string>() : "";
+    return {active, bytes_of(editor("read_recording_take", {{"id", id}, {"bytesByToken", by_token}}), "takeToken", "main")};
+  }
+};
+
+TEST_F(RecordingByteRoads, BothRoadsCarryTheTakeByteForByte) {
+  std::string every_value;
+  for (int value = 0; value < 256; ++value) every_value.push_back(static_cast<char>(value));
+  std::string noise(5 << 20, '\0');
+  std::uint32_t state = 7;
+  for (auto& byte : noise) byte = static_cast<char>((state = state * 1664525u + 1013904223u) >> 24);
+  for (const std::string& bytes : {every_value, noise}) {
+    SCOPED_TRACE(bytes.size());
+    const auto base64 = round_trip(bytes, false);
+    const auto by_token = round_trip(bytes, true);
+    EXPECT_TRUE(base64.first == bytes && base64.second == bytes);
+    EXPECT_TRUE(by_token.first == bytes && by_token.second == bytes);
+  }
+}
+
+TEST_F(RecordingByteRoads, PostedChunksAreBoundedLikeTheirTextAndServeOnlyTheirOwnWindowOnce) {
+  ASSERT_TRUE(call("begin_recording_take").ok);
+  const std::string largest(12582912 / 4 * 3, 'x');
+  EXPECT_EQ(call("append_recording_chunk", {{"bytes", ""}, {"bytesToken", post(largest)}}).value, json(true));
+  EXPECT_EQ(call("append_recording_chunk", {{"bytes", ""}, {"bytesToken", post(largest + "x")}}).error, "Recording chunk is too large.");
+  EXPECT_EQ(call("append_recording_chunk", {{"bytes", std::string(12582913, 'A')}, {"bytesToken", post("x")}}).error,
+            "Recording chunk is too large.")
+      << "the text is bounded whatever else comes with it";
+
+  const std::string token = post("twelve bytes");
+  EXPECT_EQ(call("append_recording_chunk", {{"bytes", ""}, {"bytesToken", post("x", "main")}}).error,
+            tarvo_slidora::kBytesUnavailable);
+  ASSERT_EQ(call("append_recording_chunk", {{"bytes", ""}, {"bytesToken", token}}).value, json(true));
+  EXPECT_EQ(call("append_recording_chunk", {{"bytes", ""}, {"bytesToken", token}}).error, tarvo_slidora::kBytesUnavailable);
+  EXPECT_EQ(call("append_recording_chunk", {{"bytes", ""}, {"bytesToken", 7}}).error,
+            "invalid args `bytesToken` for command `append_recording_chunk`: invalid type: integer `7`, expected a string or null");
+
+  const Outcome committed = commit();
+  ASSERT_TRUE(committed.ok) << committed.error;
+  const Outcome read = editor("read_recording_take", {{"id", committed.value["id"]}, {"bytesByToken", true}});
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(fetch(kRecorder, read.value["takeToken"]).status, 404) << "the editor's bytes are not the recording window's";
+  EXPECT_EQ(fetch("main", read.value["takeToken"]).body.size(), largest.size() + 12);
+  EXPECT_EQ(fetch("main", read.value["takeToken"]).status, 404) << "fetched twice";
 }

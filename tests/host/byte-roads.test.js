@@ -34,13 +34,18 @@ function page(body, ...args) {
   return `return await (async function () { ${body} })(...${JSON.stringify(args)});`;
 }
 
-test("both roads write and open the same bytes, and a token serves once and only its own window", async (t) => {
+// A work folder and a host with a light page in every window: the commands are what is under test.
+async function lightHost(t) {
   const folder = fs.realpathSync(fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-byte-roads-")));
   t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
-  // A light page in both windows: the commands are what is under test.
   const host = await startHost({ env: { TARVO_HARNESS_MAIN_PAGE: "viewer/index.html" } });
   t.after(() => host.stop());
   await host.waitForPage();
+  return { folder, host };
+}
+
+test("both roads write and open the same bytes, and a token serves once and only its own window", async (t) => {
+  const { folder, host } = await lightHost(t);
 
   for (const [index, payload] of payloads.entries()) {
     for (const road of ["base64", "bytes"]) {
@@ -96,4 +101,68 @@ test("both roads write and open the same bytes, and a token serves once and only
   assert.equal(stranger, "The transferred bytes are no longer available.");
   const owner = await host.evaluate(page(`return (await TarvoHostInterface.receiveBytes(arguments[0])).length;`, packageToken));
   assert.equal(owner, payloads[3].bytes.length);
+});
+
+// Appends `bytes` (handed over as Base64 once) to a new take in slices of at most 2 MiB on one road,
+// reads the active take back on that road and commits it; answers the committed take and the read-back
+// as Base64.
+const RECORD = `
+  const [base64, road] = arguments;
+  const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+  const invoke = TarvoHostInterface.invoke;
+  const binary = (piece) => { let text = ""; for (const byte of piece) text += String.fromCharCode(byte); return text; };
+  await invoke("begin_recording_take");
+  for (let at = 0; at < bytes.length; at += 2097152) {
+    const slice = bytes.subarray(at, at + 2097152);
+    const args = road === "bytes" ? { bytes: "", bytesToken: await TarvoHostInterface.sendBytes(slice) } : { bytes: btoa(binary(slice)) };
+    if ((await invoke("append_recording_chunk", args)) !== true) throw new Error("an append was refused");
+  }
+  let readBack = "";
+  for (let offset = 0; offset < bytes.length; offset += 2097152) {
+    const answer = await invoke("read_active_recording_chunk", { offset, length: 2097152, bytesByToken: road === "bytes" });
+    readBack += road === "bytes" ? binary(await TarvoHostInterface.receiveBytes(answer.chunkToken)) : atob(answer);
+  }
+  const take = await invoke("commit_recording_take", { details: { mode: "camera-overlay" } });
+  return { take, readBack: btoa(readBack) };`;
+
+// The committed take, or the file picked in the dialog, in the editor's window on one road, as Base64.
+const EDITOR_READ = `
+  const [command, args, road, tokenKey] = arguments;
+  const answer = await TarvoHostInterface.invoke(command, { ...args, bytesByToken: road === "bytes" });
+  if (road === "base64") return typeof answer === "string" ? answer : answer.bytesBase64;
+  if (tokenKey in answer && "bytesBase64" in answer) throw new Error("the bytes came twice");
+  let text = "";
+  for (const byte of await TarvoHostInterface.receiveBytes(answer[tokenKey])) text += String.fromCharCode(byte);
+  return btoa(text);`;
+
+test("recording takes and picked files cross on both roads byte for byte", async (t) => {
+  const { folder, host } = await lightHost(t);
+  await host.openWindow("slidora-recording", "viewer/index.html");
+  await host.waitForPage("slidora-recording");
+
+  // A take must hold at least 12 bytes; a picked file may be empty.
+  for (const payload of payloads) {
+    const base64 = payload.bytes.toString("base64");
+    for (const road of ["base64", "bytes"]) {
+      const file = path.join(folder, `picked-${road}.bin`);
+      fs.writeFileSync(file, payload.bytes);
+      await host.answerFileDialog(file);
+      const picked = await host.evaluate(page(EDITOR_READ, "pick_attachment", { kind: "file" }, road, "bytesToken"));
+      assert.ok(picked === base64, `${payload.name} picked by ${road}`);
+      if (payload.bytes.length < 12) continue;
+      const recorded = await host.evaluate(page(RECORD, base64, road), "slidora-recording");
+      assert.ok(recorded.readBack === base64, `${payload.name} read back by ${road}`);
+      assert.equal(recorded.take.size, payload.bytes.length);
+      const read = await host.evaluate(page(EDITOR_READ, "read_recording_take", { id: recorded.take.id }, road, "takeToken"));
+      assert.ok(read === base64, `${payload.name} recorded and read by ${road}`);
+    }
+  }
+
+  // The editor's take is not served to the recording window, and only once.
+  const id = (await host.evaluate(page(RECORD, payloads[1].bytes.toString("base64"), "bytes"), "slidora-recording")).take.id;
+  const token = await host.evaluate(page(`return (await TarvoHostInterface.invoke("read_recording_take", { id: arguments[0], bytesByToken: true })).takeToken;`, id));
+  const fetchOf = `return await TarvoHostInterface.receiveBytes(arguments[0]).then((bytes) => bytes.length, (error) => error.message);`;
+  assert.equal(await host.evaluate(page(fetchOf, token), "slidora-recording"), "The transferred bytes are no longer available.");
+  assert.equal(await host.evaluate(page(fetchOf, token)), 256);
+  assert.equal(await host.evaluate(page(fetchOf, token)), "The transferred bytes are no longer available.");
 });

@@ -18,9 +18,31 @@ const deck = () => ({
   slides: [{ id: "one", name: "One" }, { id: "two", name: "" }, { id: "three", name: "Three" }],
 });
 
-// The recording page with `answer(command, args)` as the host; every command lands in `calls`.
-function openRecordingWindow({ answer = () => true, config = { cameraDeviceId: "default", camera: true, microphone: false } } = {}) {
+// The recording page with `answer(command, args)` as the host; every command lands in `calls`. On the
+// "bytes" road the host also takes posted bytes and offers bytes by token: an answer of bytes to a call
+// that asked for them by token is offered under `tokenKey`.
+function openRecordingWindow({ answer = () => true, config = { cameraDeviceId: "default", camera: true, microphone: false }, road = "base64" } = {}) {
   const calls = [];
+  const posted = new Map();
+  const offered = new Map();
+  const byToken = (command, args, answered) => {
+    if (!args.bytesByToken || !Buffer.isBuffer(answered)) return Buffer.isBuffer(answered) ? answered.toString("base64") : answered;
+    const token = `offered-${offered.size}`;
+    offered.set(token, answered);
+    return { [{ read_active_recording_chunk: "chunkToken" }[command]]: token };
+  };
+  const bytesRoad = road === "bytes" && {
+    async sendBytes(bytes) {
+      const token = `posted-${posted.size}`;
+      posted.set(token, Buffer.from(bytes));
+      return token;
+    },
+    async receiveBytes(token) {
+      const bytes = offered.get(token);
+      offered.delete(token);
+      return new Uint8Array(bytes);
+    },
+  };
   const alerts = [];
   const slideChanges = [];
   let clock;
@@ -57,8 +79,9 @@ function openRecordingWindow({ answer = () => true, config = { cameraDeviceId: "
         invoke: async (command, args) => {
           calls.push({ command, args: JSON.parse(JSON.stringify(args)) });
           if (command === "recording_payload") return { project: deck(), config };
-          return answer(command, args);
+          return byToken(command, args, await answer(command, args));
         },
+        ...bytesRoad,
       });
       // The page's slide-change callback, to show a slide again without the runtime.
       spyOnRuntimeMount(window, (mount, host, project, options) => {
@@ -79,27 +102,39 @@ function openRecordingWindow({ answer = () => true, config = { cameraDeviceId: "
   const byId = (id) => window.document.getElementById(id);
   const escape = () => window.document.body.dispatchEvent(new window.KeyboardEvent("keydown", { key: "Escape", bubbles: true, cancelable: true }));
   const toolbar = (command) => window.document.querySelector(`#hostRecordingToolbar [data-recording-command="${command}"]`).click();
-  return { window, calls, alerts, run, byId, escape, toolbar, slideChange: (...args) => slideChanges[0](...args),
+  // The bytes an append carried, on either road.
+  const appended = (call) => (call.args.bytesToken ? posted.get(call.args.bytesToken) : Buffer.from(call.args.bytes, "base64"));
+  return { window, calls, alerts, run, byId, escape, toolbar, appended, slideChange: (...args) => slideChanges[0](...args),
     commands: (name) => calls.filter((call) => call.command === name) };
 }
 
-test("the adapter sends 2 MiB slices, stops at the first refusal and draws the toolbar", async () => {
-  let refuseAt = Infinity;
-  let appended = 0;
-  const page = openRecordingWindow({ answer: (command) => (command === "append_recording_chunk" ? (appended += 1) < refuseAt : true) });
+for (const road of ["base64", "bytes"]) {
+  test(`the adapter sends 2 MiB slices on the ${road} road and stops at the first refusal`, async () => {
+    let refuseAt = Infinity;
+    let appended = 0;
+    const page = openRecordingWindow({ road, answer: (command) => (command === "append_recording_chunk" ? (appended += 1) < refuseAt : true) });
+    await page.run(200);
+    const desktop = page.window.tarvoDesktop;
+    const take = Buffer.from(Array.from({ length: 5 * MiB }, (_, index) => (index * 7 + (index >> 16)) & 0xff));
+    assert.equal(await desktop.appendRecordingChunk(new Uint8Array(take).buffer, "video"), true);
+    const slices = page.commands("append_recording_chunk").map(page.appended);
+    assert.deepEqual(slices.map((slice) => slice.length), [2 * MiB, 2 * MiB, MiB]);
+    assert.ok(Buffer.concat(slices).equals(take), "byte for byte");
+    assert.equal(page.commands("append_recording_chunk")[0].args.track, "video");
+    assert.equal(page.commands("append_recording_chunk").every((call) => "bytesToken" in call.args), road === "bytes");
+
+    page.calls.length = 0;
+    appended = 0;
+    refuseAt = 2;
+    assert.equal(await desktop.appendRecordingChunk(new Uint8Array(5 * MiB).buffer, "audio"), false);
+    assert.equal(page.commands("append_recording_chunk").length, 2);
+  });
+}
+
+test("the adapter draws the toolbar", async () => {
+  const page = openRecordingWindow();
   await page.run(200);
   const desktop = page.window.tarvoDesktop;
-  assert.equal(await desktop.appendRecordingChunk(new Uint8Array(5 * MiB).buffer, "video"), true);
-  const sizes = page.commands("append_recording_chunk").map((call) => Buffer.from(call.args.bytes, "base64").length);
-  assert.deepEqual(sizes, [2 * MiB, 2 * MiB, MiB]);
-  assert.equal(page.commands("append_recording_chunk")[0].args.track, "video");
-
-  page.calls.length = 0;
-  appended = 0;
-  refuseAt = 2;
-  assert.equal(await desktop.appendRecordingChunk(new Uint8Array(5 * MiB).buffer, "audio"), false);
-  assert.equal(page.commands("append_recording_chunk").length, 2);
-
   desktop.notifyRecordingState({ state: "recording", elapsedMs: 3725 * 1000, hasMicrophone: false, micMuted: false });
   const bar = page.byId("hostRecordingToolbar");
   assert.equal(bar.hidden, false);
@@ -112,64 +147,67 @@ test("the adapter sends 2 MiB slices, stops at the first refusal and draws the t
   assert.equal(bar.hidden, true);
 });
 
-test("a take on the raw capture path: timeline across a pause, Escape by state, read-back, result card and Done", async () => {
-  const page = openRecordingWindow({
-    answer(command, args) {
-      if (command === "encode_recording_capture") return { mimeType: "video/webm", size: EBML.length };
-      if (command === "read_active_recording_chunk") return EBML.subarray(args.offset, args.offset + args.length).toString("base64");
-      if (command === "commit_recording_take") return { ...args.details, id: "take-1", size: EBML.length };
-      return true;
-    },
+for (const road of ["base64", "bytes"]) {
+  test(`a take on the raw capture path (${road} road): timeline across a pause, Escape by state, read-back, result card and Done`, async () => {
+    const page = openRecordingWindow({
+      road,
+      answer(command, args) {
+        if (command === "encode_recording_capture") return { mimeType: "video/webm", size: EBML.length };
+        if (command === "read_active_recording_chunk") return EBML.subarray(args.offset, args.offset + args.length);
+        if (command === "commit_recording_take") return { ...args.details, id: "take-1", size: EBML.length };
+        return true;
+      },
+    });
+    await page.run(200);
+    assert.equal(page.byId("recordingSetupControls").hidden, false);
+    page.byId("viewerStartRecording").click();
+    await page.run(1000);
+    assert.equal(page.byId("recordCountdown").hidden, false, "the countdown runs");
+    assert.equal(page.commands("begin_recording_take").length, 1);
+    // Millisecond steps until the take starts, so that the take's clock starts on a step.
+    for (let waited = 0; !page.byId("recordingSetupControls").hidden && waited < 3000; waited += 1) await page.run(1, 1);
+    assert.equal(page.byId("recordCountdown").hidden, true);
+    assert.equal(page.byId("recordingSetupControls").hidden, true);
+
+    await page.run(20_000);
+    page.toolbar("pause");
+    await page.run(10_000);
+    page.toolbar("resume");
+    await page.run(5_000);
+    const slides = deck().slides;
+    page.slideChange(1, slides[1]);
+    page.slideChange(1, slides[1]);
+    assert.ok(page.commands("append_recording_chunk").every((call) => call.args.track === "video"));
+
+    page.escape();
+    assert.equal(page.byId("hostRecordingToolbar").hidden, true, "finalizing hides the toolbar");
+    page.escape();
+    await page.run(2_000);
+    assert.equal(page.commands("control_preview").filter((call) => call.args.action === "close").length, 0, "Escape while finishing does nothing");
+    assert.deepEqual(page.commands("encode_recording_capture")[0].args, { sampleRate: 0, frameRate: 10, durationMs: 25_000, camera: true });
+    const frames = page.commands("append_recording_chunk").reduce((sum, call) => sum + page.appended(call).length, 0);
+    assert.equal(frames / "JPEG-FRAME".length, 253, "ten frames a second until the recorder stops 250 ms after Stop, the first included");
+
+    assert.equal(page.byId("recordResultCard").hidden, false);
+    assert.equal(page.byId("recordResultTitle").textContent, "Recording complete");
+    assert.equal(page.byId("recordResultMeta").textContent, "00:25 · 1 MB");
+    assert.equal(page.byId("recordedCameraPlayback").getAttribute("src"), "blob:take", "the take preview plays");
+
+    page.byId("recordDoneButton").click();
+    await page.run(200);
+    const details = page.commands("commit_recording_take")[0].args.details;
+    assert.equal(details.mimeType, "video/webm");
+    assert.equal(details.mode, "camera-overlay");
+    assert.equal(details.durationMs, 25_000);
+    assert.deepEqual(details.timeline.map((entry) => [entry.elapsedMs, entry.index, entry.slideId, entry.slideName]),
+      [[0, 0, "one", "One"], [25_000, 1, "two", "Slide 2"]]);
+    assert.deepEqual(details.events.map((event) => [event.type, event.elapsedMs]),
+      [["started", 0], ["paused", 20_000], ["resumed", 20_000], ["stopped", 25_000], ["completed", 25_000]]);
+    assert.equal(details.summary.pauseCount, 1);
+    assert.equal(page.calls.at(-1).command, "control_preview");
+    assert.equal(page.calls.at(-1).args.action, "close");
   });
-  await page.run(200);
-  assert.equal(page.byId("recordingSetupControls").hidden, false);
-  page.byId("viewerStartRecording").click();
-  await page.run(1000);
-  assert.equal(page.byId("recordCountdown").hidden, false, "the countdown runs");
-  assert.equal(page.commands("begin_recording_take").length, 1);
-  // Millisecond steps until the take starts, so that the take's clock starts on a step.
-  for (let waited = 0; !page.byId("recordingSetupControls").hidden && waited < 3000; waited += 1) await page.run(1, 1);
-  assert.equal(page.byId("recordCountdown").hidden, true);
-  assert.equal(page.byId("recordingSetupControls").hidden, true);
-
-  await page.run(20_000);
-  page.toolbar("pause");
-  await page.run(10_000);
-  page.toolbar("resume");
-  await page.run(5_000);
-  const slides = deck().slides;
-  page.slideChange(1, slides[1]);
-  page.slideChange(1, slides[1]);
-  assert.ok(page.commands("append_recording_chunk").every((call) => call.args.track === "video"));
-
-  page.escape();
-  assert.equal(page.byId("hostRecordingToolbar").hidden, true, "finalizing hides the toolbar");
-  page.escape();
-  await page.run(2_000);
-  assert.equal(page.commands("control_preview").filter((call) => call.args.action === "close").length, 0, "Escape while finishing does nothing");
-  assert.deepEqual(page.commands("encode_recording_capture")[0].args, { sampleRate: 0, frameRate: 10, durationMs: 25_000, camera: true });
-  const frames = page.commands("append_recording_chunk").reduce((sum, call) => sum + Buffer.from(call.args.bytes, "base64").length, 0);
-  assert.equal(frames / "JPEG-FRAME".length, 253, "ten frames a second until the recorder stops 250 ms after Stop, the first included");
-
-  assert.equal(page.byId("recordResultCard").hidden, false);
-  assert.equal(page.byId("recordResultTitle").textContent, "Recording complete");
-  assert.equal(page.byId("recordResultMeta").textContent, "00:25 · 1 MB");
-  assert.equal(page.byId("recordedCameraPlayback").getAttribute("src"), "blob:take", "the take preview plays");
-
-  page.byId("recordDoneButton").click();
-  await page.run(200);
-  const details = page.commands("commit_recording_take")[0].args.details;
-  assert.equal(details.mimeType, "video/webm");
-  assert.equal(details.mode, "camera-overlay");
-  assert.equal(details.durationMs, 25_000);
-  assert.deepEqual(details.timeline.map((entry) => [entry.elapsedMs, entry.index, entry.slideId, entry.slideName]),
-    [[0, 0, "one", "One"], [25_000, 1, "two", "Slide 2"]]);
-  assert.deepEqual(details.events.map((event) => [event.type, event.elapsedMs]),
-    [["started", 0], ["paused", 20_000], ["resumed", 20_000], ["stopped", 25_000], ["completed", 25_000]]);
-  assert.equal(details.summary.pauseCount, 1);
-  assert.equal(page.calls.at(-1).command, "control_preview");
-  assert.equal(page.calls.at(-1).args.action, "close");
-});
+}
 
 test("Escape before Start closes the window; a refused append ends the take at once with the error on the card", async () => {
   const idle = openRecordingWindow();

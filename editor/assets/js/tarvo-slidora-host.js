@@ -37,8 +37,8 @@
     return host.invoke(command, args === undefined ? {} : args);
   }
 
-  // Archives, previews and exported files cross as bytes where the host offers it (far less copying
-  // than Base64 inside JSON text); the Base64 forms remain for a host without it.
+  // Archives, previews, recording takes, picked media and exported files cross as bytes where the host
+  // offers it (far less copying than Base64 inside JSON text); the Base64 forms remain for a host without it.
   const bytesRoad = typeof host.sendBytes === "function" && typeof host.receiveBytes === "function";
 
   async function writeFile(token, bytes) {
@@ -54,6 +54,11 @@
       ? await host.receiveBytes(target.packageToken)
       : platformHelpers().base64Bytes(target.packageBase64);
     return { ...target, bytes };
+  }
+
+  async function recordingTakeBytes(id) {
+    if (!bytesRoad) return platformHelpers().base64Bytes(await invoke("read_recording_take", { id }));
+    return host.receiveBytes((await invoke("read_recording_take", { id, bytesByToken: true })).takeToken);
   }
 
   async function openPreview(payload) {
@@ -207,10 +212,10 @@
         return nativeExport().pdf(project, title, spec);
       },
       async openMedia(kind) {
-        return pickedMedia(await invoke("pick_attachment", { kind: String(kind ?? ""), maxBytes: MEDIA_MAX_BYTES }));
+        return pickedMedia(await pickAttachment(String(kind ?? ""), MEDIA_MAX_BYTES));
       },
       async openImageAdjustmentPreset() {
-        const picked = pickedMedia(await invoke("pick_attachment", { kind: "preset", maxBytes: PRESET_FILE_MAX_BYTES }));
+        const picked = await pickedMedia(await pickAttachment("preset", PRESET_FILE_MAX_BYTES));
         if (picked.canceled) return { canceled: true };
         if (picked.tooLarge) throw new Error(translate("presetFileTooLarge", "The preset file is too large."));
         return { canceled: false, text: new TextDecoder().decode(platformHelpers().base64Bytes(picked.bytesBase64)) };
@@ -319,9 +324,14 @@
 
   // ---- picked files ----------------------------------------------------------------------------
 
+  function pickAttachment(kind, maxBytes) {
+    return invoke("pick_attachment", bytesRoad ? { kind, maxBytes, bytesByToken: true } : { kind, maxBytes });
+  }
+
   // The host's answer as the page's picked medium. The answer is checked before the page uses it: a
-  // file above the limit carries no bytes and comes back marked too large.
-  function pickedMedia(answer) {
+  // file above the limit carries no bytes and comes back marked too large. Bytes fetched by token are
+  // turned into the data address by the web view itself, without Base64 text from the host.
+  async function pickedMedia(answer) {
     if (answer === null || answer === undefined) return { canceled: true };
     if (!isRecord(answer)) throw new Error("The file could not be loaded.");
     const name = typeof answer.name === "string" && answer.name ? answer.name : "Attachment";
@@ -330,6 +340,10 @@
     if (!Number.isSafeInteger(size) || size < 0) throw new Error("The file could not be loaded.");
     const mime = MEDIA_TYPES_BY_EXTENSION[extension] || platformHelpers().mimeForExt(extension);
     const picked = { canceled: false, name, fileName: name, extension, size, mime };
+    if (typeof answer.bytesToken === "string") {
+      const dataUrl = await platformHelpers().readDataUrl(new Blob([await host.receiveBytes(answer.bytesToken)], { type: mime }));
+      return { ...picked, bytesBase64: dataUrl.slice(dataUrl.indexOf(",") + 1), url: dataUrl, dataUrl };
+    }
     if (typeof answer.bytesBase64 !== "string") return { ...picked, tooLarge: true };
     if (!BASE64_TEXT.test(answer.bytesBase64)) throw new Error("The file could not be loaded.");
     const dataUrl = `data:${mime};base64,${answer.bytesBase64}`;
@@ -406,7 +420,7 @@
     const take = removeRecording ? null : activeTake(state, presentationIdOf(content));
     let recording;
     if (take) {
-      const takeBytes = platformHelpers().base64Bytes(await invoke("read_recording_take", { id: String(take.metadata.id) }));
+      const takeBytes = await recordingTakeBytes(String(take.metadata.id));
       const metadata = { ...take.metadata, sha256: await packageRuntime().sha256(takeBytes) };
       content.recording = metadata;
       recording = { bytes: takeBytes, metadata };
@@ -584,7 +598,7 @@
     const take = activeTake(state, editorPresentationId());
     let bytes;
     if (take) {
-      bytes = platformHelpers().base64Bytes(await invoke("read_recording_take", { id: String(take.metadata.id) }));
+      bytes = await recordingTakeBytes(String(take.metadata.id));
     } else {
       const path = textOf(recording.path);
       if (!path || !state.project) return null;

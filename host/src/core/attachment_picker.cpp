@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "application.h"
+#include "byte_transfers.h"
 #include "codec.h"
 #include "dispatcher.h"
 #include "file_dialogs.h"
@@ -39,10 +40,13 @@ const AttachmentKind* find_kind(const std::string& kind) {
   return nullptr;
 }
 
-}  // namespace
+// A chosen file's name, extension and size, with its bytes unless it is larger than the page takes.
+struct Attachment {
+  nlohmann::json answer;
+  std::optional<std::string> bytes;
+};
 
-Result<nlohmann::json> read_attachment(const std::string& kind, const std::string& path,
-                                       std::optional<std::uint64_t> max_bytes) {
+Result<Attachment> load_attachment(const std::string& kind, const std::string& path, std::optional<std::uint64_t> max_bytes) {
   const AttachmentKind* entry = find_kind(kind);
   if (!entry) return Error{"Unknown attachment type."};
   const auto slash = path.find_last_of('/');
@@ -57,22 +61,28 @@ Result<nlohmann::json> read_attachment(const std::string& kind, const std::strin
     if (std::find(allowed.begin(), allowed.end(), extension) == allowed.end()) return Error{"Choose a supported file type."};
   }
   const std::string shown_name = name.empty() || !is_valid_utf8(name) ? std::string("Attachment") : name;
+  const auto measured = [&](std::uint64_t size) { return nlohmann::json{{"name", shown_name}, {"extension", extension}, {"size", size}}; };
   if (max_bytes) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > *max_bytes) {
-      return nlohmann::json{{"name", shown_name}, {"extension", extension}, {"size", static_cast<std::uint64_t>(info.st_size)}};
+      return Attachment{measured(static_cast<std::uint64_t>(info.st_size)), std::nullopt};
     }
   }
   auto bytes = read_file_limited(path);
   if (!bytes) return Error{bytes.error()};
   // The file may have grown since it was measured.
-  if (max_bytes && bytes.value().size() > *max_bytes) {
-    return nlohmann::json{{"name", shown_name}, {"extension", extension}, {"size", bytes.value().size()}};
-  }
-  return nlohmann::json{{"bytesBase64", base64_encode(bytes.value())},
-                        {"name", shown_name},
-                        {"extension", extension},
-                        {"size", bytes.value().size()}};
+  if (max_bytes && bytes.value().size() > *max_bytes) return Attachment{measured(bytes.value().size()), std::nullopt};
+  return Attachment{measured(bytes.value().size()), std::move(bytes.value())};
+}
+
+}  // namespace
+
+Result<nlohmann::json> read_attachment(const std::string& kind, const std::string& path,
+                                       std::optional<std::uint64_t> max_bytes) {
+  auto attachment = load_attachment(kind, path, max_bytes);
+  if (!attachment) return Error{attachment.error()};
+  if (attachment.value().bytes) attachment.value().answer["bytesBase64"] = base64_encode(*attachment.value().bytes);
+  return std::move(attachment.value().answer);
 }
 
 Result<nlohmann::json> pick_attachment(CommandContext& context) {
@@ -82,7 +92,17 @@ Result<nlohmann::json> pick_attachment(CommandContext& context) {
   auto chosen = choose_file_to_open(context.app, context.label, entry->filter);
   if (!chosen) return Error{chosen.error()};
   if (!chosen.value()) return nlohmann::json(nullptr);
-  return read_attachment(kind, *chosen.value(), context.args.optional_number("maxBytes"));
+  const auto max_bytes = context.args.optional_number("maxBytes");
+  if (!context.args.optional_flag("bytesByToken")) return read_attachment(kind, *chosen.value(), max_bytes);
+  // Asked for by token, the bytes wait for the page to fetch them in place of Base64 in the answer.
+  auto attachment = load_attachment(kind, *chosen.value(), max_bytes);
+  if (!attachment) return Error{attachment.error()};
+  if (attachment.value().bytes) {
+    auto token = context.app.states.editor.byte_transfers.put(context.label, TransferDirection::ToPage, std::move(*attachment.value().bytes));
+    if (!token) return Error{token.error()};
+    attachment.value().answer["bytesToken"] = token.value();
+  }
+  return std::move(attachment.value().answer);
 }
 
 }  // namespace tarvo_slidora

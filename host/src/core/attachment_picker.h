@@ -18,6 +18,8 @@ struct CommandContext;
 Result<nlohmann::json> read_attachment(const std::string& kind, const std::string& path,
                                        std::optional<std::uint64_t> max_bytes = std::nullopt);
 
+// Asked with `bytesByToken`, the answer names the bytes by `bytesToken` (for the calling window, fetched
+// once over the byte road) in place of `bytesBase64`.
 Result<nlohmann::json> pick_attachment(CommandContext& context);
 
 }  // namespace tarvo_slidora

@@ -66,6 +66,14 @@ platform::BytesReply answer_bytes_request(Application& app, platform::BytesCall 
   return failure(405, "Post bytes without a token, or fetch them with one.");
 }
 
+Result<nlohmann::json> bytes_answer(ByteTransfers& transfers, const std::string& window, bool by_token, std::string bytes,
+                                    const char* token_key) {
+  if (!by_token) return nlohmann::json(base64_encode(bytes));
+  auto token = transfers.put(window, TransferDirection::ToPage, std::move(bytes));
+  if (!token) return Error{token.error()};
+  return nlohmann::json{{token_key, token.value()}};
+}
+
 Result<std::string> bytes_of_call(ByteTransfers& transfers, const std::string& window, const std::string& base64,
                                   const std::optional<std::string>& bytes_token) {
   if (bytes_token) return transfers.take(window, TransferDirection::FromPage, *bytes_token);

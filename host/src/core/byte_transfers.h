@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/platform.h"
 #include "poison_lock.h"
 #include "project_archive.h"
@@ -48,6 +50,11 @@ class ByteTransfers {
 // of kHostBytesPath + token answers the bytes of a ToPage token. Failures answer a status with the error
 // sentence as text.
 platform::BytesReply answer_bytes_request(Application& app, platform::BytesCall request);
+
+// The bytes a command answers its page with: Base64 text, or, when the page asked for them by token,
+// an object naming under `token_key` the token it fetches them with.
+Result<nlohmann::json> bytes_answer(ByteTransfers& transfers, const std::string& window, bool by_token, std::string bytes,
+                                    const char* token_key);
 
 // The bytes a command was handed: its Base64 text, or the page's posted bytes when it names a token.
 Result<std::string> bytes_of_call(ByteTransfers& transfers, const std::string& window, const std::string& base64,

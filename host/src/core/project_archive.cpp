@@ -153,10 +153,7 @@ Result<nlohmann::json> decompress_package_entry(CommandContext& context) {
   if (!stream) return Error{stream.error()};
   auto inflated = inflate_entry(stream.value(), size);
   if (!inflated) return Error{inflated.error()};
-  if (!context.args.optional_flag("bytesByToken")) return nlohmann::json(base64_encode(inflated.value()));
-  auto token = transfers.put(context.label, TransferDirection::ToPage, std::move(inflated.value()));
-  if (!token) return Error{token.error()};
-  return nlohmann::json{{"entryToken", token.value()}};
+  return bytes_answer(transfers, context.label, context.args.optional_flag("bytesByToken"), std::move(inflated.value()), "entryToken");
 }
 
 }  // namespace tarvo_slidora

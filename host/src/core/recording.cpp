@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "application.h"
+#include "byte_transfers.h"
 #include "codec.h"
 #include "dispatcher.h"
 #include "main_thread.h"
@@ -18,6 +19,9 @@ using recording::RecordingState;
 using nlohmann::json;
 
 constexpr std::size_t kMaxChunkText = 12582912;
+// The most bytes that Base64 text of the largest chunk can hold, so a chunk posted as bytes is bounded
+// the same way.
+constexpr std::size_t kMaxChunkBytes = kMaxChunkText / 4 * 3;
 constexpr std::uint64_t kMaxTakeBytes = 268435456;
 constexpr std::uint64_t kMaxReadLength = 2097152;
 constexpr std::uint64_t kMinTakeBytes = 12;
@@ -27,6 +31,11 @@ constexpr const char* kTakeUnavailable = "The recording is unavailable.";
 constexpr const char* kEditorGone = "The editor window is not open.";
 
 RecordingState& recording_of(CommandContext& context) { return context.app.states.recording; }
+
+Result<json> answer_bytes(CommandContext& context, std::string bytes, const char* token_key) {
+  return bytes_answer(context.app.states.editor.byte_transfers, context.label, context.args.optional_flag("bytesByToken"),
+                      std::move(bytes), token_key);
+}
 
 // Runs `work` under the lock of the active recording; a poisoned lock answers its own sentence.
 template <typename Work>
@@ -122,8 +131,9 @@ Result<json> append_recording_chunk(CommandContext& context) {
   const std::string& text = context.args.text("bytes");
   const std::optional<std::string> track = context.args.optional_text("track");
   if (text.size() > kMaxChunkText) return Error{"Recording chunk is too large."};
-  auto bytes = base64_decode(text);
+  auto bytes = bytes_of_call(context.app.states.editor.byte_transfers, context.label, text, context.args.optional_text("bytesToken"));
   if (!bytes) return Error{bytes.error()};
+  if (bytes.value().size() > kMaxChunkBytes) return Error{"Recording chunk is too large."};
   return with_active(recording_of(context), [&](ActiveRecording& active) -> Result<json> {
     if (!active.stream) return Error{kNoActiveRecording};
     auto stored = recording::stored_track_bytes({&active.stream, &active.audio, &active.video});
@@ -147,7 +157,7 @@ Result<json> read_active_recording_chunk(CommandContext& context) {
     if (!active.stream) return Error{kNoActiveRecording};
     auto bytes = active.stream->read(offset, length);
     if (!bytes) return Error{bytes.error()};
-    return json(base64_encode(bytes.value()));
+    return answer_bytes(context, std::move(bytes.value()), "chunkToken");
   });
 }
 
@@ -213,7 +223,7 @@ Result<json> read_recording_take(CommandContext& context) {
     if (!active.committed || active.committed->id != id) return Error{kTakeUnavailable};
     auto bytes = active.committed->file.read_all();
     if (!bytes) return Error{bytes.error()};
-    return json(base64_encode(bytes.value()));
+    return answer_bytes(context, std::move(bytes.value()), "takeToken");
   });
 }
 

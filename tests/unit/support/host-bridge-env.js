@@ -28,8 +28,14 @@ function deferred() {
   return { promise, resolve, reject };
 }
 
+// The key under which a command asked for bytes by token answers its token, where the answer is bytes
+// alone; in an answer object `packageBase64` becomes `packageToken` and `bytesBase64` `bytesToken`.
+const TOKEN_KEYS = Object.freeze({ read_recording_take: "takeToken" });
+
 // `handlers` overrides single commands: (args, fake) -> answer (a throw rejects with its message).
-function createFakeHost({ identity = createSigningIdentity(), handlers = {} } = {}) {
+// With `bytesRoad` the interface also takes posted bytes and offers bytes by token, as the host does;
+// the handlers still see and answer Base64, translated where the page crosses to the host.
+function createFakeHost({ identity = createSigningIdentity(), handlers = {}, bytesRoad = false } = {}) {
   const fake = {
     calls: [],
     listeners: new Map(),
@@ -117,17 +123,48 @@ function createFakeHost({ identity = createSigningIdentity(), handlers = {} } = 
   // What the fake answers when a test's own handler passes a call on.
   fake.answerAsHost = (command, args) => defaults[command](args, fake);
 
+  const transfers = new Map();
+  let nextTransfer = 1;
+  const offer = (base64) => {
+    const token = `bytes-${nextTransfer++}`;
+    transfers.set(token, Buffer.from(base64, "base64"));
+    return token;
+  };
+  const takeTransfer = (token) => {
+    const bytes = transfers.get(token);
+    transfers.delete(token);
+    if (!bytes) throw new Error("The transferred bytes are no longer available.");
+    return bytes;
+  };
+  const postedArgs = (args) => (bytesRoad && typeof args.bytesToken === "string"
+    ? { ...args, bytesBase64: takeTransfer(args.bytesToken).toString("base64") } : args);
+  const offeredAnswer = (command, args, answer) => {
+    if (!bytesRoad || args.bytesByToken !== true) return answer;
+    if (typeof answer === "string") return { [TOKEN_KEYS[command]]: offer(answer) };
+    for (const [field, tokenField] of [["packageBase64", "packageToken"], ["bytesBase64", "bytesToken"]]) {
+      if (!answer || typeof answer[field] !== "string") continue;
+      const { [field]: base64, ...rest } = answer;
+      return { ...rest, [tokenField]: offer(base64) };
+    }
+    return answer;
+  };
+
   fake.hostInterface = {
     invoke(command, args) {
       fake.calls.push({ command, args: JSON.parse(JSON.stringify(args)) });
       const handler = commands[command];
       if (!handler) return Promise.reject(new Error(`${command} is not faked.`));
       try {
-        return Promise.resolve(handler(args, fake)).then((answer) => JSON.parse(JSON.stringify(answer ?? null)));
+        return Promise.resolve(handler(postedArgs(args), fake))
+          .then((answer) => JSON.parse(JSON.stringify(offeredAnswer(command, args, answer) ?? null)));
       } catch (error) {
         return Promise.reject(new Error(error.message));
       }
     },
+    ...(bytesRoad && {
+      sendBytes: async (bytes) => offer(Buffer.from(bytes).toString("base64")),
+      receiveBytes: async (token) => new Uint8Array(takeTransfer(token)),
+    }),
     listen(name, handler) {
       if (!fake.listeners.has(name)) fake.listeners.set(name, new Set());
       fake.listeners.get(name).add(handler);

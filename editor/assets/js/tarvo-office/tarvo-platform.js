@@ -867,6 +867,7 @@
     base64Bytes,
     bytesText,
     textBlob,
+    readDataUrl: (blob) => readDataUrl(root, blob),
     createWebPrimitives,
     createFacade,
     install,
