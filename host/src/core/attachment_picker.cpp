@@ -98,9 +98,9 @@ Result<nlohmann::json> pick_attachment(CommandContext& context) {
   auto attachment = load_attachment(kind, *chosen.value(), max_bytes);
   if (!attachment) return Error{attachment.error()};
   if (attachment.value().bytes) {
-    auto token = context.app.states.editor.byte_transfers.put(context.label, TransferDirection::ToPage, std::move(*attachment.value().bytes));
-    if (!token) return Error{token.error()};
-    attachment.value().answer["bytesToken"] = token.value();
+    auto named = bytes_answer(context.app.states.editor.byte_transfers, context.label, true, std::move(*attachment.value().bytes), "bytesToken");
+    if (!named) return Error{named.error()};
+    attachment.value().answer.update(named.value());
   }
   return std::move(attachment.value().answer);
 }

@@ -9,9 +9,9 @@ const INSERTABLE_ASSET_KINDS = Object.freeze(["image", "video", "audio"]);
 const assetHash = documentAssetHash;
 
 let recentAssetsLoading = null;
-// The cards of the last drawing by scope and id, each with what it shows ({ card, shows }). The list is drawn on every
-// pass; a picture card made again sets its data address again, which WebKit parses anew each time
-// (about half a second a pass for thirty photos).
+// The cards of the last drawing by scope and id, each with what it shows ({ card, shows }). The list is
+// drawn on every pass, and a picture card made again loads its picture again (about half a second a pass
+// for thirty photos in WebKitGTK).
 let assetCards = new Map();
 
 function collectProjectAssets() {

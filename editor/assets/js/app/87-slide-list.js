@@ -16,6 +16,8 @@ const slideCardCache = new Map();
 // Cards the list's watcher last saw out of its view (and a little beyond); a card it has not reported on yet counts as in sight.
 let slideCardsOutOfSight = new WeakSet();
 let slideCardWatcher = null;
+// The cards the watcher already observes: each is handed to it once.
+let slideCardsWatched = new WeakSet();
 let slideThumbnailScaleRaf = 0;
 // The key of what every scene shares, kept as the same list while it is unchanged.
 let thumbnailSharedParts = [];
@@ -210,10 +212,10 @@ function watchSlideCard(card) {
     if (slideCardWatcher) slideCardWatcher.disconnect();
     slideCardsOutOfSight = new WeakSet();
     slideCardWatcher = new IntersectionObserver(onSlideCardsSeen, { root: list, rootMargin: "100%" });
-    slideCardWatcher.watched = new WeakSet();
+    slideCardsWatched = new WeakSet();
   }
-  if (slideCardWatcher.watched.has(card)) return;
-  slideCardWatcher.watched.add(card);
+  if (slideCardsWatched.has(card)) return;
+  slideCardsWatched.add(card);
   slideCardWatcher.observe(card);
 }
 
