@@ -305,6 +305,25 @@ TEST_F(PdfExport, APrintJobIsHandedOutOnceToItsOwnWindow) {
   EXPECT_EQ(call("native_pdf_ready", {{"error", "x"}}, "pdf-1").text, pdf::kNothingWaiting);
 }
 
+TEST_F(PdfExport, APostedPayloadIsTakenOnceFromItsOwnWindow) {
+  auto& transfers = states.editor.byte_transfers;
+  const auto post = [&](const std::string& window, const std::string& text) {
+    return transfers.put(window, tarvo_slidora::TransferDirection::FromPage, text).value();
+  };
+  EXPECT_EQ(pdf::part_payload(transfers, "main", kSlide, std::nullopt).value(), kSlide) << "without a token, the call's value";
+  const std::string token = post("main", kSlide.dump());
+  EXPECT_EQ(pdf::part_payload(transfers, "main", nullptr, token).value(), kSlide);
+  EXPECT_EQ(pdf::part_payload(transfers, "main", nullptr, token).error(), tarvo_slidora::kBytesUnavailable);
+  EXPECT_EQ(pdf::part_payload(transfers, "main", nullptr, post("pdf-1", kSlide.dump())).error(), tarvo_slidora::kBytesUnavailable);
+
+  const auto posted_run = [&](const std::string& text) {
+    return run(pdf::part_payload(transfers, "main", nullptr, post("main", text)).value());
+  };
+  EXPECT_EQ(posted_run("{\"html\": ").error(), pdf::kMissingDocument);
+  EXPECT_EQ(posted_run("[1]").error(), pdf::kMissingDocument);
+  expect_nothing_left();
+}
+
 TEST_F(PdfExport, TheCommandIsRefusedToOtherWindowsByTheDispatcher) {
   std::promise<Answer> answered;
   auto reply = std::make_shared<tarvo_slidora::Reply>([&answered](Result<std::string> result) {

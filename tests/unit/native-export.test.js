@@ -163,24 +163,36 @@ test("pdf asks for the destination, prints one part a slide and merges them; one
   assert.equal(written[0], parts[0], "a one-slide export writes the host's bytes untouched");
 });
 
-test("where the host offers the byte road, the merged PDF goes as bytes", async () => {
-  const parts = await Promise.all([[[300, 200]], [[400, 300]], [[500, 400]]].map((sizes) => pdfOf(sizes)));
+test("where the host offers the byte road, each slide goes and its PDF comes back as bytes, and so does the merged PDF", async () => {
+  const sizes = [[300, 200], [400, 300], [500, 400]];
+  const parts = await Promise.all(sizes.map((size) => pdfOf([size])));
   const posted = new Map();
+  const offered = new Map();
   const page = exportPage({ bytes: {
-    send: async (body) => { posted.set(`up-${posted.size}`, body); return `up-${posted.size - 1}`; },
-    receive: async () => { throw new Error("nothing is fetched"); },
+    send: async (body) => {
+      const token = `up-${posted.size}`;
+      posted.set(token, body);
+      return token;
+    },
+    // In the page's own realm, as the page's fetch would hand them over.
+    receive: async (token) => new page.window.Uint8Array(offered.get(token)),
   } });
-  let printed = 0;
   page.reset((command) => {
     if (command === "pick_save") return { token: "t-1", path: "/home/ana/Deck.pdf" };
-    if (command === "export_pdf_part") return parts[printed++];
-    return null;
+    if (command !== "export_pdf_part") return null;
+    const token = `down-${offered.size}`;
+    offered.set(token, Buffer.from(parts[offered.size], "base64"));
+    return { bytesToken: token };
   });
   await page.api.pdf(deck([slide("a"), slide("b"), slide("c")]), "Deck");
-  const write = page.calls[4];
-  assert.deepEqual({ ...write.args }, { token: "t-1", bytesBase64: "", bytesToken: "up-0" });
-  const merged = await PDFDocument.load(Buffer.from(posted.get("up-0")));
-  assert.deepEqual(merged.getPages().map((sheet) => [sheet.getWidth(), sheet.getHeight()]), [[300, 200], [400, 300], [500, 400]]);
+  assert.deepEqual(page.calls.map((call) => call.command), ["pick_save", "export_pdf_part", "export_pdf_part", "export_pdf_part", "write_project"]);
+  for (const [index, call] of page.calls.slice(1, 4).entries()) {
+    assert.deepEqual({ ...call.args }, { payload: null, payloadToken: `up-${index}`, bytesByToken: true });
+    assert.deepEqual(Object.keys(JSON.parse(posted.get(`up-${index}`))).sort(), ["html", "locale", "page"]);
+  }
+  assert.deepEqual({ ...page.calls[4].args }, { token: "t-1", bytesBase64: "", bytesToken: "up-3" });
+  const merged = await PDFDocument.load(Buffer.from(posted.get("up-3")));
+  assert.deepEqual(merged.getPages().map((sheet) => [sheet.getWidth(), sheet.getHeight()]), sizes);
 });
 
 test("pdf refuses CMYK before the dialog, stops at cancel, and writes nothing when a part fails", async () => {

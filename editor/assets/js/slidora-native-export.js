@@ -175,10 +175,13 @@
 
   // ---- helpers
 
-  // One slide's PDF from the host. Its Base64 answer is the quicker road here: the asset origin hands
-  // a page fetched bytes in small pieces.
+  // One slide's PDF from the host. Where the host offers the byte road, the slide goes as posted JSON
+  // text and its PDF comes back as bytes, without the JSON and Base64 copies of megabytes of pictures.
   async function printedPart(part) {
-    return platform().base64Bytes(await host.invoke("export_pdf_part", { payload: part }));
+    if (!bytesRoad()) return platform().base64Bytes(await host.invoke("export_pdf_part", { payload: part }));
+    const payloadToken = await host.sendBytes(JSON.stringify(part));
+    const answer = await host.invoke("export_pdf_part", { payload: null, payloadToken, bytesByToken: true });
+    return host.receiveBytes(answer.bytesToken);
   }
 
   // Collects the parts in order: the first one's bytes stay untouched until a second arrives, then

@@ -57,7 +57,7 @@ const std::vector<CommandSpec>& command_table() {
       {"open_preview", {{"payload", K::Json}, {"payloadToken", K::OptionalText}}, Task, true, Main, "The preview has no presentation.", open_preview},
       {"preview_payload", {{"bytesByToken", K::OptionalFlag}}, Sync, true, WindowRule::Preview, "Wrong window.", preview_payload},
       {"control_preview", {{"action", K::Text}}, Sync, true, WindowRule::PreviewOrRecording, "Wrong window.", control_preview},
-      {"export_pdf_part", {{"payload", K::Json}}, Task, true, Main, "Open PDF export from the editor.", export_pdf_part},
+      {"export_pdf_part", {{"payload", K::Json}, {"payloadToken", K::OptionalText}, {"bytesByToken", K::OptionalFlag}}, Task, true, Main, "Open PDF export from the editor.", export_pdf_part},
       {"start_print", {{"payload", K::Json}}, Task, true, Main, "Open Print from the editor.", start_print},
       {"print_payload", {}, Sync, true, WindowRule::PrintWindow, pdf_export::kNoPrintJob, print_payload},
       {"native_pdf_ready", {{"error", K::OptionalText}}, Sync, true, WindowRule::PrintWindow,

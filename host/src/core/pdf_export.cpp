@@ -291,16 +291,27 @@ Result<std::string> export_part(Application& app, const std::string& label, nloh
   return pdf;
 }
 
+Result<nlohmann::json> part_payload(ByteTransfers& transfers, const std::string& window, nlohmann::json payload,
+                                    const std::optional<std::string>& token) {
+  if (!token) return payload;
+  auto posted = transfers.take(window, TransferDirection::FromPage, *token);
+  if (!posted) return Error{posted.error()};
+  // Text that is no JSON is refused later as a missing document, like any value that is no part.
+  return nlohmann::json::parse(posted.value(), nullptr, false);
+}
+
 }  // namespace pdf_export
 
 Result<nlohmann::json> export_pdf_part(CommandContext& context) {
+  auto& transfers = context.app.states.editor.byte_transfers;
+  auto payload = pdf_export::part_payload(transfers, context.label, context.args.json("payload"), context.args.optional_text("payloadToken"));
+  if (!payload) return Error{payload.error()};
   std::error_code failure;
   auto temp_root = std::filesystem::temp_directory_path(failure);
   if (failure) temp_root = "/tmp";
-  auto pdf = pdf_export::export_part(context.app, context.label, context.args.json("payload"), pdf_export::steady_clock(),
-                                     temp_root);
+  auto pdf = pdf_export::export_part(context.app, context.label, std::move(payload.value()), pdf_export::steady_clock(), temp_root);
   if (!pdf) return Error{pdf.error()};
-  return nlohmann::json(base64_encode(pdf.value()));
+  return bytes_answer(transfers, context.label, context.args.optional_flag("bytesByToken"), std::move(pdf.value()), "bytesToken");
 }
 
 // The job is handed out once: a page that asks again finds nothing.

@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app_config.h"
+#include "byte_transfers.h"
 #include "platform/platform.h"
 #include "result.h"
 
@@ -108,6 +110,10 @@ class ExportWindow {
 // call's own temporary folder is made.
 Result<std::string> export_part(Application& app, const std::string& label, nlohmann::json payload, Clock& clock,
                                 const std::filesystem::path& temp_root);
+
+// A part's payload: the value the call carries, or the JSON text the page posted under `token`.
+Result<nlohmann::json> part_payload(ByteTransfers& transfers, const std::string& window, nlohmann::json payload,
+                                    const std::optional<std::string>& token);
 
 }  // namespace pdf_export
 
