@@ -2,9 +2,10 @@
 // The player in the host (WebKitGTK) looping a three-slide deck that advances by itself every half
 // second, its middle slide holding an 80 MB film (MPEG-4 noise, made by ffmpeg and embedded through the
 // file dialog, as a user would): 20 passes, the time of each slide's render (the film's slide beside the
-// plain ones) and the whole process tree's memory after each pass, beside the tree before the player
-// started. Target: memory flat within 10 % after the second pass. The player is mounted in the editor's
-// own window, where the preview page mounts it too. Needs make build and ffmpeg.
+// plain ones), the whole process tree's memory after each pass, beside the tree before the player
+// started, and the pass in which the film first played. Target: memory flat within 10 % after the second
+// pass. The player is mounted in the editor's own window, where the preview page mounts it too. Needs
+// make build and ffmpeg.
 "use strict";
 
 require("./support/display").runWithDisplay(__filename);
@@ -49,6 +50,8 @@ const startLoop = `
   const box = document.createElement("div");
   box.style.cssText = "position: fixed; left: 0; top: 0; width: 640px; height: 360px; z-index: 10000;";
   document.body.append(box);
+  // WebKitGTK takes seconds to load a film this large, and the tree settles only once it has.
+  box.addEventListener("playing", () => { loop.firstPlayed = loop.firstPlayed || loop.passes + 1; }, true);
   loop.runtime = TarvoPresentationRuntime.mount(box, deck, { respectViewerSizing: false, customVideoPlayer: true,
     onSlideChange(index, shown) {
       loop.renders[shown.id].push(performance.now() - loop.began);
@@ -69,7 +72,7 @@ async function main() {
       memory.push(treeKb(host.pid));
     }
     const renders = await host.evaluate(`const { one, film, three } = window.benchLoop.renders;
-      window.benchLoop.runtime.destroy(); return { film, plain: [...one, ...three] };`);
+      window.benchLoop.runtime.destroy(); return { film, plain: [...one, ...three], firstPlayed: window.benchLoop.firstPlayed };`);
     report(before, memory, renders, filmChars);
   } finally {
     await host.stop();
@@ -80,6 +83,7 @@ async function main() {
 function report(before, memory, renders, filmChars) {
   console.log(`WebKitGTK: ${PASSES} passes of a looping three-slide deck with a film of ${(filmChars / 1e6).toFixed(0)} M characters as a data address`);
   console.log(`  tree memory after each pass: ${memory.map((kb) => (kb / 1024).toFixed(0)).join(" ")} MB`);
+  console.log(`  the film first played in pass ${renders.firstPlayed || "— (never)"}`);
   recordMsRow({ measure: "WebKitGTK: render of the film's slide", value: median(renders.film), anchorName: "plain slides", anchor: median(renders.plain) });
   const second = memory[1];
   const highest = Math.max(...memory.slice(1));

@@ -302,30 +302,53 @@ test("slide transitions set the stage class; an older transition's timer never c
   assert.equal(reduced.host.querySelector(".tarvo-runtime-stage").className, "tarvo-runtime-stage");
 });
 
-test("an embedded film is decoded once per mount, its player emptied when its slide goes, its address freed at destroy", async () => {
+test("an embedded film is decoded once per mount and keeps one element, let go by its slide and emptied at destroy", async () => {
   const src = `data:video/mp4;base64,${Buffer.from("film bytes").toString("base64")}`;
   const film = (id) => ({ id, type: "video", x: 0, y: 0, width: 100, height: 60, content: { src } });
   const made = [];
   const revoked = [];
   const emptied = [];
-  const { host, controller } = mountDeck({}, { settings: { width: 1000, height: 500 }, slides: [
+  let loads = 0;
+  const listening = new Map();
+  const { host, controller } = mountDeck({ customVideoPlayer: true }, { settings: { width: 1000, height: 500 }, slides: [
     { id: "a", objects: [film("first")] }, { id: "b" }, { id: "c", objects: [film("again")] },
   ] }, { beforeScripts(win) {
     win.URL.createObjectURL = (blob) => { made.push(blob.type); return `blob:film-${made.length}`; };
     win.URL.revokeObjectURL = (url) => revoked.push(url);
-    win.HTMLMediaElement.prototype.pause = function () {};
-    win.HTMLMediaElement.prototype.load = function () { if (!this.hasAttribute("src")) emptied.push(this.closest("[data-object-id]").dataset.objectId); };
+    const media = win.HTMLMediaElement.prototype;
+    const { addEventListener: add, removeEventListener: remove } = win.EventTarget.prototype;
+    const live = (element) => listening.get(element) || listening.set(element, new Set()).get(element);
+    media.addEventListener = function (type, handler, options) { live(this).add(handler); add.call(this, type, handler, options); };
+    media.removeEventListener = function (type, handler, options) { live(this).delete(handler); remove.call(this, type, handler, options); };
+    media.pause = function () {};
+    media.load = function () {
+      if (this.hasAttribute("src")) loads += 1;
+      else emptied.push(this.dataset.film);
+    };
   } });
-  const shownSrc = () => host.querySelector("video").getAttribute("src");
-  for (let turn = 0; turn < 20 && !shownSrc(); turn += 1) await new Promise((resolve) => setImmediate(resolve));
-  assert.equal(shownSrc(), "blob:film-1");
+  const shown = () => host.querySelector("video");
+  const turns = async (count, until = () => false) => {
+    for (let turn = 0; turn < count && !until(); turn += 1) await new Promise((resolve) => setImmediate(resolve));
+  };
+  const loaded = async () => {
+    await turns(20, () => shown().getAttribute("src"));
+    return shown().getAttribute("src");
+  };
+  assert.equal(await loaded(), "blob:film-1");
+  const first = shown();
+  first.dataset.film = "first";
+  const handlers = listening.get(first).size;
   controller.goToSlide("b");
-  assert.deepEqual(emptied, ["first"], "leaving the slide stops and empties its film");
+  assert.deepEqual([listening.get(first).size, emptied], [0, []], "leaving lets go of the film's listeners and keeps what it loaded");
   controller.goToSlide("c");
-  for (let turn = 0; turn < 20 && !shownSrc(); turn += 1) await new Promise((resolve) => setImmediate(resolve));
-  assert.equal(shownSrc(), "blob:film-1", "the same source reuses its address");
-  assert.deepEqual([made, revoked], [["video/mp4"], []]);
+  assert.equal(await loaded(), "blob:film-1", "the same source reuses its address");
+  shown().dataset.film = "again";
+  controller.goToSlide("a");
+  await turns(5);
+  assert.equal(shown(), first, "the film's next showing plays the element it loaded");
+  assert.deepEqual([first.getAttribute("src"), listening.get(first).size], ["blob:film-1", handlers]);
+  assert.deepEqual([made, revoked, loads], [["video/mp4"], [], 2], "one decode, and one load for each of the two films");
   controller.destroy();
   await Promise.resolve();
-  assert.deepEqual(revoked, ["blob:film-1"]);
+  assert.deepEqual([emptied.sort(), revoked], [["again", "first"], ["blob:film-1"]]);
 });

@@ -63,6 +63,7 @@ function createPlayer(host, project, options) {
     animations: new Set(),
     linkedLayout: null,
     mediaObjectUrls: new Map(),
+    keptMedia: new Map(),
     autoAdvanceTimer: 0,
     notifyTimer: 0,
     idleTimer: 0,
@@ -70,6 +71,7 @@ function createPlayer(host, project, options) {
     timers: new Set(),
     frames: new Set(),
     cleanups: [],
+    slideCleanups: [],
   };
 }
 
@@ -155,8 +157,8 @@ function destroyPlayer(player) {
   if (player.destroyed) return;
   cancelStateNotification(player);
   player.destroyed = true;
-  if (player.stage) stopSlideMedia(player.stage);
-  releaseMediaObjectUrls(player);
+  releaseSlide(player);
+  releaseEmbeddedMedia(player);
   cancelTrackedAnimations(player);
   for (const timer of player.timers) clearTimeout(timer);
   player.timers.clear();
@@ -224,4 +226,16 @@ function cancelFrame(frame) {
 function playerListen(player, target, type, handler, options) {
   target.addEventListener(type, handler, options);
   player.cleanups.push(() => target.removeEventListener(type, handler, options));
+}
+
+// Listeners on what one slide shows end with the slide: kept until destroy, they would hold every
+// showing's elements (a film's media element with its player among them) for the whole show.
+function slideListen(player, target, type, handler) {
+  target.addEventListener(type, handler);
+  player.slideCleanups.push(() => target.removeEventListener(type, handler));
+}
+
+function releaseSlide(player) {
+  if (player.stage) stopSlideMedia(player);
+  for (const cleanup of player.slideCleanups.splice(0)) cleanup();
 }

@@ -22,7 +22,7 @@ function renderSlide(player, index, { withoutTransition = false } = {}) {
   const slide = slides[target];
 
   const stage = player.stage;
-  stopSlideMedia(stage);
+  releaseSlide(player);
   stage.replaceChildren();
   stage.setAttribute("role", "region");
   const label = textOr(slide.name, pageNumberName(target + 1));

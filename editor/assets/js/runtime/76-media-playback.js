@@ -35,31 +35,35 @@ function configureMediaElement(player, media, object, settings) {
   if (object.type === "video" && typeof content.posterSrc === "string" && content.posterSrc) media.poster = content.posterSrc;
   const state = { settings, pendingSeek: null, retrying: false, segmentEnded: false };
   const near = (time, target, margin) => time >= target - margin;
-  playerListen(player, media, "loadedmetadata", () => {
+  slideListen(player, media, "loadedmetadata", () => {
     if (settings.start > 0 && effectiveMediaDuration(media, settings, 0) > 0 && media.currentTime < settings.start - 0.05) {
       seekMedia(player, media, state, settings.start);
     }
   });
-  playerListen(player, media, "play", () => {
+  slideListen(player, media, "play", () => {
     const beforeStart = media.currentTime < settings.start - 0.05;
     if (beforeStart || (settings.hasSegment && near(media.currentTime, settings.end, 0.02))) seekMedia(player, media, state, settings.start);
     state.segmentEnded = false;
   });
-  playerListen(player, media, "seeking", () => {
+  slideListen(player, media, "seeking", () => {
     if (!(settings.hasSegment && near(media.currentTime, settings.end, 0.02))) state.segmentEnded = false;
   });
+  // An element shown again (see keptMediaElement) starts over as a new one would.
+  if (media.readyState >= HTMLMediaElement.HAVE_METADATA) seekMedia(player, media, state, settings.start);
   if (content.autoplay === true) {
     // WebKitGTK drops an element's own autoplay when a seek to the segment start comes first, so the
-    // first "canplay" starts playback once more.
+    // first "canplay" starts playback once more; an element shown again may have passed it already.
     let asked = false;
-    playerListen(player, media, "canplay", () => {
+    const start = () => {
       if (asked) return;
       asked = true;
       if (media.paused) Promise.resolve(media.play()).catch(() => {});
-    });
+    };
+    slideListen(player, media, "canplay", start);
+    if (media.readyState >= HTMLMediaElement.HAVE_FUTURE_DATA) start();
   }
   if (settings.hasSegment) {
-    playerListen(player, media, "timeupdate", () => {
+    slideListen(player, media, "timeupdate", () => {
       if (media.currentTime < settings.end) return;
       if (settings.loop) {
         seekMedia(player, media, state, settings.start);
@@ -81,7 +85,7 @@ function seekMedia(player, media, state, seconds) {
   if (applyPendingSeek(media, state)) return;
   if (state.retrying) return;
   state.retrying = true;
-  for (const type of SEEK_RETRY_EVENTS) playerListen(player, media, type, () => applyPendingSeek(media, state));
+  for (const type of SEEK_RETRY_EVENTS) slideListen(player, media, type, () => applyPendingSeek(media, state));
 }
 
 function applyPendingSeek(media, state) {
@@ -119,6 +123,20 @@ function isWebVtt(text) {
   return /^WEBVTT(?:[ \t]|\r?\n|$)/.test(text) && /(?:^|\n)(?:\d{2,}:)?\d{2}:\d{2}\.\d{3}[ \t]+-->[ \t]+(?:\d{2,}:)?\d{2}:\d{2}\.\d{3}/.test(text);
 }
 
+const isEmbeddedMedia = (source) => /^data:(?:video|audio)\//i.test(String(source || ""));
+
+// An object with an embedded source keeps one element for the whole mount: a new element at every
+// showing loads the whole blob again, and WebKit's network process holds further copies of the film for
+// a while after each load, so a looping deck grew by about a film a pass. Answers whether it is new.
+function keptMediaElement(player, object, tag) {
+  const embedded = isEmbeddedMedia(object.content.src);
+  let media = embedded ? player.keptMedia.get(object) : null;
+  if (media) return { media, fresh: false };
+  media = document.createElement(tag);
+  if (embedded) player.keptMedia.set(object, media);
+  return { media, fresh: true };
+}
+
 // Embedded audio and video are decoded in slices across tasks into a blob whose address the element
 // plays. Each distinct embedded source is decoded once per mount and its address kept until the runtime
 // is destroyed, so a looping deck shows its film again without decoding (and holding) another copy.
@@ -128,12 +146,12 @@ function assignMediaSource(player, media, source) {
     media.removeAttribute("src");
     return;
   }
-  if (!/^data:(?:video|audio)\//i.test(src)) {
+  if (!isEmbeddedMedia(src)) {
     media.src = src;
     return;
   }
   embeddedMediaUrl(player, src).then((url) => {
-    if (player.destroyed || !media.isConnected) return;
+    if (player.destroyed) return;
     media.src = url;
     media.load();
   }, () => {
@@ -177,10 +195,7 @@ function decodeDataAddress(player, address) {
       try {
         const slice = payload.slice(offset, offset + DECODE_SLICE_CHARS);
         offset += DECODE_SLICE_CHARS;
-        const binary = atob(slice);
-        const bytes = new Uint8Array(binary.length);
-        for (let index = 0; index < binary.length; index += 1) bytes[index] = binary.charCodeAt(index);
-        parts.push(bytes);
+        parts.push(base64Bytes(slice));
       } catch (error) {
         reject(error);
         return;
@@ -192,19 +207,37 @@ function decodeDataAddress(player, address) {
   });
 }
 
-function releaseMediaObjectUrls(player) {
+// The built-in decoder is several times faster than a loop over the characters, so a large film is ready
+// for the first showing of its slide; browsers without it take the loop.
+function base64Bytes(text) {
+  if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(text);
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let index = 0; index < binary.length; index += 1) bytes[index] = binary.charCodeAt(index);
+  return bytes;
+}
+
+function releaseEmbeddedMedia(player) {
+  for (const media of player.keptMedia.values()) emptyMedia(media);
+  player.keptMedia.clear();
   for (const url of player.mediaObjectUrls.values()) url.then((address) => URL.revokeObjectURL(address), () => {});
   player.mediaObjectUrls.clear();
 }
 
 // A media element taken off the stage keeps its decoder and buffers until it is collected; emptying its
-// source frees them at once, which matters when a looping deck shows a large film again and again.
-function stopSlideMedia(stage) {
-  for (const media of stage.querySelectorAll("video, audio")) {
-    media.pause();
-    media.removeAttribute("src");
-    media.load();
+// source frees them at once. Kept elements are only paused: their next showing plays what they loaded.
+function stopSlideMedia(player) {
+  const kept = new Set(player.keptMedia.values());
+  for (const media of player.stage.querySelectorAll("video, audio")) {
+    if (kept.has(media)) media.pause();
+    else emptyMedia(media);
   }
+}
+
+function emptyMedia(media) {
+  media.pause();
+  media.removeAttribute("src");
+  media.load();
 }
 
 // 75.9 s reads "1:15": whole minutes (not split into hours) and two-digit seconds.

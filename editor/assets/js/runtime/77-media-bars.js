@@ -11,14 +11,14 @@ function buildMediaControls(player, media, object, state, row, prefix) {
   if (content.controls !== false) {
     controls.toggle = mediaControl("button", `runtime-${prefix}-toggle`);
     controls.toggle.type = "button";
-    playerListen(player, controls.toggle, "click", () => {
+    slideListen(player, controls.toggle, "click", () => {
       if (media.paused || media.ended) Promise.resolve(media.play()).catch(() => {});
       else media.pause();
     });
   }
   if (content.showSeek !== false) {
     controls.seek = mediaSlider(`runtime-${prefix}-seek`, translate("seek", "Seek"));
-    playerListen(player, controls.seek, "input", () => seekMedia(player, media, state, Number(controls.seek.value)));
+    slideListen(player, controls.seek, "input", () => seekMedia(player, media, state, Number(controls.seek.value)));
   }
   if (content.showDuration !== false) {
     controls.time = mediaControl("span", `runtime-${prefix}-time`);
@@ -36,7 +36,7 @@ function buildMediaControls(player, media, object, state, row, prefix) {
   row.append(...Object.values(controls));
   let audible = media.volume > 0 ? media.volume : core.clamp(numberIn(content.volume, 100, 0, 100) / 100, 0.01, 1);
   if (controls.mute) {
-    playerListen(player, controls.mute, "click", () => {
+    slideListen(player, controls.mute, "click", () => {
       if (media.muted || media.volume === 0) {
         media.muted = false;
         if (media.volume === 0) media.volume = Math.max(0.01, audible);
@@ -47,14 +47,14 @@ function buildMediaControls(player, media, object, state, row, prefix) {
     });
   }
   if (controls.volume) {
-    playerListen(player, controls.volume, "input", () => {
+    slideListen(player, controls.volume, "input", () => {
       media.muted = false;
       media.volume = core.clamp(Number(controls.volume.value), 0, 1);
       if (media.volume > 0) audible = media.volume;
     });
   }
   for (const type of ["pointerdown", "mousedown", "click", "keydown"]) {
-    playerListen(player, row, type, (event) => event.stopPropagation());
+    slideListen(player, row, type, (event) => event.stopPropagation());
   }
 
   const showPosition = () => {
@@ -88,9 +88,9 @@ function buildMediaControls(player, media, object, state, row, prefix) {
       controls.volume.style.setProperty(`--${prefix}-volume-progress`, `${level * 100}%`);
     }
   };
-  for (const type of ["loadedmetadata", "durationchange", "timeupdate", "seeking"]) playerListen(player, media, type, showPosition);
-  for (const type of ["play", "pause", "ended"]) playerListen(player, media, type, showPlaying);
-  playerListen(player, media, "volumechange", showVolume);
+  for (const type of ["loadedmetadata", "durationchange", "timeupdate", "seeking"]) slideListen(player, media, type, showPosition);
+  for (const type of ["play", "pause", "ended"]) slideListen(player, media, type, showPlaying);
+  slideListen(player, media, "volumechange", showVolume);
   showPosition();
   showPlaying();
   showVolume();

@@ -18,13 +18,13 @@ objectVisualBuilders.video = function buildVideoVisual(player, object, inner) {
     return;
   }
   const settings = mediaSettings(content);
-  const video = document.createElement("video");
+  const { media: video, fresh } = keptMediaElement(player, object, "video");
   const custom = player.customVideoPlayer;
   video.controls = !custom && content.controls !== false;
   video.autoplay = content.autoplay === true;
   video.playsInline = true;
   const state = configureMediaElement(player, video, object, settings);
-  attachCaptions(video, object, player.settings.accessibility.language);
+  if (fresh) attachCaptions(video, object, player.settings.accessibility.language);
   if (/^data:video\//i.test(String(content.src || ""))) video.preload = "auto";
   video.style.objectFit = textOr(style.objectFit, "contain");
   if (custom) {
@@ -39,14 +39,14 @@ objectVisualBuilders.video = function buildVideoVisual(player, object, inner) {
     video.className = "runtime-video-native";
     inner.appendChild(video);
   }
-  assignMediaSource(player, video, content.src);
+  if (fresh) assignMediaSource(player, video, content.src);
 };
 
 objectVisualBuilders.audio = function buildAudioVisual(player, object, inner) {
   const content = object.content;
   const style = object.style;
   const settings = mediaSettings(content);
-  const audio = document.createElement("audio");
+  const { media: audio, fresh } = keptMediaElement(player, object, "audio");
   audio.className = "runtime-audio-native";
   audio.controls = false;
   audio.autoplay = content.autoplay === true;
@@ -59,7 +59,7 @@ objectVisualBuilders.audio = function buildAudioVisual(player, object, inner) {
   buildMediaControls(player, audio, object, state, bar, "audio");
   bar.appendChild(audio);
   inner.appendChild(bar);
-  assignMediaSource(player, audio, content.src);
+  if (fresh) assignMediaSource(player, audio, content.src);
 };
 
 function buildVideoBar(player, video, object, state) {
