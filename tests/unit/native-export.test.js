@@ -163,6 +163,24 @@ test("pdf asks for the destination, prints one part a slide and merges them; one
   assert.equal(written[0], parts[0], "a one-slide export writes the host's bytes untouched");
 });
 
+test("pdf keeps one part with the host at a time while it lays out the next slide", async () => {
+  const part = await pdfOf([[100, 100]]);
+  let atHost = 0;
+  let most = 0;
+  const page = sharedPage(async (command) => {
+    if (command === "pick_save") return { token: "t-1", path: "/home/ana/Deck.pdf" };
+    if (command !== "export_pdf_part") return null;
+    atHost += 1;
+    most = Math.max(most, atHost);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    atHost -= 1;
+    return part;
+  });
+  await page.api.pdf(deck(["a", "b", "c", "d"].map((id) => slide(id))), "Deck");
+  assert.equal(page.calls.filter((call) => call.command === "export_pdf_part").length, 4);
+  assert.equal(most, 1);
+});
+
 test("where the host offers the byte road, each slide goes and its PDF comes back as bytes, and so does the merged PDF", async () => {
   const sizes = [[300, 200], [400, 300], [500, 400]];
   const parts = await Promise.all(sizes.map((size) => pdfOf([size])));

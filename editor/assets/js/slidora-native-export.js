@@ -22,9 +22,6 @@
   const RGB_ONLY = "This edition supports RGB PDF export at slide size.";
   const RUNTIME_OPTIONS = Object.freeze({ respectViewerSizing: false, customVideoPlayer: false });
   const SVG_NS = "http://www.w3.org/2000/svg";
-  // Slides with the host at once for one PDF export (each in a hidden window of its own). Two at once
-  // measured slower on a loaded machine and cost a second web process, so one for now.
-  const PARTS_AT_ONCE = 1;
 
   window.TarvoSlidoraNativeExport = Object.freeze({
     prepare,
@@ -107,8 +104,9 @@
   }
 
   // The whole document as one PDF written where the user chooses: one part a slide from the host,
-  // merged in slide order as they come, up to PARTS_AT_ONCE with the host at a time, so the slides'
-  // HTML is never held all together. A one-slide document is written as the host printed it.
+  // merged in slide order, so the slides' HTML is never held all together. One part is with the host
+  // at a time (a second at once costs a second hidden web process); while it prints, the page lays out
+  // the next slide and merges the part before. A one-slide document is written as the host printed it.
   async function pdf(project, title, spec = {}) {
     const options = isRecord(spec) ? spec : {};
     const printMarks = options.profile === "print" && (options.includeBleed === true || options.cropMarks === true);
@@ -116,15 +114,15 @@
     const target = await host.invoke("pick_save", { kind: "pdf", title: String(title ?? "") });
     if (!target) return { canceled: true };
     const merge = partMerger();
-    const printing = [];
+    let printing = null;
     for await (const slide of renderSlides(project)) {
-      const part = printedPart({ page: slide.page, html: slide.html, locale: slide.locale });
-      // Awaited in turn below; after an earlier failure, a later part's failure is nobody's to report.
-      part.catch(() => null);
-      printing.push(part);
-      if (printing.length >= PARTS_AT_ONCE) await merge.add(await printing.shift());
+      const printed = printing && (await printing);
+      printing = printedPart({ page: slide.page, html: slide.html, locale: slide.locale });
+      // Awaited with the next slide; should the merge fail first, this part's failure is nobody's to report.
+      printing.catch(() => null);
+      if (printed) await merge.add(printed);
     }
-    while (printing.length > 0) await merge.add(await printing.shift());
+    if (printing) await merge.add(await printing);
     const bytes = await merge.result();
     if (!bytes) throw new Error(NO_SLIDES);
     await writeBytes(target.token, bytes);
