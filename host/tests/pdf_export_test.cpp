@@ -310,14 +310,14 @@ TEST_F(PdfExport, APostedPayloadIsTakenOnceFromItsOwnWindow) {
   const auto post = [&](const std::string& window, const std::string& text) {
     return transfers.put(window, tarvo_slidora::TransferDirection::FromPage, text).value();
   };
-  EXPECT_EQ(pdf::part_payload(transfers, "main", kSlide, std::nullopt).value(), kSlide) << "without a token, the call's value";
+  EXPECT_EQ(pdf::payload_of_call(transfers, "main", kSlide, std::nullopt).value(), kSlide) << "without a token, the call's value";
   const std::string token = post("main", kSlide.dump());
-  EXPECT_EQ(pdf::part_payload(transfers, "main", nullptr, token).value(), kSlide);
-  EXPECT_EQ(pdf::part_payload(transfers, "main", nullptr, token).error(), tarvo_slidora::kBytesUnavailable);
-  EXPECT_EQ(pdf::part_payload(transfers, "main", nullptr, post("pdf-1", kSlide.dump())).error(), tarvo_slidora::kBytesUnavailable);
+  EXPECT_EQ(pdf::payload_of_call(transfers, "main", nullptr, token).value(), kSlide);
+  EXPECT_EQ(pdf::payload_of_call(transfers, "main", nullptr, token).error(), tarvo_slidora::kBytesUnavailable);
+  EXPECT_EQ(pdf::payload_of_call(transfers, "main", nullptr, post("pdf-1", kSlide.dump())).error(), tarvo_slidora::kBytesUnavailable);
 
   const auto posted_run = [&](const std::string& text) {
-    return run(pdf::part_payload(transfers, "main", nullptr, post("main", text)).value());
+    return run(pdf::payload_of_call(transfers, "main", nullptr, post("main", text)).value());
   };
   EXPECT_EQ(posted_run("{\"html\": ").error(), pdf::kMissingDocument);
   EXPECT_EQ(posted_run("[1]").error(), pdf::kMissingDocument);

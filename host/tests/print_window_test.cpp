@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "command_fixture.h"
+#include "core/pdf_export.h"
 #include "core/print_window.h"
 
 using nlohmann::json;
@@ -11,12 +12,15 @@ namespace {
 
 class StartPrint : public CommandFixture {
  protected:
-  Outcome start(const json& payload, const std::string& label = "main") {
-    auto decoded = tarvo_slidora::decode_arguments("start_print", tarvo_slidora::find_command("start_print")->args, {{"payload", payload}});
+  // A command as the window `label` calls it.
+  Outcome run(const std::string& name, const json& args, const std::string& label) {
+    const auto* spec = tarvo_slidora::find_command(name);
+    auto decoded = tarvo_slidora::decode_arguments(name, spec->args, args);
     tarvo_slidora::CommandContext context{app, nullptr, label, std::move(decoded.value())};
-    auto result = tarvo_slidora::start_print(context);
+    auto result = spec->handler(context);
     return result ? Outcome{true, result.value(), ""} : Outcome{false, nullptr, result.error()};
   }
+  Outcome start(const json& payload, const std::string& label = "main") { return run("start_print", {{"payload", payload}}, label); }
   std::size_t jobs() {
     return app.states.editor.print_jobs.with([](auto& jobs) { return jobs.size(); }).value();
   }
@@ -73,6 +77,20 @@ TEST_F(StartPrint, OpensAVisiblePrintWindowWithTheJobAsGivenAndItsPaper) {
   // The page fetches the job unchanged, without `nativePdf`, and only once.
   const auto job = app.states.editor.print_jobs.with([&](auto& jobs) { return jobs.at(label); }).value();
   EXPECT_EQ(job, kTenSlides);
+}
+
+TEST_F(StartPrint, APostedJobReachesItsPrintWindowAsBytesOnce) {
+  using tarvo_slidora::TransferDirection;
+  auto& transfers = app.states.editor.byte_transfers;
+  const auto posted = [&](const std::string& text) { return transfers.put("main", TransferDirection::FromPage, text).value(); };
+  EXPECT_EQ(run("start_print", {{"payload", nullptr}, {"payloadToken", posted("[1]")}}, "main").error, "Missing or oversized print document.");
+  ASSERT_TRUE(run("start_print", {{"payload", nullptr}, {"payloadToken", posted(kTenSlides.dump())}}, "main").ok);
+
+  const std::string label = print_label();
+  const auto fetched = run("print_payload", {{"bytesByToken", true}}, label);
+  ASSERT_TRUE(fetched.ok) << fetched.error;
+  EXPECT_EQ(json::parse(transfers.take(label, TransferDirection::ToPage, fetched.value["payloadToken"]).value()), kTenSlides);
+  EXPECT_EQ(run("print_payload", {{"bytesByToken", true}}, label).error, tarvo_slidora::pdf_export::kNoPrintJob);
 }
 
 TEST_F(StartPrint, AcceptsAnEmptyDocumentAndFallsBackToA4ForAMissingOrBadPaper) {

@@ -181,7 +181,7 @@ test("pdf keeps one part with the host at a time while it lays out the next slid
   assert.equal(most, 1);
 });
 
-test("where the host offers the byte road, each slide goes and its PDF comes back as bytes, and so does the merged PDF", async () => {
+test("where the host offers the byte road, each slide goes and its PDF comes back as bytes, and so do the merged PDF and the print job", async () => {
   const sizes = [[300, 200], [400, 300], [500, 400]];
   const parts = await Promise.all(sizes.map((size) => pdfOf([size])));
   const posted = new Map();
@@ -211,6 +211,12 @@ test("where the host offers the byte road, each slide goes and its PDF comes bac
   assert.deepEqual({ ...page.calls[4].args }, { token: "t-1", bytesBase64: "", bytesToken: "up-3" });
   const merged = await PDFDocument.load(Buffer.from(posted.get("up-3")));
   assert.deepEqual(merged.getPages().map((sheet) => [sheet.getWidth(), sheet.getHeight()]), sizes);
+
+  // The print job, every slide in one, goes the same way.
+  page.reset();
+  await page.api.print(deck([slide("a"), slide("b")]));
+  assert.deepEqual({ ...page.calls[0].args }, { payload: null, payloadToken: "up-4" });
+  assert.equal(JSON.parse(posted.get("up-4")).html.match(/<section class="tarvo-native-slide/g).length, 2);
 });
 
 test("pdf refuses CMYK before the dialog, stops at cancel, and writes nothing when a part fails", async () => {

@@ -7,8 +7,8 @@ const PAGE = "editor/export-presentation-native.html";
 const SCRIPT = "editor/assets/js/slidora-print-preview.js";
 
 // The export page with a host that answers print_payload with `payload` (or rejects with `failure`)
-// and records every call.
-function exportPage({ payload, failure } = {}) {
+// and records every call; with `bytes` the host offers the byte road and hands the job over by token.
+function exportPage({ payload, failure, bytes = false } = {}) {
   const calls = [];
   const window = loadScripts([SCRIPT], {
     pagePath: PAGE,
@@ -17,8 +17,15 @@ function exportPage({ payload, failure } = {}) {
         invoke(command, args) {
           calls.push([command, JSON.stringify(args)]);
           if (command !== "print_payload") return Promise.resolve(null);
-          return failure ? Promise.reject(new Error(failure)) : Promise.resolve(payload);
+          if (failure) return Promise.reject(new Error(failure));
+          return Promise.resolve(args.bytesByToken ? { payloadToken: "job-1" } : payload);
         },
+        ...(bytes && {
+          receiveJson: async (token) => {
+            calls.push(["receiveJson", token]);
+            return payload;
+          },
+        }),
       });
     },
   });
@@ -36,6 +43,14 @@ test("a hidden PDF window lays the slide out at its page size, then reports read
   const styles = [...window.document.head.querySelectorAll("style")].map((style) => style.textContent);
   assert.equal(styles.at(-1), "@page{size:338.67mm 190.5mm;margin:0}");
   assert.deepEqual(calls, [["print_payload", "{}"], ["native_pdf_ready", "{}"]]);
+});
+
+test("where the host offers the byte road, the job is fetched by token", async () => {
+  const html = "<section>Slide</section>";
+  const { window, calls } = exportPage({ bytes: true, payload: { page: { widthMm: 100, heightMm: 50 }, html, nativePdf: true } });
+  await window.TarvoSlidoraPrintPreview.run();
+  assert.equal(window.document.getElementById("root").innerHTML, html);
+  assert.deepEqual(calls, [["print_payload", '{"bytesByToken":true}'], ["receiveJson", "job-1"], ["native_pdf_ready", "{}"]]);
 });
 
 test("a failure before the page is ready goes back to the host as the export's error", async () => {

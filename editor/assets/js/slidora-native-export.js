@@ -133,7 +133,8 @@
   async function print(project) {
     const parts = await snapshots(project);
     const payload = { ...parts[0], html: parts.map((part) => part.html).join("") };
-    await host.invoke("start_print", { payload });
+    if (bytesRoad()) await host.invoke("start_print", { payload: null, payloadToken: await host.sendBytes(JSON.stringify(payload)) });
+    else await host.invoke("start_print", { payload });
     return { success: true, canceled: false };
   }
 

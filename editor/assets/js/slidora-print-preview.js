@@ -34,7 +34,7 @@
     const root = document.getElementById("root");
     let payload = null;
     try {
-      payload = await host.invoke("print_payload", {});
+      payload = await printJob(host);
       if (payload === null || payload === undefined) throw new Error(MISSING_PAYLOAD);
       root.innerHTML = typeof payload.html === "string" ? payload.html : "";
       const page = pageSizeOf(payload.page);
@@ -57,6 +57,14 @@
       }
       return null;
     }
+  }
+
+  // Where the host offers the byte road the job comes as bytes: a whole deck's pictures are tens of
+  // megabytes of JSON text in an answer.
+  async function printJob(host) {
+    if (typeof host.receiveJson !== "function") return host.invoke("print_payload", {});
+    const answer = await host.invoke("print_payload", { bytesByToken: true });
+    return host.receiveJson(answer.payloadToken);
   }
 
   function offerPrinting(locale) {

@@ -291,7 +291,7 @@ Result<std::string> export_part(Application& app, const std::string& label, nloh
   return pdf;
 }
 
-Result<nlohmann::json> part_payload(ByteTransfers& transfers, const std::string& window, nlohmann::json payload,
+Result<nlohmann::json> payload_of_call(ByteTransfers& transfers, const std::string& window, nlohmann::json payload,
                                     const std::optional<std::string>& token) {
   if (!token) return payload;
   auto posted = transfers.take(window, TransferDirection::FromPage, *token);
@@ -304,7 +304,7 @@ Result<nlohmann::json> part_payload(ByteTransfers& transfers, const std::string&
 
 Result<nlohmann::json> export_pdf_part(CommandContext& context) {
   auto& transfers = context.app.states.editor.byte_transfers;
-  auto payload = pdf_export::part_payload(transfers, context.label, context.args.json("payload"), context.args.optional_text("payloadToken"));
+  auto payload = pdf_export::payload_of_call(transfers, context.label, context.args.json("payload"), context.args.optional_text("payloadToken"));
   if (!payload) return Error{payload.error()};
   std::error_code failure;
   auto temp_root = std::filesystem::temp_directory_path(failure);
@@ -325,7 +325,11 @@ Result<nlohmann::json> print_payload(CommandContext& context) {
   });
   if (!taken) return Error{taken.error()};
   if (!taken.value()) return Error{pdf_export::kNoPrintJob};
-  return std::move(*taken.value());
+  if (!context.args.optional_flag("bytesByToken")) return std::move(*taken.value());
+  auto token = context.app.states.editor.byte_transfers.put(
+      context.label, TransferDirection::ToPage, taken.value()->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  if (!token) return Error{token.error()};
+  return nlohmann::json{{"payloadToken", token.value()}};
 }
 
 Result<nlohmann::json> native_pdf_ready(CommandContext& context) {

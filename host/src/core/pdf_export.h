@@ -111,8 +111,9 @@ class ExportWindow {
 Result<std::string> export_part(Application& app, const std::string& label, nlohmann::json payload, Clock& clock,
                                 const std::filesystem::path& temp_root);
 
-// A part's payload: the value the call carries, or the JSON text the page posted under `token`.
-Result<nlohmann::json> part_payload(ByteTransfers& transfers, const std::string& window, nlohmann::json payload,
+// The payload of an export or print call: the value it carries, or the JSON text the page posted
+// under `token`.
+Result<nlohmann::json> payload_of_call(ByteTransfers& transfers, const std::string& window, nlohmann::json payload,
                                     const std::optional<std::string>& token);
 
 }  // namespace pdf_export

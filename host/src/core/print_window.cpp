@@ -49,7 +49,10 @@ platform::PageSizeMm paper_of(const nlohmann::json& payload) {
 
 Result<nlohmann::json> start_print(CommandContext& context) {
   if (context.label != "main") return Error{print_window::kWrongWindow};
-  nlohmann::json payload = context.args.json("payload");
+  auto posted = pdf_export::payload_of_call(context.app.states.editor.byte_transfers, context.label, context.args.json("payload"),
+                                        context.args.optional_text("payloadToken"));
+  if (!posted) return Error{posted.error()};
+  nlohmann::json payload = std::move(posted.value());
   if (!print_window::valid_html(payload)) return Error{print_window::kMissingDocument};
   const auto paper = print_window::paper_of(payload);
   const std::string label = "print-" + random_uuid();
