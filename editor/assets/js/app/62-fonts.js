@@ -9,6 +9,8 @@ const RICH_TEXT_FONT_MEMO_LIMIT = 20000;
 
 // HTML text -> the font families it names.
 const richTextFontMemo = new Map();
+// slide -> {text (its change text), catalogue, families (as `layerFontFamilies` gives them)}
+const slideFontFamilyMemo = new WeakMap();
 
 // The embedded catalogue when it has entries, else the catalogue file; on failure the current list stays.
 async function loadFontCatalog() {
@@ -48,14 +50,10 @@ function usedProjectFontFamilyNames(documentData = project) {
   const settings = ruleIsRecord(documentData.settings) ? documentData.settings : {};
   add(ruleIsRecord(settings.typographyDefaults) ? settings.typographyDefaults.fontFamily : "");
   const master = ruleIsRecord(documentData.master) ? documentData.master : {};
-  const layers = [master.objects, master.topObjects];
-  for (const slide of Array.isArray(documentData.slides) ? documentData.slides : []) layers.push(slide && slide.objects);
-  for (const layer of layers) {
-    for (const object of Array.isArray(layer) ? layer : []) {
-      const fonts = new Set();
-      collectObjectFonts(object, fonts);
-      fonts.forEach(add);
-    }
+  for (const layer of [master.objects, master.topObjects]) layerFontFamilies(layer).forEach(add);
+  for (const slide of Array.isArray(documentData.slides) ? documentData.slides : []) {
+    const families = documentData === project && ruleIsRecord(slide) ? keptSlideFontFamilies(slide) : layerFontFamilies(slide && slide.objects);
+    families.forEach(add);
   }
   const styled = [documentData.stylePresets, documentData.paragraphStyles, documentData.characterStyles];
   for (const list of styled) {
@@ -115,6 +113,29 @@ function fontFamilySelectHtml(label, key, value) {
 }
 
 // ---- helpers
+
+// The families of a layer's objects, in order of first appearance, each as `collectObjectFonts` gives it.
+function layerFontFamilies(layer) {
+  const families = [];
+  for (const object of Array.isArray(layer) ? layer : []) {
+    const fonts = new Set();
+    collectObjectFonts(object, fonts);
+    families.push(...fonts);
+  }
+  return families;
+}
+
+// A font menu is drawn with every pass over the properties and asks for the used families twice, which
+// walks every object of the document each time: a slide's families are kept while its text and the
+// catalogue stay the same.
+function keptSlideFontFamilies(slide) {
+  const text = slideChangeText(slide);
+  const kept = slideFontFamilyMemo.get(slide);
+  if (kept && kept.text === text && kept.catalogue === fontCatalog) return kept.families;
+  const families = layerFontFamilies(slide.objects);
+  slideFontFamilyMemo.set(slide, { text, catalogue: fontCatalog, families });
+  return families;
+}
 
 function compareFontFamilies(a, b) {
   return String(a).localeCompare(String(b), "en", { sensitivity: "base" });

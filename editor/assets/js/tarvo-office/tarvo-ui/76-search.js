@@ -12,7 +12,7 @@ ui.searchTextRanges = function searchTextRanges(text, query, options = {}) {
   if (!wanted) return [];
   const matchCase = settings.matchCase === true || settings.caseSensitive === true;
   const wholeWords = settings.wholeWords === true || settings.wholeWord === true;
-  const folded = matchCase ? identityFold(source) : foldForSearch(source, settings.locale);
+  const folded = matchCase ? { text: source, starts: null, ends: null } : foldForSearch(source, settings.locale);
   const needle = matchCase ? wanted : foldForSearch(wanted, settings.locale).text;
   if (!needle) return [];
   const ranges = [];
@@ -21,7 +21,7 @@ ui.searchTextRanges = function searchTextRanges(text, query, options = {}) {
     const found = folded.text.indexOf(needle, position);
     if (found < 0) break;
     const end = found + needle.length;
-    const range = { start: folded.starts[found], end: end === 0 ? 0 : folded.ends[end - 1] };
+    const range = folded.starts ? { start: folded.starts[found], end: end === 0 ? 0 : folded.ends[end - 1] } : { start: found, end };
     if (!wholeWords || atWordBoundaries(source, range)) ranges.push(range);
     position = Math.max(end, found + 1);
   }
@@ -149,24 +149,16 @@ function rangeIdentity(query, settings) {
     settings.wholeWords === true || settings.wholeWord === true, String(lang)]);
 }
 
-function identityFold(text) {
-  const starts = [];
-  const ends = [];
-  for (let index = 0; index < text.length; index += 1) {
-    starts.push(index);
-    ends.push(index + 1);
-  }
-  return { text, starts, ends };
-}
-
 // Lower-cases character by character and keeps, for every folded code unit, where its character starts and
 // ends in the text as given: a character whose lower case is longer ("İ") no longer shifts later ranges.
+// While every character and its lower case are one code unit each, positions are the same in both texts
+// and no map is kept (`starts` and `ends` null): the maps cost more than the folding of most texts.
 function foldForSearch(text, locale) {
   const lang = locale || (kitHasDom() ? document.documentElement.lang || undefined : undefined);
   const lowerCases = searchLowerCasesIn(lang);
   let folded = "";
-  const starts = [];
-  const ends = [];
+  let starts = null;
+  let ends = null;
   let offset = 0;
   for (const character of text) {
     let lower = lowerCases.get(character);
@@ -178,9 +170,15 @@ function foldForSearch(text, locale) {
       }
       lowerCases.set(character, lower);
     }
-    for (let unit = 0; unit < lower.length; unit += 1) {
-      starts.push(offset);
-      ends.push(offset + character.length);
+    if (!starts && (lower.length !== 1 || character.length !== 1)) {
+      starts = Array.from({ length: offset }, (_, index) => index);
+      ends = Array.from({ length: offset }, (_, index) => index + 1);
+    }
+    if (starts) {
+      for (let unit = 0; unit < lower.length; unit += 1) {
+        starts.push(offset);
+        ends.push(offset + character.length);
+      }
     }
     folded += lower;
     offset += character.length;
