@@ -6,9 +6,12 @@ const FONT_CATALOG_URL = "assets/fonts/catalog.json";
 const FONT_MENU_USED_LIMIT = 6;
 const FONT_MENU_SEPARATOR = "\u2500".repeat(12);
 const RICH_TEXT_FONT_MEMO_LIMIT = 20000;
+const FONT_OPTIONS_MEMO_LIMIT = 32;
 
 // HTML text -> the font families it names.
 const richTextFontMemo = new Map();
+// The markup of font selects under the catalogue it was written for, by the families and choice it lists.
+const fontOptionsMemo = { catalogue: null, markup: new Map() };
 // slide -> {text (its change text), catalogue, families (as `layerFontFamilies` gives them)}
 const slideFontFamilyMemo = new WeakMap();
 
@@ -96,15 +99,25 @@ function projectFontMenuSections(selected) {
 }
 
 // Options of a font select: used families, a separator, then the rest; each shown in its own font.
+// The properties are drawn again with each step, and with them their font selects of a hundred
+// options: the markup is kept for the same families, choice and catalogue.
 function fontOptionsHtml(selected) {
   const chosen = normalizeFontFamilyName(selected);
   const names = projectFontMenuNames(chosen);
   const usedSet = new Set(usedProjectFontFamilyNames().filter((family) => names.includes(family)));
   const used = names.filter((family) => usedSet.has(family));
   const rest = names.filter((family) => !usedSet.has(family));
-  const option = (family) => `<option value="${esc(family)}" style="font-family:${esc(cssFontFamilyValue(family))}"${family === chosen ? " selected" : ""}>${esc(family)}</option>`;
-  const separator = used.length && rest.length ? `<option disabled>${FONT_MENU_SEPARATOR}</option>` : "";
-  return used.map(option).join("") + separator + rest.map(option).join("");
+  if (fontOptionsMemo.catalogue !== fontCatalog) Object.assign(fontOptionsMemo, { catalogue: fontCatalog, markup: new Map() });
+  const key = JSON.stringify([chosen, used, rest]);
+  let markup = fontOptionsMemo.markup.get(key);
+  if (markup === undefined) {
+    const option = (family) => `<option value="${esc(family)}" style="font-family:${esc(cssFontFamilyValue(family))}"${family === chosen ? " selected" : ""}>${esc(family)}</option>`;
+    const separator = used.length && rest.length ? `<option disabled>${FONT_MENU_SEPARATOR}</option>` : "";
+    markup = used.map(option).join("") + separator + rest.map(option).join("");
+    if (fontOptionsMemo.markup.size >= FONT_OPTIONS_MEMO_LIMIT) fontOptionsMemo.markup.clear();
+    fontOptionsMemo.markup.set(key, markup);
+  }
+  return markup;
 }
 
 function fontFamilySelectHtml(label, key, value) {
