@@ -186,12 +186,12 @@ function objectMedia(objects) {
 }
 
 // The panel is drawn on every pass and a walk over every value of every object is most of it: a slide's
-// media are kept while the slide is unchanged.
+// media are kept while the slide is unchanged, and a slide whose text names no data address has none.
 function keptSlideMedia(slide) {
   const text = slideChangeText(slide);
   const kept = slideMediaMemo.get(slide);
   if (kept && kept.text === text) return kept.media;
-  const media = objectMedia(slide.objects);
+  const media = /data:/i.test(text) ? objectMedia(slide.objects) : [];
   slideMediaMemo.set(slide, { text, media });
   return media;
 }
