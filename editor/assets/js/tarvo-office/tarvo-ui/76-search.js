@@ -4,6 +4,7 @@
 
 const SEARCH_WORD_CHARACTER = /[\p{L}\p{N}_]/u;
 const searchLowerCases = new Map();
+const lastSearchFold = { text: null, lang: undefined, folded: null };
 
 ui.searchTextRanges = function searchTextRanges(text, query, options = {}) {
   const settings = options && typeof options === "object" ? options : {};
@@ -12,7 +13,7 @@ ui.searchTextRanges = function searchTextRanges(text, query, options = {}) {
   if (!wanted) return [];
   const matchCase = settings.matchCase === true || settings.caseSensitive === true;
   const wholeWords = settings.wholeWords === true || settings.wholeWord === true;
-  const folded = matchCase ? { text: source, starts: null, ends: null } : foldForSearch(source, settings.locale);
+  const folded = matchCase ? { text: source, starts: null, ends: null } : lastFoldedText(source, settings.locale);
   const needle = matchCase ? wanted : foldForSearch(wanted, settings.locale).text;
   if (!needle) return [];
   const ranges = [];
@@ -184,6 +185,16 @@ function foldForSearch(text, locale) {
     offset += character.length;
   }
   return { text: folded, starts, ends };
+}
+
+// The fold of a text, kept for the next search of the very same text: Replace All looks at a frame's text
+// whole, then at each of its runs, which for a frame of one run is the same text again.
+function lastFoldedText(text, locale) {
+  const lang = locale || (kitHasDom() ? document.documentElement.lang || undefined : undefined);
+  if (lastSearchFold.text !== text || lastSearchFold.lang !== lang) {
+    Object.assign(lastSearchFold, { text, lang, folded: foldForSearch(text, lang) });
+  }
+  return lastSearchFold.folded;
 }
 
 // Character -> its lower case, per language: the first search of a large document folds every character
