@@ -479,7 +479,7 @@ function frameShowingSearchHit(slide, hit) {
   const object = slide.objects.find((entry) => entry.id === hit.entry.objectId);
   const flow = window.TarvoDtpTextFlow;
   if (!object || object.type !== "text" || !flow || typeof flow.chain !== "function") return { slide, objectId: hit.entry.objectId };
-  const frames = flow.chain(project, object);
+  const frames = dtpStoryChain(flow, object);
   if (frames.length < 2) return { slide, objectId: object.id };
   const slices = flow.layoutChain(project, frames);
   const frame = frames.find((candidate) => {
