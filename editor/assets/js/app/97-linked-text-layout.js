@@ -206,11 +206,20 @@ function runDtpFlowAction(action, object, targetId) {
 // on every pass is what made the whole editor's redraw slow.
 function linkedStorySlices(flow) {
   const slices = new Map();
+  // Gathering the stories indexes and walks every frame: a document with no link has none to lay out.
+  if (!documentLinksTextFrames()) return slices;
   for (const frames of flow.storyFrames(project)) {
     if (frames.length === 1 && singleFrameStory(frames[0])) continue;
     for (const [id, slice] of flow.layoutChain(project, frames)) slices.set(id, slice);
   }
   return slices;
+}
+
+function documentLinksTextFrames() {
+  const master = ruleIsRecord(project.master) ? project.master : {};
+  const layers = [master.objects, master.topObjects, ...project.slides.map((slide) => ruleIsRecord(slide) ? slide.objects : null)];
+  return layers.some((objects) => Array.isArray(objects) && objects.some((object) => ruleIsRecord(object) && object.type === "text"
+    && ruleIsRecord(object.content) && Boolean(object.content.prevFrameId || object.content.nextFrameId)));
 }
 
 function singleFrameStory(object) {
