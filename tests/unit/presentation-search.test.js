@@ -182,9 +182,14 @@ test("after any edit a step finds what a fresh search finds, and replacing reach
     assert.deepEqual(expected.map(() => step().slice(0, 3)), expected, `${what}: every hit in order`);
   }
   const replaceable = freshHits("Sava").length;
+  run("commitHistory()");
+  const before = run("JSON.stringify(project)");
   assert.equal(run("ensurePresentationSearchController().replaceAll('Sava', 'Drava', {})").count, replaceable);
   assert.deepEqual(freshHits("Sava"), [], "replace all reached every live object");
   assert.deepEqual(objectOf(0, "t").content.cells, [["Drava", "Drava"]]);
+  const after = run("JSON.stringify(project)");
+  assert.equal(run("undo() && JSON.stringify(project)"), before, "undo restores the document as it was");
+  assert.equal(run("redo() && JSON.stringify(project)"), after, "redo brings every replacement back");
 });
 
 test("go to slide takes a number from 1 to the slide count and refuses anything else", async () => {
