@@ -19,8 +19,8 @@ const RICH_TEXT_PLAIN_MEMO_CHARACTERS = 8e6;
 
 // HTML -> its plain text, left by every fragment sanitised here (the document's texts when it is read, each
 // text an edit writes): the search gathers the text of every frame, and parsing is all that costs. It is
-// emptied once it holds more characters than the limit.
-const richTextPlainMemo = { texts: new Map(), characters: 0 };
+// emptied once it holds more characters than the limit. `clean` holds those of its keys the sanitiser wrote.
+const richTextPlainMemo = { texts: new Map(), characters: 0, clean: new Set() };
 
 function sanitizeRichTextHtml(value) {
   return sanitizeRichTextTemplate(parseInertHtml(value)).innerHTML;
@@ -77,6 +77,7 @@ function sanitizedRichText(template) {
   const html = template.innerHTML;
   const text = template.content.textContent;
   rememberRichTextPlainText(html, text);
+  richTextPlainMemo.clean.add(html);
   return { html, text };
 }
 
@@ -140,6 +141,7 @@ function rememberRichTextPlainText(html, text) {
   if (memo.texts.has(html)) return;
   if (memo.characters > RICH_TEXT_PLAIN_MEMO_CHARACTERS) {
     memo.texts.clear();
+    memo.clean.clear();
     memo.characters = 0;
   }
   memo.texts.set(html, text);

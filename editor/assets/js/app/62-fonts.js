@@ -125,6 +125,12 @@ function fontFamilySelectHtml(label, key, value) {
   return `<label class="field"><span>${esc(label)}</span><select class="font-family-select" data-prop="${esc(key)}" style="font-family:${esc(cssFontFamilyValue(family))}">${fontOptionsHtml(family)}</select></label>`;
 }
 
+// Text edited inside its runs names the families it named before.
+function rememberSameRichTextFontFamilies(html, before) {
+  if (richTextFontMemo.size >= RICH_TEXT_FONT_MEMO_LIMIT) richTextFontMemo.clear();
+  richTextFontMemo.set(html, richTextFontFamilies(before));
+}
+
 // ---- helpers
 
 // The families of a layer's objects, in order of first appearance, each as `collectObjectFonts` gives it.
