@@ -10,7 +10,7 @@ ui.searchTextRanges = function searchTextRanges(text, query, options = {}) {
   const settings = options && typeof options === "object" ? options : {};
   const source = text === null || text === undefined ? "" : String(text);
   const wanted = query === null || query === undefined ? "" : String(query);
-  if (!wanted) return [];
+  if (!wanted || !source) return [];
   const matchCase = settings.matchCase === true || settings.caseSensitive === true;
   const wholeWords = settings.wholeWords === true || settings.wholeWord === true;
   const folded = matchCase ? { text: source, starts: null, ends: null } : lastFoldedText(source, settings.locale);
