@@ -33,6 +33,8 @@ test("matching: ranges in the text as given", () => {
     ["aİb a", "a", {}, [[0, 1], [4, 5]]],
     ["aİb a", "b", {}, [[2, 3]]],
     ["a😀B", "b", {}, [[3, 4]]],
+    // Longer than one call of the folding takes at once.
+    [`${"A".repeat(9000)}Sava`, "asava", {}, [[8999, 9004]]],
   ];
   for (const [text, query, options, expected] of cases) {
     assert.deepEqual(json(ui.searchTextRanges(text, query, options)).map((range) => [range.start, range.end]), expected, `${text} / ${query}`);

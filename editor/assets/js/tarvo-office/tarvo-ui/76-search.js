@@ -4,6 +4,15 @@
 
 const SEARCH_WORD_CHARACTER = /[\p{L}\p{N}_]/u;
 const searchLowerCases = new Map();
+// Per language, code unit -> the unit of its lower case, SEARCH_UNIT_UNKNOWN until asked, or
+// SEARCH_UNIT_LONGER when its lower case is not one unit.
+const searchLowerUnits = new Map();
+const SEARCH_UNIT_UNKNOWN = -1;
+const SEARCH_UNIT_LONGER = -2;
+// Where the folded units of a text up to its length are written, and how many go to one String.fromCharCode
+// call (well below what engines take as arguments).
+const searchFoldBuffer = new Uint16Array(1024);
+const SEARCH_FOLD_CHUNK = 8192;
 const lastSearchFold = { text: null, lang: undefined, folded: null };
 
 ui.searchTextRanges = function searchTextRanges(text, query, options = {}) {
@@ -156,6 +165,38 @@ function rangeIdentity(query, settings) {
 // and no map is kept (`starts` and `ends` null): the maps cost more than the folding of most texts.
 function foldForSearch(text, locale) {
   const lang = locale || (kitHasDom() ? document.documentElement.lang || undefined : undefined);
+  return foldUnits(text, lang) || foldCharacters(text, lang);
+}
+
+// The fold of a text whose every unit is a character with a one-unit lower case, unit by unit through a
+// table, which the first search of a large document (every character of every text) needs to be quick;
+// null for any other text.
+function foldUnits(text, lang) {
+  const lowerUnits = searchLowerUnitsIn(lang);
+  const folded = text.length > searchFoldBuffer.length ? new Uint16Array(text.length) : searchFoldBuffer;
+  let changed = false;
+  for (let index = 0; index < text.length; index += 1) {
+    const unit = text.charCodeAt(index);
+    if (unit >= 0xd800 && unit <= 0xdfff) return null;
+    let lower = lowerUnits[unit];
+    if (lower === SEARCH_UNIT_UNKNOWN) {
+      const character = lowerCaseCharacter(text[index], lang);
+      lower = character.length === 1 ? character.charCodeAt(0) : SEARCH_UNIT_LONGER;
+      lowerUnits[unit] = lower;
+    }
+    if (lower === SEARCH_UNIT_LONGER) return null;
+    folded[index] = lower;
+    changed = changed || lower !== unit;
+  }
+  if (!changed) return { text, starts: null, ends: null };
+  let result = "";
+  for (let start = 0; start < text.length; start += SEARCH_FOLD_CHUNK) {
+    result += String.fromCharCode.apply(null, folded.subarray(start, Math.min(text.length, start + SEARCH_FOLD_CHUNK)));
+  }
+  return { text: result, starts: null, ends: null };
+}
+
+function foldCharacters(text, lang) {
   const lowerCases = searchLowerCasesIn(lang);
   let folded = "";
   let starts = null;
@@ -164,11 +205,7 @@ function foldForSearch(text, locale) {
   for (const character of text) {
     let lower = lowerCases.get(character);
     if (lower === undefined) {
-      try {
-        lower = character.toLocaleLowerCase(lang);
-      } catch {
-        lower = character.toLowerCase();
-      }
+      lower = lowerCaseCharacter(character, lang);
       lowerCases.set(character, lower);
     }
     if (!starts && (lower.length !== 1 || character.length !== 1)) {
@@ -187,6 +224,14 @@ function foldForSearch(text, locale) {
   return { text: folded, starts, ends };
 }
 
+function lowerCaseCharacter(character, lang) {
+  try {
+    return character.toLocaleLowerCase(lang);
+  } catch {
+    return character.toLowerCase();
+  }
+}
+
 // The fold of a text, kept for the next search of the very same text: Replace All looks at a frame's text
 // whole, then at each of its runs, which for a frame of one run is the same text again.
 function lastFoldedText(text, locale) {
@@ -195,6 +240,16 @@ function lastFoldedText(text, locale) {
     Object.assign(lastSearchFold, { text, lang, folded: foldForSearch(text, lang) });
   }
   return lastSearchFold.folded;
+}
+
+// Code unit -> the unit of its lower case, per language (see `searchLowerUnits`).
+function searchLowerUnitsIn(lang) {
+  let known = searchLowerUnits.get(lang);
+  if (!known) {
+    known = new Int32Array(0x10000).fill(SEARCH_UNIT_UNKNOWN);
+    searchLowerUnits.set(lang, known);
+  }
+  return known;
 }
 
 // Character -> its lower case, per language: the first search of a large document folds every character
