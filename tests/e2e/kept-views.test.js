@@ -79,7 +79,7 @@ test("kept thumbnails and search entries follow every change in Chromium", async
   });
 });
 
-test("after Replace All the cards in sight are drawn at once and a card out of sight when it comes into view", async (t) => {
+test("after Replace All the cards in view are drawn at once, those near it after the frame, and a card out of sight when it comes into view", async (t) => {
   const browser = await startBrowser();
   t.after(() => browser.close());
   const page = await openDeck(browser, keptDeck(40), { objects: 2 });
@@ -90,10 +90,24 @@ test("after Replace All the cards in sight are drawn at once and a card out of s
   // The list's watcher has reported on every card once the first frames are drawn.
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 
+  // The first card below the list's view, which is still within the watcher's margin.
+  const below = await page.evaluate(() => {
+    const list = document.getElementById("slidesList").getBoundingClientRect();
+    return [...document.querySelectorAll("#slidesList .slide-card")].findIndex((card) => card.getBoundingClientRect().top >= list.bottom);
+  });
+  assert.ok(below > 0 && below < 39, `a card just below the view: ${below}`);
+
   await page.evaluate(() => window.TarvoSlidesEditor.execute("replace"));
   await page.waitForFunction(() => window.TarvoSlidoraSearchTestApi);
-  await page.evaluate(() => window.TarvoSlidoraSearchTestApi.replaceAll("Sava", "Drava"));
+  const justAfter = await page.evaluate((index) => {
+    window.TarvoSlidoraSearchTestApi.replaceAll("Sava", "Drava");
+    const card = document.querySelectorAll("#slidesList .slide-card")[index];
+    return card.querySelector(".thumbnail-render-object.object-text")?.textContent.trim();
+  }, below);
   assert.equal(await drawnText(0), "Drava 1");
+  assert.equal(justAfter, `Sava ${below + 1}`, "a card just out of view is drawn after the frame");
+  await page.waitForFunction((index) => document.querySelectorAll("#slidesList .slide-card")[index]
+    .querySelector(".thumbnail-render-object.object-text")?.textContent.trim() === `Drava ${index + 1}`, below);
   assert.equal(await drawnText(39), "Sava 40", "a card far below keeps its picture for now");
 
   await page.evaluate(() => document.querySelectorAll("#slidesList .slide-card")[39].scrollIntoView());

@@ -17,7 +17,7 @@ const FRAGMENTS = fs.readdirSync(path.resolve(__dirname, "../..", APP))
 const NAMES = ["t", "tf", "loadLocale", "loadFontCatalog", "normalizeFontFamilyName", "cssFontFamilyValue",
   "usedProjectFontFamilyNames", "collectObjectFonts", "projectFontMenuNames", "fontOptionsHtml", "openFontPicker",
   "openStableSelectPicker", "bindSelectPickerControls", "openTextInputDialog", "insertCommonSymbol",
-  "bindSymbolTargetTracking", "installStartupSeams", "loadProjectData", "createBlankProject"];
+  "bindSymbolTargetTracking", "installStartupSeams", "loadProjectData", "createBlankProject", "commitHistory", "ruleOpenDocument"];
 const CATALOGUE_ROWS = [
   { family: "Roboto", category: "sans-serif" }, { family: "Arial", category: "sans-serif" },
   { family: "Open Sans", category: "sans-serif" }, { family: "Éclair", category: "display" },
@@ -129,8 +129,16 @@ test("fonts in use: catalogue families in order of first use; menus keep used fo
     { id: "a", type: "text", x: 0, y: 0, width: 10, height: 10, style: { fontFamily: "Lora Bold" },
       content: { html: '<p><span style="font-family: Arial, sans-serif">x</span><font face="Nowhere">y</font></p>' } },
   );
+  documentData.slides.push({ id: "later", name: "Later", objects: [
+    { id: "b", type: "text", x: 0, y: 0, width: 10, height: 10, style: { fontFamily: "Arial" }, content: { html: "<p>z</p>" } }] });
   scope.loadProjectData(documentData);
   same(scope.usedProjectFontFamilyNames(), ["Open Sans", "Lora", "Arial", "Inter"], "Inter comes from the built-in paragraph styles");
+  // An edit on a slide other than the current one is seen once it is committed.
+  scope.ruleOpenDocument().slides[1].objects[0].content.html = '<p><span style="font-family: Roboto">z</span></p>';
+  scope.commitHistory();
+  same(scope.usedProjectFontFamilyNames(), ["Open Sans", "Lora", "Arial", "Roboto", "Inter"]);
+  scope.ruleOpenDocument().slides[1].objects[0].content.html = "<p>z</p>";
+  scope.commitHistory();
   const fonts = scope.collectObjectFonts(documentData.slides[0].objects[0], new scope.window.Set());
   same([...fonts].sort(), ["Arial", "Lora", "Nowhere"]);
   const menu = scope.projectFontMenuNames();

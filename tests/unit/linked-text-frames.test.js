@@ -92,8 +92,10 @@ test("a text whose path was deleted is released when drawn, and the document sta
 });
 
 test("a layout failure is logged and leaves an empty cache", () => {
-  fresh([{ id: "a", x: 40, y: 40, width: 300, height: 100, content: { html: "<p>x</p>" } }]);
+  fresh([{ id: "a", x: 40, y: 40, width: 300, height: 100, content: { html: "<p>x</p>", nextFrameId: "b" } },
+    { id: "b", x: 400, y: 40, width: 300, height: 100, content: { html: "", prevFrameId: "a", storyRootId: "a" } }]);
   assert.ok(run("dtpTextInfo(activeObjects()[0])"), "laid out");
+  assert.equal(run("refreshDtpTextLayout().size"), 2, "a pass lays out both frames of a linked story");
   const warnings = [];
   app.window.console.warn = (...args) => warnings.push(args.map(String).join(" "));
   const flow = app.window.TarvoDtpTextFlow;

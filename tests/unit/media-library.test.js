@@ -70,6 +70,11 @@ test("project assets: one asset per medium with its uses, posters named by their
   assert.equal(app.run("assetMetaLine(value, 'project')", byName["intro.mp3"]), "Stored in project · Trim 0:01–0:03");
   assert.equal(app.run("assetMetaLine(value, 'project')", byName["e.png"]), "3 uses");
 
+  // A picture swapped on a slide other than the current one is listed once the step is committed.
+  app.run("project.slides[1].objects[0].content.src = value; commitHistory();", first);
+  const swapped = JSON.parse(JSON.stringify(app.run("collectProjectAssets()")));
+  assert.deepEqual(swapped.find((asset) => asset.dataUrl === first).uses.map((use) => use.objectId), ["c", "e"]);
+
   // Removing the stored clip leaves the objects alone and costs one step; the removed id is gone.
   const steps = app.run("historyIndex");
   assert.equal(app.run("removeStoredProjectAsset(value)", byName["intro.mp3"].id), true);

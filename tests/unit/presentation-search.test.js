@@ -83,6 +83,58 @@ test("replacing in rich text leaves text and fonts as a fresh parse of the new H
   assert.deepEqual([objectOf(0, "t").content.html, objectOf(0, "t").content.text, objectOf(0, "u").content.html], ["<p><b>dog</b>s</p>", "dogs", "<p>bird</p>"]);
 });
 
+// Rich text as editing leaves it and worse: runs nested in any order, lists, links, break, character
+// references, zero-width and no-break spaces, elements the sanitiser unwraps.
+function generatedRichText(seed) {
+  let state = seed;
+  const next = (n) => { state = (state * 1103515245 + 12345) % 2147483648; return state % n; };
+  const tags = ["p", "div", "span", "b", "i", "u", "s", "sub", "sup", "strong", "em", "a", "font", "ul", "ol", "li", "table", "h1"];
+  const attrs = ['style="color: red"', 'style="font-family: Lora"', 'href="https://x.y" target="_blank"', 'face="Arial"',
+    'data-tarvo-character-style="c"', 'onclick="x()"', ""];
+  const texts = ["Sava", "sava ", " Sava!", "\u200b", "x", "\n", "Sava\u200b", "Sava x", "xSava", "&amp;", "&lt;", "\u00a0"];
+  const build = (depth) => {
+    let out = "";
+    for (let count = 1 + next(3); count > 0; count -= 1) {
+      if (depth > 3 || next(3) === 0) out += next(6) === 0 ? "<br>" : texts[next(texts.length)];
+      else {
+        const tag = tags[next(tags.length)];
+        out += `<${tag} ${attrs[next(attrs.length)]}>${build(depth + 1)}</${tag}>`;
+      }
+    }
+    return out;
+  };
+  // Most texts hold no character reference, which sends a fragment the parsed way.
+  return build(0).replace(/&amp;|&lt;|\u00a0/g, (reference) => (next(4) ? "x" : reference));
+}
+
+test("replacing in markup as written gives what replacing in the parsed text gives", () => {
+  const cases = [["Sava", "Drava", {}], ["sava", "", { matchCase: true }], ["Sava", "\u200b", {}], ["Sava", "a&b<c>\u00a0", { wholeWords: true }],
+    ["x", "Sava", {}]];
+  let written = 0;
+  for (let seed = 1; seed <= 300; seed += 1) {
+    const html = run("normalizeRichTextContent({ html: value }).html", generatedRichText(seed));
+    if (run("Boolean(cleanRichTextSegments(value))", html)) written += 1;
+    for (const [find, replacement, options] of cases) {
+      const value = { html, find, replacement, options };
+      const parsed = run("replaceTextInParsedHtml(value.html, value.find, value.replacement, value.options)", value);
+      assert.deepEqual(run("replaceTextInHtml(value.html, value.find, value.replacement, value.options)", value), parsed, `${html} / ${find} → ${replacement}`);
+    }
+  }
+  assert.ok(written > 100, `${written} of 300 fragments replaced as written`);
+
+  // Markup read as written only where a parser would build it as written.
+  const gate = [
+    ['<p>a <span style="color:red">b</span><br>c</p>', true], ["<ul><li>a<ul><li>b</li></ul></li></ul>", true], ["<span><div>a</div></span>", true],
+    ["<p><p>a</p></p>", false], ["<p><span><div>a</div></span></p>", false], ["<li><div><li>a</li></div></li>", false], ["<a><a>x</a></a>", false],
+    ["<p>a<br></br></p>", false], ["<p>a &amp; b</p>", false], ["<p title='x'>a</p>", false], ["<p>a\r</p>", false], ["<p>a</span>", false],
+    ["<p><table>a</table></p>", false], ["<p>a</p><!-- b -->", false],
+  ];
+  for (const [markup, asWritten] of gate) {
+    assert.equal(run("rememberRichTextPlainText(value, ''); rememberCleanRichTextMarkup(value); Boolean(cleanRichTextSegments(value))", markup), asWritten, markup);
+  }
+  assert.equal(run("Boolean(cleanRichTextSegments(value))", "<p>never sanitised</p>"), false);
+});
+
 test("replacing one hit: across runs, with entities, in one table cell, or nowhere", () => {
   const cases = [
     ["<p>ab<b>cd</b>ef</p>", { start: 1, end: 5 }, "X", "<p>aXf</p>"],
@@ -182,9 +234,14 @@ test("after any edit a step finds what a fresh search finds, and replacing reach
     assert.deepEqual(expected.map(() => step().slice(0, 3)), expected, `${what}: every hit in order`);
   }
   const replaceable = freshHits("Sava").length;
+  run("commitHistory()");
+  const before = run("JSON.stringify(project)");
   assert.equal(run("ensurePresentationSearchController().replaceAll('Sava', 'Drava', {})").count, replaceable);
   assert.deepEqual(freshHits("Sava"), [], "replace all reached every live object");
   assert.deepEqual(objectOf(0, "t").content.cells, [["Drava", "Drava"]]);
+  const after = run("JSON.stringify(project)");
+  assert.equal(run("undo() && JSON.stringify(project)"), before, "undo restores the document as it was");
+  assert.equal(run("redo() && JSON.stringify(project)"), after, "redo brings every replacement back");
 });
 
 test("go to slide takes a number from 1 to the slide count and refuses anything else", async () => {

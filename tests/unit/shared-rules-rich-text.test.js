@@ -46,6 +46,7 @@ test("empty formatting shells are removed, line breaks inside them kept", () => 
     ["<p><span> </span></p>", "<p><span> </span></p>"],
     ["\u200b<p>a</p>", "\u200b<p>a</p>"],
     ["<p><a href=\"https://x.y\"></a>b</p>", "<p>b</p>"],
+    ["<p>a</p><p>\u200b</p>", "<p>a</p><p></p>"],
   ];
   for (const [input, expected] of cases) assert.equal(rules.sanitizeRichTextHtml(input), expected, input);
   assert.equal(rules.cleanupEmptyRichTextFormatting("text"), "text");

@@ -29,6 +29,12 @@ test("matching: ranges in the text as given", () => {
     ["Abc abc", "ABC", { caseSensitive: true }, []],
     ["İx x", "x", {}, [[1, 2], [3, 4]]],
     ["İstanbul", "i̇s", {}, [[0, 2]]],
+    // A longer lower case after plain characters: the positions before it still hold, the later ones shift.
+    ["aİb a", "a", {}, [[0, 1], [4, 5]]],
+    ["aİb a", "b", {}, [[2, 3]]],
+    ["a😀B", "b", {}, [[3, 4]]],
+    // Longer than one call of the folding takes at once.
+    [`${"A".repeat(9000)}Sava`, "asava", {}, [[8999, 9004]]],
   ];
   for (const [text, query, options, expected] of cases) {
     assert.deepEqual(json(ui.searchTextRanges(text, query, options)).map((range) => [range.start, range.end]), expected, `${text} / ${query}`);

@@ -12,13 +12,15 @@ const RICH_TEXT_STYLES = Object.freeze(["font-family", "font-size", "color", "ba
 const RICH_TEXT_ZERO_WIDTH_RE = /[\u200B\u200C\u200D\u2060\uFEFF]/g;
 const RICH_TEXT_INLINE_GHOST_TAGS = Object.freeze(["SPAN", "FONT", "STRONG", "B", "EM", "I", "U", "S", "STRIKE",
   "SUB", "SUP", "A"]);
+const RICH_TEXT_ZERO_WIDTH_TEST = /[\u200B\u200C\u200D\u2060\uFEFF]/;
+const RICH_TEXT_INLINE_GHOST_SELECTOR = RICH_TEXT_INLINE_GHOST_TAGS.map((tag) => tag.toLowerCase()).join(", ");
 const RICH_TEXT_LINK_SCHEME_RE = /^(?:https?:|mailto:|#)/i;
 const RICH_TEXT_PLAIN_MEMO_CHARACTERS = 8e6;
 
 // HTML -> its plain text, left by every fragment sanitised here (the document's texts when it is read, each
 // text an edit writes): the search gathers the text of every frame, and parsing is all that costs. It is
-// emptied once it holds more characters than the limit.
-const richTextPlainMemo = { texts: new Map(), characters: 0 };
+// emptied once it holds more characters than the limit. `clean` holds those of its keys the sanitiser wrote.
+const richTextPlainMemo = { texts: new Map(), characters: 0, clean: new Set() };
 
 function sanitizeRichTextHtml(value) {
   return sanitizeRichTextTemplate(parseInertHtml(value)).innerHTML;
@@ -32,14 +34,19 @@ function sanitizeRichTextTemplate(template) {
   return template;
 }
 
+// Most fragments hold no zero-width character and many no inline element, and each pass below is skipped
+// when what it looks for is not there: Replace All cleans a fragment for every text it changes.
 function cleanupEmptyRichTextFormatting(root) {
   if (!root || typeof root.querySelectorAll !== "function") return root;
   const zeroWidthOnly = (text) => text.length > 0 && text.replace(RICH_TEXT_ZERO_WIDTH_RE, "").length === 0;
-  for (const element of root.querySelectorAll("*")) {
-    for (const child of [...element.childNodes]) {
-      if (child.nodeType === 3 && zeroWidthOnly(child.data)) child.remove();
+  if (RICH_TEXT_ZERO_WIDTH_TEST.test(root.textContent)) {
+    for (const element of root.querySelectorAll("*")) {
+      for (const child of [...element.childNodes]) {
+        if (child.nodeType === 3 && zeroWidthOnly(child.data)) child.remove();
+      }
     }
   }
+  if (!root.querySelector(RICH_TEXT_INLINE_GHOST_SELECTOR)) return root;
   const elements = [...root.querySelectorAll("*")].reverse();
   for (const element of elements) {
     if (!element.parentNode || !RICH_TEXT_INLINE_GHOST_TAGS.includes(element.nodeName.toUpperCase())) continue;
@@ -70,6 +77,7 @@ function sanitizedRichText(template) {
   const html = template.innerHTML;
   const text = template.content.textContent;
   rememberRichTextPlainText(html, text);
+  richTextPlainMemo.clean.add(html);
   return { html, text };
 }
 
@@ -133,6 +141,7 @@ function rememberRichTextPlainText(html, text) {
   if (memo.texts.has(html)) return;
   if (memo.characters > RICH_TEXT_PLAIN_MEMO_CHARACTERS) {
     memo.texts.clear();
+    memo.clean.clear();
     memo.characters = 0;
   }
   memo.texts.set(html, text);

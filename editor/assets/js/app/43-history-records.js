@@ -21,7 +21,8 @@ function historyPartRecord(part, isHead, normalisedHead, trusted) {
   let record = historyRecords.get(part);
   if (record && trusted && trusted.has(part)) return historyNoteNormalised(record, normalisedHead);
   if (!record || !record.trace || !historyTraceMatches(part, record.trace, isHead)) {
-    record = { text: historyPartText(part, isHead), trace: historyTraceOf(part, isHead), normalisedHead: null };
+    const trace = historyTraceOf(part, isHead);
+    record = { text: historyPartText(part, isHead, trace), trace, normalisedHead: null };
     historyRecords.set(part, record);
   }
   return historyNoteNormalised(record, normalisedHead);

@@ -95,13 +95,14 @@ function historySlideRecord(slide, normalisedHead, trusted) {
 
 // The text of one part: a slide, or the document with an empty slide list. It is written with the
 // media tokens put into the part for the moment (the engine's own serialiser is several times faster
-// than one with a replacer function), then put back.
-function historyPartText(part, isHead) {
+// than one with a replacer function), then put back. A part whose trace (when it has one) holds no data
+// address is written as it is: looking for addresses in the flat trace costs a fraction of the walk.
+function historyPartText(part, isHead, trace = null) {
   const swapped = [];
   const slides = isHead ? part.slides : undefined;
   try {
     if (isHead) part.slides = [];
-    swapInHistoryTokens(part, swapped);
+    if (!trace || historyTraceHoldsDataAddress(trace)) swapInHistoryTokens(part, swapped);
     return JSON.stringify(part);
   } catch {
     restoreHistoryMedia(swapped);
@@ -111,6 +112,13 @@ function historyPartText(part, isHead) {
     restoreHistoryMedia(swapped);
     if (isHead && part.slides !== slides) part.slides = slides;
   }
+}
+
+function historyTraceHoldsDataAddress(trace) {
+  for (const item of trace) {
+    if (typeof item === "string" && item.charCodeAt(0) === 100 && item.startsWith("data:")) return true;
+  }
+  return false;
 }
 
 function historySlideIds(slides) {

@@ -6,9 +6,14 @@ const FONT_CATALOG_URL = "assets/fonts/catalog.json";
 const FONT_MENU_USED_LIMIT = 6;
 const FONT_MENU_SEPARATOR = "\u2500".repeat(12);
 const RICH_TEXT_FONT_MEMO_LIMIT = 20000;
+const FONT_OPTIONS_MEMO_LIMIT = 32;
 
 // HTML text -> the font families it names.
 const richTextFontMemo = new Map();
+// The markup of font selects under the catalogue it was written for, by the families and choice it lists.
+const fontOptionsMemo = { catalogue: null, markup: new Map() };
+// slide -> {text (its change text), catalogue, families (as `layerFontFamilies` gives them)}
+const slideFontFamilyMemo = new WeakMap();
 
 // The embedded catalogue when it has entries, else the catalogue file; on failure the current list stays.
 async function loadFontCatalog() {
@@ -48,14 +53,10 @@ function usedProjectFontFamilyNames(documentData = project) {
   const settings = ruleIsRecord(documentData.settings) ? documentData.settings : {};
   add(ruleIsRecord(settings.typographyDefaults) ? settings.typographyDefaults.fontFamily : "");
   const master = ruleIsRecord(documentData.master) ? documentData.master : {};
-  const layers = [master.objects, master.topObjects];
-  for (const slide of Array.isArray(documentData.slides) ? documentData.slides : []) layers.push(slide && slide.objects);
-  for (const layer of layers) {
-    for (const object of Array.isArray(layer) ? layer : []) {
-      const fonts = new Set();
-      collectObjectFonts(object, fonts);
-      fonts.forEach(add);
-    }
+  for (const layer of [master.objects, master.topObjects]) layerFontFamilies(layer).forEach(add);
+  for (const slide of Array.isArray(documentData.slides) ? documentData.slides : []) {
+    const families = documentData === project && ruleIsRecord(slide) ? keptSlideFontFamilies(slide) : layerFontFamilies(slide && slide.objects);
+    families.forEach(add);
   }
   const styled = [documentData.stylePresets, documentData.paragraphStyles, documentData.characterStyles];
   for (const list of styled) {
@@ -98,15 +99,25 @@ function projectFontMenuSections(selected) {
 }
 
 // Options of a font select: used families, a separator, then the rest; each shown in its own font.
+// The properties are drawn again with each step, and with them their font selects of a hundred
+// options: the markup is kept for the same families, choice and catalogue.
 function fontOptionsHtml(selected) {
   const chosen = normalizeFontFamilyName(selected);
   const names = projectFontMenuNames(chosen);
   const usedSet = new Set(usedProjectFontFamilyNames().filter((family) => names.includes(family)));
   const used = names.filter((family) => usedSet.has(family));
   const rest = names.filter((family) => !usedSet.has(family));
-  const option = (family) => `<option value="${esc(family)}" style="font-family:${esc(cssFontFamilyValue(family))}"${family === chosen ? " selected" : ""}>${esc(family)}</option>`;
-  const separator = used.length && rest.length ? `<option disabled>${FONT_MENU_SEPARATOR}</option>` : "";
-  return used.map(option).join("") + separator + rest.map(option).join("");
+  if (fontOptionsMemo.catalogue !== fontCatalog) Object.assign(fontOptionsMemo, { catalogue: fontCatalog, markup: new Map() });
+  const key = JSON.stringify([chosen, used, rest]);
+  let markup = fontOptionsMemo.markup.get(key);
+  if (markup === undefined) {
+    const option = (family) => `<option value="${esc(family)}" style="font-family:${esc(cssFontFamilyValue(family))}"${family === chosen ? " selected" : ""}>${esc(family)}</option>`;
+    const separator = used.length && rest.length ? `<option disabled>${FONT_MENU_SEPARATOR}</option>` : "";
+    markup = used.map(option).join("") + separator + rest.map(option).join("");
+    if (fontOptionsMemo.markup.size >= FONT_OPTIONS_MEMO_LIMIT) fontOptionsMemo.markup.clear();
+    fontOptionsMemo.markup.set(key, markup);
+  }
+  return markup;
 }
 
 function fontFamilySelectHtml(label, key, value) {
@@ -114,7 +125,36 @@ function fontFamilySelectHtml(label, key, value) {
   return `<label class="field"><span>${esc(label)}</span><select class="font-family-select" data-prop="${esc(key)}" style="font-family:${esc(cssFontFamilyValue(family))}">${fontOptionsHtml(family)}</select></label>`;
 }
 
+// Text edited inside its runs names the families it named before.
+function rememberSameRichTextFontFamilies(html, before) {
+  if (richTextFontMemo.size >= RICH_TEXT_FONT_MEMO_LIMIT) richTextFontMemo.clear();
+  richTextFontMemo.set(html, richTextFontFamilies(before));
+}
+
 // ---- helpers
+
+// The families of a layer's objects, in order of first appearance, each as `collectObjectFonts` gives it.
+function layerFontFamilies(layer) {
+  const families = [];
+  for (const object of Array.isArray(layer) ? layer : []) {
+    const fonts = new Set();
+    collectObjectFonts(object, fonts);
+    families.push(...fonts);
+  }
+  return families;
+}
+
+// A font menu is drawn with every pass over the properties and asks for the used families twice, which
+// walks every object of the document each time: a slide's families are kept while its text and the
+// catalogue stay the same.
+function keptSlideFontFamilies(slide) {
+  const text = slideChangeText(slide);
+  const kept = slideFontFamilyMemo.get(slide);
+  if (kept && kept.text === text && kept.catalogue === fontCatalog) return kept.families;
+  const families = layerFontFamilies(slide.objects);
+  slideFontFamilyMemo.set(slide, { text, catalogue: fontCatalog, families });
+  return families;
+}
 
 function compareFontFamilies(a, b) {
   return String(a).localeCompare(String(b), "en", { sensitivity: "base" });

@@ -13,6 +13,8 @@ let recentAssetsLoading = null;
 // drawn on every pass, and a picture card made again loads its picture again (about half a second a pass
 // for thirty photos in WebKitGTK).
 let assetCards = new Map();
+// slide -> {text (its change text), media (as `objectMedia` gives them)}
+const slideMediaMemo = new WeakMap();
 
 function collectProjectAssets() {
   const assets = new Map();
@@ -39,10 +41,10 @@ function collectProjectAssets() {
   const keepOnTop = ruleText("keepOnTop", "Keep on top");
   for (const page of masterPages()) {
     const name = documentText(page.name);
-    collectObjectMedia(page.objects, name, add);
-    collectObjectMedia(page.topObjects, `${name} · ${keepOnTop}`, add);
+    addObjectMedia(objectMedia(page.objects), name, add);
+    addObjectMedia(objectMedia(page.topObjects), `${name} · ${keepOnTop}`, add);
   }
-  for (const slide of project.slides) collectObjectMedia(slide.objects, documentText(slide.name) || ruleText("slide", "Slide"), add);
+  for (const slide of project.slides) addObjectMedia(keptSlideMedia(slide), documentText(slide.name) || ruleText("slide", "Slide"), add);
   const list = [...assets.values()];
   for (const entry of list) {
     if (!entry.name) entry.name = `${entry.kind}.${entry.kind === "image" ? "png" : "webm"}`;
@@ -166,19 +168,38 @@ function distinctAssetId(assets, id, dataUrl) {
 }
 
 // Every media data address inside an object's content, named by its file-name sibling.
-function collectObjectMedia(objects, where, add) {
+// Every medium the objects' content shows (not inside text HTML): {object, value, siblingName (the name
+// stored beside it)}.
+function objectMedia(objects) {
+  const found = [];
   for (const object of Array.isArray(objects) ? objects : []) {
-    const useName = documentText(object.name) || readableObjectType(object.type);
     const visit = (value, key, holder) => {
       if (key === "html") return;
       if (typeof value === "string") {
-        if (!dataUrlKind(value)) return;
-        const siblingName = key === "src" ? holder.fileName : holder[`${key.slice(0, -3)}FileName`];
-        add(value, { name: documentText(siblingName) || useName }, { name: useName, where, objectId: object.id });
+        if (dataUrlKind(value)) found.push({ object, value, siblingName: key === "src" ? holder.fileName : holder[`${key.slice(0, -3)}FileName`] });
       } else if (Array.isArray(value)) value.forEach((item, index) => visit(item, String(index), value));
       else if (ruleIsRecord(value)) for (const [childKey, child] of Object.entries(value)) visit(child, childKey, value);
     };
     if (ruleIsRecord(object.content)) for (const [key, value] of Object.entries(object.content)) visit(value, key, object.content);
+  }
+  return found;
+}
+
+// The panel is drawn on every pass and a walk over every value of every object is most of it: a slide's
+// media are kept while the slide is unchanged, and a slide whose text names no data address has none.
+function keptSlideMedia(slide) {
+  const text = slideChangeText(slide);
+  const kept = slideMediaMemo.get(slide);
+  if (kept && kept.text === text) return kept.media;
+  const media = /data:/i.test(text) ? objectMedia(slide.objects) : [];
+  slideMediaMemo.set(slide, { text, media });
+  return media;
+}
+
+function addObjectMedia(media, where, add) {
+  for (const { object, value, siblingName } of media) {
+    const useName = documentText(object.name) || readableObjectType(object.type);
+    add(value, { name: documentText(siblingName) || useName }, { name: useName, where, objectId: object.id });
   }
 }
 

@@ -13,11 +13,6 @@ const THUMBNAIL_UNDRAWN_PARTS = Object.freeze(["slides", "master", "masterPages"
 
 // slide id -> {card, parts: {number, thumb, label, masterLabel}, key (the scene's key)}
 const slideCardCache = new Map();
-// Cards the list's watcher last saw out of its view (and a little beyond); a card it has not reported on yet counts as in sight.
-let slideCardsOutOfSight = new WeakSet();
-let slideCardWatcher = null;
-// The cards the watcher already observes: each is handed to it once.
-let slideCardsWatched = new WeakSet();
 let slideThumbnailScaleRaf = 0;
 // The key of what every scene shares, kept as the same list while it is unchanged.
 let thumbnailSharedParts = [];
@@ -27,7 +22,7 @@ function renderSlides() {
   if (!list || !project) return;
   const filter = documentText(pageFilter).trim().toLowerCase();
   const selected = new Set(pageSelectionIds());
-  const pass = { filter, selected, ...thumbnailPass() };
+  const pass = { filter, selected, ...thumbnailPass(), outOfViewWaits: true };
   const cards = [];
   project.slides.forEach((slide, index) => {
     const searchable = `${index + 1} ${documentText(slide.name)}`.toLowerCase();
@@ -193,49 +188,21 @@ function syncSlideCard(slide, index, pass) {
   return card;
 }
 
-// A card known to be out of sight keeps its old picture until it comes near the list's view: a step
-// that changes every slide (Replace All, a new theme) then draws the few cards a person can see.
+// A card known to be out of sight keeps its old picture until it comes near the list's view, and one
+// near it but out of view is drawn after the next frame when the pass allows: a step that changes every
+// slide (Replace All, a new theme) then draws at once the few cards a person can see.
 function syncSlideThumbnail(entry, slide, index, master, pass) {
   const key = pageSceneKey(slide, index, master, pass);
   if (sameItems(entry.key, key)) return;
   if (slideCardsOutOfSight.has(entry.card)) return;
+  if (pass.outOfViewWaits && slideCardsOutOfView.has(entry.card)) {
+    waitToDrawSlideThumbnail(slide.id);
+    return;
+  }
   const thumb = slideThumbnail(slide, index, master);
   entry.card.replaceChild(thumb, entry.parts.thumb);
   entry.parts.thumb = thumb;
   entry.key = key;
-}
-
-function watchSlideCard(card) {
-  if (typeof IntersectionObserver !== "function") return;
-  const list = els.slidesList || document.getElementById("slidesList");
-  if (!slideCardWatcher || slideCardWatcher.root !== list) {
-    if (slideCardWatcher) slideCardWatcher.disconnect();
-    slideCardsOutOfSight = new WeakSet();
-    slideCardWatcher = new IntersectionObserver(onSlideCardsSeen, { root: list, rootMargin: "100%" });
-    slideCardsWatched = new WeakSet();
-  }
-  if (slideCardsWatched.has(card)) return;
-  slideCardsWatched.add(card);
-  slideCardWatcher.observe(card);
-}
-
-function onSlideCardsSeen(changes) {
-  let pass = null;
-  for (const change of changes) {
-    if (!change.isIntersecting) {
-      slideCardsOutOfSight.add(change.target);
-      continue;
-    }
-    slideCardsOutOfSight.delete(change.target);
-    const slideId = change.target.getAttribute("data-slide-id");
-    const entry = slideCardCache.get(slideId);
-    const index = project ? project.slides.findIndex((slide) => slide.id === slideId) : -1;
-    if (!entry || index < 0) continue;
-    const slide = project.slides[index];
-    pass = pass || thumbnailPass();
-    syncSlideThumbnail(entry, slide, index, assignedMasterPage(slide), pass);
-  }
-  if (pass) scheduleSlideThumbnailScales();
 }
 
 function createSlideCard() {

@@ -185,6 +185,33 @@ function replaceObjectSearchText(object, query, replacement, settings) {
 // Replaces every match inside each text node on its own: formatting stays where it was, and a match
 // that crosses two differently formatted runs is left alone.
 function replaceTextInHtml(html, find, replacement, options) {
+  return replaceTextInCleanMarkup(html, find, replacement, options) || replaceTextInParsedHtml(html, find, replacement, options);
+}
+
+// The same on the markup itself, for a fragment whose markup parses as written (see
+// `cleanRichTextSegments`); null when it may not, or when a run would be left empty or holding only
+// zero-width characters, which the sanitiser would clean up.
+function replaceTextInCleanMarkup(html, find, replacement, options) {
+  const segments = cleanRichTextSegments(html);
+  if (!segments) return null;
+  let count = 0;
+  const texts = [];
+  for (const data of segments.texts) {
+    const result = replaceSearchText(data, find, replacement, options);
+    if (result.count && !result.text.replace(RICH_TEXT_ZERO_WIDTH_RE, "")) return null;
+    count += result.count;
+    texts.push(result.text);
+  }
+  if (!count) return { html, changed: false, count: 0 };
+  const edited = texts.map((text, index) => escapeRichTextData(text) + (index < segments.tags.length ? segments.tags[index] : "")).join("");
+  const text = texts.join("");
+  rememberRichTextPlainText(edited, text);
+  rememberCleanRichTextMarkup(edited);
+  rememberSameRichTextFontFamilies(edited, html);
+  return { html: edited, text, changed: true, count };
+}
+
+function replaceTextInParsedHtml(html, find, replacement, options) {
   const template = parseInertHtml(html);
   let count = 0;
   for (const node of searchTextNodes(template.content)) {
@@ -479,7 +506,7 @@ function frameShowingSearchHit(slide, hit) {
   const object = slide.objects.find((entry) => entry.id === hit.entry.objectId);
   const flow = window.TarvoDtpTextFlow;
   if (!object || object.type !== "text" || !flow || typeof flow.chain !== "function") return { slide, objectId: hit.entry.objectId };
-  const frames = flow.chain(project, object);
+  const frames = dtpStoryChain(flow, object);
   if (frames.length < 2) return { slide, objectId: object.id };
   const slices = flow.layoutChain(project, frames);
   const frame = frames.find((candidate) => {

@@ -267,7 +267,9 @@ function showBaseStyleOnSurface(surface, key, value) {
   else if (INLINE_SURFACE_STYLE_KEYS.includes(key)) surface.style[key] = String(value);
 }
 
+// A frame that names no other root is its own (object ids are unique in a document).
 function storyRootOf(object) {
+  if (ruleIsRecord(object) && !namedStoryRoot(object)) return object;
   const flow = window.TarvoDtpTextFlow;
   const entry = flow && typeof flow.rootEntry === "function" ? flow.rootEntry(project, object) : null;
   return entry && entry.object ? entry.object : object;

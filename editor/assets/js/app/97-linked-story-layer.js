@@ -17,7 +17,7 @@ const LINKED_STORY_LEAF_BLOCKS = "p, li, div";
 function linkedStoryLayerChain(object) {
   const flow = dtpTextFlow();
   if (!flow || !project || !object || object.type !== "text" || (object.content && object.content.textPathTargetId)) return null;
-  const frames = flow.chain(project, object);
+  const frames = dtpStoryChain(flow, object);
   return frames.length >= 2 && frames.some((frame) => frame.id === object.id) ? frames : null;
 }
 

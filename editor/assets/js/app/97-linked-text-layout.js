@@ -53,6 +53,14 @@ function dtpEffectiveTextStyle(object) {
   return flow && project && namedStoryRoot(object) ? flow.effectiveTextStyle(project, object) : { ...(object.style || {}) };
 }
 
+// The frames of a frame's story, for a frame of the document. One that names no other root and flows
+// into none is a story of its own, answered without indexing every object of the document, which each
+// pass over the canvas and the properties would otherwise do several times.
+function dtpStoryChain(flow, object) {
+  const next = ruleIsRecord(object.content) ? object.content.nextFrameId : "";
+  return namedStoryRoot(object) || next ? flow.chain(project, object) : [object];
+}
+
 // The id of the story root a frame names other than itself, or "" when the frame is its own root.
 function namedStoryRoot(object) {
   const root = ruleIsRecord(object.content) ? object.content.storyRootId : "";
@@ -144,7 +152,7 @@ function breakTextFlowBefore(object) {
 function dtpFrameCandidates(object) {
   const flow = dtpTextFlow();
   if (!flow || !object) return [];
-  const own = new Set(flow.chain(project, object).map((frame) => frame.id));
+  const own = new Set(dtpStoryChain(flow, object).map((frame) => frame.id));
   return allDtpTextEntries().filter(({ object: frame }) => {
     const content = frame.content || {};
     return frame.id !== object.id && !own.has(frame.id) && !content.prevFrameId && !content.nextFrameId
@@ -198,11 +206,20 @@ function runDtpFlowAction(action, object, targetId) {
 // on every pass is what made the whole editor's redraw slow.
 function linkedStorySlices(flow) {
   const slices = new Map();
+  // Gathering the stories indexes and walks every frame: a document with no link has none to lay out.
+  if (!documentLinksTextFrames()) return slices;
   for (const frames of flow.storyFrames(project)) {
     if (frames.length === 1 && singleFrameStory(frames[0])) continue;
     for (const [id, slice] of flow.layoutChain(project, frames)) slices.set(id, slice);
   }
   return slices;
+}
+
+function documentLinksTextFrames() {
+  const master = ruleIsRecord(project.master) ? project.master : {};
+  const layers = [master.objects, master.topObjects, ...project.slides.map((slide) => ruleIsRecord(slide) ? slide.objects : null)];
+  return layers.some((objects) => Array.isArray(objects) && objects.some((object) => ruleIsRecord(object) && object.type === "text"
+    && ruleIsRecord(object.content) && Boolean(object.content.prevFrameId || object.content.nextFrameId)));
 }
 
 function singleFrameStory(object) {

@@ -40,7 +40,7 @@ function renderDtpFlowLinks() {
   const flow = dtpTextFlow();
   const canvas = els.canvas || document.getElementById("canvas");
   if (!object || !flow || !canvas) return;
-  const frames = flow.chain(project, object);
+  const frames = dtpStoryChain(flow, object);
   if (frames.length < 2) return;
   frames.forEach((frame, index) => {
     if (!dtpCanvasView(frame.id)) return;

@@ -6,7 +6,7 @@ function dtpTextFlowPropertiesHtml(object) {
   const style = object.style || {};
   const content = object.content || {};
   const flow = dtpTextFlow();
-  const frames = flow ? flow.chain(project, object) : [object];
+  const frames = flow ? dtpStoryChain(flow, object) : [object];
   const columns = ruleClamp(Math.round(ruleNumber(style.columns, 1)), 1, 8);
   const rows = [
     `<label class="field"><span>${esc(t("columns"))}</span><input type="number" min="1" max="8" step="1" data-prop="style.columns" value="${columns}"></label>`,

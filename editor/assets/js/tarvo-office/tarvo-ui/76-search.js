@@ -4,15 +4,25 @@
 
 const SEARCH_WORD_CHARACTER = /[\p{L}\p{N}_]/u;
 const searchLowerCases = new Map();
+// Per language, code unit -> the unit of its lower case, SEARCH_UNIT_UNKNOWN until asked, or
+// SEARCH_UNIT_LONGER when its lower case is not one unit.
+const searchLowerUnits = new Map();
+const SEARCH_UNIT_UNKNOWN = -1;
+const SEARCH_UNIT_LONGER = -2;
+// Where the folded units of a text up to its length are written, and how many go to one String.fromCharCode
+// call (well below what engines take as arguments).
+const searchFoldBuffer = new Uint16Array(1024);
+const SEARCH_FOLD_CHUNK = 8192;
+const lastSearchFold = { text: null, lang: undefined, folded: null };
 
 ui.searchTextRanges = function searchTextRanges(text, query, options = {}) {
   const settings = options && typeof options === "object" ? options : {};
   const source = text === null || text === undefined ? "" : String(text);
   const wanted = query === null || query === undefined ? "" : String(query);
-  if (!wanted) return [];
+  if (!wanted || !source) return [];
   const matchCase = settings.matchCase === true || settings.caseSensitive === true;
   const wholeWords = settings.wholeWords === true || settings.wholeWord === true;
-  const folded = matchCase ? identityFold(source) : foldForSearch(source, settings.locale);
+  const folded = matchCase ? { text: source, starts: null, ends: null } : lastFoldedText(source, settings.locale);
   const needle = matchCase ? wanted : foldForSearch(wanted, settings.locale).text;
   if (!needle) return [];
   const ranges = [];
@@ -21,7 +31,7 @@ ui.searchTextRanges = function searchTextRanges(text, query, options = {}) {
     const found = folded.text.indexOf(needle, position);
     if (found < 0) break;
     const end = found + needle.length;
-    const range = { start: folded.starts[found], end: end === 0 ? 0 : folded.ends[end - 1] };
+    const range = folded.starts ? { start: folded.starts[found], end: end === 0 ? 0 : folded.ends[end - 1] } : { start: found, end };
     if (!wholeWords || atWordBoundaries(source, range)) ranges.push(range);
     position = Math.max(end, found + 1);
   }
@@ -149,43 +159,97 @@ function rangeIdentity(query, settings) {
     settings.wholeWords === true || settings.wholeWord === true, String(lang)]);
 }
 
-function identityFold(text) {
-  const starts = [];
-  const ends = [];
-  for (let index = 0; index < text.length; index += 1) {
-    starts.push(index);
-    ends.push(index + 1);
-  }
-  return { text, starts, ends };
-}
-
 // Lower-cases character by character and keeps, for every folded code unit, where its character starts and
 // ends in the text as given: a character whose lower case is longer ("İ") no longer shifts later ranges.
+// While every character and its lower case are one code unit each, positions are the same in both texts
+// and no map is kept (`starts` and `ends` null): the maps cost more than the folding of most texts.
 function foldForSearch(text, locale) {
   const lang = locale || (kitHasDom() ? document.documentElement.lang || undefined : undefined);
+  return foldUnits(text, lang) || foldCharacters(text, lang);
+}
+
+// The fold of a text whose every unit is a character with a one-unit lower case, unit by unit through a
+// table, which the first search of a large document (every character of every text) needs to be quick;
+// null for any other text.
+function foldUnits(text, lang) {
+  const lowerUnits = searchLowerUnitsIn(lang);
+  const folded = text.length > searchFoldBuffer.length ? new Uint16Array(text.length) : searchFoldBuffer;
+  let changed = false;
+  for (let index = 0; index < text.length; index += 1) {
+    const unit = text.charCodeAt(index);
+    if (unit >= 0xd800 && unit <= 0xdfff) return null;
+    let lower = lowerUnits[unit];
+    if (lower === SEARCH_UNIT_UNKNOWN) {
+      const character = lowerCaseCharacter(text[index], lang);
+      lower = character.length === 1 ? character.charCodeAt(0) : SEARCH_UNIT_LONGER;
+      lowerUnits[unit] = lower;
+    }
+    if (lower === SEARCH_UNIT_LONGER) return null;
+    folded[index] = lower;
+    changed = changed || lower !== unit;
+  }
+  if (!changed) return { text, starts: null, ends: null };
+  let result = "";
+  for (let start = 0; start < text.length; start += SEARCH_FOLD_CHUNK) {
+    result += String.fromCharCode.apply(null, folded.subarray(start, Math.min(text.length, start + SEARCH_FOLD_CHUNK)));
+  }
+  return { text: result, starts: null, ends: null };
+}
+
+function foldCharacters(text, lang) {
   const lowerCases = searchLowerCasesIn(lang);
   let folded = "";
-  const starts = [];
-  const ends = [];
+  let starts = null;
+  let ends = null;
   let offset = 0;
   for (const character of text) {
     let lower = lowerCases.get(character);
     if (lower === undefined) {
-      try {
-        lower = character.toLocaleLowerCase(lang);
-      } catch {
-        lower = character.toLowerCase();
-      }
+      lower = lowerCaseCharacter(character, lang);
       lowerCases.set(character, lower);
     }
-    for (let unit = 0; unit < lower.length; unit += 1) {
-      starts.push(offset);
-      ends.push(offset + character.length);
+    if (!starts && (lower.length !== 1 || character.length !== 1)) {
+      starts = Array.from({ length: offset }, (_, index) => index);
+      ends = Array.from({ length: offset }, (_, index) => index + 1);
+    }
+    if (starts) {
+      for (let unit = 0; unit < lower.length; unit += 1) {
+        starts.push(offset);
+        ends.push(offset + character.length);
+      }
     }
     folded += lower;
     offset += character.length;
   }
   return { text: folded, starts, ends };
+}
+
+function lowerCaseCharacter(character, lang) {
+  try {
+    return character.toLocaleLowerCase(lang);
+  } catch {
+    return character.toLowerCase();
+  }
+}
+
+// The fold of a text, kept for the next search of the very same text: Replace All looks at a frame's text
+// whole, then at each of its runs, which for a frame of one run is the same text again.
+function lastFoldedText(text, locale) {
+  const lang = locale || (kitHasDom() ? document.documentElement.lang || undefined : undefined);
+  if (lastSearchFold.text !== text || lastSearchFold.lang !== lang) {
+    Object.assign(lastSearchFold, { text, lang, folded: foldForSearch(text, lang) });
+  }
+  return lastSearchFold.folded;
+}
+
+// Code unit -> the unit of its lower case, per language (see `searchLowerUnits`).
+function searchLowerUnitsIn(lang) {
+  let known = searchLowerUnits.get(lang);
+  if (!known) {
+    known = new Int32Array(0x10000).fill(SEARCH_UNIT_UNKNOWN);
+    searchLowerUnits.set(lang, known);
+  }
+  return known;
 }
 
 // Character -> its lower case, per language: the first search of a large document folds every character
