@@ -170,6 +170,29 @@ test("link actions jump, go back to the last visited slide, hide and stop, and k
   assert.equal(controller.currentIndex, 0);
 });
 
+test("a clicked sound is held while it plays and stopped by destroy, an ended one is let go", () => {
+  const deck = { slides: [{ id: "s1", objects: [shape("bell", { content: { actionLink: { type: "slide", action: "sound",
+    target: "s1", soundSrc: "data:audio/wav;base64,AAAA" } } })] }] };
+  const { controller, outer, window } = mountDeck(deck);
+  const sounds = [];
+  window.Audio = class extends window.EventTarget {
+    constructor(src) {
+      super();
+      this.src = src;
+      this.pauses = 0;
+      sounds.push(this);
+    }
+    play() { return Promise.resolve(); }
+    pause() { this.pauses += 1; }
+  };
+  for (let click = 0; click < 3; click += 1) outer("bell").click();
+  assert.equal(sounds.length, 3);
+  sounds[0].dispatchEvent(new window.Event("ended"));
+  sounds[1].dispatchEvent(new window.Event("ended"));
+  controller.destroy();
+  assert.deepEqual(sounds.map((sound) => sound.pauses), [0, 0, 1]);
+});
+
 test("media time display and captions that need a cue timing line", () => {
   const { formatMediaTime, attachCaptions, window } = loadRuntime({ internals });
   assert.deepEqual([75.9, 0, 59.99, 3600, -4, NaN].map(formatMediaTime), ["1:15", "0:00", "0:59", "60:00", "0:00", "0:00"]);

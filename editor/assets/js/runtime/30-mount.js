@@ -64,6 +64,7 @@ function createPlayer(host, project, options) {
     linkedLayout: null,
     mediaObjectUrls: new Map(),
     keptMedia: new Map(),
+    actionSounds: new Set(),
     autoAdvanceTimer: 0,
     notifyTimer: 0,
     idleTimer: 0,
@@ -159,6 +160,8 @@ function destroyPlayer(player) {
   player.destroyed = true;
   releaseSlide(player);
   releaseEmbeddedMedia(player);
+  for (const sound of player.actionSounds) sound.pause();
+  player.actionSounds.clear();
   cancelTrackedAnimations(player);
   for (const timer of player.timers) clearTimeout(timer);
   player.timers.clear();

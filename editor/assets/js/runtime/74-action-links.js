@@ -105,7 +105,10 @@ function playActionSound(player, object, link) {
   if (!/^(data:audio\/|blob:)/i.test(src)) return;
   const audio = new Audio(src);
   audio.muted = player.audioOff;
-  player.cleanups.push(() => audio.pause());
+  // Held only while it plays: every click makes a new element, and keeping each until destroy would
+  // keep every sound the show has clicked.
+  player.actionSounds.add(audio);
+  audio.addEventListener("ended", () => player.actionSounds.delete(audio), { once: true });
   Promise.resolve(audio.play()).catch(() => {});
 }
 
