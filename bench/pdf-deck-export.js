@@ -53,9 +53,16 @@ function libreOfficeSeconds(folder, deck) {
   const started = performance.now();
   convert();
   const seconds = (performance.now() - started) / 1000;
-  const pages = Number(/Pages:\s+(\d+)/.exec(execFileSync("pdfinfo", [path.join(folder, "anchor", "anchor.pdf")], { encoding: "utf8" }))[1]);
+  const pages = pageCount(path.join(folder, "anchor", "anchor.pdf"));
   if (pages !== deck.slides.length) throw new Error(`the anchor's PDF has ${pages} pages`);
   return seconds;
+}
+
+// The pages of a PDF by pdfinfo; 0 while the file is missing or not yet whole.
+function pageCount(file) {
+  const info = spawnSync("pdfinfo", [file], { encoding: "utf8" });
+  const pages = info.status === 0 ? /Pages:\s+(\d+)/.exec(info.stdout) : null;
+  return pages ? Number(pages[1]) : 0;
 }
 
 async function main() {
@@ -78,7 +85,8 @@ async function main() {
     const printPeak = sampleTreePeak(host.pid);
     started = performance.now();
     await host.evaluate(`return tarvoDesktop.printDocument(TarvoSlidesEditor.getProjectSnapshot());`, "main", LONG_CALL);
-    await until(() => fs.existsSync(printed) && fs.statSync(printed).size > 0, { timeout: 600000, every: 100, what: "the printed file" });
+    // The file appears as soon as printing starts; the print is done when it holds every page.
+    await until(() => pageCount(printed) === DECK.slides, { timeout: 600000, every: 100, what: "the printed file" });
     const printSeconds = (performance.now() - started) / 1000;
     const printPeakKb = printPeak.stop();
     const payloadBytes = await host.evaluate(`const parts = await TarvoSlidoraNativeExport.snapshots(TarvoSlidesEditor.getProjectSnapshot());
