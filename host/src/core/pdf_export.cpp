@@ -326,10 +326,8 @@ Result<nlohmann::json> print_payload(CommandContext& context) {
   if (!taken) return Error{taken.error()};
   if (!taken.value()) return Error{pdf_export::kNoPrintJob};
   if (!context.args.optional_flag("bytesByToken")) return std::move(*taken.value());
-  auto token = context.app.states.editor.byte_transfers.put(
-      context.label, TransferDirection::ToPage, taken.value()->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-  if (!token) return Error{token.error()};
-  return nlohmann::json{{"payloadToken", token.value()}};
+  return bytes_answer(context.app.states.editor.byte_transfers, context.label, true,
+                      taken.value()->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "payloadToken");
 }
 
 Result<nlohmann::json> native_pdf_ready(CommandContext& context) {

@@ -137,9 +137,7 @@ Result<nlohmann::json> preview_payload(CommandContext& context) {
   if (!taken) return Error{taken.error()};
   if (!taken.value()) return Error{"The preview is unavailable."};
   if (!context.args.optional_flag("bytesByToken")) return nlohmann::json::parse(*taken.value());
-  auto token = editor.byte_transfers.put(context.label, TransferDirection::ToPage, std::move(*taken.value()));
-  if (!token) return Error{token.error()};
-  return nlohmann::json{{"payloadToken", token.value()}};
+  return bytes_answer(editor.byte_transfers, context.label, true, std::move(*taken.value()), "payloadToken");
 }
 
 Result<nlohmann::json> control_preview(CommandContext& context) {

@@ -12,7 +12,7 @@ const RICH_TEXT_STYLES = Object.freeze(["font-family", "font-size", "color", "ba
 const RICH_TEXT_ZERO_WIDTH_RE = /[\u200B\u200C\u200D\u2060\uFEFF]/g;
 const RICH_TEXT_INLINE_GHOST_TAGS = Object.freeze(["SPAN", "FONT", "STRONG", "B", "EM", "I", "U", "S", "STRIKE",
   "SUB", "SUP", "A"]);
-const RICH_TEXT_ZERO_WIDTH_TEST = /[\u200B\u200C\u200D\u2060\uFEFF]/;
+const RICH_TEXT_ZERO_WIDTH_TEST = new RegExp(RICH_TEXT_ZERO_WIDTH_RE.source);
 const RICH_TEXT_INLINE_GHOST_SELECTOR = RICH_TEXT_INLINE_GHOST_TAGS.map((tag) => tag.toLowerCase()).join(", ");
 const RICH_TEXT_LINK_SCHEME_RE = /^(?:https?:|mailto:|#)/i;
 const RICH_TEXT_PLAIN_MEMO_CHARACTERS = 8e6;

@@ -46,6 +46,17 @@ function slideChangeText(slide) {
   return record ? record.text : documentPartText(slide);
 }
 
+// A value worked out from a slide, kept in `memo` (a WeakMap) while the slide's change text and `extra`
+// stay the same; `derive` gets that text.
+function keptSlideValue(memo, slide, derive, extra = null) {
+  const text = slideChangeText(slide);
+  const kept = memo.get(slide);
+  if (kept && kept.text === text && kept.extra === extra) return kept.value;
+  const value = derive(text);
+  memo.set(slide, { text, extra, value });
+  return value;
+}
+
 // Whether two lists hold the same items in the same order: a key made of part texts compares this way,
 // at next to no cost while each text is the very string it was.
 function sameItems(first, second) {

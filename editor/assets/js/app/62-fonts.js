@@ -12,7 +12,7 @@ const FONT_OPTIONS_MEMO_LIMIT = 32;
 const richTextFontMemo = new Map();
 // The markup of font selects under the catalogue it was written for, by the families and choice it lists.
 const fontOptionsMemo = { catalogue: null, markup: new Map() };
-// slide -> {text (its change text), catalogue, families (as `layerFontFamilies` gives them)}
+// slide -> its families (as `layerFontFamilies` gives them), see `keptSlideValue`
 const slideFontFamilyMemo = new WeakMap();
 
 // The embedded catalogue when it has entries, else the catalogue file; on failure the current list stays.
@@ -148,12 +148,7 @@ function layerFontFamilies(layer) {
 // walks every object of the document each time: a slide's families are kept while its text and the
 // catalogue stay the same.
 function keptSlideFontFamilies(slide) {
-  const text = slideChangeText(slide);
-  const kept = slideFontFamilyMemo.get(slide);
-  if (kept && kept.text === text && kept.catalogue === fontCatalog) return kept.families;
-  const families = layerFontFamilies(slide.objects);
-  slideFontFamilyMemo.set(slide, { text, catalogue: fontCatalog, families });
-  return families;
+  return keptSlideValue(slideFontFamilyMemo, slide, () => layerFontFamilies(slide.objects), fontCatalog);
 }
 
 function compareFontFamilies(a, b) {

@@ -13,7 +13,7 @@ let recentAssetsLoading = null;
 // drawn on every pass, and a picture card made again loads its picture again (about half a second a pass
 // for thirty photos in WebKitGTK).
 let assetCards = new Map();
-// slide -> {text (its change text), media (as `objectMedia` gives them)}
+// slide -> its media (as `objectMedia` gives them), see `keptSlideValue`
 const slideMediaMemo = new WeakMap();
 
 function collectProjectAssets() {
@@ -188,12 +188,7 @@ function objectMedia(objects) {
 // The panel is drawn on every pass and a walk over every value of every object is most of it: a slide's
 // media are kept while the slide is unchanged, and a slide whose text names no data address has none.
 function keptSlideMedia(slide) {
-  const text = slideChangeText(slide);
-  const kept = slideMediaMemo.get(slide);
-  if (kept && kept.text === text) return kept.media;
-  const media = /data:/i.test(text) ? objectMedia(slide.objects) : [];
-  slideMediaMemo.set(slide, { text, media });
-  return media;
+  return keptSlideValue(slideMediaMemo, slide, (text) => (/data:/i.test(text) ? objectMedia(slide.objects) : []));
 }
 
 function addObjectMedia(media, where, add) {

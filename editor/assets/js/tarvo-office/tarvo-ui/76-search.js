@@ -164,8 +164,13 @@ function rangeIdentity(query, settings) {
 // While every character and its lower case are one code unit each, positions are the same in both texts
 // and no map is kept (`starts` and `ends` null): the maps cost more than the folding of most texts.
 function foldForSearch(text, locale) {
-  const lang = locale || (kitHasDom() ? document.documentElement.lang || undefined : undefined);
+  const lang = searchLanguage(locale);
   return foldUnits(text, lang) || foldCharacters(text, lang);
+}
+
+// The language a search folds case in: the one asked for, else the page's.
+function searchLanguage(locale) {
+  return locale || (kitHasDom() ? document.documentElement.lang || undefined : undefined);
 }
 
 // The fold of a text whose every unit is a character with a one-unit lower case, unit by unit through a
@@ -235,7 +240,7 @@ function lowerCaseCharacter(character, lang) {
 // The fold of a text, kept for the next search of the very same text: Replace All looks at a frame's text
 // whole, then at each of its runs, which for a frame of one run is the same text again.
 function lastFoldedText(text, locale) {
-  const lang = locale || (kitHasDom() ? document.documentElement.lang || undefined : undefined);
+  const lang = searchLanguage(locale);
   if (lastSearchFold.text !== text || lastSearchFold.lang !== lang) {
     Object.assign(lastSearchFold, { text, lang, folded: foldForSearch(text, lang) });
   }
