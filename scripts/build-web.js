@@ -27,9 +27,14 @@ const assembledScripts = [
 ];
 
 // Fragments one assembled script borrows from another's folder, joined in name order with its own: the
-// player cannot load the editor's script but must sanitise formulas exactly as the editor does.
+// player cannot load the editor's script but must sanitise formulas exactly as the editor does, and every
+// script that draws shapes draws the graphics kit's outlines.
+const SHAPE_POLYGONS = "editor/assets/js/tarvo-office/tarvo-graphics/05-shape-polygons.js";
+const SHAPE_PATHS = "editor/assets/js/tarvo-office/tarvo-graphics/06-shape-paths.js";
 const borrowedFragments = {
-  "editor/assets/js/runtime": ["editor/assets/js/app/13-mathml-sanitizer.js"],
+  "editor/assets/js/runtime": ["editor/assets/js/app/13-mathml-sanitizer.js", SHAPE_POLYGONS],
+  "editor/assets/js/app": [SHAPE_POLYGONS, SHAPE_PATHS],
+  "editor/assets/js/presentation-core": [SHAPE_PATHS],
 };
 
 // Page libraries taken from node_modules: [source, served path, optional wrapper].

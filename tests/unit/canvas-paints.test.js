@@ -3,12 +3,9 @@
 // each paint table run with the UI kit's gradient functions on the page and without them.
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const fs = require("node:fs");
-const path = require("node:path");
-const { loadFragments } = require("./support/page-loader");
+const { loadFragments, assembledFragments } = require("./support/page-loader");
 
-const APP = path.resolve(__dirname, "../../editor/assets/js/app");
-const FRAGMENTS = fs.readdirSync(APP).filter((name) => /^(?:1\d|2\d|30)-[a-z0-9-]+\.js$/.test(name)).sort();
+const FRAGMENTS = assembledFragments("editor/assets/js/app", (name) => /^(?:1\d|2\d|30)-[a-z0-9-]+\.js$/.test(name));
 const NAMES = ["normalizeHexColor", "normalizePaintColor", "gradientStops", "gradientStopsCss", "gradientPreviewCss", "gradientColorAt",
   "proceduralGradientSvg", "fillCss", "effectFilterCss", "renderShapeVector", "renderPathVector", "renderFlowchartVector",
   "renderConnectorVector", "shapeGradientPaint", "strokeDashArray", "roundedRectangleRadii", "roundedRectangleSubpath", "shapePathSubpath",

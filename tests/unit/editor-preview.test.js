@@ -6,10 +6,11 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const { loadScripts } = require("./support/page-loader");
+const { loadScripts, assembledFragments } = require("./support/page-loader");
 const { bridgePage, createFakeHost } = require("./support/host-bridge-env");
 
-const APP = path.resolve(__dirname, "../../editor/assets/js/app");
+const APP_FOLDER = "editor/assets/js/app";
+const APP = path.resolve(__dirname, "../..", APP_FOLDER);
 const SCRIPTS = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js",
   "editor/assets/js/presentation-core.js", "editor/assets/vendor/katex/katex.js", "editor/assets/js/runtime.js"];
 const PREVIEW_NAVIGATION = { show: false, showCounter: false, keyboard: true, clickAdvance: true, hideCursor: true, cursorIdleSeconds: 3 };
@@ -47,7 +48,7 @@ function editorPage({ bridge = null, document = lesson() } = {}) {
       if (bridge) win.tarvoDesktop = bridge;
     },
   });
-  const fragments = fs.readdirSync(APP).filter((name) => /^\d\d-[a-z0-9-]+\.js$/.test(name) && name !== "78-startup.js").sort();
+  const fragments = assembledFragments(APP_FOLDER, (name) => name !== "78-startup.js");
   const body = fragments.map((name) => fs.readFileSync(path.join(APP, name), "utf8")).join("\n");
   const probe = window.eval(`(function () {\n"use strict";\n${body}\nreturn function probe(code, value) { return eval(code); };\n})()`);
   probe("loadProjectData(value)", document);

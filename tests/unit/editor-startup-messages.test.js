@@ -6,14 +6,13 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const { loadFragments } = require("./support/page-loader");
+const { loadFragments, assembledFragments } = require("./support/page-loader");
 
 // Values from the page are of another realm: compared by their JSON.
 const same = (actual, expected, message) => assert.equal(JSON.stringify(actual), JSON.stringify(expected), message);
 
 const APP = "editor/assets/js/app";
-const FRAGMENTS = fs.readdirSync(path.resolve(__dirname, "../..", APP))
-  .filter((name) => /^\d\d-[a-z0-9-]+\.js$/.test(name) && name !== "78-startup.js").sort();
+const FRAGMENTS = assembledFragments(APP, (name) => name !== "78-startup.js");
 const NAMES = ["t", "tf", "loadLocale", "loadFontCatalog", "normalizeFontFamilyName", "cssFontFamilyValue",
   "usedProjectFontFamilyNames", "collectObjectFonts", "projectFontMenuNames", "fontOptionsHtml", "openFontPicker",
   "openStableSelectPicker", "bindSelectPickerControls", "openTextInputDialog", "insertCommonSymbol",

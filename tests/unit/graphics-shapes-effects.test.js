@@ -1,27 +1,13 @@
 "use strict";
 // The graphics kit's shapes, effects and selection summaries: shape markup and menus, effect patches
-// and CSS, command state and capabilities, and the shape tables the player shares.
+// and CSS, command state and capabilities, and the shape tables the player and the editor join.
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const fs = require("node:fs");
-const path = require("node:path");
-const vm = require("node:vm");
 const { loadScripts, loadFragments } = require("./support/page-loader");
 
 const window = loadScripts(["editor/assets/js/tarvo-office/tarvo-graphics.js"]);
 const graphics = window.TarvoGraphics;
 const json = (value) => JSON.stringify(value);
-
-// The value of top-level constants of a source fragment whose other statements need a whole page.
-function sourceConstants(file, names) {
-  const source = fs.readFileSync(path.resolve(__dirname, "../..", file), "utf8");
-  const statements = names.map((name) => {
-    const match = source.match(new RegExp(`^const ${name} = [\\s\\S]*?;$`, "m"));
-    assert.ok(match, `${file} declares ${name}`);
-    return match[0];
-  });
-  return vm.runInNewContext(`${statements.join("\n")}\n({ ${names.join(", ")} })`);
-}
 
 test("the module and its tables are frozen, and the player and the editor name the same shapes", () => {
   assert.equal(graphics.VERSION, "1.23.0");
@@ -40,15 +26,6 @@ test("the module and its tables are frozen, and the player and the editor name t
   const values = loadFragments("editor/assets/js/app", ["22-values.js"], ["SHAPE_TYPES"]);
   assert.equal(json(runtime.SHAPE_KINDS), json(graphics.SHAPE_TYPES));
   assert.equal(json(values.SHAPE_TYPES), json(graphics.SHAPE_TYPES));
-});
-
-test("the player's and the editor's own outline tables equal the kit's", () => {
-  const player = sourceConstants("editor/assets/js/runtime/61-vector-shapes.js", ["SHAPE_POLYGON_POINTS", "HEART_PATH"]);
-  assert.equal(json(player.SHAPE_POLYGON_POINTS), json(graphics.SHAPE_POINTS));
-  assert.equal(player.HEART_PATH, graphics.SHAPE_PATHS.heart);
-  const editor = sourceConstants("editor/assets/js/app/27-vector-outlines.js", ["EDITOR_SHAPE_POINTS", "EDITOR_SHAPE_PATHS"]);
-  assert.equal(json(editor.EDITOR_SHAPE_POINTS), json(graphics.SHAPE_POINTS));
-  assert.equal(json(editor.EDITOR_SHAPE_PATHS), json(graphics.SHAPE_PATHS));
 });
 
 test("shape geometry and element markup", () => {

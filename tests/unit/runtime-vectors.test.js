@@ -7,7 +7,7 @@ const { loadRuntime, coreScripts, runtimeFragments } = require("./support/runtim
 const { loadFragments } = require("./support/page-loader");
 
 const scope = loadFragments("editor/assets/js/runtime", runtimeFragments(),
-  ["strokeDashArray", "roundedRectangleOutline", "connectorGeometry", "connectorRoute", "SHAPE_POLYGON_POINTS", "HEART_PATH"],
+  ["strokeDashArray", "roundedRectangleOutline", "connectorGeometry", "connectorRoute"],
   { scripts: coreScripts });
 
 function mountObjects(objects) {
@@ -68,14 +68,14 @@ test("shapes, paths, flowcharts, lines and connectors draw their SVG and markers
     { id: "link", type: "connector", content: { fromId: "from", toId: "to", routing: "elbow" }, style: { startMarker: "arrow" } },
   ]);
   const star = inner("star").querySelector("polygon.shape-vector-path");
-  assert.equal(star.getAttribute("points"), scope.SHAPE_POLYGON_POINTS.star);
+  assert.equal(star.getAttribute("points"), "50,0 61,35 98,35 68,57 79,94 50,72 21,94 32,57 2,35 39,35");
   assert.match(star.getAttribute("fill"), /^url\(#tarvo-shape-gradient-star-[0-9a-z]+\)$/);
   assert.deepEqual([star.getAttribute("stroke-dasharray"), star.getAttribute("vector-effect")], ["0.12 4", "non-scaling-stroke"]);
   const gradient = inner("star").querySelector("linearGradient");
   assert.deepEqual(["x1", "y1", "x2", "y2"].map((name) => gradient.getAttribute(name)), ["0%", "50%", "100%", "50%"]);
   assert.ok(inner("oval").querySelector("path.shape-vector-curved"));
   assert.equal(inner("oval").querySelector(".shape-text").textContent, "Hi");
-  assert.equal(inner("heart").querySelector("path").getAttribute("d"), scope.HEART_PATH);
+  assert.match(inner("heart").querySelector("path").getAttribute("d"), /^M50 100 C41\.6667 89\.0244 0 63\.4146 0 31\.7073 .* Z$/);
   assert.equal(inner("plain").querySelectorAll("path").length, 1);
   const compound = inner("compound").querySelectorAll("svg > path");
   assert.deepEqual([compound.length, compound[0].getAttribute("fill-rule")], [1, "evenodd"]);

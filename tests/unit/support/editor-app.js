@@ -4,9 +4,10 @@
 
 const fs = require("node:fs");
 const path = require("node:path");
-const { loadScripts } = require("./page-loader");
+const { loadScripts, assembledFragments } = require("./page-loader");
 
-const APP = path.resolve(__dirname, "../../../editor/assets/js/app");
+const APP_FOLDER = "editor/assets/js/app";
+const APP = path.resolve(__dirname, "../../..", APP_FOLDER);
 const SCRIPTS = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js",
   "editor/assets/js/presentation-core.js", "editor/assets/vendor/katex/katex.js"];
 
@@ -19,7 +20,7 @@ function loadEditorApp({ document = null, extra = "", scripts = [] } = {}) {
       win.console.warn = () => {};
     },
   });
-  const fragments = fs.readdirSync(APP).filter((name) => /^\d\d-[a-z0-9-]+\.js$/.test(name) && name !== "78-startup.js").sort();
+  const fragments = assembledFragments(APP_FOLDER, (name) => name !== "78-startup.js");
   const body = fragments.map((name) => fs.readFileSync(path.join(APP, name), "utf8")).join("\n");
   const probe = window.eval(`(function () {\n"use strict";\n${body}\n${extra}\nreturn function probe(code, value) { return eval(code); };\n})()`);
   const toasts = [];

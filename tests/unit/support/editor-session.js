@@ -6,9 +6,10 @@
 
 const fs = require("node:fs");
 const path = require("node:path");
-const { loadScripts } = require("./page-loader");
+const { loadScripts, assembledFragments } = require("./page-loader");
 
-const APP = path.resolve(__dirname, "../../../editor/assets/js/app");
+const APP_FOLDER = "editor/assets/js/app";
+const APP = path.resolve(__dirname, "../../..", APP_FOLDER);
 const SCRIPTS = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js",
   "editor/assets/js/presentation-core.js", "editor/assets/vendor/katex/katex.js"];
 const JOURNAL = "editor/assets/js/tarvo-office/tarvo-authorship-journal.js";
@@ -17,7 +18,7 @@ const JOURNAL = "editor/assets/js/tarvo-office/tarvo-authorship-journal.js";
 // page's messages, fonts and pickers (60 to 69) that the canvas passes write to.
 function sessionFragments(withMessages = false) {
   const pattern = withMessages ? /^[1-6]\d-[a-z0-9-]+\.js$/ : /^[1-5]\d-[a-z0-9-]+\.js$/;
-  return fs.readdirSync(APP).filter((name) => pattern.test(name)).sort();
+  return assembledFragments(APP_FOLDER, (name) => pattern.test(name));
 }
 
 // options: { journal (load the real authorship journal), withMessages, beforeScripts(window), query }.

@@ -7,6 +7,7 @@ const path = require("node:path");
 const vm = require("node:vm");
 const { after } = require("node:test");
 const { JSDOM } = require("jsdom");
+const { assemblyParts } = require("../../../scripts/build-web");
 
 const webRoot = path.resolve(__dirname, "../../../build/web");
 const origin = "https://tarvo.localhost";
@@ -76,4 +77,10 @@ function loadFragments(folder, fragments, names, options = {}) {
   return { window, ...bindings };
 }
 
-module.exports = { loadScripts, loadPage, loadFragments, pageScriptOrder, webRoot };
+// The fragments of an assembled script in the order the web build joins them, its own narrowed to the
+// names `keep` accepts; those it borrows from other folders always come along.
+function assembledFragments(folder, keep = () => true) {
+  return assemblyParts(folder).filter((name) => name.includes("/") || keep(name));
+}
+
+module.exports = { loadScripts, loadPage, loadFragments, assembledFragments, pageScriptOrder, webRoot };

@@ -1,26 +1,6 @@
-// Outlines of shapes and flowchart symbols: the shape tables (the graphics kit's, with identical copies
-// here for pages without it), rounded rectangles, the oval and the heart as editable node lists, and
+// Outlines of shapes and flowchart symbols: the shape tables (joined from the graphics kit), rounded rectangles, the oval and the heart as editable node lists, and
 // the symbols' view boxes. Shapes live in a 0 to 100 view box stretched over the object's box.
 
-const EDITOR_SHAPE_POINTS = Object.freeze({
-  star: "50,0 61,35 98,35 68,57 79,94 50,72 21,94 32,57 2,35 39,35",
-  triangle: "50,0 100,100 0,100",
-  diamond: "50,0 100,50 50,100 0,50",
-  pentagon: "50,0 98,38 80,100 20,100 2,38",
-  hexagon: "25,0 75,0 100,50 75,100 25,100 0,50",
-  octagon: "29,0 71,0 100,29 100,71 71,100 29,100 0,71 0,29",
-  parallelogram: "20,0 100,0 80,100 0,100",
-  trapezoid: "20,0 80,0 100,100 0,100",
-  "arrow-right": "0,20 62,20 62,0 100,50 62,100 62,80 0,80",
-  "arrow-left": "100,20 38,20 38,0 0,50 38,100 38,80 100,80",
-  "arrow-up": "20,100 20,38 0,38 50,0 100,38 80,38 80,100",
-  "arrow-down": "20,0 20,62 0,62 50,100 100,62 80,62 80,0",
-  chevron: "0,0 62,0 100,50 62,100 0,100 38,50",
-  cross: "35,0 65,0 65,35 100,35 100,65 65,65 65,100 35,100 35,65 0,65 0,35 35,35",
-});
-const EDITOR_SHAPE_PATHS = Object.freeze({
-  heart: "M50 100 C41.6667 89.0244 0 63.4146 0 31.7073 C0 13.4146 13.0952 0 29.7619 0 C39.2857 0 46.4286 4.878 50 13.4146 C53.5714 4.878 60.7143 0 70.2381 0 C86.9048 0 100 13.4146 100 31.7073 C100 63.4146 58.3333 89.0244 50 100 Z",
-});
 // The heart as nodes: [x, y, inX, inY, outX, outY, smooth]. The notch at the top is a cusp, so it is a
 // corner: a smooth node would straighten it on the first handle drag.
 const HEART_NODES = Object.freeze([
@@ -125,13 +105,9 @@ function flowchartViewBox(kind) {
 // ---- helpers
 
 function shapeOutlinePoints(kind) {
-  const graphics = graphicsKit();
-  const table = graphics && graphics.SHAPE_POINTS ? graphics.SHAPE_POINTS : EDITOR_SHAPE_POINTS;
-  return Object.prototype.hasOwnProperty.call(table, kind) ? table[kind] : "";
+  return Object.prototype.hasOwnProperty.call(SHAPE_POINTS, kind) ? SHAPE_POINTS[kind] : "";
 }
 
 function shapeOutlinePath(kind) {
-  const graphics = graphicsKit();
-  const table = graphics && graphics.SHAPE_PATHS ? graphics.SHAPE_PATHS : EDITOR_SHAPE_PATHS;
-  return Object.prototype.hasOwnProperty.call(table, kind) ? table[kind] : "";
+  return Object.prototype.hasOwnProperty.call(SHAPE_PATHS, kind) ? SHAPE_PATHS[kind] : "";
 }

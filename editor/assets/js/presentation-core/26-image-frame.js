@@ -2,8 +2,7 @@
 // edges as mask images, and the vignette as an overlay. Both count only while the vignette section is on.
 // Also the picture's framing in its box, which the canvas and the player share.
 
-const IMAGE_HEART_PATH = "M50 100 C41.6667 89.0244 0 63.4146 0 31.7073 C0 13.4146 13.0952 0 29.7619 0 C39.2857 0 46.4286 4.878 50 13.4146 C53.5714 4.878 60.7143 0 70.2381 0 C86.9048 0 100 13.4146 100 31.7073 C100 63.4146 58.3333 89.0244 50 100 Z";
-const IMAGE_HEART_MASK = `url("data:image/svg+xml,${encodeURIComponent(`<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100" preserveAspectRatio="none"><path d="${IMAGE_HEART_PATH}" fill="white"/></svg>`)}")`;
+const IMAGE_HEART_MASK = `url("data:image/svg+xml,${encodeURIComponent(`<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100" preserveAspectRatio="none"><path d="${SHAPE_PATHS.heart}" fill="white"/></svg>`)}")`;
 
 function imageFrameValues(style) {
   const bypassed = imageBypassedStyle(style);

@@ -48,5 +48,5 @@ const IMAGE_PIPELINE = Object.freeze({
   applyFraming: applyImageFraming,
   adjustmentsActive: imageAdjustmentsActive,
   filtersReferencedBy: imageFiltersReferencedBy,
-  HEART_PATH: IMAGE_HEART_PATH,
+  HEART_PATH: SHAPE_PATHS.heart,
 });

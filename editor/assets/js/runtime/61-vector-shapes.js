@@ -1,24 +1,7 @@
 // Shapes in the player: 17 kinds drawn in a 0..100 space stretched over the box, with an optional text
 // label. Rectangles and ovals are node outlines (so corners can be rounded one by one), the heart is a
-// path and every other kind a polygon. Pages that load the graphics library draw from the same tables.
+// path and every other kind a polygon, from the graphics kit's tables.
 
-const SHAPE_POLYGON_POINTS = Object.freeze({
-  star: "50,0 61,35 98,35 68,57 79,94 50,72 21,94 32,57 2,35 39,35",
-  triangle: "50,0 100,100 0,100",
-  diamond: "50,0 100,50 50,100 0,50",
-  pentagon: "50,0 98,38 80,100 20,100 2,38",
-  hexagon: "25,0 75,0 100,50 75,100 25,100 0,50",
-  octagon: "29,0 71,0 100,29 100,71 71,100 29,100 0,71 0,29",
-  parallelogram: "20,0 100,0 80,100 0,100",
-  trapezoid: "20,0 80,0 100,100 0,100",
-  "arrow-right": "0,20 62,20 62,0 100,50 62,100 62,80 0,80",
-  "arrow-left": "100,20 38,20 38,0 0,50 38,100 38,80 100,80",
-  "arrow-up": "20,100 20,38 0,38 50,0 100,38 80,38 80,100",
-  "arrow-down": "20,0 20,62 0,62 50,100 100,62 80,62 80,0",
-  chevron: "0,0 62,0 100,50 62,100 0,100 38,50",
-  cross: "35,0 65,0 65,35 100,35 100,65 65,65 65,100 35,100 35,65 0,65 0,35 35,35",
-});
-const HEART_PATH = "M50 100 C41.6667 89.0244 0 63.4146 0 31.7073 C0 13.4146 13.0952 0 29.7619 0 C39.2857 0 46.4286 4.878 50 13.4146 C53.5714 4.878 60.7143 0 70.2381 0 C86.9048 0 100 13.4146 100 31.7073 C100 63.4146 58.3333 89.0244 50 100 Z";
 const BEZIER_CIRCLE = 0.5522847498307936;
 const OVAL_HANDLE = 27.614237;
 const SHAPE_LABEL_JUSTIFY = Object.freeze({ left: "flex-start", right: "flex-end" });
@@ -31,11 +14,11 @@ objectVisualBuilders.shape = function buildShapeVisual(player, object, inner) {
   const kind = content.shapeType;
   let outline;
   if (kind === "rectangle" || kind === "oval" || kind === "heart") {
-    const d = kind === "heart" ? HEART_PATH
+    const d = kind === "heart" ? core.imagePipeline.HEART_PATH
       : core.pathSubpathD(kind === "oval" ? ovalOutline() : roundedRectangleOutline(style, object.width, object.height));
     outline = svgElement("path", { class: "shape-vector-path shape-vector-curved", d });
   } else {
-    outline = svgElement("polygon", { class: "shape-vector-path", points: SHAPE_POLYGON_POINTS[kind] });
+    outline = svgElement("polygon", { class: "shape-vector-path", points: SHAPE_POINTS[kind] });
   }
   svg.appendChild(outline);
   outline.setAttribute("fill", vectorFillPaint(svg, object, "#e8eef2"));

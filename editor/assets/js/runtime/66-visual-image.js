@@ -58,7 +58,7 @@ function applyImageMaskBorder(inner, style) {
   const svg = vectorSvg("image-mask-border");
   const outline = mask === "heart"
     ? svgElement("path", { d: core.imagePipeline.HEART_PATH })
-    : svgElement("polygon", { points: SHAPE_POLYGON_POINTS[mask] });
+    : svgElement("polygon", { points: SHAPE_POINTS[mask] });
   outline.setAttribute("fill", "none");
   applyVectorStroke(outline, { color, width, lineJoin: "round", lineCap: "round" });
   svg.appendChild(outline);
