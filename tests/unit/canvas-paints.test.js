@@ -8,7 +8,7 @@ const { loadFragments, assembledFragments } = require("./support/page-loader");
 const FRAGMENTS = assembledFragments("editor/assets/js/app", (name) => /^(?:1\d|2\d|30)-[a-z0-9-]+\.js$/.test(name));
 const NAMES = ["normalizeHexColor", "normalizePaintColor", "gradientStops", "gradientStopsCss", "gradientPreviewCss", "gradientColorAt",
   "proceduralGradientSvg", "fillCss", "effectFilterCss", "renderShapeVector", "renderPathVector", "renderFlowchartVector",
-  "renderConnectorVector", "shapeGradientPaint", "strokeDashArray", "roundedRectangleRadii", "roundedRectangleSubpath", "shapePathSubpath",
+  "renderConnectorVector", "shapeGradientPaint", "strokeDashArray", "roundedRectangleSubpath", "shapePathSubpath",
   "pathGeometryBounds", "fitPathObjectToGeometry", "fitSimpleLineObjectToStroke", "imageMaskClipPath", "appendImageMaskBorder",
   "shapeUsesVector", "syncConnectorGeometry"];
 const CORE = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js", "editor/assets/js/presentation-core.js"];
@@ -67,7 +67,7 @@ test("dash patterns, rounded corners and shape outlines", () => {
   assert.equal(r.strokeDashArray("dotted", 3), "0.18 5.4");
   assert.equal(r.strokeDashArray("dashed", 1), "8 5");
   assert.equal(r.strokeDashArray("solid", 3), "");
-  const radii = r.roundedRectangleRadii({ radius: 40 }, { width: 100, height: 50 });
+  const radii = r.window.TarvoPresentationCore.roundedRectangleRadii({ radius: 40 }, 100, 50);
   assert.equal(radii.tl.x * 100 / 100, 25, "25 px of a 100 px width is 25 %");
   assert.equal(radii.tl.y, 50, "25 px of a 50 px height is 50 %");
   const square = r.roundedRectangleSubpath({ radius: 0 }, { width: 100, height: 50 });

@@ -7,7 +7,7 @@ const { loadRuntime, coreScripts, runtimeFragments } = require("./support/runtim
 const { loadFragments } = require("./support/page-loader");
 
 const scope = loadFragments("editor/assets/js/runtime", runtimeFragments(),
-  ["strokeDashArray", "roundedRectangleOutline", "connectorGeometry", "connectorRoute"],
+  ["strokeDashArray", "connectorGeometry", "connectorRoute"],
   { scripts: coreScripts });
 
 function mountObjects(objects) {
@@ -24,10 +24,10 @@ test("dash patterns and rounded rectangle radii", () => {
   const cases = [["dotted", 2, "0.12 4"], ["dashed", 2, "8 5"], ["dashed", 10, "30 16"], ["dotted", 0, "0.1 4"], ["solid", 4, ""]];
   for (const [style, width, expected] of cases) assert.equal(scope.strokeDashArray(style, width), expected, `${style} ${width}`);
   // 100 x 50 with radius 40: scaled by 0.625 to 25 px corners, i.e. 25 % of the width and 50 % of the height.
-  const outline = scope.roundedRectangleOutline({ radius: 40 }, 100, 50);
+  const outline = scope.window.TarvoPresentationCore.roundedRectangleSubpath({ radius: 40 }, 100, 50);
   assert.deepEqual([outline.nodes[0].x, outline.nodes[7].y, outline.nodes.length], [25, 50, 8]);
-  assert.equal(scope.roundedRectangleOutline({ radius: 0 }, 100, 50).nodes.length, 4);
-  assert.equal(scope.roundedRectangleOutline({ radius: 0, radiusTR: 10 }, 100, 50).nodes.length, 8);
+  assert.equal(scope.window.TarvoPresentationCore.roundedRectangleSubpath({ radius: 0 }, 100, 50).nodes.length, 4);
+  assert.equal(scope.window.TarvoPresentationCore.roundedRectangleSubpath({ radius: 0, radiusTR: 10 }, 100, 50).nodes.length, 8);
 });
 
 test("connector geometry between two objects", () => {

@@ -1,5 +1,6 @@
-// Outlines of shapes and flowchart symbols: the shape tables (joined from the graphics kit), rounded rectangles, the oval and the heart as editable node lists, and
-// the symbols' view boxes. Shapes live in a 0 to 100 view box stretched over the object's box.
+// Outlines of shapes and flowchart symbols: the shape tables (joined from the graphics kit), every shape
+// as an editable node list (the oval and rounded rectangles from the shared core), and the symbols' view
+// boxes. Shapes live in a 0 to 100 view box stretched over the object's box.
 
 // The heart as nodes: [x, y, inX, inY, outX, outY, smooth]. The notch at the top is a cusp, so it is a
 // corner: a smooth node would straighten it on the first handle drag.
@@ -11,8 +12,6 @@ const HEART_NODES = Object.freeze([
   [70.2381, 0, -9.5238, 0, 16.6667, 0, true],
   [100, 31.7073, 0, -18.2927, 0, 31.7073, true],
 ]);
-const OVAL_HANDLE = 27.614237;
-const BEZIER_CIRCLE_K = 0.5522847498307936;
 const FLOWCHART_SYMBOLS = Object.freeze({
   process: Object.freeze({ tag: "rect", attrs: { x: 2, y: 2, width: 96, height: 96, rx: 4 }, viewBox: "2 2 96 96" }),
   decision: Object.freeze({ tag: "polygon", attrs: { points: "50,2 98,50 50,98 2,50" }, viewBox: "2 2 96 96" }),
@@ -26,56 +25,14 @@ const FLOWCHART_SYMBOLS = Object.freeze({
   }),
 });
 
-function roundedRectangleRadii(style, geometry) {
-  const source = ruleIsRecord(style) ? style : {};
-  const box = ruleIsRecord(geometry) ? geometry : {};
-  const w = Math.max(1, ruleNumber(box.width, 300));
-  const h = Math.max(1, ruleNumber(box.height, 180));
-  const base = ruleNumber(source.radius, 0);
-  const corner = (key) => Math.max(0, ruleNumber(source[key], base));
-  const tl = corner("radiusTL");
-  const tr = corner("radiusTR");
-  const br = corner("radiusBR");
-  const bl = corner("radiusBL");
-  const limit = (length, sum) => (sum > 0 ? length / sum : Infinity);
-  const scale = Math.min(1, limit(w, tl + tr), limit(w, bl + br), limit(h, tl + bl), limit(h, tr + br));
-  const percent = (radius) => ({ x: (radius * scale * 100) / w, y: (radius * scale * 100) / h });
-  return { tl: percent(tl), tr: percent(tr), br: percent(br), bl: percent(bl) };
-}
-
 function roundedRectangleSubpath(style, geometry) {
-  const { tl, tr, br, bl } = roundedRectangleRadii(style, geometry);
-  const k = BEZIER_CIRCLE_K;
-  const square = [tl, tr, br, bl].every((corner) => corner.x < 0.0001 || corner.y < 0.0001);
-  const node = (x, y, handles = {}) => presentationCore().normalizePathNode({ x, y, ...handles });
-  if (square) return { closed: true, nodes: [node(0, 0), node(100, 0), node(100, 100), node(0, 100)] };
-  return {
-    closed: true,
-    nodes: [
-      node(tl.x, 0, { inX: -k * tl.x }),
-      node(100 - tr.x, 0, { outX: k * tr.x }),
-      node(100, tr.y, { inY: -k * tr.y }),
-      node(100, 100 - br.y, { outY: k * br.y }),
-      node(100 - br.x, 100, { inX: k * br.x }),
-      node(bl.x, 100, { outX: -k * bl.x }),
-      node(0, 100 - bl.y, { inY: k * bl.y }),
-      node(0, tl.y, { outY: -k * tl.y }),
-    ],
-  };
+  const box = ruleIsRecord(geometry) ? geometry : {};
+  return presentationCore().roundedRectangleSubpath(style, box.width, box.height);
 }
 
 function shapePathSubpath(kind, style, geometry) {
   const core = presentationCore();
-  if (kind === "oval") {
-    const h = OVAL_HANDLE;
-    const nodes = [
-      { x: 50, y: 0, inX: -h, inY: 0, outX: h, outY: 0 },
-      { x: 100, y: 50, inX: 0, inY: -h, outX: 0, outY: h },
-      { x: 50, y: 100, inX: h, inY: 0, outX: -h, outY: 0 },
-      { x: 0, y: 50, inX: 0, inY: h, outX: 0, outY: -h },
-    ];
-    return { closed: true, nodes: nodes.map((node) => core.normalizePathNode({ ...node, smooth: true })) };
-  }
+  if (kind === "oval") return core.ovalSubpath();
   if (kind === "heart") {
     return {
       closed: true,
