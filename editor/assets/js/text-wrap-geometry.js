@@ -365,11 +365,30 @@
     return { x: a * p0.x + b * p1.x + c * p2.x + d * p3.x, y: a * p0.y + b * p1.y + c * p2.y + d * p3.y };
   }
 
+  // Two invisible floats at the start of `container`, shaped like the room `profile` leaves on each side;
+  // each goes in front, so the right one ends up first, as the text flow measures it. They carry their own
+  // look, since a measuring copy may sit where the player's style sheet does not reach.
+  function insertExclusions(container, profile) {
+    for (const side of ["left", "right"]) {
+      const shape = cssShape(profile, side);
+      if (!shape) continue;
+      const exclusion = container.ownerDocument.createElement("span");
+      exclusion.className = `runtime-text-wrap-exclusion runtime-text-wrap-${side}`;
+      exclusion.setAttribute("aria-hidden", "true");
+      Object.assign(exclusion.style, {
+        float: side, width: `${shape.width}px`, height: `${profile.innerH}px`, shapeOutside: shape.polygon,
+        opacity: "0", pointerEvents: "none", userSelect: "none",
+      });
+      container.insertBefore(exclusion, container.firstChild);
+    }
+  }
+
   window.TarvoTextWrapGeometry = Object.freeze({
     VERSION: "1.0.0",
     OUTLINE_POINTS,
     computeProfile,
     cssShape,
+    insertExclusions,
     segmentAtY,
     worldContours,
     localContours,

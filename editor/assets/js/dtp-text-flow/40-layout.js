@@ -259,26 +259,13 @@ function applyPlayerBlockMargins(box) {
   if (last && !last.hasAttribute("data-tarvo-paragraph-style")) last.style.marginBottom = "0";
 }
 
-// The two invisible floats the player puts at the start of a wrapping text, left first so the right one
-// ends up in front of it.
+// The two invisible floats the player puts at the start of a wrapping text.
 function insertWrapExclusions(content, entry, documentValue) {
   const geometry = window.TarvoTextWrapGeometry;
   if (!geometry || typeof geometry.computeProfile !== "function") return;
   const frame = { ...entry.object, style: effectiveTextStyle(documentValue, entry.object) };
   const profile = geometry.computeProfile(frame, obstacleList(documentValue, entry), { step: 2 });
-  if (!profile) return;
-  for (const side of ["left", "right"]) {
-    const shape = geometry.cssShape(profile, side);
-    if (!shape) continue;
-    const exclusion = document.createElement("span");
-    exclusion.className = `runtime-text-wrap-exclusion runtime-text-wrap-${side}`;
-    exclusion.setAttribute("aria-hidden", "true");
-    Object.assign(exclusion.style, {
-      float: side, width: `${shape.width}px`, height: `${profile.innerH}px`, shapeOutside: shape.polygon,
-      opacity: "0", pointerEvents: "none", userSelect: "none",
-    });
-    content.insertBefore(exclusion, content.firstChild);
-  }
+  if (profile) geometry.insertExclusions(content, profile);
 }
 
 // Objects drawn from the master look their companions up in both master lists, as the player does.

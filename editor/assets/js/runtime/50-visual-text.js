@@ -117,27 +117,13 @@ function textPathTarget(object, list) {
   return target;
 }
 
-// Two invisible floats at the start of the text (measured with the story's effective style), shaped like the room the wrap profile leaves on each
-// side; each goes in front, so the right one ends up first, as the text flow measures it.
+// The wrap profile's two invisible floats at the start of the text, measured with the story's effective
+// style.
 function insertWrapExclusions(inner, object, list) {
   const geometry = window.TarvoTextWrapGeometry;
   if (!geometry || typeof geometry.computeProfile !== "function") return;
   const profile = geometry.computeProfile(object, Array.isArray(list) ? list : [], { step: 2 });
-  if (!profile) return;
-  for (const side of ["left", "right"]) {
-    const shape = geometry.cssShape(profile, side);
-    if (!shape) continue;
-    const exclusion = document.createElement("span");
-    exclusion.className = `runtime-text-wrap-exclusion runtime-text-wrap-${side}`;
-    exclusion.setAttribute("aria-hidden", "true");
-    Object.assign(exclusion.style, {
-      float: side,
-      width: `${shape.width}px`,
-      height: `${profile.innerH}px`,
-      shapeOutside: shape.polygon,
-    });
-    inner.prepend(exclusion);
-  }
+  if (profile) geometry.insertExclusions(inner, profile);
 }
 
 // A link in a shown text never advances the slide nor takes the player page away; outside addresses
