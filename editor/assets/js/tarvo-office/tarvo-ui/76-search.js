@@ -9,26 +9,7 @@ const SEARCH_OWN_LOWER_CASE = /^(?:az|lt|tr)(?:-|$)/i;
 const lastSearchFold = { text: null, lang: undefined, folded: null };
 
 ui.searchTextRanges = function searchTextRanges(text, query, options = {}) {
-  const settings = options && typeof options === "object" ? options : {};
-  const source = text === null || text === undefined ? "" : String(text);
-  const wanted = query === null || query === undefined ? "" : String(query);
-  if (!wanted || !source) return [];
-  const matchCase = settings.matchCase === true || settings.caseSensitive === true;
-  const wholeWords = settings.wholeWords === true || settings.wholeWord === true;
-  const folded = matchCase ? { text: source, starts: null, ends: null } : lastFoldedText(source, settings.locale);
-  const needle = matchCase ? wanted : foldForSearch(wanted, settings.locale).text;
-  if (!needle) return [];
-  const ranges = [];
-  let position = 0;
-  while (position <= folded.text.length) {
-    const found = folded.text.indexOf(needle, position);
-    if (found < 0) break;
-    const end = found + needle.length;
-    const range = folded.starts ? { start: folded.starts[found], end: end === 0 ? 0 : folded.ends[end - 1] } : { start: found, end };
-    if (!wholeWords || atWordBoundaries(source, range)) ranges.push(range);
-    position = Math.max(end, found + 1);
-  }
-  return ranges;
+  return searchMatcher(query, options)(text);
 };
 
 ui.textMatchesSearch = function textMatchesSearch(text, query, options) {
@@ -78,9 +59,13 @@ ui.createSearchReplaceController = function createSearchReplaceController(option
     const before = known.identity === identity ? known.ranges : new Map();
     const ranges = new Map();
     const found = [];
+    let match = null;
     for (const entry of copies) {
       let inText = ranges.get(entry.text) || before.get(entry.text);
-      if (!inText) inText = ui.searchTextRanges(entry.text, query, settings);
+      if (!inText) {
+        match = match || searchMatcher(query, settings);
+        inText = match(entry.text);
+      }
       ranges.set(entry.text, inText);
       for (const range of inText) found.push({ entry, range });
     }
@@ -143,6 +128,33 @@ ui.createSearchReplaceController = function createSearchReplaceController(option
 };
 
 // ---- helpers
+
+// The ranges of a query in a text, as a function of the text: the query is folded and the language looked
+// up once for all the texts of a document.
+function searchMatcher(query, options) {
+  const settings = options && typeof options === "object" ? options : {};
+  const wanted = query === null || query === undefined ? "" : String(query);
+  const matchCase = settings.matchCase === true || settings.caseSensitive === true;
+  const wholeWords = settings.wholeWords === true || settings.wholeWord === true;
+  const lang = searchLanguage(settings.locale);
+  const needle = !wanted || matchCase ? wanted : foldForSearch(wanted, lang).text;
+  return (text) => {
+    const source = text === null || text === undefined ? "" : String(text);
+    if (!needle || !source) return [];
+    const folded = matchCase ? { text: source, starts: null, ends: null } : lastFoldedText(source, lang);
+    const ranges = [];
+    let position = 0;
+    while (position <= folded.text.length) {
+      const found = folded.text.indexOf(needle, position);
+      if (found < 0) break;
+      const end = found + needle.length;
+      const range = folded.starts ? { start: folded.starts[found], end: end === 0 ? 0 : folded.ends[end - 1] } : { start: found, end };
+      if (!wholeWords || atWordBoundaries(source, range)) ranges.push(range);
+      position = Math.max(end, found + 1);
+    }
+    return ranges;
+  };
+}
 
 // Everything the ranges of a text depend on besides the text: the query, the two options, and the
 // language that case folding follows.
