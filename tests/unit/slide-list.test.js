@@ -152,6 +152,7 @@ test("kept cards show what a full rebuild shows after every kind of change, and 
     ["an object replaced by an equal copy", "project.slides[2].objects[0] = JSON.parse(JSON.stringify(project.slides[2].objects[0]))", []],
     ["an object of the master page", "project.master.objects[0].x += 5", [ids[0], ids[1], ids[2]]],
     ["the master page renamed", "project.master.name = 'B-Master'", [ids[0], ids[1], ids[2]]],
+    ["a slide renamed", "project.slides[1].name = 'Renamed'", [ids[1]]],
     ["typography defaults", "project.settings.typographyDefaults = { ...typographyDefaults(), color: '#123456' }", ids],
     ["slides reordered", "project.slides.unshift(project.slides.splice(2, 1)[0])", [ids[0], ids[1], ids[2]]],
     ["a text frame edited inline", "inlineTextEditId = 'page-number'", [ids[0], ids[1], ids[2]]],

@@ -33,6 +33,11 @@ test("matching: ranges in the text as given", () => {
     ["aİb a", "a", {}, [[0, 1], [4, 5]]],
     ["aİb a", "b", {}, [[2, 3]]],
     ["a😀B", "b", {}, [[3, 4]]],
+    // Each character folds as it does alone: a capital sigma is "σ" at a word's end too, and a Turkish
+    // I with a dot above is a dotless i and the dot.
+    ["ΟΔΟΣ οδος", "οδοσ", {}, [[0, 4]]],
+    ["ΟΔΟΣ", "οδος", {}, []],
+    ["I\u0307x", "ı", { locale: "tr" }, [[0, 1]]],
     // Longer than one call of the folding takes at once.
     [`${"A".repeat(9000)}Sava`, "asava", {}, [[8999, 9004]]],
   ];

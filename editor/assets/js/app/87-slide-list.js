@@ -170,22 +170,34 @@ function syncSlideCard(slide, index, pass) {
   if (slide.id === currentSlideId) classes.push("active");
   if (chosen) classes.push("page-selected");
   if (side !== "single") classes.push(`page-side-${side}`);
+  // Dragging marks the card with classes of its own, which a pass takes off.
   setIfChanged(card, "className", classes.join(" "));
-  setAttributeIfChanged(card, "data-slide-id", slide.id);
-  setAttributeIfChanged(card, "data-page-side", side);
-  setAttributeIfChanged(card, "aria-selected", chosen ? "true" : "false");
-  const protectedDocument = Boolean(project.settings.protection && project.settings.protection.enabled);
-  setIfChanged(card, "draggable", !protectedDocument && !pass.filter && pass.selected.size <= 1);
-  setIfChanged(card, "title", pass.filter ? ruleText("clearPageSearchToReorder", "Clear the slide search to reorder slides.")
-    : ruleText("slideReorderHelp", "Drag slides to change their order."));
-  setIfChanged(parts.number, "textContent", String(index + 1));
-  setIfChanged(parts.label, "textContent", documentText(slide.name));
   const master = assignedMasterPage(slide);
-  setIfChanged(parts.masterLabel, "textContent", master ? documentText(master.name) : ruleText("none", "None"));
-  setIfChanged(parts.masterLabel, "title", `Master: ${parts.masterLabel.textContent}`);
+  const protectedDocument = Boolean(project.settings.protection && project.settings.protection.enabled);
+  const fields = [slide.id, side, chosen, !protectedDocument && !pass.filter && pass.selected.size <= 1, pass.filter
+    ? ruleText("clearPageSearchToReorder", "Clear the slide search to reorder slides.") : ruleText("slideReorderHelp", "Drag slides to change their order."),
+  String(index + 1), documentText(slide.name), master ? documentText(master.name) : ruleText("none", "None")];
+  // Only this pass writes the rest of the card, so what it wrote last tells what the card shows: reading
+  // it back from every card of a large deck cost more than the rest of the pass.
+  if (!sameItems(entry.fields, fields)) writeSlideCardFields(entry, fields);
   syncSlideThumbnail(entry, slide, index, master, pass);
   watchSlideCard(card);
   return card;
+}
+
+function writeSlideCardFields(entry, fields) {
+  const { card, parts } = entry;
+  const [slideId, side, chosen, draggable, title, number, name, masterName] = fields;
+  setAttributeIfChanged(card, "data-slide-id", slideId);
+  setAttributeIfChanged(card, "data-page-side", side);
+  setAttributeIfChanged(card, "aria-selected", chosen ? "true" : "false");
+  setIfChanged(card, "draggable", draggable);
+  setIfChanged(card, "title", title);
+  setIfChanged(parts.number, "textContent", number);
+  setIfChanged(parts.label, "textContent", name);
+  setIfChanged(parts.masterLabel, "textContent", masterName);
+  setIfChanged(parts.masterLabel, "title", `Master: ${masterName}`);
+  entry.fields = fields;
 }
 
 // A card known to be out of sight keeps its old picture until it comes near the list's view, and one
@@ -220,7 +232,7 @@ function createSlideCard() {
   parts.label.className = "slide-label";
   parts.masterLabel.className = "slide-master-label";
   card.append(parts.number, parts.thumb, parts.label, parts.masterLabel);
-  return { card, parts, key: null };
+  return { card, parts, key: null, fields: null };
 }
 
 function slideThumbnail(slide, index, master) {

@@ -152,12 +152,28 @@ function breakTextFlowBefore(object) {
 function dtpFrameCandidates(object) {
   const flow = dtpTextFlow();
   if (!flow || !object) return [];
+  const candidate = dtpFrameCandidateTest(flow, object);
+  return allDtpTextEntries().filter((entry) => candidate(entry.object));
+}
+
+// Whether any frame could follow this one, asked without listing the frames of the whole document.
+function hasDtpFrameCandidate(object) {
+  const flow = dtpTextFlow();
+  if (!flow || !object || !project) return false;
+  const candidate = dtpFrameCandidateTest(flow, object);
+  const master = ruleIsRecord(project.master) ? project.master : {};
+  return [master.objects, ...project.slides.map((slide) => ruleIsRecord(slide) ? slide.objects : null), master.topObjects]
+    .some((objects) => Array.isArray(objects) && objects.some((frame) => ruleIsRecord(frame) && frame.type === "text" && candidate(frame)));
+}
+
+// A text frame another frame's story can flow into: a story of its own, outside this frame's story.
+function dtpFrameCandidateTest(flow, object) {
   const own = new Set(dtpStoryChain(flow, object).map((frame) => frame.id));
-  return allDtpTextEntries().filter(({ object: frame }) => {
+  return (frame) => {
     const content = frame.content || {};
     return frame.id !== object.id && !own.has(frame.id) && !content.prevFrameId && !content.nextFrameId
       && flow.storyRootId(frame) === frame.id && !content.textPathTargetId;
-  });
+  };
 }
 
 // `slideNames`: slide id -> name, made once for a whole list of labels.

@@ -9,12 +9,14 @@ const DTP_PORT_OFFSET_Y = 28;
 const DTP_LABEL_GAP = 6;
 const DTP_LABEL_INSET = 2;
 
+// Ports and labels live on the stage, which is searched for them rather than the whole page: the slide
+// list of a large deck holds thousands of elements.
 function renderDtpFlowPorts() {
-  for (const port of document.querySelectorAll(".dtp-text-flow-overlay-port")) port.remove();
-  const object = dtpFlowSelectedFrame();
-  if (!object || object.locked === true) return;
   const stage = els.canvasStage || document.getElementById("canvasStage");
   if (!stage) return;
+  for (const port of stage.querySelectorAll(".dtp-text-flow-overlay-port")) port.remove();
+  const object = dtpFlowSelectedFrame();
+  if (!object || object.locked === true) return;
   const content = object.content || {};
   const info = dtpTextInfo(object);
   if (!content.nextFrameId) {
@@ -26,8 +28,9 @@ function renderDtpFlowPorts() {
 }
 
 function syncDtpFlowPortsLive(object) {
-  if (!object) return;
-  for (const port of document.querySelectorAll(".dtp-text-flow-overlay-port")) {
+  const stage = els.canvasStage || document.getElementById("canvasStage");
+  if (!object || !stage) return;
+  for (const port of stage.querySelectorAll(".dtp-text-flow-overlay-port")) {
     if (port.dataset.dtpFlowObject !== object.id) continue;
     const point = dtpFlowOverlayPoint(object, port.dataset.dtpFlowKind);
     Object.assign(port.style, { left: `${point.x - DTP_PORT_SIZE / 2}px`, top: `${point.y - DTP_PORT_SIZE / 2}px` });
@@ -102,7 +105,9 @@ function syncDtpFlowLinksLive() {
 }
 
 function clearDtpFlowLinks() {
-  for (const element of document.querySelectorAll(".dtp-text-flow-frame-label, .dtp-text-flow-links-overlay")) element.remove();
+  const canvas = els.canvas || document.getElementById("canvas");
+  if (!canvas) return;
+  for (const element of canvas.querySelectorAll(".dtp-text-flow-frame-label, .dtp-text-flow-links-overlay")) element.remove();
 }
 
 // A label's place in screen pixels around its frame, kept inside the canvas, then written in page units.

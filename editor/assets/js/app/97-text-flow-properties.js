@@ -18,12 +18,11 @@ function dtpTextFlowPropertiesHtml(object) {
     const last = dtpTextInfo(frames[frames.length - 1]);
     if (last && last.overset) rows.push(`<p class="dtp-overset-note">${esc(t("oversetText"))}</p>`);
   }
-  const candidates = dtpFrameCandidates(object);
   // The frames are listed when the list is first opened or reached: a large deck has thousands, and
   // writing them all each time the panel is drawn made every click on a text frame slow.
   rows.push(`<label class="field"><span>${esc(t("linkNextTextFrame"))}</span><select data-dtp-link-target data-dtp-unfilled>`
     + `<option value="">${esc(t("selectTextFrame"))}</option></select></label>`);
-  const buttons = [`<button type="button" data-dtp-link-frame${candidates.length ? "" : " disabled"}><span>${esc(t("linkTextFrame"))}</span></button>`];
+  const buttons = [`<button type="button" data-dtp-link-frame${hasDtpFrameCandidate(object) ? "" : " disabled"}><span>${esc(t("linkTextFrame"))}</span></button>`];
   if (content.nextFrameId) buttons.push(`<button type="button" data-dtp-unlink-next><span>${esc(t("unlinkNextFrame"))}</span></button>`);
   if (content.prevFrameId) buttons.push(`<button type="button" data-dtp-unlink-prev><span>${esc(t("unlinkPreviousFrame"))}</span></button>`);
   rows.push(`<div class="button-row">${buttons.join("")}</div>`);

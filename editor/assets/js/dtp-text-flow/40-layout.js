@@ -49,8 +49,13 @@ function layoutChainIn(documentValue, frames, index) {
   if (!list.length) return slices;
   const root = list[0];
   copySharedStyle(root, list.slice(1));
-  const entriesOfFrames = list.map((frame) => index.get(frame.id) || { object: frame, scope: { kind: "slide", slideId: "" }, objects: [frame] });
-  const key = layoutKey(root, entriesOfFrames, documentValue, index);
+  // Each frame's effective style rides on its entry: every measurement reads it, and looking it up again
+  // indexes every object of the document.
+  const entriesOfFrames = list.map((frame) => ({
+    ...(index.get(frame.id) || { object: frame, scope: { kind: "slide", slideId: "" }, objects: [frame] }),
+    textStyle: effectiveStyleIn(index, frame),
+  }));
+  const key = layoutKey(root, entriesOfFrames, documentValue);
   const cached = layoutCache.get(key);
   if (cached) {
     list.forEach((frame, position) => slices.set(frame.id, { ...cached[position] }));
@@ -78,11 +83,11 @@ function layoutChainIn(documentValue, frames, index) {
 }
 // Everything a cut depends on: the story, each frame's box and effective style, the obstacles a wrapping
 // frame flows around, the typography defaults and whether the page's fonts have all loaded.
-function layoutKey(root, frameEntries, documentValue, index) {
+function layoutKey(root, frameEntries, documentValue) {
   const settings = isRecord(documentValue) && isRecord(documentValue.settings) ? documentValue.settings : {};
   const geometry = window.TarvoTextWrapGeometry;
   const frames = frameEntries.map((entry) => {
-    const style = effectiveStyleIn(index, entry.object);
+    const style = entry.textStyle;
     const obstacles = style.wrapAroundObjects === true && geometry
       ? obstacleList(documentValue, entry).filter((object) => object !== entry.object).map((object) => [
         object.type, object.x, object.y, object.width, object.height, object.rotation, object.visible, object.parentId,
@@ -160,7 +165,7 @@ function estimateFromText(text, start, entry, documentValue) {
   const length = text.length;
   const from = clamp(Math.round(num(start, 0)), 0, length);
   const frame = isRecord(entry) && isRecord(entry.object) ? entry.object : {};
-  const metrics = frameMetrics(frame, documentValue);
+  const metrics = frameMetrics(frame, documentValue, isRecord(entry) ? entry.textStyle : undefined);
   const innerWidth = Math.max(1, metrics.width - metrics.padding.left - metrics.padding.right);
   const innerHeight = Math.max(1, metrics.height - metrics.padding.top - metrics.padding.bottom);
   const columnWidth = Math.max(1, (innerWidth - metrics.gap * (metrics.columns - 1)) / metrics.columns);
@@ -171,8 +176,7 @@ function estimateFromText(text, start, entry, documentValue) {
 }
 
 // The frame's box and effective text style, with the document's typography defaults behind them.
-function frameMetrics(frame, documentValue) {
-  const style = effectiveTextStyle(documentValue, frame);
+function frameMetrics(frame, documentValue, style = effectiveTextStyle(documentValue, frame)) {
   const settings = isRecord(documentValue) && isRecord(documentValue.settings) ? documentValue.settings : {};
   const typography = isRecord(settings.typographyDefaults) ? settings.typographyDefaults : {};
   const pad = (key) => Math.max(0, num(style[key], 0));
@@ -198,7 +202,7 @@ function textOr(value, fallback) {
 
 function measurementElement(entry, documentValue) {
   const frame = entry.object;
-  const metrics = frameMetrics(frame, documentValue);
+  const metrics = frameMetrics(frame, documentValue, entry.textStyle);
   const style = metrics.style;
   const box = document.createElement("div");
   box.setAttribute("aria-hidden", "true");
@@ -263,7 +267,7 @@ function applyPlayerBlockMargins(box) {
 function insertWrapExclusions(content, entry, documentValue) {
   const geometry = window.TarvoTextWrapGeometry;
   if (!geometry || typeof geometry.computeProfile !== "function") return;
-  const frame = { ...entry.object, style: effectiveTextStyle(documentValue, entry.object) };
+  const frame = { ...entry.object, style: entry.textStyle || effectiveTextStyle(documentValue, entry.object) };
   const profile = geometry.computeProfile(frame, obstacleList(documentValue, entry), { step: 2 });
   if (profile) geometry.insertExclusions(content, profile);
 }

@@ -4,38 +4,12 @@
 
 const SEARCH_WORD_CHARACTER = /[\p{L}\p{N}_]/u;
 const searchLowerCases = new Map();
-// Per language, code unit -> the unit of its lower case, SEARCH_UNIT_UNKNOWN until asked, or
-// SEARCH_UNIT_LONGER when its lower case is not one unit.
-const searchLowerUnits = new Map();
-const SEARCH_UNIT_UNKNOWN = -1;
-const SEARCH_UNIT_LONGER = -2;
-// Where the folded units of a text up to its length are written, and how many go to one String.fromCharCode
-// call (well below what engines take as arguments).
-const searchFoldBuffer = new Uint16Array(1024);
-const SEARCH_FOLD_CHUNK = 8192;
+// The languages whose lower case is not the default one (the dotted and dotless i).
+const SEARCH_OWN_LOWER_CASE = /^(?:az|lt|tr)(?:-|$)/i;
 const lastSearchFold = { text: null, lang: undefined, folded: null };
 
 ui.searchTextRanges = function searchTextRanges(text, query, options = {}) {
-  const settings = options && typeof options === "object" ? options : {};
-  const source = text === null || text === undefined ? "" : String(text);
-  const wanted = query === null || query === undefined ? "" : String(query);
-  if (!wanted || !source) return [];
-  const matchCase = settings.matchCase === true || settings.caseSensitive === true;
-  const wholeWords = settings.wholeWords === true || settings.wholeWord === true;
-  const folded = matchCase ? { text: source, starts: null, ends: null } : lastFoldedText(source, settings.locale);
-  const needle = matchCase ? wanted : foldForSearch(wanted, settings.locale).text;
-  if (!needle) return [];
-  const ranges = [];
-  let position = 0;
-  while (position <= folded.text.length) {
-    const found = folded.text.indexOf(needle, position);
-    if (found < 0) break;
-    const end = found + needle.length;
-    const range = folded.starts ? { start: folded.starts[found], end: end === 0 ? 0 : folded.ends[end - 1] } : { start: found, end };
-    if (!wholeWords || atWordBoundaries(source, range)) ranges.push(range);
-    position = Math.max(end, found + 1);
-  }
-  return ranges;
+  return searchMatcher(query, options)(text);
 };
 
 ui.textMatchesSearch = function textMatchesSearch(text, query, options) {
@@ -85,9 +59,13 @@ ui.createSearchReplaceController = function createSearchReplaceController(option
     const before = known.identity === identity ? known.ranges : new Map();
     const ranges = new Map();
     const found = [];
+    let match = null;
     for (const entry of copies) {
       let inText = ranges.get(entry.text) || before.get(entry.text);
-      if (!inText) inText = ui.searchTextRanges(entry.text, query, settings);
+      if (!inText) {
+        match = match || searchMatcher(query, settings);
+        inText = match(entry.text);
+      }
       ranges.set(entry.text, inText);
       for (const range of inText) found.push({ entry, range });
     }
@@ -151,6 +129,33 @@ ui.createSearchReplaceController = function createSearchReplaceController(option
 
 // ---- helpers
 
+// The ranges of a query in a text, as a function of the text: the query is folded and the language looked
+// up once for all the texts of a document.
+function searchMatcher(query, options) {
+  const settings = options && typeof options === "object" ? options : {};
+  const wanted = query === null || query === undefined ? "" : String(query);
+  const matchCase = settings.matchCase === true || settings.caseSensitive === true;
+  const wholeWords = settings.wholeWords === true || settings.wholeWord === true;
+  const lang = searchLanguage(settings.locale);
+  const needle = !wanted || matchCase ? wanted : foldForSearch(wanted, lang).text;
+  return (text) => {
+    const source = text === null || text === undefined ? "" : String(text);
+    if (!needle || !source) return [];
+    const folded = matchCase ? { text: source, starts: null, ends: null } : lastFoldedText(source, lang);
+    const ranges = [];
+    let position = 0;
+    while (position <= folded.text.length) {
+      const found = folded.text.indexOf(needle, position);
+      if (found < 0) break;
+      const end = found + needle.length;
+      const range = folded.starts ? { start: folded.starts[found], end: end === 0 ? 0 : folded.ends[end - 1] } : { start: found, end };
+      if (!wholeWords || atWordBoundaries(source, range)) ranges.push(range);
+      position = Math.max(end, found + 1);
+    }
+    return ranges;
+  };
+}
+
 // Everything the ranges of a text depend on besides the text: the query, the two options, and the
 // language that case folding follows.
 function rangeIdentity(query, settings) {
@@ -159,46 +164,31 @@ function rangeIdentity(query, settings) {
     settings.wholeWords === true || settings.wholeWord === true, String(lang)]);
 }
 
-// Lower-cases character by character and keeps, for every folded code unit, where its character starts and
-// ends in the text as given: a character whose lower case is longer ("İ") no longer shifts later ranges.
-// While every character and its lower case are one code unit each, positions are the same in both texts
-// and no map is kept (`starts` and `ends` null): the maps cost more than the folding of most texts.
+// Lower-cases each character as it lower-cases alone and keeps, for every folded code unit, where its
+// character starts and ends in the text as given: a character whose lower case is longer ("İ") no longer
+// shifts later ranges. While every character and its lower case are one code unit each, positions are the
+// same in both texts and no map is kept (`starts` and `ends` null): the maps cost more than the folding of
+// most texts.
 function foldForSearch(text, locale) {
   const lang = searchLanguage(locale);
-  return foldUnits(text, lang) || foldCharacters(text, lang);
+  return foldWhole(text, lang) || foldCharacters(text, lang);
+}
+
+// The engine's lower case of the whole text, which the first search of a large document (every character
+// of every text) needs to be quick; null where it differs from the fold character by character in more
+// than the capital sigma. Only the dotted and dotless i of Lithuanian, Turkish and Azeri lower-case by
+// context besides, and they make the text longer or shorter: a text that keeps its length keeps every
+// position. A capital sigma alone is "σ", at a word's end in a text "ς", so the fold puts back "σ".
+function foldWhole(text, lang) {
+  let folded = lowerCaseText(text, lang);
+  if (folded.length !== text.length) return null;
+  if (text.includes("\u03a3")) folded = folded.replace(/\u03c2/g, (final, index) => (text[index] === "\u03a3" ? "\u03c3" : final));
+  return { text: folded, starts: null, ends: null };
 }
 
 // The language a search folds case in: the one asked for, else the page's.
 function searchLanguage(locale) {
   return locale || (kitHasDom() ? document.documentElement.lang || undefined : undefined);
-}
-
-// The fold of a text whose every unit is a character with a one-unit lower case, unit by unit through a
-// table, which the first search of a large document (every character of every text) needs to be quick;
-// null for any other text.
-function foldUnits(text, lang) {
-  const lowerUnits = searchLowerUnitsIn(lang);
-  const folded = text.length > searchFoldBuffer.length ? new Uint16Array(text.length) : searchFoldBuffer;
-  let changed = false;
-  for (let index = 0; index < text.length; index += 1) {
-    const unit = text.charCodeAt(index);
-    if (unit >= 0xd800 && unit <= 0xdfff) return null;
-    let lower = lowerUnits[unit];
-    if (lower === SEARCH_UNIT_UNKNOWN) {
-      const character = lowerCaseCharacter(text[index], lang);
-      lower = character.length === 1 ? character.charCodeAt(0) : SEARCH_UNIT_LONGER;
-      lowerUnits[unit] = lower;
-    }
-    if (lower === SEARCH_UNIT_LONGER) return null;
-    folded[index] = lower;
-    changed = changed || lower !== unit;
-  }
-  if (!changed) return { text, starts: null, ends: null };
-  let result = "";
-  for (let start = 0; start < text.length; start += SEARCH_FOLD_CHUNK) {
-    result += String.fromCharCode.apply(null, folded.subarray(start, Math.min(text.length, start + SEARCH_FOLD_CHUNK)));
-  }
-  return { text: result, starts: null, ends: null };
 }
 
 function foldCharacters(text, lang) {
@@ -210,7 +200,7 @@ function foldCharacters(text, lang) {
   for (const character of text) {
     let lower = lowerCases.get(character);
     if (lower === undefined) {
-      lower = lowerCaseCharacter(character, lang);
+      lower = lowerCaseText(character, lang);
       lowerCases.set(character, lower);
     }
     if (!starts && (lower.length !== 1 || character.length !== 1)) {
@@ -229,11 +219,13 @@ function foldCharacters(text, lang) {
   return { text: folded, starts, ends };
 }
 
-function lowerCaseCharacter(character, lang) {
+// Other languages lower-case as the default does, which the engine does without looking the language up.
+function lowerCaseText(text, lang) {
+  if (!lang || !SEARCH_OWN_LOWER_CASE.test(lang)) return text.toLowerCase();
   try {
-    return character.toLocaleLowerCase(lang);
+    return text.toLocaleLowerCase(lang);
   } catch {
-    return character.toLowerCase();
+    return text.toLowerCase();
   }
 }
 
@@ -245,16 +237,6 @@ function lastFoldedText(text, locale) {
     Object.assign(lastSearchFold, { text, lang, folded: foldForSearch(text, lang) });
   }
   return lastSearchFold.folded;
-}
-
-// Code unit -> the unit of its lower case, per language (see `searchLowerUnits`).
-function searchLowerUnitsIn(lang) {
-  let known = searchLowerUnits.get(lang);
-  if (!known) {
-    known = new Int32Array(0x10000).fill(SEARCH_UNIT_UNKNOWN);
-    searchLowerUnits.set(lang, known);
-  }
-  return known;
 }
 
 // Character -> its lower case, per language: the first search of a large document folds every character
