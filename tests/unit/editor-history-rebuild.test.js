@@ -161,3 +161,27 @@ test("undo keeps the unchanged slides of the open document and rebuilds the chan
   });
   assert.equal(after[3].objects[0].x, before[3].objects[0].x - 5);
 });
+
+test("slides a step wrote anew are recorded again when changed before the pause that traces them, or after it", () => {
+  s.loadProjectData(startingDocument());
+  const project = () => s.get("project");
+  const stored = () => storedDocumentText(s.get("history")[s.get("historyIndex")]);
+  const states = [JSON.stringify(project())];
+  for (const pause of [0, 400]) {
+    // Every slide changes in one step, as Replace All changes them.
+    for (const slide of project().slides) slide.name += "!";
+    assert.equal(s.commitHistory(), true);
+    states.push(JSON.stringify(project()));
+    clock.tick(pause);
+    assert.equal(s.commitHistory(), false, `pause ${pause}: nothing changed since the step`);
+    project().slides[3].objects[0].x += 1;
+    assert.equal(s.commitHistory(), true, `pause ${pause}: a later change is a step`);
+    assertSameText(stored(), JSON.stringify(project()), `pause ${pause}: the step stores the open document`);
+    states.push(JSON.stringify(project()));
+  }
+  for (let index = states.length - 2; index >= 0; index -= 1) {
+    assert.equal(s.undo(), true);
+    assertSameText(JSON.stringify(project()), JSON.stringify(s.historySnapshotDocument(s.get("history")[index])), `undo to ${index}`);
+    assertSameText(stored(), states[index], `entry ${index} holds the document as it was`);
+  }
+});

@@ -8,6 +8,8 @@ const RICH_TEXT_SEGMENT_TAG_RE = /<(\/?)([a-z]+)((?: [a-z][a-z0-9-]*="[^"]*")*)>
 // Elements a parser closes for an open p, and those that hold list items.
 const RICH_TEXT_SEGMENT_BLOCKS = new Set(["p", "div", "ul", "ol", "li"]);
 const RICH_TEXT_SEGMENT_LISTS = new Set(["ul", "ol"]);
+// The characters `escapeRichTextData` writes as references.
+const RICH_TEXT_SEGMENT_ESCAPED_RE = /[&\u00a0<>]/;
 
 // Markup written as the sanitiser writes it, kept among its outputs while the plain-text memo holds it.
 function rememberCleanRichTextMarkup(html) {
@@ -39,6 +41,7 @@ function cleanRichTextSegments(html) {
 
 // A text node's data as the serialiser writes it outside raw-text elements.
 function escapeRichTextData(text) {
+  if (!RICH_TEXT_SEGMENT_ESCAPED_RE.test(text)) return text;
   return text.replace(/&/g, "&amp;").replace(/\u00a0/g, "&nbsp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
 }
 

@@ -77,7 +77,10 @@ function normalizeOwnedObject(source, fallbackZ, context) {
   if (["shape", "path", "flowchart"].includes(type)) normalizeObjectFill(object);
   object.accessibility = normalizeObjectAccessibility(object.accessibility, defaults.language);
   object.animation = normalizeObjectAnimation(object.animation);
-  return object;
+  // Handed on as a fresh object with a fresh style, keys in the same order: the dozens of keys the steps
+  // above add one at a time leave the engine holding both as hash tables, which every serialising and
+  // walking of the document (each history step) then pays for several times over.
+  return { ...object, style: { ...object.style } };
 }
 
 // ---- helpers

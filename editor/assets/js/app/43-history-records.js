@@ -4,26 +4,44 @@
 // matches is unchanged, so its text is reused and a commit costs the walk over the document plus the
 // parts that changed. A part also remembers the head text under which it came out of the normaliser,
 // if it did and has not changed since: undo can then keep it as it is instead of normalising it again.
+// A part written anew is traced in a pause after the step (Replace All writes every slide, and tracing
+// them too cost as much again); until then it is compared by its text, written again.
 
 // Marks in a trace; objects, so no document value can be mistaken for one.
 const HISTORY_TRACE_OBJECT = Object.freeze({ trace: "object" });
 const HISTORY_TRACE_ARRAY = Object.freeze({ trace: "array" });
 const HISTORY_TRACE_END = Object.freeze({ trace: "end" });
 const HISTORY_TRACE_SLIDES = Object.freeze({ trace: "slides" });
+// The trace of a record written anew, until it is taken.
+const HISTORY_TRACE_WAITING = Object.freeze({ trace: "waiting" });
+const HISTORY_TRACE_DELAY_MS = 300;
+const HISTORY_TRACE_SLICE_MS = 8;
 
-// live part (document or slide object) -> { text, trace (null when the part cannot be traced), normalisedHead }
+// live part (document or slide object) -> { text, trace (null when the part cannot be traced,
+// HISTORY_TRACE_WAITING until it is taken), normalisedHead }
 let historyRecords = new WeakMap();
+// live part -> whether it is a document head, for the parts whose records wait for their trace.
+const historyPartsAwaitingTrace = new Map();
+let historyTraceTimer = 0;
 
 // The record of a part, written anew when the part changed since its last one. `normalisedHead`, when
 // given, is the head text under which the part has just come out of the normaliser.
 // `trusted` holds parts whose record was matched a moment ago by the same synchronous step.
 function historyPartRecord(part, isHead, normalisedHead, trusted) {
-  let record = historyRecords.get(part);
-  if (record && trusted && trusted.has(part)) return historyNoteNormalised(record, normalisedHead);
-  if (!record || !record.trace || !historyTraceMatches(part, record.trace, isHead)) {
-    const trace = historyTraceOf(part, isHead);
-    record = { text: historyPartText(part, isHead, trace), trace, normalisedHead: null };
+  const known = historyRecords.get(part);
+  if (known && trusted && trusted.has(part)) return historyNoteNormalised(known, normalisedHead);
+  let record = known;
+  let text = null;
+  if (record && record.trace === HISTORY_TRACE_WAITING) {
+    text = historyTakeTrace(record, part, isHead);
+    if (text !== record.text) record = null;
+  } else if (record && (!record.trace || !historyTraceMatches(part, record.trace, isHead))) {
+    record = null;
+  }
+  if (!record) {
+    record = { text: text === null ? historyPartText(part, isHead, known ? known.text : null) : text, trace: HISTORY_TRACE_WAITING, normalisedHead: null };
     historyRecords.set(part, record);
+    awaitHistoryTrace(part, isHead);
   }
   return historyNoteNormalised(record, normalisedHead);
 }
@@ -72,6 +90,7 @@ function historyAdoptRecord(part, from) {
 
 function clearHistoryRecords() {
   historyRecords = new WeakMap();
+  historyPartsAwaitingTrace.clear();
 }
 
 // ---- helpers
@@ -79,6 +98,35 @@ function clearHistoryRecords() {
 function historyNoteNormalised(record, normalisedHead) {
   if (normalisedHead !== undefined) record.normalisedHead = normalisedHead;
   return record;
+}
+
+// Takes the trace of a part whose record waits for it, when the part is still as its text says;
+// answers the part's text as written now.
+function historyTakeTrace(record, part, isHead) {
+  const text = historyPartText(part, isHead, record.text);
+  if (text === record.text) record.trace = historyTraceOf(part, isHead);
+  return text;
+}
+
+function awaitHistoryTrace(part, isHead) {
+  historyPartsAwaitingTrace.set(part, isHead);
+  if (!historyTraceTimer) historyTraceTimer = setTimeout(traceAwaitingHistoryParts, HISTORY_TRACE_DELAY_MS);
+}
+
+// A slice of time at a time. A part that changed since it was written keeps waiting: the next step that
+// looks at it writes it again.
+function traceAwaitingHistoryParts() {
+  historyTraceTimer = 0;
+  const started = Date.now();
+  for (const [part, isHead] of historyPartsAwaitingTrace) {
+    if (Date.now() - started > HISTORY_TRACE_SLICE_MS) {
+      historyTraceTimer = setTimeout(traceAwaitingHistoryParts, 0);
+      return;
+    }
+    historyPartsAwaitingTrace.delete(part);
+    const record = historyRecords.get(part);
+    if (record && record.trace === HISTORY_TRACE_WAITING) historyTakeTrace(record, part, isHead);
+  }
 }
 
 // Values the serialiser would write differently for equal traces (class instances, `toJSON`) make

@@ -7,6 +7,7 @@
 
 const HISTORY_MEDIA_MIN_LENGTH = 1024;
 const HISTORY_MEDIA_MARK = "#tarvo-history-media:";
+const HISTORY_DATA_ADDRESS_IN_TEXT = "\"data:";
 // token body (the part after the header's comma) -> media string, and media string -> token.
 const historyMediaByToken = new Map();
 const historyTokenByMedia = new Map();
@@ -95,14 +96,19 @@ function historySlideRecord(slide, normalisedHead, trusted) {
 
 // The text of one part: a slide, or the document with an empty slide list. It is written with the
 // media tokens put into the part for the moment (the engine's own serialiser is several times faster
-// than one with a replacer function), then put back. A part whose trace (when it has one) holds no data
-// address is written as it is: looking for addresses in the flat trace costs a fraction of the walk.
-function historyPartText(part, isHead, trace = null) {
+// than one with a replacer function), then put back. A part whose last text (`before`) held no data
+// address is written as it is, and again with tokens only if an address turns up: a string value that
+// starts with one shows in the text as '"data:', and looking for that costs a fraction of the walk.
+function historyPartText(part, isHead, before = null) {
   const swapped = [];
   const slides = isHead ? part.slides : undefined;
   try {
     if (isHead) part.slides = [];
-    if (!trace || historyTraceHoldsDataAddress(trace)) swapInHistoryTokens(part, swapped);
+    if (typeof before === "string" && !before.includes(HISTORY_DATA_ADDRESS_IN_TEXT)) {
+      const text = JSON.stringify(part);
+      if (!text.includes(HISTORY_DATA_ADDRESS_IN_TEXT)) return text;
+    }
+    swapInHistoryTokens(part, swapped);
     return JSON.stringify(part);
   } catch {
     restoreHistoryMedia(swapped);
@@ -112,13 +118,6 @@ function historyPartText(part, isHead, trace = null) {
     restoreHistoryMedia(swapped);
     if (isHead && part.slides !== slides) part.slides = slides;
   }
-}
-
-function historyTraceHoldsDataAddress(trace) {
-  for (const item of trace) {
-    if (typeof item === "string" && item.charCodeAt(0) === 100 && item.startsWith("data:")) return true;
-  }
-  return false;
 }
 
 function historySlideIds(slides) {

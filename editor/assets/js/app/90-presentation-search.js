@@ -156,7 +156,6 @@ function replaceObjectSearchText(object, query, replacement, settings) {
   };
   if (object.type === "text") {
     if (typeof content.html === "string" && content.html) {
-      if (!textMayHoldMatch(richTextPlainText(content.html), query, settings)) return { count: 0 };
       const result = replaceTextInHtml(content.html, query, replacement, settings);
       if (result.changed) Object.assign(content, { html: result.html, text: result.text });
       count = result.count;
@@ -183,9 +182,13 @@ function replaceObjectSearchText(object, query, replacement, settings) {
 }
 
 // Replaces every match inside each text node on its own: formatting stays where it was, and a match
-// that crosses two differently formatted runs is left alone.
+// that crosses two differently formatted runs is left alone. A fragment whose text holds no match is
+// not parsed at all.
 function replaceTextInHtml(html, find, replacement, options) {
-  return replaceTextInCleanMarkup(html, find, replacement, options) || replaceTextInParsedHtml(html, find, replacement, options);
+  const clean = replaceTextInCleanMarkup(html, find, replacement, options);
+  if (clean) return clean;
+  if (!textMayHoldMatch(richTextPlainText(html), find, options)) return { html, changed: false, count: 0 };
+  return replaceTextInParsedHtml(html, find, replacement, options);
 }
 
 // The same on the markup itself, for a fragment whose markup parses as written (see
