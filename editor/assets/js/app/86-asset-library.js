@@ -167,7 +167,6 @@ function distinctAssetId(assets, id, dataUrl) {
   return candidate;
 }
 
-// Every media data address inside an object's content, named by its file-name sibling.
 // Every medium the objects' content shows (not inside text HTML): {object, value, siblingName (the name
 // stored beside it)}.
 function objectMedia(objects) {

@@ -160,10 +160,7 @@ function dtpFrameCandidates(object) {
 function hasDtpFrameCandidate(object) {
   const flow = dtpTextFlow();
   if (!flow || !object || !project) return false;
-  const candidate = dtpFrameCandidateTest(flow, object);
-  const master = ruleIsRecord(project.master) ? project.master : {};
-  return [master.objects, ...project.slides.map((slide) => ruleIsRecord(slide) ? slide.objects : null), master.topObjects]
-    .some((objects) => Array.isArray(objects) && objects.some((frame) => ruleIsRecord(frame) && frame.type === "text" && candidate(frame)));
+  return someDocumentTextFrame(dtpFrameCandidateTest(flow, object));
 }
 
 // A text frame another frame's story can flow into: a story of its own, outside this frame's story.
@@ -232,10 +229,14 @@ function linkedStorySlices(flow) {
 }
 
 function documentLinksTextFrames() {
+  return someDocumentTextFrame((frame) => ruleIsRecord(frame.content) && Boolean(frame.content.prevFrameId || frame.content.nextFrameId));
+}
+
+// Whether a text frame of the master or a slide passes `test`, looked for without indexing the document.
+function someDocumentTextFrame(test) {
   const master = ruleIsRecord(project.master) ? project.master : {};
-  const layers = [master.objects, master.topObjects, ...project.slides.map((slide) => ruleIsRecord(slide) ? slide.objects : null)];
-  return layers.some((objects) => Array.isArray(objects) && objects.some((object) => ruleIsRecord(object) && object.type === "text"
-    && ruleIsRecord(object.content) && Boolean(object.content.prevFrameId || object.content.nextFrameId)));
+  const layers = [master.objects, master.topObjects, ...project.slides.map((slide) => (ruleIsRecord(slide) ? slide.objects : null))];
+  return layers.some((objects) => Array.isArray(objects) && objects.some((object) => ruleIsRecord(object) && object.type === "text" && test(object)));
 }
 
 function singleFrameStory(object) {

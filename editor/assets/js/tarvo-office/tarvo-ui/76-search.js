@@ -159,18 +159,14 @@ function searchMatcher(query, options) {
 // Everything the ranges of a text depend on besides the text: the query, the two options, and the
 // language that case folding follows.
 function rangeIdentity(query, settings) {
-  const lang = settings.locale || (kitHasDom() ? document.documentElement.lang || "" : "");
+  const lang = searchLanguage(settings.locale) || "";
   return JSON.stringify([String(query ?? ""), settings.matchCase === true || settings.caseSensitive === true,
     settings.wholeWords === true || settings.wholeWord === true, String(lang)]);
 }
 
-// Lower-cases each character as it lower-cases alone and keeps, for every folded code unit, where its
-// character starts and ends in the text as given: a character whose lower case is longer ("İ") no longer
-// shifts later ranges. While every character and its lower case are one code unit each, positions are the
-// same in both texts and no map is kept (`starts` and `ends` null): the maps cost more than the folding of
-// most texts.
-function foldForSearch(text, locale) {
-  const lang = searchLanguage(locale);
+// {text, starts, ends}: the text lower-cased as each character lower-cases alone, in the language the
+// search resolved, with maps back to the text as given where positions differ (see `foldCharacters`).
+function foldForSearch(text, lang) {
   return foldWhole(text, lang) || foldCharacters(text, lang);
 }
 
@@ -191,6 +187,11 @@ function searchLanguage(locale) {
   return locale || (kitHasDom() ? document.documentElement.lang || undefined : undefined);
 }
 
+// Lower-cases each character as it lower-cases alone and keeps, for every folded code unit, where its
+// character starts and ends in the text as given: a character whose lower case is longer ("İ") no longer
+// shifts later ranges. While every character and its lower case are one code unit each, positions are the
+// same in both texts and no map is kept (`starts` and `ends` null): the maps cost more than the folding of
+// most texts.
 function foldCharacters(text, lang) {
   const lowerCases = searchLowerCasesIn(lang);
   let folded = "";
@@ -231,8 +232,7 @@ function lowerCaseText(text, lang) {
 
 // The fold of a text, kept for the next search of the very same text: Replace All looks at a frame's text
 // whole, then at each of its runs, which for a frame of one run is the same text again.
-function lastFoldedText(text, locale) {
-  const lang = searchLanguage(locale);
+function lastFoldedText(text, lang) {
   if (lastSearchFold.text !== text || lastSearchFold.lang !== lang) {
     Object.assign(lastSearchFold, { text, lang, folded: foldForSearch(text, lang) });
   }
