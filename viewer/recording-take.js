@@ -355,8 +355,10 @@
       const meta = take.finalMeta;
       if (!meta || elements.recordDoneButton.disabled) return;
       elements.recordDoneButton.disabled = true;
-      page.playback.stop();
       const pauseCount = take.events.filter((event) => event.type === "paused").length;
+      // The take is kept before its preview stops: stopping a preview that has only just started can hang
+      // WebKitGTK's media pipeline (a GStreamer state change waits forever on the page's thread), and
+      // keeping the take closes this window anyway.
       try {
         await desktop().commitRecording({
           mode: "camera-overlay",
@@ -369,11 +371,13 @@
           summary: { startedAt: take.startIso, completedAt: new Date().toISOString(), durationMs: meta.durationMs,
             timeline: take.timeline, events: take.events, pauseCount },
         });
-        releaseMedia();
       } catch (error) {
         elements.recordDoneButton.disabled = false;
         window.alert(messageOf(error, translate("recordingNotSaved", "The recording could not be saved.")));
+        return;
       }
+      page.playback.stop();
+      releaseMedia();
     }
 
     // ---- media and clock
