@@ -1,8 +1,10 @@
 #!/usr/bin/env node
 // Find and replace in the presentation over 200 slides of ten text frames, each holding the word once:
 // the first step (which gathers the entries), each further Find Next (the hit shown on its slide), and
-// Replace All, beside the same on one slide of ten frames, with the number of text frames searched and of
-// the hits replaced, in Chromium (served editor page) and in the host (WebKitGTK). Needs make build.
+// Replace All (the first, and the median of further ones that swap the two words back and forth, a
+// moment apart as a person's steps are), beside the same on one slide of ten frames, with the number of
+// text frames searched and of the hits replaced, in Chromium (served editor page) and in the host
+// (WebKitGTK). Needs make build.
 "use strict";
 
 require("./support/display").runWithDisplay(__filename);
@@ -13,6 +15,8 @@ const { recordMsRow, median } = require("./support/summary");
 const LARGE = { title: "Search 200", slides: 200, texts: 10 };
 const SMALL = { title: "Search 1", slides: 1, texts: 10 };
 const STEPS = 20;
+const REPLACE_STEPS = 7;
+const REPLACE_PAUSE_MS = 500;
 
 // Runs in the page through the search dialog's own controls.
 const measure = `
@@ -31,10 +35,18 @@ const measure = `
     steps.push(performance.now() - started);
     await frame();
   }
-  started = performance.now();
-  const summary = search.replaceAll("Sava", "Drava");
-  const replaceAll = performance.now() - started;
-  return { first, steps, replaceAll, replaced: summary.changed, frames: document.querySelectorAll("#canvas .canvas-object").length };`;
+  const replaceSteps = [];
+  let replaced = 0;
+  for (let step = 0; step < ${REPLACE_STEPS}; step += 1) {
+    const [from, to] = step % 2 ? ["Drava", "Sava"] : ["Sava", "Drava"];
+    started = performance.now();
+    const summary = search.replaceAll(from, to);
+    replaceSteps.push(performance.now() - started);
+    if (step === 0) replaced = summary.changed;
+    else if (summary.changed !== replaced) throw new Error("a Replace All changed " + summary.changed + " texts, the first " + replaced);
+    await new Promise((resolve) => setTimeout(resolve, ${REPLACE_PAUSE_MS}));
+  }
+  return { first, steps, replaceAll: replaceSteps[0], replaceSteps: replaceSteps.slice(1), replaced };`;
 
 async function main() {
   const results = await eachDeckInBothEngines([LARGE, SMALL], (opened) => opened.evaluate(measure));
@@ -44,7 +56,8 @@ async function main() {
     const limit = engine === "Chromium" ? 50 : null;
     recordMsRow({ measure: `${engine}: Find Next (${entries})`, value: median(large.steps), anchorName: "one slide", anchor: median(small.steps), limit });
     recordMsRow({ measure: `${engine}: first find (${entries})`, value: large.first, anchorName: "one slide", anchor: small.first, limit });
-    recordMsRow({ measure: `${engine}: Replace All (${entries})`, value: large.replaceAll, anchorName: "one slide", anchor: small.replaceAll, limit });
+    recordMsRow({ measure: `${engine}: first Replace All (${entries})`, value: large.replaceAll, anchorName: "one slide", anchor: small.replaceAll, limit });
+    recordMsRow({ measure: `${engine}: Replace All (${entries})`, value: median(large.replaceSteps), anchorName: "one slide", anchor: median(small.replaceSteps), limit });
   }
 }
 

@@ -35,6 +35,7 @@ function random(seed) {
   };
 }
 
+const LONG_DATA_ADDRESS = /"data:[^"]{1024}/;
 const picture = (seed) => `data:image/png;base64,${String(seed).repeat(1200)}`;
 
 function startingDocument() {
@@ -123,7 +124,9 @@ function runSequence(seed, steps) {
       if (pick() < 0.85) {
         s.commitHistory(undefined, pick() < 0.3 ? { coalesceKey: "typing" } : {});
         const history = s.get("history");
-        assertSameText(storedDocumentText(history[s.get("historyIndex")]), JSON.stringify(s.get("project")), `${where}: the commit stores the open document`);
+        const snapshot = history[s.get("historyIndex")];
+        assertSameText(storedDocumentText(snapshot), JSON.stringify(s.get("project")), `${where}: the commit stores the open document`);
+        assert.ok(![snapshot.head, ...snapshot.slides].some((text) => LONG_DATA_ADDRESS.test(text)), `${where}: every media is kept by its token`);
       }
     } else if (roll < 0.6) {
       clock.tick(pick() < 0.5 ? 400 : 50);

@@ -17,8 +17,8 @@ const HISTORY_TRACE_WAITING = Object.freeze({ trace: "waiting" });
 const HISTORY_TRACE_DELAY_MS = 300;
 const HISTORY_TRACE_SLICE_MS = 8;
 
-// live part (document or slide object) -> { text, trace (null when the part cannot be traced,
-// HISTORY_TRACE_WAITING until it is taken), normalisedHead }
+// live part (document or slide object) -> { text, plain (the text holds no data address), trace (null
+// when the part cannot be traced, HISTORY_TRACE_WAITING until it is taken), normalisedHead }
 let historyRecords = new WeakMap();
 // live part -> whether it is a document head, for the parts whose records wait for their trace.
 const historyPartsAwaitingTrace = new Map();
@@ -31,15 +31,16 @@ function historyPartRecord(part, isHead, normalisedHead, trusted) {
   const known = historyRecords.get(part);
   if (known && trusted && trusted.has(part)) return historyNoteNormalised(known, normalisedHead);
   let record = known;
-  let text = null;
+  let written = null;
   if (record && record.trace === HISTORY_TRACE_WAITING) {
-    text = historyTakeTrace(record, part, isHead);
-    if (text !== record.text) record = null;
+    written = historyTakeTrace(record, part, isHead);
+    if (written.text !== record.text) record = null;
   } else if (record && (!record.trace || !historyTraceMatches(part, record.trace, isHead))) {
     record = null;
   }
   if (!record) {
-    record = { text: text === null ? historyPartText(part, isHead, known ? known.text : null) : text, trace: HISTORY_TRACE_WAITING, normalisedHead: null };
+    if (!written) written = historyPartText(part, isHead, Boolean(known && known.plain));
+    record = { text: written.text, plain: written.plain, trace: HISTORY_TRACE_WAITING, normalisedHead: null };
     historyRecords.set(part, record);
     awaitHistoryTrace(part, isHead);
   }
@@ -101,11 +102,11 @@ function historyNoteNormalised(record, normalisedHead) {
 }
 
 // Takes the trace of a part whose record waits for it, when the part is still as its text says;
-// answers the part's text as written now.
+// answers the part as written now ({ text, plain }).
 function historyTakeTrace(record, part, isHead) {
-  const text = historyPartText(part, isHead, record.text);
-  if (text === record.text) record.trace = historyTraceOf(part, isHead);
-  return text;
+  const written = historyPartText(part, isHead, record.plain);
+  if (written.text === record.text) record.trace = historyTraceOf(part, isHead);
+  return written;
 }
 
 function awaitHistoryTrace(part, isHead) {

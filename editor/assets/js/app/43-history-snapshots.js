@@ -7,7 +7,6 @@
 
 const HISTORY_MEDIA_MIN_LENGTH = 1024;
 const HISTORY_MEDIA_MARK = "#tarvo-history-media:";
-const HISTORY_DATA_ADDRESS_IN_TEXT = "\"data:";
 // token body (the part after the header's comma) -> media string, and media string -> token.
 const historyMediaByToken = new Map();
 const historyTokenByMedia = new Map();
@@ -94,38 +93,50 @@ function historySlideRecord(slide, normalisedHead, trusted) {
   return historyPartRecord(slide, false, normalisedHead, trusted);
 }
 
-// The text of one part: a slide, or the document with an empty slide list. It is written with the
-// media tokens put into the part for the moment (the engine's own serialiser is several times faster
-// than one with a replacer function), then put back. A part whose last text (`before`) held no data
-// address is written as it is, and again with tokens only if an address turns up: a string value that
-// starts with one shows in the text as '"data:', and looking for that costs a fraction of the walk.
-function historyPartText(part, isHead, before = null) {
+// The text of one part: a slide, or the document with an empty slide list, as { text, plain }, where
+// plain says the text holds no data address. It is written with the media tokens put into the part for
+// the moment (the engine's own serialiser is several times faster than one with a replacer function),
+// then put back. A part whose last text was plain (`wasPlain`) is written as it is, and again with
+// tokens only if an address turns up: a string value that starts with one shows in the text as
+// '"data:', and looking for that costs a fraction of the walk.
+function historyPartText(part, isHead, wasPlain = false) {
   const swapped = [];
   const slides = isHead ? part.slides : undefined;
   try {
     if (isHead) part.slides = [];
-    if (typeof before === "string" && !before.includes(HISTORY_DATA_ADDRESS_IN_TEXT)) {
+    if (wasPlain) {
       const text = JSON.stringify(part);
-      if (!text.includes(HISTORY_DATA_ADDRESS_IN_TEXT)) return text;
+      if (!textHoldsDataAddress(text)) return { text, plain: true };
     }
-    swapInHistoryTokens(part, swapped);
-    return JSON.stringify(part);
+    const sawAddress = swapInHistoryTokens(part, swapped);
+    return { text: JSON.stringify(part), plain: !sawAddress };
   } catch {
     restoreHistoryMedia(swapped);
     // A part that cannot take the tokens (a frozen part) is written through a replacer instead.
-    return JSON.stringify(isHead ? { ...part, slides: [] } : part, historyMediaReplacer);
+    return { text: JSON.stringify(isHead ? { ...part, slides: [] } : part, historyMediaReplacer), plain: false };
   } finally {
     restoreHistoryMedia(swapped);
     if (isHead && part.slides !== slides) part.slides = slides;
   }
 }
 
+// Whether a text holds '"data:'. Looked for from its rarer "d": a quote starts every key and value, and
+// a search led by it stops at each of them.
+function textHoldsDataAddress(text) {
+  for (let at = text.indexOf("data:", 1); at > 0; at = text.indexOf("data:", at + 5)) {
+    if (text.charCodeAt(at - 1) === 34) return true;
+  }
+  return false;
+}
+
 function historySlideIds(slides) {
   return slides.map((slide) => (ruleIsRecord(slide) ? documentText(slide.id) : ""));
 }
 
+// Answers whether the part holds any data address, swapped or too short to be.
 function swapInHistoryTokens(root, swapped) {
   const produced = new Set();
+  let sawAddress = false;
   const stack = [root];
   while (stack.length) {
     const node = stack.pop();
@@ -136,6 +147,7 @@ function swapInHistoryTokens(root, swapped) {
       const value = node[key];
       if (typeof value === "string") {
         if (value.charCodeAt(0) !== 100 || produced.has(value)) continue;
+        if (value.startsWith("data:")) sawAddress = true;
         const token = historyMediaReplacer(key, value);
         if (token === value) continue;
         node[key] = token;
@@ -146,6 +158,7 @@ function swapInHistoryTokens(root, swapped) {
       }
     }
   }
+  return sawAddress;
 }
 
 function restoreHistoryMedia(swapped) {

@@ -200,6 +200,11 @@ function replaceTextInCleanMarkup(html, find, replacement, options) {
   let count = 0;
   const texts = [];
   for (const data of segments.texts) {
+    // The text before the first tag and after the last is mostly empty: no match to look for there.
+    if (!data) {
+      texts.push(data);
+      continue;
+    }
     const result = replaceSearchText(data, find, replacement, options);
     if (result.count && !result.text.replace(RICH_TEXT_ZERO_WIDTH_RE, "")) return null;
     count += result.count;
