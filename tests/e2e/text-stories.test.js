@@ -52,6 +52,21 @@ test("text stories in Chromium", async (t) => {
     assert.deepEqual(await overlays(page), { ports: [["in", false, "Break text flow before this frame"]], labels, lines: 1 });
     await select(page, "solo");
     assert.deepEqual(await overlays(page), { ports: [["out", false, "Add linked text frame"]], labels: [], lines: 0 });
+    // A frame of its own is measured once the page is drawn: made too low for its word, its port then
+    // marks the overset text, and again when it is made high enough.
+    for (const [height, overset] of [["1", true], ["40", false]]) {
+      // The properties tab is not open here; the field takes the value as a change would.
+      await page.evaluate((value) => {
+        const field = document.getElementById("objectHeightInput");
+        field.value = value;
+        field.dispatchEvent(new Event("change", { bubbles: true }));
+      }, height);
+      await page.waitForFunction((wanted) => {
+        const port = document.querySelector(".dtp-text-flow-overlay-port.dtp-text-flow-out");
+        return port && port.classList.contains("overset") === wanted;
+      }, overset);
+      assert.deepEqual((await overlays(page)).ports, [["out", overset, overset ? "Add frame for overset text" : "Add linked text frame"]]);
+    }
     await page.evaluate(() => window.TarvoSlidesEditor.execute("linked-text-frames"));
     await select(page, "two");
     assert.deepEqual(await overlays(page), { ports: [], labels: [], lines: 0 }, "hidden with the option off");

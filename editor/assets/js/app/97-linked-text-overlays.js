@@ -9,6 +9,10 @@ const DTP_PORT_OFFSET_Y = 28;
 const DTP_LABEL_GAP = 6;
 const DTP_LABEL_INSET = 2;
 
+// The selected frame of its own and whether its text was overset when its port last measured it.
+let dtpFlowPortOverset = { id: "", overset: false };
+let dtpFlowPortMeasureTimer = 0;
+
 // Ports and labels live on the stage, which is searched for them rather than the whole page: the slide
 // list of a large deck holds thousands of elements.
 function renderDtpFlowPorts() {
@@ -18,9 +22,8 @@ function renderDtpFlowPorts() {
   const object = dtpFlowSelectedFrame();
   if (!object || object.locked === true) return;
   const content = object.content || {};
-  const info = dtpTextInfo(object);
   if (!content.nextFrameId) {
-    const overset = Boolean(info && info.overset);
+    const overset = dtpFlowPortShowsOverset(object);
     stage.append(dtpFlowPort(object, "out", overset ? t("addFrameForOverset") : t("addLinkedTextFrame"), overset));
   }
   if (content.prevFrameId) stage.append(dtpFlowPort(object, "in", t("breakTextFlow"), false));
@@ -155,6 +158,34 @@ function dtpFlowOverlayPoint(object, kind) {
 }
 
 // ---- helpers
+
+// A frame of its own that the layout does not hold yet is measured once the page is drawn: measuring it
+// in the middle of a redraw lays the whole changed page out, and the browser lays it out again to draw
+// it. Until then its port shows what it showed before; it is drawn again if that changed.
+function dtpFlowPortShowsOverset(object) {
+  if (dtpTextLayoutCache.has(object.id) || !singleFrameStory(object)) {
+    const info = dtpTextInfo(object);
+    return Boolean(info && info.overset);
+  }
+  if (!dtpFlowPortMeasureTimer) {
+    dtpFlowPortMeasureTimer = -1;
+    requestAnimationFrame(() => {
+      dtpFlowPortMeasureTimer = setTimeout(measureDtpFlowPort, 0);
+    });
+  }
+  return dtpFlowPortOverset.id === object.id && dtpFlowPortOverset.overset;
+}
+
+function measureDtpFlowPort() {
+  dtpFlowPortMeasureTimer = 0;
+  const object = dtpFlowSelectedFrame();
+  if (!object || !project) return;
+  const info = dtpTextInfo(object);
+  const overset = Boolean(info && info.overset);
+  const shown = dtpFlowPortOverset.id === object.id && dtpFlowPortOverset.overset;
+  dtpFlowPortOverset = { id: object.id, overset };
+  if (overset !== shown) renderDtpFlowPorts();
+}
 
 // The one selected text frame not on a path, while linked frames are shown.
 function dtpFlowSelectedFrame() {
