@@ -1,7 +1,8 @@
 "use strict";
 // Typing into a story of two linked frames in the real host window (WebKitGTK) with real key presses:
 // the text runs on from the first frame into the second as it is typed, and letters composed with dead
-// keys stay, also one equal to the letter before it at the story's end.
+// keys stay, also one equal to the letter before it at the story's end. A frame of its own whose text
+// does not fit marks its out port once selected.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
@@ -11,6 +12,7 @@ const { execFileSync } = require("node:child_process");
 const { startHost } = require("./support/host");
 const { until, writeProjectThroughHost } = require("./support/editor");
 const { xdotool, doubleClickToEdit } = require("./support/text-editing");
+const { clickAt, centreOf } = require("./support/pointer");
 
 const frame = (id, x, content) => ({
   id, type: "text", name: id, x, y: 60, width: 260, height: 40, rotation: 0, z: 1,
@@ -24,6 +26,7 @@ const deck = {
   slides: [{ id: "s1", name: "First", objects: [
     frame("lead", 60, { html: "<p>Na kraju</p>", nextFrameId: "next" }),
     frame("next", 420, { html: "", prevFrameId: "lead" }),
+    { ...frame("solo", 60, { html: "<p>Ova je rečenica preduga za nizak okvir</p>", storyRootId: "solo" }), y: 400 },
   ] }],
 };
 const storyText = `return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.find((item) => item.id === "lead").content.text;`;
@@ -39,7 +42,7 @@ test("a story of linked frames is typed into in the host window, dead keys inclu
   await host.waitForPage();
   await until(() => host.evaluate(`return Boolean(window.TarvoSlidesEditor)
     && TarvoSlidesEditor.getProjectSnapshot().metadata.title === "Linked typing"
-    && document.querySelectorAll("#canvas .canvas-object").length === 2;`), { what: "the opened deck" });
+    && document.querySelectorAll("#canvas .canvas-object").length === 3;`), { what: "the opened deck" });
 
   await doubleClickToEdit(host, `const view = document.querySelector('#canvas .canvas-object[data-object-id="lead"]');
     const range = document.createRange();
@@ -65,4 +68,12 @@ test("a story of linked frames is typed into in the host window, dead keys inclu
   await until(async () => /kaféé$/.test(await host.evaluate(storyText)), { what: "both composed letters in the story" });
   await until(async () => /kaféé$/.test(await host.evaluate(shownIn("next"))), { what: "the composed letters shown" });
   assert.equal(await host.evaluate(storyText), "Na kraju moje prve rijeci teku dalje kaféé");
+
+  // The frame of its own is measured once the page is drawn after it is selected.
+  xdotool("key", "Escape");
+  await until(() => host.evaluate(`return !document.activeElement.classList.contains("inline-text-editing");`), { what: "the edit ended" });
+  clickAt(await centreOf(host, '#canvas .canvas-object[data-object-id="solo"]'));
+  await until(() => host.evaluate(`const port = document.querySelector(".dtp-text-flow-overlay-port.dtp-text-flow-out");
+    return port && port.dataset.dtpFlowObject === "solo" && port.classList.contains("overset") && port.title === "Add frame for overset text";`),
+  { what: "the out port marking the overset text" });
 });
