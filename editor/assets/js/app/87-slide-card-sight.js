@@ -11,7 +11,6 @@ let slideCardWatchers = null;
 let slideCardsWatched = new WeakSet();
 // Ids of slides whose cards wait to be drawn after the next frame.
 const slideThumbnailsWaiting = new Set();
-let slideThumbnailsWaitScheduled = false;
 
 function watchSlideCard(card) {
   if (typeof IntersectionObserver !== "function") return;
@@ -38,13 +37,7 @@ function watchSlideCard(card) {
 
 function waitToDrawSlideThumbnail(slideId) {
   slideThumbnailsWaiting.add(slideId);
-  if (slideThumbnailsWaitScheduled) return;
-  slideThumbnailsWaitScheduled = true;
-  // A task queued from the next frame runs once that frame is painted.
-  requestAnimationFrame(() => setTimeout(() => {
-    slideThumbnailsWaitScheduled = false;
-    drawSlideThumbnails([...slideThumbnailsWaiting]);
-  }, 0));
+  runAfterNextPaint(drawWaitingSlideThumbnails);
 }
 
 // ---- helpers
@@ -63,6 +56,10 @@ function onSlideCardsReported(changes, outside) {
 }
 
 // Brings the pictures of these slides' cards up to date (those still out of sight wait on).
+function drawWaitingSlideThumbnails() {
+  drawSlideThumbnails([...slideThumbnailsWaiting]);
+}
+
 function drawSlideThumbnails(slideIds) {
   let pass = null;
   for (const slideId of slideIds) {

@@ -11,7 +11,6 @@ const DTP_LABEL_INSET = 2;
 
 // The selected frame of its own and whether its text was overset when its port last measured it.
 let dtpFlowPortOverset = { id: "", overset: false };
-let dtpFlowPortMeasureTimer = 0;
 
 // Ports and labels live on the stage, which is searched for them rather than the whole page: the slide
 // list of a large deck holds thousands of elements.
@@ -159,32 +158,29 @@ function dtpFlowOverlayPoint(object, kind) {
 
 // ---- helpers
 
-// A frame of its own that the layout does not hold yet is measured once the page is drawn: measuring it
-// in the middle of a redraw lays the whole changed page out, and the browser lays it out again to draw
-// it. Until then its port shows what it showed before; it is drawn again if that changed.
+// A frame of its own that the layout does not hold yet is measured once the page is drawn. Until then
+// its port shows what it showed before; it is drawn again if that changed.
 function dtpFlowPortShowsOverset(object) {
   if (dtpTextLayoutCache.has(object.id) || !singleFrameStory(object)) {
     const info = dtpTextInfo(object);
     return Boolean(info && info.overset);
   }
-  if (!dtpFlowPortMeasureTimer) {
-    dtpFlowPortMeasureTimer = -1;
-    requestAnimationFrame(() => {
-      dtpFlowPortMeasureTimer = setTimeout(measureDtpFlowPort, 0);
-    });
-  }
-  return dtpFlowPortOverset.id === object.id && dtpFlowPortOverset.overset;
+  runAfterNextPaint(measureDtpFlowPort);
+  return dtpFlowPortShownOverset(object);
 }
 
 function measureDtpFlowPort() {
-  dtpFlowPortMeasureTimer = 0;
   const object = dtpFlowSelectedFrame();
   if (!object || !project) return;
   const info = dtpTextInfo(object);
   const overset = Boolean(info && info.overset);
-  const shown = dtpFlowPortOverset.id === object.id && dtpFlowPortOverset.overset;
+  const shown = dtpFlowPortShownOverset(object);
   dtpFlowPortOverset = { id: object.id, overset };
   if (overset !== shown) renderDtpFlowPorts();
+}
+
+function dtpFlowPortShownOverset(object) {
+  return dtpFlowPortOverset.id === object.id && dtpFlowPortOverset.overset;
 }
 
 // The one selected text frame not on a path, while linked frames are shown.

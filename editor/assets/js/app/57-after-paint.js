@@ -1,0 +1,17 @@
+// Work that waits for the page to be drawn: measuring or drawing it in the middle of a redraw makes the
+// browser lay out the whole changed page there, and again to paint it.
+
+const tasksAfterPaint = new Set();
+
+// Runs `task` once the next frame is painted, once however many times it was asked for by then.
+function runAfterNextPaint(task) {
+  if (tasksAfterPaint.has(task)) return;
+  tasksAfterPaint.add(task);
+  if (tasksAfterPaint.size > 1) return;
+  // A task queued from the next frame runs once that frame is painted.
+  requestAnimationFrame(() => setTimeout(() => {
+    const tasks = [...tasksAfterPaint];
+    tasksAfterPaint.clear();
+    for (const run of tasks) run();
+  }, 0));
+}
