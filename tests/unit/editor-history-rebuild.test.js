@@ -61,8 +61,11 @@ function startingDocument() {
   return documentData;
 }
 
-// The edits; each changes the open document in place, as the editor's commands do.
+// The edits; each changes the open document in place, as the editor's commands do, with values made
+// in the page (a value of this realm has another Object prototype, and the history writes such a part
+// whole instead of tracing it).
 function edits(pick, counter) {
+  const inPage = (value) => s.window.JSON.parse(JSON.stringify(value));
   const project = () => s.get("project");
   const slide = () => project().slides[Math.floor(pick() * project().slides.length)];
   const object = () => {
@@ -77,10 +80,10 @@ function edits(pick, counter) {
     () => { const target = textObject(); if (target) { target.content.html = `<p>Riječ ${counter()}</p>`; target.content.text = `Riječ ${counter()}`; } },
     () => { const target = textObject(); if (target) target.content.html = `<p data-tarvo-paragraph-style="paragraph-style-1">Stil ${counter()}</p>`; },
     // Values the normaliser repairs on the way back.
-    () => { const target = object(); if (target) { target.opacity = 7; target.rotation = "12"; target.extra = { kept: counter() }; delete target.name; } },
-    () => { const holder = slide(); holder.objects.push({ ...JSON.parse(JSON.stringify(fullObjects()[Math.floor(pick() * 13)])), id: `new-${counter()}` }); },
+    () => { const target = object(); if (target) { target.opacity = 7; target.rotation = "12"; target.extra = inPage({ kept: counter() }); delete target.name; } },
+    () => { const holder = slide(); holder.objects.push(inPage({ ...fullObjects()[Math.floor(pick() * 13)], id: `new-${counter()}` })); },
     () => { const holder = slide(); holder.objects.splice(Math.floor(pick() * holder.objects.length), 1); },
-    () => { project().slides.push({ id: `slide-n${counter()}`, name: `Nova ${counter()}`, objects: [{ ...s.defaultObject("shape"), id: `shape-${counter()}` }] }); },
+    () => { project().slides.push(inPage({ id: `slide-n${counter()}`, name: `Nova ${counter()}`, objects: [{ ...s.defaultObject("shape"), id: `shape-${counter()}` }] })); },
     () => { if (project().slides.length > 2) project().slides.splice(Math.floor(pick() * project().slides.length), 1); },
     () => { const slides = project().slides; slides.push(slides.shift()); },
     () => { slide().name = `Ime ${counter()}`; },
@@ -93,8 +96,10 @@ function edits(pick, counter) {
     () => { const first = textObject(); const second = textObject(); if (first && second) second.content.storyRootId = first.id; },
     () => { for (const entry of project().slides.flatMap((holder) => holder.objects)) if (entry.type === "text") entry.content.storyRootId = entry.id; },
     // An id used twice.
-    () => { const target = object(); if (target) slide().objects.push(JSON.parse(JSON.stringify(target))); },
-    () => { const target = object(); if (target) target.content = { ...target.content, src: picture(counter()) }; },
+    () => { const target = object(); if (target) slide().objects.push(inPage(target)); },
+    () => { const target = object(); if (target) target.content = inPage({ ...target.content, src: picture(counter()) }); },
+    // Replace All: one word in every text of the presentation.
+    () => { for (const entry of project().slides.flatMap((holder) => holder.objects)) if (entry.type === "text") entry.content.html = entry.content.html.replace(/Slajd|Riječ|Stil/, "Sava"); },
   ];
 }
 
@@ -187,4 +192,38 @@ test("slides a step wrote anew are recorded again when changed before the pause 
     assertSameText(JSON.stringify(project()), JSON.stringify(s.historySnapshotDocument(s.get("history")[index])), `undo to ${index}`);
     assertSameText(stored(), states[index], `entry ${index} holds the document as it was`);
   }
+});
+
+test("a slide changed after its trace was taken is written from its last text and its changed parts, exactly", () => {
+  // Values whose written length is easy to count wrongly, made in the page.
+  const slide = s.run(`({
+    id: "slide-awkward", name: "Navodnik \\" kosa \\\\ crta \\n \\u0001 \\ud800 \\ud83d\\ude00 \\u2028 čšž",
+    folder: "C:\\\\Slike\\\\Sava", control: "\\u001f",
+    numbers: [0, -0, -7, 12, 999999999, 1000000000, 1e21, 0.1, -2.5e-7, NaN, Infinity, -Infinity],
+    gone: undefined, skipped: function () {}, list: [undefined, function () {}, null, true, false, [], {}, [[{}]]],
+    objects: [
+      { id: "t", type: "text", content: { html: "<p style=\\"color:red\\">Sava</p>", text: "Sava" } },
+      { id: "p", type: "image", content: { src: "${picture(3)}", alt: "" } },
+      { id: "e", type: "shape", style: {}, content: {} },
+    ],
+  })`);
+  const records = () => s.get("historyRecords").get(slide);
+  s.historyPartRecord(slide, false);
+  clock.tick(400);
+  assert.ok(Array.isArray(records().trace), "every value's place in the text was counted");
+  const edits = [
+    () => { slide.objects[0].content.html = "<p style=\"color:red\">Drava \\ \"</p>"; slide.objects[0].content.text = "Drava"; },
+    () => { slide.objects[1].content.alt = "Slika"; slide.numbers.push(3); },
+    () => { slide.objects[2].style.fill = "#fff"; slide.list[6].added = [1, "\u0000"]; },
+    () => { slide.objects.push(s.run(`({ id: "n", type: "shape" })`)); slide.name = "Kraće"; },
+    () => { slide.objects[1].content.src = picture(7); },
+  ];
+  edits.forEach((edit, index) => {
+    edit();
+    const { text } = s.historyPartRecord(slide, false);
+    assertSameText(text, s.historyPartText(slide, false).text, `edit ${index}`);
+    assert.ok(!LONG_DATA_ADDRESS.test(text), `edit ${index}: the picture stays a token`);
+    clock.tick(400);
+    assert.ok(Array.isArray(records().trace), `edit ${index}: traced again`);
+  });
 });

@@ -2,10 +2,12 @@
 // object, and the parts the thumbnails and the search key their caches on) between commits: the text
 // it was last written as, and a trace of every value and key it held then. A part whose trace still
 // matches is unchanged, so its text is reused and a commit costs the walk over the document plus the
-// parts that changed. A part also remembers the head text under which it came out of the normaliser,
-// if it did and has not changed since: undo can then keep it as it is instead of normalising it again.
-// A part written anew is traced in a pause after the step (Replace All writes every slide, and tracing
-// them too cost as much again); until then it is compared by its text, written again.
+// parts that changed. A part that changed is written from its last text, with only the containers
+// (objects, lists) whose own values changed written anew in their places. A part also remembers the
+// head text under which it came out of the normaliser, if it did and has not changed since: undo can
+// then keep it as it is instead of normalising it again. A part written anew is traced in a pause
+// after the step (Replace All writes every slide, and tracing them too cost as much again); until then
+// it is compared by its text, written again.
 
 // Marks in a trace; objects, so no document value can be mistaken for one.
 const HISTORY_TRACE_OBJECT = Object.freeze({ trace: "object" });
@@ -35,7 +37,14 @@ function historyPartRecord(part, isHead, normalisedHead, trusted) {
   if (record && record.trace === HISTORY_TRACE_WAITING) {
     written = historyTakeTrace(record, part, isHead);
     if (written.text !== record.text) record = null;
-  } else if (record && (!record.trace || !historyTraceMatches(part, record.trace, isHead))) {
+  } else if (record && record.trace) {
+    const repairs = [];
+    historyTraceRepairs(part, record.trace, 0, isHead, repairs);
+    if (repairs.length) {
+      written = repairs[0] === 0 ? null : historyRepairedText(record, repairs);
+      record = null;
+    }
+  } else if (record) {
     record = null;
   }
   if (!record) {
@@ -105,8 +114,25 @@ function historyNoteNormalised(record, normalisedHead) {
 // answers the part as written now ({ text, plain }).
 function historyTakeTrace(record, part, isHead) {
   const written = historyPartText(part, isHead, record.plain);
-  if (written.text === record.text) record.trace = historyTraceOf(part, isHead);
+  if (written.text === record.text) record.trace = historyTraceOf(part, isHead, written.text);
   return written;
+}
+
+// The text of a part whose trace noted the containers that changed: its last text with each of them
+// written anew in its place. Replace All changes a few strings in every slide, and writing the slides
+// whole was most of what it cost.
+function historyRepairedText(record, repairs) {
+  const last = record.text;
+  let text = "";
+  let plain = record.plain;
+  let at = 0;
+  for (let index = 0; index < repairs.length; index += 3) {
+    const written = historyValueText(repairs[index + 2], true);
+    text += last.slice(at, repairs[index]) + written.text;
+    plain = plain && written.plain;
+    at = repairs[index + 1];
+  }
+  return { text: text + last.slice(at), plain };
 }
 
 function awaitHistoryTrace(part, isHead) {
@@ -131,73 +157,144 @@ function traceAwaitingHistoryParts() {
 }
 
 // Values the serialiser would write differently for equal traces (class instances, `toJSON`) make
-// a part untraceable; such a part is written on every commit.
-function historyTraceOf(part, isHead) {
+// a part untraceable; such a part is written on every commit. Each container in a trace is headed by
+// its mark, the position after its end in the trace, and where it stands in the part's text, so a
+// changed part can be written again from its last text and its changed containers. `text` is the part
+// as written now; a trace whose places do not fit it is not kept.
+function historyTraceOf(part, isHead, text) {
   const trace = [];
-  return historyTraceInto(part, trace, isHead) ? trace : null;
+  if (historyTraceInto(part, trace, isHead, 0) !== text.length) return null;
+  return historyTracePlacesFit(trace, text) ? trace : null;
 }
 
-function historyTraceInto(value, trace, skipSlides) {
+// Answers the place in the text after the value, or -1 when it cannot be traced.
+function historyTraceInto(value, trace, skipSlides, at) {
   if (value === null || typeof value !== "object") {
     trace.push(value);
-    return true;
+    return typeof value === "bigint" ? -1 : at + historyPrimitiveLength(value, false);
   }
+  const start = trace.length;
+  let cursor = at + 1;
   if (Array.isArray(value)) {
-    trace.push(HISTORY_TRACE_ARRAY, value.length);
+    trace.push(HISTORY_TRACE_ARRAY, 0, at, 0, value.length);
     for (let index = 0; index < value.length; index += 1) {
-      if (!historyTraceInto(value[index], trace, false)) return false;
+      if (index) cursor += 1;
+      const item = value[index];
+      cursor = item !== null && typeof item === "object" ? historyTraceInto(item, trace, false, cursor)
+        : historyTracePrimitiveItem(item, trace, cursor, true);
+      if (cursor < 0) return -1;
     }
-    trace.push(HISTORY_TRACE_END);
-    return true;
-  }
-  const prototype = Object.getPrototypeOf(value);
-  if (prototype !== Object.prototype && prototype !== null) return false;
-  trace.push(HISTORY_TRACE_OBJECT);
-  for (const key in value) {
-    if (key === "toJSON") return false;
-    trace.push(key);
-    if (skipSlides && key === "slides") trace.push(HISTORY_TRACE_SLIDES);
-    else if (!historyTraceInto(value[key], trace, false)) return false;
+  } else {
+    const prototype = Object.getPrototypeOf(value);
+    if (prototype !== Object.prototype && prototype !== null) return -1;
+    trace.push(HISTORY_TRACE_OBJECT, 0, at, 0);
+    let written = 0;
+    for (const key in value) {
+      if (key === "toJSON") return -1;
+      trace.push(key);
+      const item = value[key];
+      const slides = skipSlides && key === "slides";
+      const omitted = !slides && (item === undefined || typeof item === "function" || typeof item === "symbol");
+      if (!omitted) cursor += (written++ ? 1 : 0) + historyStringLength(key) + 1;
+      if (slides) {
+        trace.push(HISTORY_TRACE_SLIDES);
+        cursor += 2;
+      } else {
+        cursor = item !== null && typeof item === "object" ? historyTraceInto(item, trace, false, cursor)
+          : historyTracePrimitiveItem(item, trace, cursor, false);
+        if (cursor < 0) return -1;
+      }
+    }
   }
   trace.push(HISTORY_TRACE_END);
+  trace[start + 1] = trace.length;
+  trace[start + 3] = cursor + 1;
+  return cursor + 1;
+}
+
+function historyTracePrimitiveItem(item, trace, cursor, inArray) {
+  trace.push(item);
+  return typeof item === "bigint" ? -1 : cursor + historyPrimitiveLength(item, inArray);
+}
+
+// How many characters the serialiser writes for a value that is not a container (media as tokens).
+function historyPrimitiveLength(value, inArray) {
+  if (typeof value === "string") return historyStringLength(historyMediaReplacer(null, value));
+  if (typeof value === "number") return historyNumberLength(value);
+  if (typeof value === "boolean") return value ? 4 : 5;
+  if (value === null) return 4;
+  return inArray ? 4 : 0;
+}
+
+// Counted here, as most numbers are small whole ones and most strings need no escape: writing each
+// value to learn its length made tracing a part cost three times what writing it costs.
+function historyNumberLength(value) {
+  if (!Number.isInteger(value) || Math.abs(value) >= 1e9) return Number.isFinite(value) ? String(value).length : 4;
+  let length = value < 0 ? 2 : 1;
+  for (let rest = Math.abs(value); rest >= 10; rest = Math.floor(rest / 10)) length += 1;
+  return length;
+}
+
+function historyStringLength(text) {
+  for (let index = 0; index < text.length; index += 1) {
+    const code = text.charCodeAt(index);
+    if (code < 32 || code === 34 || code === 92 || (code >= 0xd800 && code <= 0xdfff)) return JSON.stringify(text).length;
+  }
+  return text.length + 2;
+}
+
+// Every container's place must start and end with its brackets in the text: a length worked out
+// wrongly would shift every place after it.
+function historyTracePlacesFit(trace, text) {
+  for (let position = 0; position < trace.length; position += 1) {
+    const mark = trace[position];
+    if (mark !== HISTORY_TRACE_OBJECT && mark !== HISTORY_TRACE_ARRAY) continue;
+    const [open, close] = mark === HISTORY_TRACE_OBJECT ? [123, 125] : [91, 93];
+    if (text.charCodeAt(trace[position + 2]) !== open || text.charCodeAt(trace[position + 3] - 1) !== close) return false;
+  }
   return true;
 }
 
-function historyTraceMatches(part, trace, isHead) {
-  return historyTraceStep(part, trace, 0, isHead) === trace.length;
-}
-
-// Walks a container in the order its trace was written and answers the position after it, or -1 at
-// the first difference in a key, its place, a value or a shape. Strings compare by content, so a
-// re-created equal text still matches. This walk runs over the whole document on every commit.
-function historyTraceStep(value, trace, start, skipSlides) {
-  let position = start;
-  if (Array.isArray(value)) {
-    if (trace[position] !== HISTORY_TRACE_ARRAY || trace[position + 1] !== value.length) return -1;
-    position += 2;
-    for (let index = 0; index < value.length; index += 1) {
-      position = historyTraceValue(value[index], trace, position);
-      if (position < 0) return -1;
+// Walks a part in the order its trace was written and notes, in `repairs` (from, to, value), each
+// container whose own keys, their places, its values or its length differ; the containers inside one
+// noted are not looked at again. Strings compare by content, so a re-created equal text still matches.
+// Answers the position after the container, or -1 when the trace holds no such container there. This
+// walk runs over the whole document on every commit.
+function historyTraceRepairs(value, trace, start, skipSlides, repairs) {
+  const isArray = Array.isArray(value);
+  if (trace[start] !== (isArray ? HISTORY_TRACE_ARRAY : HISTORY_TRACE_OBJECT)) return -1;
+  const noted = repairs.length;
+  let position = start + 4;
+  if (isArray) {
+    if (trace[position] !== value.length) position = -1;
+    else position += 1;
+    for (let index = 0; position >= 0 && index < value.length; index += 1) {
+      position = historyTraceItemRepairs(value[index], trace, position, repairs);
     }
-    return trace[position] === HISTORY_TRACE_END ? position + 1 : -1;
+  } else {
+    const prototype = Object.getPrototypeOf(value);
+    if (prototype !== Object.prototype && prototype !== null) position = -1;
+    for (const key in value) {
+      if (position < 0) break;
+      if (trace[position] !== key) {
+        position = -1;
+        break;
+      }
+      position += 1;
+      position = skipSlides && key === "slides"
+        ? (trace[position] === HISTORY_TRACE_SLIDES ? position + 1 : -1)
+        : historyTraceItemRepairs(value[key], trace, position, repairs);
+    }
   }
-  if (trace[position] !== HISTORY_TRACE_OBJECT) return -1;
-  const prototype = Object.getPrototypeOf(value);
-  if (prototype !== Object.prototype && prototype !== null) return -1;
-  position += 1;
-  for (const key in value) {
-    if (trace[position] !== key) return -1;
-    position += 1;
-    position = skipSlides && key === "slides"
-      ? (trace[position] === HISTORY_TRACE_SLIDES ? position + 1 : -1)
-      : historyTraceValue(value[key], trace, position);
-    if (position < 0) return -1;
+  if (position < 0 || trace[position] !== HISTORY_TRACE_END) {
+    repairs.length = noted;
+    repairs.push(trace[start + 2], trace[start + 3], value);
   }
-  return trace[position] === HISTORY_TRACE_END ? position + 1 : -1;
+  return trace[start + 1];
 }
 
-function historyTraceValue(item, trace, position) {
-  if (item !== null && typeof item === "object") return historyTraceStep(item, trace, position, false);
+function historyTraceItemRepairs(item, trace, position, repairs) {
+  if (item !== null && typeof item === "object") return historyTraceRepairs(item, trace, position, false, repairs);
   const expected = trace[position];
   return item === expected || (item !== item && expected !== expected) ? position + 1 : -1;
 }

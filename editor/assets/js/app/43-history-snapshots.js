@@ -100,23 +100,40 @@ function historySlideRecord(slide, normalisedHead, trusted) {
 // tokens only if an address turns up: a string value that starts with one shows in the text as
 // '"data:', and looking for that costs a fraction of the walk.
 function historyPartText(part, isHead, wasPlain = false) {
-  const swapped = [];
   const slides = isHead ? part.slides : undefined;
+  let written = part;
   try {
-    if (isHead) part.slides = [];
-    if (wasPlain) {
-      const text = JSON.stringify(part);
-      if (!textHoldsDataAddress(text)) return { text, plain: true };
+    if (isHead) {
+      try {
+        part.slides = [];
+      } catch {
+        // A frozen head is written from a copy.
+        written = { ...part, slides: [] };
+      }
     }
-    const sawAddress = swapInHistoryTokens(part, swapped);
-    return { text: JSON.stringify(part), plain: !sawAddress };
+    return historyValueText(written, wasPlain);
+  } finally {
+    if (isHead && part.slides !== slides) part.slides = slides;
+  }
+}
+
+// Any value written with the media tokens put into it for the moment, as { text, plain }; with
+// `tryPlain`, written as it is first, and again only if an address turns up.
+function historyValueText(value, tryPlain) {
+  if (tryPlain) {
+    const text = JSON.stringify(value);
+    if (!textHoldsDataAddress(text)) return { text, plain: true };
+  }
+  const swapped = [];
+  try {
+    const sawAddress = swapInHistoryTokens(value, swapped);
+    return { text: JSON.stringify(value), plain: !sawAddress };
   } catch {
     restoreHistoryMedia(swapped);
-    // A part that cannot take the tokens (a frozen part) is written through a replacer instead.
-    return { text: JSON.stringify(isHead ? { ...part, slides: [] } : part, historyMediaReplacer), plain: false };
+    // A value that cannot take the tokens (a frozen one) is written through a replacer instead.
+    return { text: JSON.stringify(value, historyMediaReplacer), plain: false };
   } finally {
     restoreHistoryMedia(swapped);
-    if (isHead && part.slides !== slides) part.slides = slides;
   }
 }
 
