@@ -214,6 +214,9 @@ test("a slide changed after its trace was taken is written from its last text an
   const edits = [
     () => { slide.objects[0].content.html = "<p style=\"color:red\">Drava \\ \"</p>"; slide.objects[0].content.text = "Drava"; },
     () => { slide.objects[1].content.alt = "Slika"; slide.numbers.push(3); },
+    () => { slide.list[3] = "da"; slide.numbers[11] = 5; },
+    () => { slide.gone = null; },
+    () => { slide.name = 7; slide.numbers[0] = NaN; },
     () => { slide.objects[2].style.fill = "#fff"; slide.list[6].added = [1, "\u0000"]; },
     () => { slide.objects.push(s.run(`({ id: "n", type: "shape" })`)); slide.name = "Kraće"; },
     () => { slide.objects[1].content.src = picture(7); },

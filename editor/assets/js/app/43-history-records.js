@@ -121,18 +121,22 @@ function historyTakeTrace(record, part, isHead) {
 // The text of a part whose trace noted the containers that changed: its last text with each of them
 // written anew in its place. Replace All changes a few strings in every slide, and writing the slides
 // whole was most of what it cost.
+// The pieces are joined into one flat string: a text built by adding them up is a chain the engine
+// copies into one the first time the text is compared or searched, and the caches keyed on slide texts
+// compare them on every pass.
 function historyRepairedText(record, repairs) {
   const last = record.text;
-  let text = "";
+  const pieces = [];
   let plain = record.plain;
   let at = 0;
   for (let index = 0; index < repairs.length; index += 3) {
     const written = historyValueText(repairs[index + 2], true);
-    text += last.slice(at, repairs[index]) + written.text;
+    pieces.push(last.slice(at, repairs[index]), written.text);
     plain = plain && written.plain;
     at = repairs[index + 1];
   }
-  return { text: text + last.slice(at), plain };
+  pieces.push(last.slice(at));
+  return { text: pieces.join(""), plain };
 }
 
 function awaitHistoryTrace(part, isHead) {
