@@ -1,7 +1,8 @@
 "use strict";
 // What the editor keeps between passes on the served editor page in Chromium, checked against real
 // pointer and key input: a slide card keeps its thumbnail until its slide changes and follows a drag
-// and its undo, and Find Next after typing into a frame and after undo finds what is there now.
+// and its undo, the properties tab follows the selection, and Find Next after typing into a frame and
+// after undo finds what is there now.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startBrowser } = require("./support/browser");
@@ -53,6 +54,20 @@ test("kept thumbnails and search entries follow every change in Chromium", async
     const undone = await thumbnails(page);
     assert.equal(undone[0].left, "700px");
     assert.deepEqual(undone.slice(1).map((card) => card.mark), ["1", "2", "3"]);
+  });
+
+  await t.test("the properties tab, which the page never shows, follows a selection the find makes once the frame is drawn", async () => {
+    const view = await page.locator('#canvas .canvas-object[data-object-id="box-0"]').boundingBox();
+    await page.mouse.click(view.x + 20, view.y + 20);
+    await page.waitForFunction(() => document.querySelector('#dynamicObjectProperties [data-prop="content.shapeType"]'));
+    await page.evaluate(() => window.TarvoSlidesEditor.execute("search"));
+    await page.waitForFunction(() => document.activeElement && document.activeElement.id === "presentationFindInput");
+    await page.keyboard.type("Sava 2");
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => document.querySelector("#dynamicObjectProperties .base-text-properties")
+      && !document.querySelector('#dynamicObjectProperties [data-prop="content.shapeType"]'));
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("propertiesTab")).display), "none");
+    await page.click("#presentationFindClose");
   });
 
   await t.test("Find Next after typing into a frame and after undo counts what is there now", async () => {

@@ -23,6 +23,8 @@ function fresh(objects, select) {
     resetHistory();
     setSelection([value.select], value.select);
     renderAll();
+    // The page builds the tab once the frame is drawn.
+    renderObjectProperties();
     if (!window.__inspectorBound) { bindObjectProperties(); window.__inspectorBound = true; }
   })()`, { objects, select });
   app.toasts.length = 0;
@@ -76,11 +78,11 @@ test("groups: an empty group is not shown, the order is fixed, a collapsed group
   effects.dispatchEvent(new win.Event("toggle"));
   assert.deepEqual(JSON.parse(win.localStorage.getItem("tarvoSlides.propertyGroups.v1"))["object.effects"], false);
   win.localStorage.setItem("tarvoSlides.propertyGroups.v1", JSON.stringify({ "object.effects": true, "object.line.v2": false }));
-  run("setSelection(['l'], 'l'); renderAll()");
+  run("setSelection(['l'], 'l'); renderAll(); renderObjectProperties()");
   assert.deepEqual(keys(), ["object.line.v2:false", "object.effects:true", "object.interaction:false", "object.accessibility:false"],
     "a line has no Content or Appearance; stored states win for every object");
   win.localStorage.setItem("tarvoSlides.propertyGroups.v1", "[1,2]");
-  run("renderAll()");
+  run("renderAll(); renderObjectProperties()");
   assert.deepEqual(keys()[0], "object.line.v2:true", "a stored list counts as nothing stored");
 });
 

@@ -19,7 +19,9 @@ function renderAll() {
     typeof renderProjectProperties === "function" ? renderProjectProperties : null,
     renderGuidesList,
     typeof renderSlideProperties === "function" ? renderSlideProperties : null,
-    typeof renderObjectProperties === "function" ? renderObjectProperties : null,
+    // The properties tab is never shown on this page; built once the frame is drawn, it is kept current
+    // without delaying the frame that shows the change (a text frame's tab costs several milliseconds).
+    typeof renderObjectProperties === "function" ? () => runAfterNextPaint(renderObjectProperties) : null,
     typeof renderLayers === "function" ? renderLayers : null,
     typeof renderAssets === "function" ? renderAssets : null,
     typeof renderLayoutState === "function" ? renderLayoutState : null,
