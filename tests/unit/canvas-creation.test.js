@@ -119,6 +119,8 @@ async function withDialog(code, selector) {
 }
 
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+// A new formula opens its editor in the next frame.
+const nextFrame = () => new Promise((resolve) => app.window.requestAnimationFrame(() => setTimeout(resolve, 0)));
 
 test("barcodes are generated in their dialog before an object is made, and editing keeps the box", async () => {
   fresh();
@@ -218,7 +220,7 @@ test("the comment editor stores its text on Apply or Ctrl+Enter, changes nothing
 test("the formula editor previews while typing and Apply stores the trimmed source as one step", async () => {
   fresh();
   await run("createObject('formula')");
-  await settle();
+  await nextFrame();
   const dialog = () => app.window.document.querySelector(".formula-editor-dialog");
   assert.ok(dialog(), "a new formula opens its editor");
   assert.equal(dialog().dataset.objectId, last().id);

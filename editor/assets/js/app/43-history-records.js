@@ -114,29 +114,31 @@ function historyNoteNormalised(record, normalisedHead) {
 // answers the part as written now ({ text, plain }).
 function historyTakeTrace(record, part, isHead) {
   const written = historyPartText(part, isHead, record.plain);
-  if (written.text === record.text) record.trace = historyTraceOf(part, isHead, written.text);
+  if (written.text === record.text) {
+    record.text = written.text;
+    record.trace = historyTraceOf(part, isHead, written.text);
+  }
   return written;
 }
 
 // The text of a part whose trace noted the containers that changed: its last text with each of them
 // written anew in its place. Replace All changes a few strings in every slide, and writing the slides
 // whole was most of what it cost.
-// The pieces are joined into one flat string: a text built by adding them up is a chain the engine
-// copies into one the first time the text is compared or searched, and the caches keyed on slide texts
-// compare them on every pass.
+// The pieces are added up, which the engines keep as a chain of them until the text is read: copying
+// 200 slide texts of 20 000 characters cost up to 25 ms (WebKit), and nothing reads most of them before
+// the pause that traces them, which keeps the text it writes there instead.
 function historyRepairedText(record, repairs) {
   const last = record.text;
-  const pieces = [];
+  let text = "";
   let plain = record.plain;
   let at = 0;
   for (let index = 0; index < repairs.length; index += 3) {
     const written = historyValueText(repairs[index + 2], true);
-    pieces.push(last.slice(at, repairs[index]), written.text);
+    text += last.slice(at, repairs[index]) + written.text;
     plain = plain && written.plain;
     at = repairs[index + 1];
   }
-  pieces.push(last.slice(at));
-  return { text: pieces.join(""), plain };
+  return { text: text + last.slice(at), plain };
 }
 
 function awaitHistoryTrace(part, isHead) {

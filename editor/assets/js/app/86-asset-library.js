@@ -172,22 +172,31 @@ function distinctAssetId(assets, id, dataUrl) {
 function objectMedia(objects) {
   const found = [];
   for (const object of Array.isArray(objects) ? objects : []) {
-    const visit = (value, key, holder) => {
-      if (key === "html") return;
-      if (typeof value === "string") {
-        if (dataUrlKind(value)) found.push({ object, value, siblingName: key === "src" ? holder.fileName : holder[`${key.slice(0, -3)}FileName`] });
-      } else if (Array.isArray(value)) value.forEach((item, index) => visit(item, String(index), value));
-      else if (ruleIsRecord(value)) for (const [childKey, child] of Object.entries(value)) visit(child, childKey, value);
-    };
-    if (ruleIsRecord(object.content)) for (const [key, value] of Object.entries(object.content)) visit(value, key, object.content);
+    if (ruleIsRecord(object.content)) collectContentMedia(object, object.content, found);
   }
   return found;
 }
 
+// Only a string that starts with a "d" of either case can be a data address.
+function collectContentMedia(object, holder, found) {
+  for (const key of Object.keys(holder)) {
+    const value = holder[key];
+    if (key === "html") continue;
+    if (typeof value === "string") {
+      if ((value.charCodeAt(0) | 32) === 100 && dataUrlKind(value)) {
+        found.push({ object, value, siblingName: key === "src" ? holder.fileName : holder[`${key.slice(0, -3)}FileName`] });
+      }
+    } else if (Array.isArray(value) || ruleIsRecord(value)) {
+      collectContentMedia(object, value, found);
+    }
+  }
+}
+
 // The panel is drawn on every pass and a walk over every value of every object is most of it: a slide's
-// media are kept while the slide is unchanged, and a slide whose text names no data address has none.
+// media are kept while the slide is unchanged. A changed slide's objects are walked rather than its text
+// searched, which would copy a text that a step wrote as a chain of pieces.
 function keptSlideMedia(slide) {
-  return keptSlideValue(slideMediaMemo, slide, (text) => (/data:/i.test(text) ? objectMedia(slide.objects) : []));
+  return keptSlideValue(slideMediaMemo, slide, () => objectMedia(slide.objects));
 }
 
 function addObjectMedia(media, where, add) {

@@ -204,9 +204,9 @@ function writeSlideCardFields(entry, fields) {
 // near it but out of view is drawn after the next frame when the pass allows: a step that changes every
 // slide (Replace All, a new theme) then draws at once the few cards a person can see.
 function syncSlideThumbnail(entry, slide, index, master, pass) {
+  if (slideCardsOutOfSight.has(entry.card)) return;
   const key = pageSceneKey(slide, index, master, pass);
   if (sameItems(entry.key, key)) return;
-  if (slideCardsOutOfSight.has(entry.card)) return;
   if (pass.outOfViewWaits && slideCardsOutOfView.has(entry.card)) {
     waitToDrawSlideThumbnail(slide.id);
     return;
