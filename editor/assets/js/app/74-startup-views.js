@@ -22,15 +22,20 @@ function installStartupSeams() {
 function updateRibbonHistoryButtons(flags) {
   const enabled = { "history-undo": flags && flags.undo === true, "history-redo": flags && flags.redo === true };
   for (const [command, on] of Object.entries(enabled)) {
-    for (const button of document.querySelectorAll(`.tarvo-slides-ribbon [data-slides-command="${command}"]`)) button.disabled = !on;
+    for (const button of ribbonCommandButtons(command)) button.disabled = !on;
   }
 }
 
 // Save carries a mark while the document has changes that are not saved.
 function markRibbonSaveButton(dirtyNow) {
-  for (const button of document.querySelectorAll('.tarvo-slides-ribbon [data-slides-command="file-save"]')) {
-    button.classList.toggle("has-unsaved-changes", dirtyNow === true);
-  }
+  for (const button of ribbonCommandButtons("file-save")) button.classList.toggle("has-unsaved-changes", dirtyNow === true);
+}
+
+// Looked for inside the ribbon: a search of the whole page walks every slide card's scene, and these
+// run with every step.
+function ribbonCommandButtons(command) {
+  return [...document.getElementsByClassName("tarvo-slides-ribbon")]
+    .flatMap((ribbon) => [...ribbon.querySelectorAll(`[data-slides-command="${command}"]`)]);
 }
 
 // The host's confirm answers with a promise, the browser's at once; both become a promise of a boolean.

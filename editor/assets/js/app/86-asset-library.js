@@ -97,7 +97,7 @@ function renderAssets() {
   if (!list || !project) return;
   if (!recentAssetsLoading) recentAssetsLoading = loadRecentAssets().then(() => renderAssets(), () => []);
   const scope = activeAssetScope === "recent" ? "recent" : "project";
-  for (const button of document.querySelectorAll("[data-asset-scope]")) {
+  for (const button of document.getElementById("assetsTab")?.querySelectorAll("[data-asset-scope]") ?? []) {
     const on = button.dataset.assetScope === scope;
     button.classList.toggle("active", on);
     button.setAttribute("aria-pressed", String(on));

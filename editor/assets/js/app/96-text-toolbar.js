@@ -20,7 +20,7 @@ let inlineToolbarViewportBound = false;
 
 // Rebuilt after every canvas redraw while a frame is edited; a shape label gets its own smaller bar.
 function renderInlineTextToolbar() {
-  for (const old of document.querySelectorAll(".inline-text-toolbar")) old.remove();
+  for (const old of [...document.getElementsByClassName("inline-text-toolbar")]) old.remove();
   if (!inlineTextEditId) {
     if (shapeTextEditId && typeof renderShapeTextToolbar === "function") renderShapeTextToolbar();
     return null;
