@@ -16,8 +16,12 @@ const HISTORY_TRACE_END = Object.freeze({ trace: "end" });
 const HISTORY_TRACE_SLIDES = Object.freeze({ trace: "slides" });
 // The trace of a record written anew, until it is taken.
 const HISTORY_TRACE_WAITING = Object.freeze({ trace: "waiting" });
-const HISTORY_TRACE_DELAY_MS = 300;
+const HISTORY_TRACE_DELAY_MS = 100;
 const HISTORY_TRACE_SLICE_MS = 8;
+const HISTORY_SHORT_STRING = 32;
+const HISTORY_SHORT_STRINGS_KEPT = 4096;
+// short string -> the length of its JSON text.
+const historyShortStringLengths = new Map();
 
 // live part (document or slide object) -> { text, plain (the text holds no data address), trace (null
 // when the part cannot be traced, HISTORY_TRACE_WAITING until it is taken), normalisedHead }
@@ -233,7 +237,8 @@ function historyPrimitiveLength(value, inArray) {
 }
 
 // Counted here, as most numbers are small whole ones and most strings need no escape: writing each
-// value to learn its length made tracing a part cost three times what writing it costs.
+// value to learn its length made tracing a part cost three times what writing it costs. The keys and
+// the short values repeat in every object, so their lengths are kept.
 function historyNumberLength(value) {
   if (!Number.isInteger(value) || Math.abs(value) >= 1e9) return Number.isFinite(value) ? String(value).length : 4;
   let length = value < 0 ? 2 : 1;
@@ -242,6 +247,18 @@ function historyNumberLength(value) {
 }
 
 function historyStringLength(text) {
+  if (text.length <= HISTORY_SHORT_STRING) {
+    const known = historyShortStringLengths.get(text);
+    if (known !== undefined) return known;
+    const length = historyScannedStringLength(text);
+    if (historyShortStringLengths.size >= HISTORY_SHORT_STRINGS_KEPT) historyShortStringLengths.clear();
+    historyShortStringLengths.set(text, length);
+    return length;
+  }
+  return historyScannedStringLength(text);
+}
+
+function historyScannedStringLength(text) {
   for (let index = 0; index < text.length; index += 1) {
     const code = text.charCodeAt(index);
     if (code < 32 || code === 34 || code === 92 || (code >= 0xd800 && code <= 0xdfff)) return JSON.stringify(text).length;
