@@ -127,10 +127,10 @@ function historyTakeTrace(record, part, isHead) {
 
 // The text of a part whose trace noted the containers that changed: its last text with each of them
 // written anew in its place. Replace All changes a few strings in every slide, and writing the slides
-// whole was most of what it cost.
-// The pieces are added up, which the engines keep as a chain of them until the text is read: copying
-// 200 slide texts of 20 000 characters cost up to 25 ms (WebKit), and nothing reads most of them before
-// the pause that traces them, which keeps the text it writes there instead.
+// whole was most of what it cost. The pieces are added up, which the engines keep as a chain of them
+// until the text is read: copying 200 slide texts of 20 000 characters into strings of their own cost
+// up to 25 ms (WebKit), and nothing reads most of them before the pause that traces them, which keeps
+// the text it writes there instead.
 function historyRepairedText(record, repairs) {
   const last = record.text;
   let text = "";
@@ -179,10 +179,7 @@ function historyTraceOf(part, isHead, text) {
 
 // Answers the place in the text after the value, or -1 when it cannot be traced.
 function historyTraceInto(value, trace, skipSlides, at) {
-  if (value === null || typeof value !== "object") {
-    trace.push(value);
-    return typeof value === "bigint" ? -1 : at + historyPrimitiveLength(value, false);
-  }
+  if (value === null || typeof value !== "object") return historyTracePrimitiveItem(value, trace, at, false);
   const start = trace.length;
   let cursor = at + 1;
   if (Array.isArray(value)) {
