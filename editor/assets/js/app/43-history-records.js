@@ -207,8 +207,7 @@ function historyTraceInto(value, trace, skipSlides, at) {
         trace.push(HISTORY_TRACE_SLIDES);
         cursor += 2;
       } else {
-        cursor = item !== null && typeof item === "object" ? historyTraceInto(item, trace, false, cursor)
-          : historyTracePrimitiveItem(item, trace, cursor, false);
+        cursor = historyTraceInto(item, trace, false, cursor);
         if (cursor < 0) return -1;
       }
     }
@@ -234,8 +233,7 @@ function historyPrimitiveLength(value, inArray) {
 }
 
 // Counted here, as most numbers are small whole ones and most strings need no escape: writing each
-// value to learn its length made tracing a part cost three times what writing it costs. The keys and
-// the short values repeat in every object, so their lengths are kept.
+// value to learn its length made tracing a part cost three times what writing it costs.
 function historyNumberLength(value) {
   if (!Number.isInteger(value) || Math.abs(value) >= 1e9) return Number.isFinite(value) ? String(value).length : 4;
   let length = value < 0 ? 2 : 1;
@@ -243,6 +241,7 @@ function historyNumberLength(value) {
   return length;
 }
 
+// The keys and the short values repeat in every object, so their lengths are kept.
 function historyStringLength(text) {
   if (text.length <= HISTORY_SHORT_STRING) {
     const known = historyShortStringLengths.get(text);
