@@ -94,7 +94,7 @@ test("kept thumbnails and search entries follow every change in Chromium", async
   });
 });
 
-test("after Replace All the cards in view are drawn at once, those near it after the frame, and a card out of sight when it comes into view", async (t) => {
+test("after Replace All the card of the slide being edited is drawn at once, the other cards in and near the view after the frame, and a card out of sight when it comes into view", async (t) => {
   const browser = await startBrowser();
   t.after(() => browser.close());
   const page = await openDeck(browser, keptDeck(40), { objects: 2 });
@@ -110,19 +110,21 @@ test("after Replace All the cards in view are drawn at once, those near it after
     const list = document.getElementById("slidesList").getBoundingClientRect();
     return [...document.querySelectorAll("#slidesList .slide-card")].findIndex((card) => card.getBoundingClientRect().top >= list.bottom);
   });
-  assert.ok(below > 0 && below < 39, `a card just below the view: ${below}`);
+  assert.ok(below > 1 && below < 39, `a card just below the view: ${below}`);
 
   await page.evaluate(() => window.TarvoSlidesEditor.execute("replace"));
   await page.waitForFunction(() => window.TarvoSlidoraSearchTestApi);
   const justAfter = await page.evaluate((index) => {
     window.TarvoSlidoraSearchTestApi.replaceAll("Sava", "Drava");
-    const card = document.querySelectorAll("#slidesList .slide-card")[index];
-    return card.querySelector(".thumbnail-render-object.object-text")?.textContent.trim();
+    const cards = document.querySelectorAll("#slidesList .slide-card");
+    return [0, 1, index].map((slideIndex) => cards[slideIndex].querySelector(".thumbnail-render-object.object-text")?.textContent.trim());
   }, below);
-  assert.equal(await drawnText(0), "Drava 1");
-  assert.equal(justAfter, `Sava ${below + 1}`, "a card just out of view is drawn after the frame");
-  await page.waitForFunction((index) => document.querySelectorAll("#slidesList .slide-card")[index]
-    .querySelector(".thumbnail-render-object.object-text")?.textContent.trim() === `Drava ${index + 1}`, below);
+  assert.deepEqual(justAfter, ["Drava 1", "Sava 2", `Sava ${below + 1}`],
+    "the card of the slide being edited is drawn at once, another in view and one just out of view after the frame");
+  for (const index of [1, below]) {
+    await page.waitForFunction((slideIndex) => document.querySelectorAll("#slidesList .slide-card")[slideIndex]
+      .querySelector(".thumbnail-render-object.object-text")?.textContent.trim() === `Drava ${slideIndex + 1}`, index);
+  }
   assert.equal(await drawnText(39), "Sava 40", "a card far below keeps its picture for now");
 
   await page.evaluate(() => document.querySelectorAll("#slidesList .slide-card")[39].scrollIntoView());

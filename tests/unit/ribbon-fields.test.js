@@ -279,18 +279,17 @@ test("the remembered line height is read at load within 0.6 to 5, and both load 
 });
 
 test("the history and save seams mark the ribbon's buttons as the document changes", () => {
-  const app = loadEditorApp();
+  const app = loadEditorApp({ scripts: ribbonScripts.filter((step) => typeof step === "string") });
   const doc = app.window.document;
-  const ribbon = doc.createElement("div");
-  ribbon.className = "tarvo-slides-ribbon";
-  ribbon.innerHTML = '<button data-slides-command="history-undo"></button><button data-slides-command="history-redo"></button>'
-    + '<button data-slides-command="file-save"></button>';
-  doc.body.append(ribbon);
+  if (!doc.querySelector(".tarvo-slides-ribbon")) app.window.TarvoSlidesRibbon.build();
   app.run("installStartupSeams()");
   app.run("project = createBlankProject(); currentSlideId = project.slides[0].id; resetHistory(); setDirty(false)");
+  // Every tab carries the history buttons: each of them follows.
   const state = () => ["history-undo", "history-redo", "file-save"].map((command) => {
-    const button = ribbon.querySelector(`[data-slides-command="${command}"]`);
-    return command === "file-save" ? button.classList.contains("has-unsaved-changes") : button.disabled;
+    const buttons = [...doc.querySelectorAll(`.tarvo-slides-ribbon [data-slides-command="${command}"]`)];
+    const marks = buttons.map((button) => (command === "file-save" ? button.classList.contains("has-unsaved-changes") : button.disabled));
+    assert.ok(marks.length > 0 && marks.every((mark) => mark === marks[0]), `${command}: ${marks}`);
+    return marks[0];
   });
   assert.deepEqual(state(), [true, true, false]);
   app.execute("page-add");

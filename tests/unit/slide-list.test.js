@@ -96,7 +96,8 @@ test("thumbnails show each page's objects, keep unchanged scenes and survive a f
   assert.equal(view.style.pointerEvents, "none");
   assert.ok(!view.classList.contains("selected") && !view.querySelector(".resize-handle"));
 
-  run("project.slides[1].objects[0].x += 50; commitHistory(); renderAll()");
+  // Cards other than the current slide's are drawn after the frame.
+  run("project.slides[1].objects[0].x += 50; commitHistory(); renderAll(); drawWaitingSlideThumbnails()");
   const after = scenes();
   assert.equal(after[0], before[0], "an unchanged slide keeps its scene");
   assert.equal(after[2], before[2]);
@@ -112,7 +113,7 @@ test("thumbnails show each page's objects, keep unchanged scenes and survive a f
   app.window.console.warn = (...args) => warnings.push(args);
   run(`const broken = defaultObject("shape"); broken.id = "broken";
     Object.defineProperty(broken, "content", { get() { throw new Error("unreadable"); }, enumerable: false });
-    project.slides[2].objects.push(defaultObject("shape"), broken); renderSlides();`);
+    project.slides[2].objects.push(defaultObject("shape"), broken); renderSlides(); drawWaitingSlideThumbnails();`);
   app.window.console.warn = () => {};
   const third = scenes()[2];
   assert.equal(third.querySelectorAll(".thumbnail-render-object").length, 1, "the other object is still drawn");
@@ -141,7 +142,7 @@ test("kept cards show what a full rebuild shows after every kind of change, and 
     project.master.objects.push(number);
     project.slides.forEach((slide, index) => slide.objects.push(Object.assign(defaultObject("shape"), { id: "shape-" + index, x: 100 + index })));
     project.slides[3].masterPageId = "none";
-    loadProjectData(JSON.parse(JSON.stringify(project))); renderAll();`);
+    loadProjectData(JSON.parse(JSON.stringify(project))); renderAll(); drawWaitingSlideThumbnails();`);
   const ids = run("project.slides.map((slide) => slide.id)");
   const sceneOf = (slideId) => doc.querySelector(`#slidesList .slide-card[data-slide-id="${slideId}"] .slide-thumb-scene`);
   // Every change is one history step, as the editor makes it, but for the live ones on the current slide.
@@ -164,7 +165,7 @@ test("kept cards show what a full rebuild shows after every kind of change, and 
   ];
   for (const [what, change, redrawn, step = true] of changes) {
     const before = new Map(ids.map((slideId) => [slideId, sceneOf(slideId)]));
-    run(`${change}; ${step ? "commitHistory();" : ""} renderAll()`);
+    run(`${change}; ${step ? "commitHistory();" : ""} renderAll(); drawWaitingSlideThumbnails()`);
     const cached = cards().map((card) => card.outerHTML);
     assert.deepEqual(cached, rebuiltCards(), `${what}: the cards equal a rebuild`);
     for (const slideId of run("project.slides.map((slide) => slide.id)")) {

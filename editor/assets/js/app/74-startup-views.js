@@ -31,11 +31,11 @@ function markRibbonSaveButton(dirtyNow) {
   for (const button of ribbonCommandButtons("file-save")) button.classList.toggle("has-unsaved-changes", dirtyNow === true);
 }
 
-// Looked for inside the ribbon: a search of the whole page walks every slide card's scene, and these
-// run with every step.
+// The ribbon keeps its controls by command: a search of the page walks every slide card's scene, and
+// these run with every step.
 function ribbonCommandButtons(command) {
-  return [...document.getElementsByClassName("tarvo-slides-ribbon")]
-    .flatMap((ribbon) => [...ribbon.querySelectorAll(`[data-slides-command="${command}"]`)]);
+  const ribbon = window.TarvoSlidesRibbon;
+  return ribbon && typeof ribbon.commandControls === "function" ? ribbon.commandControls(command) : [];
 }
 
 // The host's confirm answers with a promise, the browser's at once; both become a promise of a boolean.

@@ -207,7 +207,9 @@ function syncSlideThumbnail(entry, slide, index, master, pass) {
   if (slideCardsOutOfSight.has(entry.card)) return;
   const key = pageSceneKey(slide, index, master, pass);
   if (sameItems(entry.key, key)) return;
-  if (pass.outOfViewWaits && slideCardsOutOfView.has(entry.card)) {
+  // Besides cards out of view, a card already drawn waits for the frame unless it shows the slide being
+  // edited: a change to many slides at once (Replace All, a master) reaches the canvas a frame sooner.
+  if (pass.outOfViewWaits && (slideCardsOutOfView.has(entry.card) || (entry.key && slide.id !== currentSlideId))) {
     waitToDrawSlideThumbnail(slide.id);
     return;
   }

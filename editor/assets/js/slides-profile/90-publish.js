@@ -3,6 +3,7 @@
 ribbon.mirror = (snapshot) => mirror(snapshot);
 ribbon.state = () => ({ ...ribbonState });
 ribbon.canonicalCommandId = canonicalCommandId;
+ribbon.commandControls = (command) => (ribbonRoot ? commandControls(command) : []);
 window.TarvoSlidesRibbon = Object.freeze(ribbon);
 
 // The ribbon's texts come from the translation catalogue that the editor loads during start-up: on a
