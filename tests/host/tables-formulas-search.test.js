@@ -3,7 +3,7 @@
 // radical over a fraction stands taller than a line of text, a new formula is fitted to its typeset size,
 // a chart fills its box; cells are typed into, merged, split and filled from a tab-separated block on
 // the system clipboard; the table toolbar hides under a dialog; Find steps to a hit on another slide,
-// Replace All replaces every visible hit, and Go To moves to a slide.
+// Replace All replaces every visible hit (the other slide's card follows), and Go To moves to a slide.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
@@ -172,6 +172,8 @@ test("formulas, charts, table cells and find and replace in the host window", as
     const texts = await host.evaluate(`const data = TarvoSlidesEditor.getProjectSnapshot();
       return [data.slides[0].objects.find((item) => item.id === "grid").content.cells[2][2], data.slides[1].objects[0].content.text];`);
     assert.deepEqual(texts, ["plum", "one plum, two plums"]);
+    await until(() => host.evaluate(`const scene = document.querySelector('#slidesList .slide-card[data-slide-id="first"] .slide-thumb-scene');
+      return Boolean(scene && scene.textContent.includes("plum") && !scene.textContent.includes("pear"));`), { what: "the other slide's card drawn after the frame" });
     clickAt(await centreOf("#presentationFindClose"));
 
     await host.evaluate(`return TarvoSlidesEditor.execute("go-to").then(() => true);`);
