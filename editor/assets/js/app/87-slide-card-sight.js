@@ -1,7 +1,7 @@
 // Where each slide card stands to the slide list's view, as two watchers report it: out of sight (beyond
 // the view and one view's height around it), or in sight but out of view. A card not reported on yet
 // counts as in view. Cards that come into sight or view are drawn then, and cards a pass left waiting
-// for being out of view are drawn after the next frame.
+// (out of view, or not showing the slide being edited) are drawn after the next frame.
 
 let slideCardsOutOfSight = new WeakSet();
 let slideCardsOutOfView = new WeakSet();
