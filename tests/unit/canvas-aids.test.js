@@ -144,6 +144,21 @@ test("the quick toolbar offers what suits the object and is sized by its buttons
   assert.equal(run("currentSlide().objects[0].locked"), false);
   assert.equal(run("history.length"), steps + 1);
 
+  // A redraw that changes nothing the toolbar shows keeps it, and its buttons still act.
+  const shown = () => doc.querySelector("#canvas .selection-quick-toolbar");
+  const unlocked = shown();
+  assert.ok(unlocked.querySelector("[title='Lock object']"), "built again for the unlocked object");
+  run("renderCanvas()");
+  assert.equal(shown(), unlocked);
+  run("currentSlide().objects[0].x += 40; renderCanvas()");
+  assert.notEqual(shown(), unlocked, "built again where the moved object is");
+  assert.equal(shown().style.left, `${run("quickToolbarPlacement(objectVisualBounds(currentSlide().objects[0]), 4, true).left")}px`);
+  const moved = shown();
+  run("renderCanvas()");
+  assert.equal(shown(), moved);
+  moved.querySelector("[data-tarvo-object-quick='lock']").click();
+  assert.equal(run("currentSlide().objects[0].locked"), true);
+
   const low = run("quickToolbarPlacement({ left: 600, top: 650, width: 100, height: 60 }, 4, true)");
   assert.equal(low.above, true, "above an object at the page bottom");
   assert.equal(low.top, 650 - 8 - 34 - 40);

@@ -7,6 +7,9 @@ const QUICK_TOOLBAR_BUTTON_PX = 34;
 const QUICK_TOOLBAR_GAP_PX = 8;
 const QUICK_TOOLBAR_EDGE_PX = 4;
 const QUICK_TOOLBAR_ROTATION_CLEARANCE_PX = 40;
+// { key, element }: the toolbar last built and what it was built from. The canvas is drawn from nothing
+// on every step, and building the toolbar and its icons again was a tenth of a step's redraw.
+let keptQuickToolbar = null;
 
 function renderSelectionQuickToolbar() {
   removeSelectionQuickToolbar();
@@ -18,17 +21,25 @@ function renderSelectionQuickToolbar() {
   if (!bounds) return null;
   const actions = quickToolbarActions(object);
   const place = quickToolbarPlacement(bounds, actions.length, quickToolbarRotationHandleOnTop(object));
-  return kit.renderObjectQuickToolbar({
+  const ariaLabel = ruleText("quickObjectTools", "Quick object tools");
+  const key = JSON.stringify([object.id, actions, place, ariaLabel]);
+  if (keptQuickToolbar && keptQuickToolbar.key === key) {
+    canvas.append(keptQuickToolbar.element);
+    return keptQuickToolbar.element;
+  }
+  const element = kit.renderObjectQuickToolbar({
     container: canvas,
     actions,
     left: place.left,
     top: place.top,
     scale: place.scale,
     above: place.above,
-    ariaLabel: ruleText("quickObjectTools", "Quick object tools"),
+    ariaLabel,
     className: "selection-quick-toolbar",
     onAction: (id, button) => runQuickToolbarAction(id, button, object.id),
   });
+  keptQuickToolbar = element ? { key, element } : null;
+  return element;
 }
 
 function removeSelectionQuickToolbar() {
