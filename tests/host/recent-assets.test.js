@@ -47,7 +47,7 @@ test("a remembered 20 MB picture survives a restart while the journal's drafts s
     assert.ok(remembered.length > 20 * 1024 * 1024 * 4 / 3, `the whole picture is kept (${remembered.length} characters)`);
     assert.deepEqual(await first.evaluate(JOURNAL_DRAFT), { status: "ok", stored: true });
   } finally {
-    await first.stop();
+    await first.stop({ storageWritten: true });
   }
 
   // The unsaved picture left a recovery copy; the second start offers it, and the user declines.

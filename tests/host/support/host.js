@@ -24,6 +24,14 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {} } 
     stdio: ["pipe", "pipe", "pipe"],
     detached: true,
   });
+  const groupAlive = () => {
+    try {
+      process.kill(-child.pid, 0);
+      return true;
+    } catch {
+      return false;
+    }
+  };
   const killGroup = () => {
     try {
       process.kill(-child.pid, "SIGKILL");
@@ -100,15 +108,17 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {} } 
         return true;
       }, { timeout, tolerate: () => child.exitCode === null && child.signalCode === null, what: `the page of ${window} to load` });
     },
-    async stop() {
+    // The web view's own processes may still be writing its storage after a clean exit (for a second
+    // or two after a large write); `storageWritten` waits for them to leave too, for a test that starts
+    // another host on the same storage.
+    async stop({ storageWritten = false } = {}) {
       if (child.exitCode === null) child.stdin.end();
       const timer = setTimeout(killGroup, scaled(5000));
       const result = await exited;
       clearTimeout(timer);
-      // The web view's own processes may still be writing its storage after a clean exit; only the
-      // pipes are let go here.
       child.stdout.destroy();
       child.stderr.destroy();
+      if (storageWritten) await until(() => !groupAlive(), { timeout: 30000, what: "the web view's processes to leave" });
       return result;
     },
   };
