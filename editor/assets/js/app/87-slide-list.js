@@ -200,15 +200,14 @@ function writeSlideCardFields(entry, fields) {
   entry.fields = fields;
 }
 
-// A card known to be out of sight keeps its old picture until it comes near the list's view, and one
-// near it but out of view is drawn after the next frame when the pass allows: a step that changes every
-// slide (Replace All, a new theme) then draws at once the few cards a person can see.
+// A card known to be out of sight keeps its old picture until it comes near the list's view. When the
+// pass allows, one near it but out of view, and one already drawn that does not show the slide being
+// edited, are drawn after the next frame: a step that changes every slide (Replace All, a master, a new
+// theme) then reaches the canvas a frame sooner, and the current slide's card at once.
 function syncSlideThumbnail(entry, slide, index, master, pass) {
   if (slideCardsOutOfSight.has(entry.card)) return;
   const key = pageSceneKey(slide, index, master, pass);
   if (sameItems(entry.key, key)) return;
-  // Besides cards out of view, a card already drawn waits for the frame unless it shows the slide being
-  // edited: a change to many slides at once (Replace All, a master) reaches the canvas a frame sooner.
   if (pass.outOfViewWaits && (slideCardsOutOfView.has(entry.card) || (entry.key && slide.id !== currentSlideId))) {
     waitToDrawSlideThumbnail(slide.id);
     return;

@@ -27,7 +27,7 @@ function finishInlineTextEdit(commit = true, rerender = true) {
   if (inlineTextSelectionRefreshFrame) cancelAnimationFrame(inlineTextSelectionRefreshFrame);
   clearInlineTextSavedHighlight();
   resetInlineTextEditState();
-  for (const toolbar of document.querySelectorAll(".inline-text-toolbar")) toolbar.remove();
+  for (const toolbar of inlineTextToolbars()) toolbar.remove();
   if (commit) commitHistory();
   if (rerender) editorSeams.renderAll();
   return true;

@@ -18,9 +18,15 @@ const INLINE_LIST_COMMANDS = Object.freeze(["insertUnorderedList", "insertOrdere
 
 let inlineToolbarViewportBound = false;
 
+// The bars hang from the body itself; looking among its own children leaves out the slide cards' scenes,
+// which a search of the page walks, and the bar is rebuilt after every redraw.
+function inlineTextToolbars() {
+  return [...document.body.children].filter((node) => node.classList.contains("inline-text-toolbar"));
+}
+
 // Rebuilt after every canvas redraw while a frame is edited; a shape label gets its own smaller bar.
 function renderInlineTextToolbar() {
-  for (const old of [...document.getElementsByClassName("inline-text-toolbar")]) old.remove();
+  for (const old of inlineTextToolbars()) old.remove();
   if (!inlineTextEditId) {
     if (shapeTextEditId && typeof renderShapeTextToolbar === "function") renderShapeTextToolbar();
     return null;
