@@ -12,10 +12,7 @@ pages: setup
 	cmake -S . -B build/cmake -G Ninja -Wno-dev >/dev/null
 
 build: pages
-	npx --no-install eslint --no-warn-ignored build/web/editor/assets/js/app.js build/web/editor/assets/js/slides-profile.js build/web/editor/assets/js/tarvo-office/tarvo-ui.js \
-	  build/web/editor/assets/js/tarvo-office/tarvo-charts.js build/web/editor/assets/js/slidora-chart-format-panel.js \
-	  build/web/editor/assets/js/tarvo-office/tarvo-graphics.js \
-	  build/web/editor/assets/js/runtime.js build/web/editor/assets/js/presentation-core.js build/web/editor/assets/js/dtp-text-flow.js build/web/preview/*.js build/web/viewer/*.js
+	npx --no-install eslint --no-warn-ignored build/web/editor build/web/preview build/web/viewer build/web/assets
 	cmake --build build/cmake
 
 run: pages
@@ -30,4 +27,4 @@ bench: build
 
 fuzz: build
 	host/fuzz/run-fuzz.sh 300
-	TARVO_FUZZ_SECONDS=300 node --test tests/unit/archive-fuzz.test.js
+	TARVO_FUZZ_SECONDS=300 node --test tests/unit/archive/archive-fuzz.test.js

@@ -1,11 +1,12 @@
 // Lint of the assembled scripts as served: their source fragments share one function scope, so a
-// name declared in two fragments, used but never declared, or declared and never used fails the
-// build; the window pages' own scripts get the same checks. The editor's app.js is checked for names
-// declared twice only until the editor session that defines and calls its shared names is assembled
-// with it.
+// name declared in two fragments, used but never declared (a `typeof` test included), or declared and
+// never used fails the build; the window pages' own scripts get the same checks. No script may test
+// whether a function it declares itself exists. The editor's app.js is not yet checked for names
+// declared and never used.
 "use strict";
 
 const globals = require("globals");
+const noGuardedOwnCall = require("./scripts/eslint-rules/no-guarded-own-call");
 
 const served = (file) => `build/web/editor/assets/js/${file}`;
 const scriptOptions = {
@@ -14,7 +15,21 @@ const scriptOptions = {
   globals: { ...globals.browser },
 };
 
+const pageScripts = ["build/web/editor/**/*.js", "build/web/preview/**/*.js", "build/web/viewer/**/*.js", "build/web/assets/**/*.js"];
+
 module.exports = [
+  { ignores: ["build/web/editor/assets/vendor/**"] },
+  {
+    files: pageScripts,
+    languageOptions: scriptOptions,
+    plugins: { tarvo: { rules: { "no-guarded-own-call": noGuardedOwnCall } } },
+    rules: { "tarvo/no-guarded-own-call": "error" },
+  },
+  {
+    files: [served("app.js")],
+    languageOptions: scriptOptions,
+    rules: { "no-undef": ["error", { typeof: true }] },
+  },
   {
     files: [served("app.js"), served("slides-profile.js"), served("tarvo-office/tarvo-ui.js"), served("tarvo-office/tarvo-charts.js"),
       served("tarvo-office/tarvo-graphics.js"), served("runtime.js"), served("presentation-core.js"), served("dtp-text-flow.js")],
@@ -26,6 +41,6 @@ module.exports = [
       served("tarvo-office/tarvo-graphics.js"), served("runtime.js"), served("presentation-core.js"), served("dtp-text-flow.js"),
       "build/web/preview/*.js", "build/web/viewer/*.js"],
     languageOptions: scriptOptions,
-    rules: { "no-undef": "error", "no-unused-vars": ["error", { args: "none", caughtErrors: "none" }] },
+    rules: { "no-undef": ["error", { typeof: true }], "no-unused-vars": ["error", { args: "none", caughtErrors: "none" }] },
   },
 ];

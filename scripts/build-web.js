@@ -26,15 +26,18 @@ const assembledScripts = [
   "editor/assets/js/dtp-text-flow",
 ];
 
-// Fragments one assembled script borrows from another's folder, joined in name order with its own: the
-// player cannot load the editor's script but must sanitise formulas exactly as the editor does, and every
-// script that draws shapes draws the graphics kit's outlines.
+// Fragments one assembled script borrows from another's folder, each joined at the place its key takes
+// among the script's own paths: the player cannot load the editor's script but must sanitise formulas
+// exactly as the editor does, and every script that draws shapes draws the graphics kit's outlines.
 const SHAPE_POLYGONS = "editor/assets/js/tarvo-office/tarvo-graphics/05-shape-polygons.js";
 const SHAPE_PATHS = "editor/assets/js/tarvo-office/tarvo-graphics/06-shape-paths.js";
 const borrowedFragments = {
-  "editor/assets/js/runtime": ["editor/assets/js/app/13-mathml-sanitizer.js", SHAPE_POLYGONS],
-  "editor/assets/js/app": [SHAPE_POLYGONS, SHAPE_PATHS],
-  "editor/assets/js/presentation-core": [SHAPE_PATHS],
+  "editor/assets/js/runtime": {
+    "05-shape-polygons.js": SHAPE_POLYGONS,
+    "10-document/13-mathml-sanitizer.js": "editor/assets/js/app/10-rules/13-mathml-sanitizer.js",
+  },
+  "editor/assets/js/app": { "05-shape-polygons.js": SHAPE_POLYGONS, "06-shape-paths.js": SHAPE_PATHS },
+  "editor/assets/js/presentation-core": { "06-shape-paths.js": SHAPE_PATHS },
 };
 
 // Page libraries taken from node_modules: [source, served path, optional wrapper].
@@ -84,17 +87,28 @@ function isAssemblySource(relative) {
   return assembledScripts.some((folder) => relative.startsWith(`${folder}/`));
 }
 
-// The source files of an assembled script in joining order, as paths relative to its folder.
+const FRAGMENT_NAME = /^\d\d-[a-z0-9-]+\.js$/;
+const AREA_FOLDER = /^\d\d-[a-z0-9-]+$/;
+
+// The source files of an assembled script in joining order, as paths relative to its folder: its own
+// "NN-topic.js" files, directly in the folder or in its "NN-area/" folders, joined folder by folder and
+// file by file in name order, with the fragments it borrows at the places their keys take.
 function assemblyParts(folder) {
-  const own = fs.readdirSync(path.join(root, folder)).filter((name) => /^\d\d-[a-z0-9-]+\.js$/.test(name));
-  const borrowed = (borrowedFragments[folder] || []).map((file) => path.relative(folder, file));
-  return own.concat(borrowed).sort((a, b) => path.basename(a).localeCompare(path.basename(b)));
+  const dir = path.join(root, folder);
+  const own = fs.readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
+    if (entry.isDirectory() && AREA_FOLDER.test(entry.name)) {
+      return fs.readdirSync(path.join(dir, entry.name)).filter((name) => FRAGMENT_NAME.test(name)).map((name) => [`${entry.name}/${name}`, `${entry.name}/${name}`]);
+    }
+    return FRAGMENT_NAME.test(entry.name) ? [[entry.name, entry.name]] : [];
+  });
+  const borrowed = Object.entries(borrowedFragments[folder] || {}).map(([key, file]) => [key, path.relative(folder, file)]);
+  return own.concat(borrowed).sort(([a], [b]) => a.localeCompare(b)).map(([, part]) => part);
 }
 
 function assemble(folder) {
   const sourceDir = path.join(root, folder);
   const body = assemblyParts(folder)
-    .map((name) => `// ---- ${path.basename(name)}\n${fs.readFileSync(path.join(sourceDir, name), "utf8").trimEnd()}\n`)
+    .map((part) => `// ---- ${part.replace(/^(\.\.\/)+/, "")}\n${fs.readFileSync(path.join(sourceDir, part), "utf8").trimEnd()}\n`)
     .join("\n");
   return `(function () {\n"use strict";\n\n${body}\n})();\n`;
 }

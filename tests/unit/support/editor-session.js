@@ -4,29 +4,26 @@
 // for the window's timers and a recording fake of the host bridge `tarvoDesktop`.
 "use strict";
 
-const fs = require("node:fs");
-const path = require("node:path");
-const { loadScripts, assembledFragments } = require("./page-loader");
+const { loadScripts, assembledFragments, readFragment } = require("./page-loader");
 
 const APP_FOLDER = "editor/assets/js/app";
-const APP = path.resolve(__dirname, "../../..", APP_FOLDER);
 const SCRIPTS = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js",
   "editor/assets/js/presentation-core.js", "editor/assets/vendor/katex/katex.js"];
 const JOURNAL = "editor/assets/js/tarvo-office/tarvo-authorship-journal.js";
 
-// The fragments 10 to 59 in name order, as the web build joins them; with `withMessages` also the
-// page's messages, fonts and pickers (60 to 69) that the canvas passes write to.
-function sessionFragments(withMessages = false) {
-  const pattern = withMessages ? /^[1-6]\d-[a-z0-9-]+\.js$/ : /^[1-5]\d-[a-z0-9-]+\.js$/;
-  return assembledFragments(APP_FOLDER, (name) => pattern.test(name));
+// The fragments numbered 10 to 59 (the document rules, the model, the session and history, the slides
+// and the canvas's views and passes) in the order the web build joins them; with `withCanvas` every
+// fragment but the start-up, for the canvas and the panels its passes write to.
+function sessionFragments(withCanvas = false) {
+  return assembledFragments(APP_FOLDER, (name) => (withCanvas ? name !== "78-startup.js" : /^[1-5]\d-/.test(name)));
 }
 
-// options: { journal (load the real authorship journal), withMessages, beforeScripts(window), query }.
+// options: { journal (load the real authorship journal), withCanvas, beforeScripts(window), query }.
 // Answers { window, get(name), set(name, value), run(code), ...every function of the scope by name }.
 function loadSession(options = {}) {
   const scripts = options.journal ? [...SCRIPTS, JOURNAL] : SCRIPTS;
   const window = loadScripts(scripts, { beforeScripts: options.beforeScripts, query: options.query ?? "" });
-  const body = sessionFragments(options.withMessages === true).map((name) => fs.readFileSync(path.join(APP, name), "utf8")).join("\n");
+  const body = sessionFragments(options.withCanvas === true).map((part) => readFragment(APP_FOLDER, part)).join("\n");
   const probe = window.eval(`(function () {\n"use strict";\n${body}\nreturn function probe(code, value) { return eval(code); };\n})()`);
   const session = {
     window,

@@ -68,8 +68,7 @@ function loadPage(pagePath, { until, ...options } = {}) {
 // runs it in a jsdom window and returns the named bindings of that shared scope, so tests can reach
 // functions the served script keeps private.
 function loadFragments(folder, fragments, names, options = {}) {
-  const sourceDir = path.resolve(__dirname, "../../..", folder);
-  const body = fragments.map((name) => fs.readFileSync(path.join(sourceDir, name), "utf8")).join("\n");
+  const body = fragments.map((name) => readFragment(folder, name)).join("\n");
   const exported = names.map((name) => `${name}: typeof ${name} === "undefined" ? undefined : ${name}`).join(", ");
   const window = loadScripts(options.scripts ?? [], options);
   const script = `(function () {\n"use strict";\n${body}\nreturn { ${exported} };\n})()`;
@@ -77,10 +76,19 @@ function loadFragments(folder, fragments, names, options = {}) {
   return { window, ...bindings };
 }
 
-// The fragments of an assembled script in the order the web build joins them, its own narrowed to the
-// names `keep` accepts; those it borrows from other folders always come along.
+// The fragments of an assembled script in the order the web build joins them (paths relative to its
+// folder), its own narrowed to those whose file name `keep` accepts; those it borrows from other
+// folders always come along.
 function assembledFragments(folder, keep = () => true) {
-  return assemblyParts(folder).filter((name) => name.includes("/") || keep(name));
+  return assemblyParts(folder).filter((part) => part.startsWith("../") || keep(path.basename(part)));
 }
 
-module.exports = { loadScripts, loadPage, loadFragments, assembledFragments, pageScriptOrder, webRoot };
+// A fragment's source by its path relative to the folder, or by its file name alone, wherever in the
+// folder's areas it lies.
+function readFragment(folder, name) {
+  const part = name.includes("/") ? name : assemblyParts(folder).find((candidate) => path.basename(candidate) === name);
+  if (!part) throw new Error(`${folder} has no fragment ${name}`);
+  return fs.readFileSync(path.resolve(__dirname, "../../..", folder, part), "utf8");
+}
+
+module.exports = { loadScripts, loadPage, loadFragments, assembledFragments, readFragment, pageScriptOrder, webRoot };

@@ -1,0 +1,70 @@
+// Small shared helpers of the document rules: lenient number reading, inert HTML parsing, and the
+// read-only seams through which the pure rules look at the editor session (the open document, the
+// message catalogue, the active layer) when the page has one. Everything here works without them.
+
+const XHTML_NAMESPACE = "http://www.w3.org/1999/xhtml";
+
+// A finite number from the value, else the fallback; null and undefined take the fallback, while an
+// empty text reads as 0 (the document's own number rule).
+function ruleNumber(value, fallback = 0) {
+  if (value === null || value === undefined) return fallback;
+  const number = typeof value === "number" ? value : Number(value);
+  return Number.isFinite(number) ? number : fallback;
+}
+
+function ruleClamp(value, min, max) {
+  const number = Number(value);
+  if (!Number.isFinite(number)) return min;
+  return Math.min(max, Math.max(min, number));
+}
+
+function ruleChoice(value, allowed, fallback) {
+  return allowed.includes(value) ? value : fallback;
+}
+
+function ruleIsRecord(value) {
+  return Boolean(value) && typeof value === "object" && !Array.isArray(value);
+}
+
+// Parses HTML into an inert template: nothing in it runs or loads while it is parsed or changed.
+function parseInertHtml(html) {
+  const template = document.createElement("template");
+  template.innerHTML = html === null || html === undefined ? "" : String(html);
+  return template;
+}
+
+function isHtmlElement(node, tagName) {
+  return Boolean(node) && node.nodeType === 1 && node.namespaceURI === XHTML_NAMESPACE
+    && (tagName === undefined || node.nodeName === tagName);
+}
+
+// The open document of the editor session, when the page keeps one.
+function ruleOpenDocument() {
+  return typeof project !== "undefined" && ruleIsRecord(project) ? project : null;
+}
+
+// The catalogue text of a key in the current language, else the given English text; "{name}"
+// placeholders are filled from values.
+function ruleText(key, english, values) {
+  const catalogue = typeof translations !== "undefined" && ruleIsRecord(translations) ? translations : null;
+  let text = catalogue && typeof catalogue[key] === "string" ? catalogue[key] : english;
+  if (values) {
+    for (const [name, value] of Object.entries(values)) text = text.split(`{${name}}`).join(String(value));
+  }
+  return text;
+}
+
+// The objects of the layer being edited, when the page has an active layer.
+function ruleActiveLayerObjects() {
+  const objects = activeObjects();
+  return Array.isArray(objects) ? objects : [];
+}
+
+// A new identifier: the prefix, a hyphen and a random version 4 UUID (time and random digits where
+// the page has no UUID source).
+function ruleNewId(prefix = "id") {
+  const cryptoApi = typeof crypto !== "undefined" ? crypto : null;
+  if (cryptoApi && typeof cryptoApi.randomUUID === "function") return `${prefix}-${cryptoApi.randomUUID()}`;
+  const random = Math.random().toString(16).slice(2, 14).padEnd(12, "0");
+  return `${prefix}-${Date.now().toString(16)}-${random}`;
+}

@@ -1,0 +1,247 @@
+// What the views of comments, web pages, shapes, flowchart symbols, lines, pictures,
+// videos and audio players show inside their content element. Views that need a later module (picture
+// adjustments, line end markers) draw a plain form until it is there.
+
+const WEB_FRAME_SANDBOX = "allow-scripts allow-forms allow-same-origin allow-popups";
+
+function buildCommentContent(element, object) {
+  const style = object.style || {};
+  element.classList.add("comment-card", "comment-icon-only");
+  element.title = documentText(object.content && object.content.text) || ruleText("comment", "Comment");
+  Object.assign(element.style, {
+    background: style.background || "#f5840b",
+    color: style.color || "#ffffff",
+    border: `${Math.max(0, ruleNumber(style.borderWidth, 1))}px solid ${style.borderColor || "#d8b84a"}`,
+    borderRadius: `${ruleNumber(style.radius, 8)}px`,
+    padding: "0",
+    display: "grid",
+    placeItems: "center",
+  });
+  element.append(lucideIcon("message-square"));
+  hydrateIcons(element);
+}
+
+function buildWebContent(element, object) {
+  const style = object.style || {};
+  const content = object.content || {};
+  element.classList.add("web-frame-content");
+  Object.assign(element.style, {
+    background: style.background || "#fff",
+    border: `${Math.max(0, ruleNumber(style.borderWidth, 1))}px solid ${style.borderColor || "#cfd8d3"}`,
+    borderRadius: `${ruleNumber(style.radius, 6)}px`,
+    overflow: "hidden",
+  });
+  const frame = document.createElement("iframe");
+  const source = normalizeWebUrl(content.url) || "about:blank";
+  frame.src = source;
+  frame.title = documentText(content.title) || documentText(object.name) || "Web";
+  frame.setAttribute("sandbox", webFrameSandbox(source));
+  frame.referrerPolicy = "no-referrer";
+  Object.assign(frame.style, { width: "100%", height: "100%", border: "0" });
+  element.append(frame);
+}
+
+function buildShapeContent(element, object) {
+  const style = object.style || {};
+  const kind = (object.content && object.content.shapeType) || "rectangle";
+  element.dataset.shapeType = kind;
+  const defaults = shapeObjectDefaults();
+  if (!renderShapeVector(element, kind, style, defaults, object.id, object)) {
+    Object.assign(element.style, {
+      background: fillCss(style, defaults.fill || "#e8eef2", object),
+      border: `${Math.max(0, ruleNumber(style.borderWidth, ruleNumber(defaults.borderWidth, 1)))}px solid ${style.borderColor || defaults.borderColor || "#667085"}`,
+      borderRadius: cornerRadiusCss(style, 0, kind === "oval"),
+    });
+  }
+  element.append(shapeLabel(object));
+}
+
+function buildFlowchartContent(element, object) {
+  renderFlowchartVector(element, (object.content && object.content.flowType) || "process", object.style || {}, object.id, object);
+  element.append(flowchartLabel(object));
+}
+
+function buildLineContent(element, object) {
+  const style = object.style || {};
+  const width = Math.max(1, ruleNumber(style.lineWidth, 3));
+  const color = style.color || "#667085";
+  element.classList.add("editor-line-content");
+  const line = document.createElement("span");
+  line.className = "editor-line";
+  line.style.height = `${width}px`;
+  if (style.lineStyle === "dashed") {
+    const dash = Math.max(8, 3 * width);
+    const gap = Math.max(5, 1.6 * width);
+    line.style.background = `transparent repeating-linear-gradient(90deg, ${color} 0px, ${color} ${dash}px, transparent ${dash}px, transparent ${dash + gap}px)`;
+  } else if (style.lineStyle === "dotted") {
+    line.style.background = `radial-gradient(circle, ${color} 0 44%, transparent 48%) 0 0 / ${Math.max(6, 2.35 * width)}px ${width}px repeat-x`;
+  } else {
+    line.style.background = color;
+  }
+  element.append(line);
+}
+
+function buildImageContent(element, object) {
+  const content = object.content || {};
+  if (!content.src) return;
+  const image = document.createElement("img");
+  image.src = pictureViewAddress(content.src);
+  image.alt = documentText(content.alt);
+  element.append(image);
+  applyImageVisualStyle(image, element, object.style || {}, object.id, imageVisualFlags(object));
+  return;
+  const style = object.style || {};
+  Object.assign(image.style, { width: "100%", height: "100%", objectFit: style.objectFit || "cover", display: "block" });
+  element.style.borderRadius = style.imageMask === "ellipse" ? "50%" : cornerRadiusCss(style, style.imageMask === "rounded" ? ruleNumber(style.maskRadius, 24) : 0);
+  element.style.overflow = "hidden";
+  const clip = imageMaskClipPath(style);
+  if (clip) element.style.clipPath = clip;
+  if (style.imageMask === "heart") {
+    element.style.setProperty("mask", `${heartMaskCssUrl()} center / 100% 100% no-repeat`);
+    element.style.setProperty("-webkit-mask", `${heartMaskCssUrl()} center / 100% 100% no-repeat`);
+  }
+  appendImageMaskBorder(element, style);
+}
+
+// The film elements of the last views by surface, page and object. Every canvas pass and every new
+// thumbnail builds its views anew, and WebKitGTK sets up a media player whenever a video element gets
+// its source (a quarter of a second and more on a busy machine, on every edit of a film's slide); a new
+// view of the same film takes the element back instead. An element that a view shown in this same turn
+// already holds stays there, so two views drawn together never share one; elements no view holds any
+// more are emptied after the frame.
+const keptFilmElements = new Map();
+let filmElementsTaken = new Set();
+const filmElementsMade = new Set();
+
+function filmElementFor(key, source) {
+  const kept = keptFilmElements.get(key);
+  if (kept && kept.source === source && !(filmElementsTaken.has(kept.video) && kept.video.isConnected)) {
+    takeFilmElement(kept.video);
+    return kept.video;
+  }
+  const video = document.createElement("video");
+  video.muted = true;
+  video.defaultMuted = true;
+  video.src = source;
+  keptFilmElements.set(key, { source, video });
+  filmElementsMade.add(video);
+  takeFilmElement(video);
+  return video;
+}
+
+function takeFilmElement(video) {
+  if (!filmElementsTaken.size) {
+    queueMicrotask(() => { filmElementsTaken = new Set(); });
+    requestAnimationFrame(releaseUnshownFilmElements);
+  }
+  filmElementsTaken.add(video);
+}
+
+function releaseUnshownFilmElements() {
+  for (const video of filmElementsMade) {
+    if (video.isConnected) continue;
+    filmElementsMade.delete(video);
+    video.removeAttribute("src");
+    video.load();
+  }
+  for (const [key, kept] of keptFilmElements) if (!filmElementsMade.has(kept.video)) keptFilmElements.delete(key);
+}
+
+function buildVideoContent(element, object, options = {}) {
+  const style = object.style || {};
+  const content = object.content || {};
+  Object.assign(element.style, {
+    background: style.background || "#111820",
+    border: `${Math.max(0, ruleNumber(style.borderWidth, 0))}px solid ${style.borderColor || "#2f3a40"}`,
+    borderRadius: `${ruleNumber(style.radius, 8)}px`,
+    overflow: "hidden",
+  });
+  if (!content.src) {
+    const placeholder = document.createElement("span");
+    placeholder.className = "video-placeholder";
+    placeholder.append(lucideIcon("video"));
+    element.append(placeholder);
+    hydrateIcons(element);
+    return;
+  }
+  const video = filmElementFor(`${options.scope}|${options.pageIndex}|${object.id}`, content.src);
+  video.volume = ruleClamp(ruleNumber(content.volume, 100), 0, 100) / 100;
+  video.preload = content.preload || "metadata";
+  if (content.posterSrc) video.poster = content.posterSrc;
+  else video.removeAttribute("poster");
+  Object.assign(video.style, { width: "100%", height: "100%", objectFit: style.objectFit || "contain" });
+  element.append(video);
+}
+
+function buildAudioContent(element, object) {
+  const style = object.style || {};
+  const content = object.content || {};
+  element.classList.add("editor-audio-player");
+  const properties = {
+    "--audio-bg": style.background || "#ffffff",
+    "--audio-text": style.color || "#344054",
+    "--audio-fill": style.fill || (project && project.settings && project.settings.projectColor) || "#f5840b",
+    "--audio-track": style.trackColor || "#dbe7e2",
+    "--audio-control": style.controlColor || "#ffffff",
+    "--audio-radius": `${ruleNumber(style.radius, 8)}px`,
+  };
+  for (const [name, value] of Object.entries(properties)) element.style.setProperty(name, value);
+  element.style.border = `${Math.max(0, ruleNumber(style.borderWidth, 1))}px solid ${style.borderColor || "#c8d0d8"}`;
+  const parts = [];
+  if (content.controls !== false) {
+    const toggle = document.createElement("button");
+    toggle.type = "button";
+    toggle.className = "editor-audio-toggle";
+    toggle.tabIndex = -1;
+    toggle.append(lucideIcon("play"));
+    parts.push(toggle);
+  }
+  if (content.showSeek !== false) parts.push(classedSpan("editor-audio-track"));
+  if (content.showDuration !== false) parts.push(classedSpan("editor-audio-time", "0:00 / 0:00"));
+  if (content.showVolume !== false) parts.push(lucideIcon("volume-2"), classedSpan("editor-audio-volume-track"));
+  if (!parts.length) {
+    const label = classedSpan("editor-audio-no-controls");
+    label.append(lucideIcon("audio-lines"), document.createTextNode(documentText(content.fileName) || ruleText("audio", "Audio")));
+    parts.push(label);
+  }
+  element.append(...parts);
+  hydrateIcons(element);
+}
+
+// ---- helpers
+
+// A page on the editor's own origin would share its storage and scripts; it gets a sandbox without it.
+function webFrameSandbox(source) {
+  try {
+    if (new URL(source, window.location.href).origin === window.location.origin) {
+      return WEB_FRAME_SANDBOX.replace(" allow-same-origin", "");
+    }
+  } catch {
+    // An address that does not parse loads nothing of ours.
+  }
+  return WEB_FRAME_SANDBOX;
+}
+
+function shapeObjectDefaults() {
+  const defaults = project && project.settings && ruleIsRecord(project.settings.objectDefaults) ? project.settings.objectDefaults : {};
+  return ruleIsRecord(defaults.shape) ? defaults.shape : {};
+}
+
+function lucideIcon(name) {
+  const icon = document.createElement("span");
+  icon.dataset.lucide = name;
+  icon.setAttribute("aria-hidden", "true");
+  return icon;
+}
+
+function hydrateIcons(element) {
+  const icons = typeof window !== "undefined" ? window.TarvoIcons : null;
+  if (icons && typeof icons.hydrate === "function") icons.hydrate(element);
+}
+
+function classedSpan(className, text) {
+  const span = document.createElement("span");
+  span.className = className;
+  if (text) span.textContent = text;
+  return span;
+}

@@ -1,0 +1,100 @@
+// Object views: one DOM view per object on the canvas, in the slide thumbnails and on the facing page.
+// A view carries the object's box, stacking, rotation and flips, opacity, blend mode and effects, and
+// the classes that the selection, isolation, locking and editing states give it; its content element
+// is filled by the type's builder. Views are rebuilt on every canvas pass.
+
+const OBJECT_CONTENT_BUILDERS = Object.freeze({
+  text: buildTextObjectContent,
+  comment: buildCommentContent,
+  formula: (element, object) => applyFormulaVisual(element, object.content, object.style),
+  chart: renderChartInto,
+  web: buildWebContent,
+  shape: buildShapeContent,
+  path: (content, object) => renderPathVector(content, object.content, object.style, object.id, object),
+  flowchart: buildFlowchartContent,
+  connector: (content, object) => renderConnectorVector(content, object),
+  line: buildLineContent,
+  image: buildImageContent,
+  table: buildTableContent,
+  video: buildVideoContent,
+  audio: buildAudioContent,
+});
+
+function createEditorObject(object, scope, zBase, objects, renderContext) {
+  const list = Array.isArray(objects) ? objects : scopeObjects(scope);
+  const content = ruleIsRecord(object.content) ? object.content : {};
+  const style = ruleIsRecord(object.style) ? object.style : {};
+  if (object.type === "connector" && (content.fromId || content.toId)) syncConnectorGeometry(object, list);
+
+  const inActiveScope = scope === activeScope;
+  const selected = inActiveScope && selectedObjectIds.has(object.id);
+  const isolated = inActiveScope && isolationContext && isolationContext.kind === "group";
+  const externalSelection = selected && selectedObjectIds.size === 1;
+
+  const view = document.createElement("div");
+  view.className = `canvas-object object-${object.type}`;
+  view.dataset.objectId = object.id;
+  view.dataset.scope = scope;
+  const flags = {
+    "master-page-number": content.pageNumberField === true,
+    "master-local-override": Boolean(object.masterOverrideOf),
+    "master-override-source": (scope === "master" || scope === "masterTop") && activeScope === "slide",
+    selected,
+    "multi-selected": selected,
+    "group-selected": selected && Boolean(object.groupId),
+    "path-node-editing": Boolean(pathEditId) && pathEditId === object.id,
+    "blend-ui-external": externalSelection,
+    locked: object.locked === true,
+    "hidden-object": object.visible === false,
+    "context-object": scope !== activeScope,
+    "isolation-dimmed": Boolean(isolated) && object.groupId !== isolationContext.id,
+    "image-crop-editing": Boolean(imageCropEditId) && imageCropEditId === object.id,
+  };
+  for (const [name, on] of Object.entries(flags)) if (on) view.classList.add(name);
+  const rotation = ruleNumber(object.rotation, 0);
+  Object.assign(view.style, {
+    left: `${ruleNumber(object.x, 0)}px`,
+    top: `${ruleNumber(object.y, 0)}px`,
+    width: `${ruleNumber(object.width, 0)}px`,
+    height: `${ruleNumber(object.height, 0)}px`,
+    zIndex: String(presentationCore().objectStackZ(object, zBase)),
+    opacity: String(ruleClamp(ruleNumber(object.opacity, 1), 0, 1)),
+    transform: `rotate(${rotation}deg) scaleX(${style.flipX === true ? -1 : 1}) scaleY(${style.flipY === true ? -1 : 1})`,
+    mixBlendMode: normalizeBlendMode(style.blendMode),
+  });
+
+  const element = document.createElement("div");
+  element.className = "object-content";
+  const effectStyle = object.type === "image" ? presentationCore().imageAdjustmentStyleForRender(style) : style;
+  element.style.mixBlendMode = "normal";
+  element.style.filter = effectFilterCss(effectStyle);
+  applyReflection(element, style);
+  const builder = OBJECT_CONTENT_BUILDERS[object.type];
+  if (builder) builder(element, object, { scope, list, pageIndex: renderPageIndex(renderContext), selected });
+  view.append(element);
+  if (object.type === "path") renderPathNodeEditor(view, object);
+  return view;
+}
+
+// The view of an object in one scope of the canvas (not thumbnails), or null.
+function canvasViewOf(objectId, scope) {
+  const canvas = els.canvas || document.getElementById("canvas");
+  if (!canvas) return null;
+  return [...canvas.querySelectorAll(".canvas-object")]
+    .find((view) => view.dataset.objectId === objectId && (!scope || view.dataset.scope === scope)) || null;
+}
+
+// ---- helpers
+
+function renderPageIndex(renderContext) {
+  const given = renderContext && renderContext.pageIndex;
+  if (Number.isInteger(given) && given >= 0) return given;
+  const slide = project ? currentSlide() : null;
+  return Math.max(0, project && slide ? project.slides.indexOf(slide) : 0);
+}
+
+function applyReflection(element, style) {
+  const reflect = graphicsMember("reflectionCss");
+  const value = reflect ? reflect(style) : "none";
+  element.style.setProperty("-webkit-box-reflect", value && value !== "none" ? value : "none");
+}

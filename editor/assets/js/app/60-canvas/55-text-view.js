@@ -1,0 +1,224 @@
+// Text in views: the rich text of text frames (page-number fields, linked stories, text on a path,
+// columns and vertical placement), the labels of shapes and flowchart symbols, and the listeners that
+// make a frame or label the editing surface while its id is the one being edited. Text layout modules
+// that land later (linked stories, wrap, text on a path) are used when the page has them; until then
+// the text is drawn flat.
+
+function buildTextObjectContent(element, object, context) {
+  const html = textViewHtml(object, context.pageIndex);
+  const editing = Boolean(inlineTextEditId) && inlineTextEditId === object.id;
+  const pathTarget = dtpTextPathTarget(object, context.list);
+  const textPath = typeof window !== "undefined" ? window.TarvoDtpTextPath : null;
+  const effective = textFrameEffectiveStyle(object);
+  if (pathTarget && textPath && typeof textPath.renderInto === "function" && textPath.renderInto(element, object, pathTarget, html, effective)) {
+    element.style.display = "block";
+    if (!editing) return;
+    element.classList.add("dtp-text-path-edit-mode");
+    const proxy = document.createElement("div");
+    proxy.className = "dtp-text-path-edit-proxy";
+    proxy.innerHTML = html;
+    const { base, lineSettings } = textFrameTypeStyle(effective);
+    Object.assign(proxy.style, base, lineSettings);
+    element.append(proxy);
+    bindInlineTextPathPointer(element, proxy, object);
+    wireInlineTextSurface(proxy, object, true);
+    return;
+  }
+  element.innerHTML = html;
+  Object.assign(element.style, textFrameContentStyle(object));
+  applyTextWrapExclusions(element, object, context.list);
+  const flow = typeof window !== "undefined" ? window.TarvoDtpTextFlow : null;
+  if (flow && typeof flow.applyContinuationPresentation === "function") flow.applyContinuationPresentation(element, (object.style || {}).textAlign || "left");
+  // A frame of a linked story is edited through the story's layer, which lies over its view.
+  if (editing && !linkedStoryLayerChain(object)) wireInlineTextSurface(element, object, false);
+}
+
+// The inline style of a text frame's content element: its story's type, line settings, alignment,
+// paddings, vertical placement and columns.
+function textFrameContentStyle(object) {
+  const style = object.style || {};
+  const { base, lineSettings } = textFrameTypeStyle(textFrameEffectiveStyle(object));
+  const vertical = style.verticalAlign === "center" ? "center" : style.verticalAlign === "flex-end" ? "end" : "start";
+  const columns = ruleClamp(Math.round(ruleNumber(style.columns, 1)), 1, 8);
+  return {
+    ...base,
+    ...lineSettings,
+    textAlign: style.textAlign || "left",
+    display: "block",
+    boxSizing: "border-box",
+    padding: ["paddingTop", "paddingRight", "paddingBottom", "paddingLeft"].map((key) => `${ruleNumber(style[key], 0)}px`).join(" "),
+    alignContent: vertical,
+    columnCount: columns > 1 ? String(columns) : "auto",
+    columnGap: columns > 1 ? `${ruleClamp(ruleNumber(style.columnGap, 24), 0, 200)}px` : "normal",
+    columnFill: columns > 1 ? "auto" : "balance",
+  };
+}
+
+function shapeLabel(object) {
+  const style = object.style || {};
+  const typography = typographyDefaults();
+  const label = document.createElement("div");
+  label.className = "shape-text";
+  label.textContent = documentText(object.content && object.content.text);
+  const align = style.textAlign || "center";
+  Object.assign(label.style, {
+    color: style.color || typography.color,
+    fontFamily: cssFontFamilyValue(style.fontFamily || typography.fontFamily),
+    fontSize: `${ruleNumber(style.fontSize, typography.fontSize)}px`,
+    fontWeight: String(style.fontWeight || typography.fontWeight),
+    lineHeight: String(ruleNumber(style.lineHeight, typography.lineHeight)),
+    fontStyle: style.fontStyle || "normal",
+    textDecoration: style.textDecoration || "none",
+    textAlign: align,
+    display: "flex",
+    alignItems: style.verticalAlign === "flex-start" || style.verticalAlign === "flex-end" ? style.verticalAlign : "center",
+    justifyContent: align === "left" ? "flex-start" : align === "right" ? "flex-end" : "center",
+  });
+  if (shapeTextEditId && shapeTextEditId === object.id) {
+    label.classList.add("inline-shape-editing");
+    wireLabelEditing(label, object, { stopKeys: true, finish: () => finishShapeTextEdit(true) });
+  }
+  return label;
+}
+
+function flowchartLabel(object) {
+  const style = object.style || {};
+  const label = document.createElement("div");
+  label.className = "flowchart-text";
+  label.textContent = documentText(object.content && object.content.text) || ruleText("flowProcess", "Process");
+  Object.assign(label.style, {
+    color: style.color || "#17202a",
+    fontFamily: cssFontFamilyValue(style.fontFamily || typographyDefaults().fontFamily),
+    fontSize: `${ruleNumber(style.fontSize, 22)}px`,
+    fontWeight: String(style.fontWeight || "600"),
+    textAlign: style.textAlign || "center",
+  });
+  if (flowchartTextEditId && flowchartTextEditId === object.id) {
+    label.classList.add("inline-flowchart-editing");
+    wireLabelEditing(label, object, { stopKeys: false, finish: () => finishFlowchartTextEdit(true) });
+  }
+  return label;
+}
+
+// ---- helpers
+
+function textFrameEffectiveStyle(object) {
+  return dtpEffectiveTextStyle(object);
+}
+
+function textFrameTypeStyle(effective) {
+  const typography = typographyDefaults();
+  return {
+    base: {
+      fontFamily: cssFontFamilyValue(effective.fontFamily || typography.fontFamily),
+      fontSize: `${ruleNumber(effective.fontSize, typography.fontSize)}px`,
+      fontWeight: String(effective.fontWeight || typography.fontWeight),
+      fontStyle: effective.fontStyle || "normal",
+      textDecoration: effective.textDecoration || "none",
+      color: effective.color || typography.color,
+    },
+    lineSettings: {
+      lineHeight: String(ruleNumber(effective.lineHeight, typography.lineHeight)),
+      letterSpacing: `${ruleNumber(effective.letterSpacing, 0)}px`,
+      textTransform: effective.textTransform || "none",
+    },
+  };
+}
+
+// The HTML a text frame shows. A page-number field is sanitised here too, since a pasted object may
+// never have passed the document normaliser.
+function textViewHtml(object, pageIndex) {
+  const content = object.content || {};
+  if (content.pageNumberField === true) return normalizeRichTextContent({ html: pageNumberHtml(pageIndex, content.html) }).html;
+  // Only a frame linked to another shows a slice of a story; a frame on its own shows all its text.
+  if (documentText(content.prevFrameId) || documentText(content.nextFrameId)) {
+    const info = dtpTextInfo(object);
+    if (info && typeof info.html === "string") return info.html;
+  }
+  return normalizeRichTextContent(content).html;
+}
+
+function wireInlineTextSurface(surface, object, onPathProxy) {
+  surface.contentEditable = "true";
+  surface.spellcheck = true;
+  surface.classList.add("inline-text-editing");
+  const saveSelection = () => {
+    saveInlineTextSelection();
+  };
+  const refreshPathOverlay = () => {
+    refreshInlineTextPathEditOverlay(object);
+  };
+  surface.addEventListener("beforeinput", () => {
+    saveSelection();
+    stampInlineHistoryBase();
+  });
+  surface.addEventListener("input", (event) => whileRibbonStateWaits(() => {
+    syncInlineRichTextObject(object, surface);
+    growPlainTextFrame(object, surface);
+    saveSelection();
+    commitInlineTextMutation((event && event.inputType) || "edit");
+  }));
+  surface.addEventListener("paste", (event) => pasteIntoInlineText(event, surface, object));
+  surface.addEventListener("mouseup", (event) => {
+    if (onPathProxy) return;
+    if (event.detail >= 3) {
+      requestAnimationFrame(() => normalizeTripleClickParagraphSelection(surface));
+    } else {
+      saveSelection();
+    }
+  });
+  for (const name of ["keyup", "focus"]) {
+    surface.addEventListener(name, () => {
+      saveSelection();
+      refreshPathOverlay();
+    });
+  }
+  surface.addEventListener("keydown", (event) => {
+    if (event.key === "Escape") finishInlineTextEdit(true);
+  });
+}
+
+function pasteIntoInlineText(event, surface, object) {
+  event.preventDefault();
+  const data = event.clipboardData;
+  const plain = data ? data.getData("text/plain") : "";
+  const html = normalizedPasteRichHtml(data ? data.getData("text/html") : "", plain);
+  const before = surface.innerHTML;
+  if (!surface.textContent.trim()) {
+    surface.innerHTML = html;
+    const range = document.createRange();
+    range.selectNodeContents(surface);
+    range.collapse(false);
+    const selection = window.getSelection();
+    selection.removeAllRanges();
+    selection.addRange(range);
+    syncInlineRichTextObject(object, surface);
+    saveInlineTextSelection();
+    commitInlineTextMutation("insertFromPaste");
+  } else if (!document.execCommand("insertHTML", false, html)) {
+    document.execCommand("insertText", false, plain);
+  }
+  if (surface.innerHTML !== before) notePresentationPaste(plain, object.id);
+}
+
+// A shape or flowchart label being edited: its plain text is the object's text.
+function wireLabelEditing(label, object, { stopKeys, finish }) {
+  label.contentEditable = "true";
+  label.spellcheck = true;
+  label.addEventListener("input", () => {
+    object.content.text = label.innerText.replace(/\n$/, "");
+    setDirty(true);
+  });
+  label.addEventListener("paste", (event) => {
+    event.preventDefault();
+    const plain = event.clipboardData ? event.clipboardData.getData("text/plain") : "";
+    if (plain && document.execCommand("insertText", false, plain)) notePresentationPaste(plain, object.id);
+  });
+  label.addEventListener("keydown", (event) => {
+    if (stopKeys) event.stopPropagation();
+    if (event.key === "Escape") finish();
+  });
+  if (stopKeys) {
+    for (const name of ["pointerdown", "mousedown", "click"]) label.addEventListener(name, (event) => event.stopPropagation());
+  }
+}

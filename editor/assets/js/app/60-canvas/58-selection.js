@@ -1,0 +1,151 @@
+// The object selection of the layer being edited, with its primary object, and group isolation: while a
+// group is isolated only its members can be selected. Setting the selection never redraws; callers
+// follow it with a selection or full render.
+
+const SELECTION_PARENT_STEPS = 50;
+
+function selectedObjects() {
+  return activeObjects().filter((object) => selectedObjectIds.has(object.id));
+}
+
+function selectedObject() {
+  const objects = activeObjects();
+  const primary = selectedObjectId && selectedObjectIds.has(selectedObjectId) ? objects.find((object) => object.id === selectedObjectId) : null;
+  return primary || objects.find((object) => selectedObjectIds.has(object.id)) || null;
+}
+
+function selectedMovementObjects() {
+  const objects = activeObjects();
+  return selectedObjects().filter((object) => object.locked !== true && !hasSelectedAncestor(object, objects));
+}
+
+function clearSelection() {
+  closeImageAdjustmentsIfOpen();
+  selectedObjectIds = new Set();
+  selectedObjectId = "";
+  selectedGuideId = "";
+  tableCellSelection = null;
+  lastTableCellPointerDown = null;
+  if (pathEditId) {
+    pathEditId = "";
+    pathSelectedNode = { subpath: 0, index: -1 };
+    pathSelectedNodes = new Set();
+  }
+}
+
+function setSelection(ids, primary) {
+  const objects = activeObjects();
+  const known = new Set(objects.map((object) => object.id));
+  const kept = [...new Set((Array.isArray(ids) ? ids : [...(ids || [])]).filter((objectId) => known.has(objectId)))];
+  const nextPrimary = kept.includes(primary) ? primary : kept[0] || "";
+  const single = kept.length === 1 ? objects.find((object) => object.id === kept[0]) : null;
+  if (!(single && single.type === "image" && single.locked !== true)) closeImageAdjustmentsIfOpen();
+  const primaryChanged = nextPrimary !== selectedObjectId;
+  selectedObjectIds = new Set(kept);
+  selectedObjectId = nextPrimary;
+  if (primaryChanged || kept.length !== 1) {
+    const holder = tableCellSelection && tableCellSelection.objectId;
+    if (!(kept.length === 1 && holder === kept[0])) tableCellSelection = null;
+    if (primaryChanged) lastTableCellPointerDown = null;
+  }
+  editorSeams.notifyRibbonState();
+}
+
+function isolationAllowsObject(object) {
+  if (!isolationContext || !object) return true;
+  return Boolean(object.groupId) && object.groupId === isolationContext.id;
+}
+
+function isolationSelectableObjects(objects = activeObjects()) {
+  return isolationContext ? objects.filter(isolationAllowsObject) : [...objects];
+}
+
+function getObjectGroupIds(object) {
+  if (!object) return [];
+  if (!object.groupId || (isolationContext && isolationContext.id === object.groupId)) return [object.id];
+  const members = activeObjects().filter((entry) => entry.groupId === object.groupId && isolationAllowsObject(entry));
+  return members.length ? members.map((entry) => entry.id) : [object.id];
+}
+
+function groupDisplayLabel(groupId, objects = activeObjects()) {
+  const groups = [...new Set(objects.map((object) => object.groupId).filter(Boolean))];
+  const position = groups.indexOf(groupId);
+  return `${t("group")} ${position < 0 ? 1 : position + 1}`;
+}
+
+function canIsolateObject(object) {
+  return Boolean(object && object.groupId);
+}
+
+function enterIsolationForObject(object) {
+  if (!canIsolateObject(object)) return;
+  finishDirectObjectEditBeforeSelection();
+  isolationContext = { kind: "group", id: object.groupId };
+  setSelection([object.id], object.id);
+  renderSelectionAfterChange();
+}
+
+function exitIsolation() {
+  if (!isolationContext) return false;
+  isolationContext = null;
+  const primary = selectedObject();
+  if (primary && primary.groupId) setSelection(getObjectGroupIds(primary), primary.id);
+  renderSelectionAfterChange();
+  return true;
+}
+
+function isolationBreadcrumbItems() {
+  const rootLabel = activeScope === "master" ? t("master") : activeScope === "masterTop" ? t("keepAboveSlideContent") : t("slide");
+  const items = [{ kind: "root", id: "", label: rootLabel }];
+  if (isolationContext) items.push({ kind: "group", id: isolationContext.id, label: groupDisplayLabel(isolationContext.id) });
+  return items;
+}
+
+function setIsolationFromBreadcrumb(kind, groupId) {
+  if (kind === "root") {
+    isolationContext = null;
+    clearSelection();
+    renderSelectionAfterChange();
+  } else if (kind === "group") {
+    isolationContext = { kind: "group", id: groupId };
+    const first = activeObjects().find((object) => object.groupId === groupId);
+    if (first) setSelection([first.id], first.id);
+    else setSelection([], "");
+    renderSelectionAfterChange();
+  }
+}
+
+// Before a full render: an isolated group that has lost its last member in the layer ends, and the
+// selection keeps only what the isolation allows.
+function ensureIsolationValid() {
+  if (isolationContext) {
+    const groupId = isolationContext.id;
+    if (!activeObjects().some((object) => object.groupId === groupId)) isolationContext = null;
+  }
+  if (!isolationContext) return;
+  const objects = activeObjects();
+  const kept = [...selectedObjectIds].filter((objectId) => isolationAllowsObject(objects.find((object) => object.id === objectId)));
+  if (kept.length === selectedObjectIds.size) return;
+  selectedObjectIds = new Set(kept);
+  if (!selectedObjectIds.has(selectedObjectId)) selectedObjectId = kept[0] || "";
+}
+
+// ---- helpers
+
+function hasSelectedAncestor(object, objects) {
+  let parentId = object.parentId;
+  for (let step = 0; parentId && step < SELECTION_PARENT_STEPS; step += 1) {
+    if (selectedObjectIds.has(parentId)) return true;
+    const parent = objects.find((entry) => entry.id === parentId);
+    parentId = parent ? parent.parentId : "";
+  }
+  return false;
+}
+
+function closeImageAdjustmentsIfOpen() {
+  closeImageAdjustmentsPopover();
+}
+
+function renderSelectionAfterChange() {
+  renderSelectionState();
+}

@@ -1,0 +1,147 @@
+// The quick toolbar that floats beside a single selected object with the actions that suit it (edit
+// its text, nodes, code, formula, chart, comment or address; crop and adjust a picture; duplicate,
+// style presets, lock and the object menu), and the live redraw of the selection after the object's
+// blend mode changed.
+
+const QUICK_TOOLBAR_BUTTON_PX = 34;
+const QUICK_TOOLBAR_GAP_PX = 8;
+const QUICK_TOOLBAR_EDGE_PX = 4;
+const QUICK_TOOLBAR_ROTATION_CLEARANCE_PX = 40;
+// { key, element }: the toolbar last built and what it was built from. The canvas is drawn from nothing
+// on every step, and building the toolbar and its icons again was a tenth of a step's redraw.
+let keptQuickToolbar = null;
+
+function renderSelectionQuickToolbar() {
+  removeSelectionQuickToolbar();
+  const canvas = els.canvas || document.getElementById("canvas");
+  const kit = typeof window !== "undefined" ? window.TarvoUI : null;
+  const object = quickToolbarObject();
+  if (!canvas || !object || !kit || typeof kit.renderObjectQuickToolbar !== "function") return null;
+  const bounds = objectVisualBounds(object);
+  if (!bounds) return null;
+  const actions = quickToolbarActions(object);
+  const place = quickToolbarPlacement(bounds, actions.length, quickToolbarRotationHandleOnTop(object));
+  const ariaLabel = ruleText("quickObjectTools", "Quick object tools");
+  const key = JSON.stringify([object.id, actions, place, ariaLabel]);
+  if (keptQuickToolbar && keptQuickToolbar.key === key) {
+    canvas.append(keptQuickToolbar.element);
+    return keptQuickToolbar.element;
+  }
+  const element = kit.renderObjectQuickToolbar({
+    container: canvas,
+    actions,
+    left: place.left,
+    top: place.top,
+    scale: place.scale,
+    above: place.above,
+    ariaLabel,
+    className: "selection-quick-toolbar",
+    onAction: (id, button) => runQuickToolbarAction(id, button, object.id),
+  });
+  keptQuickToolbar = element ? { key, element } : null;
+  return element;
+}
+
+function removeSelectionQuickToolbar() {
+  const canvas = els.canvas || document.getElementById("canvas");
+  if (canvas) for (const node of canvas.querySelectorAll(".selection-quick-toolbar")) node.remove();
+}
+
+// The buttons, in order, for one object: {id, icon, title}.
+function quickToolbarActions(object) {
+  const locked = object.locked === true;
+  const action = (id, icon, key, english) => ({ id, icon, title: ruleText(key, english) });
+  const own = [];
+  if (!locked) {
+    const code = generatedCodeKind(object);
+    if (object.type === "text") own.push(action("editText", "square-dashed-text", "editText", "Edit text"));
+    else if (object.type === "path") own.push(action("editPath", "pencil-ruler", "editPathNodes", "Edit nodes"));
+    else if (code === "qr") own.push(action("editQr", "qr-code", "editQrCode", "Edit QR Code"));
+    else if (code === "barcode") own.push(action("editBarcode", "scan-barcode", "editBarcode", "Edit Barcode"));
+    else if (object.type === "image") {
+      own.push(action("crop", "crop", "cropImage", "Crop Image"),
+        action("imageAdjustments", "sliders-horizontal", "imageAdjustments", "Image Adjustments"));
+    } else if (object.type === "formula") own.push(action("editFormula", "sigma", "editFormula", "Edit formula"));
+    else if (object.type === "chart") own.push(action("editChart", "chart-column", "editChart", "Edit chart"));
+    else if (object.type === "comment") own.push(action("editComment", "message-square", "editComment", "Edit Comment"));
+    else if (object.type === "web") own.push(action("editWeb", "globe", "webPage", "URL"));
+  }
+  return [
+    ...own,
+    action("duplicate", "copy", "duplicate", "Duplicate"),
+    action("styles", "paint-roller", "stylePresets", "Style presets"),
+    locked ? action("lock", "lock-open", "unlockObject", "Unlock object") : action("lock", "lock", "lockObject", "Lock object"),
+    action("more", "ellipsis", "more", "More..."),
+  ];
+}
+
+// Page-pixel placement of a toolbar of `count` buttons by an object's visual bounds: below it, or
+// above it when it would leave the page at the bottom, clear of a rotation handle on top.
+function quickToolbarPlacement(bounds, count, rotationHandleOnTop) {
+  const k = 1 / Math.max(0.01, zoom);
+  const screenWidth = Math.max(44, QUICK_TOOLBAR_BUTTON_PX * count + 10);
+  const width = screenWidth * k;
+  const height = QUICK_TOOLBAR_BUTTON_PX * k;
+  const gap = QUICK_TOOLBAR_GAP_PX * k;
+  const edge = QUICK_TOOLBAR_EDGE_PX * k;
+  const left = ruleClamp(bounds.left + bounds.width / 2 - width / 2, 4 * k, Math.max(4 * k, pageWidth() - width));
+  const bottom = bounds.top + bounds.height;
+  const above = bottom + gap + height > pageHeight() - edge;
+  const clearance = rotationHandleOnTop ? QUICK_TOOLBAR_ROTATION_CLEARANCE_PX * k : 0;
+  const top = above ? Math.max(edge, bounds.top - gap - height - clearance) : Math.max(edge, bottom + gap);
+  return { left, top, scale: k, above, screenWidth };
+}
+
+function applyBlendModeLive(object) {
+  const view = object ? canvasViewOf(object.id, activeScope) : null;
+  if (!view) {
+    renderCanvas();
+    return;
+  }
+  view.style.mixBlendMode = normalizeBlendMode(object.style && object.style.blendMode);
+  const alone = selectedObjectIds.size === 1 && selectedObjectIds.has(object.id);
+  view.classList.toggle("blend-ui-external", alone);
+  for (const node of view.querySelectorAll(".resize-handle, .rotation-handle, .line-endpoint-handle, .crop-edge-handle, .gradient-edit-overlay")) node.remove();
+  const canvas = els.canvas || document.getElementById("canvas");
+  if (canvas) for (const node of canvas.querySelectorAll(".blend-selection-box")) node.remove();
+  if (alone) renderBlendSelectionOverlay();
+  renderSelectionQuickToolbar();
+}
+
+// ---- helpers
+
+function quickToolbarObject() {
+  if (selectedObjectIds.size !== 1 || interaction || imageCropEditId) return null;
+  if (inlineTextEditId || shapeTextEditId || flowchartTextEditId || tableCellEdit) return null;
+  const object = selectedObject();
+  return object && object.visible !== false ? object : null;
+}
+
+function quickToolbarRotationHandleOnTop(object) {
+  return object.locked !== true && object.type !== "connector" && object.type !== "line"
+    && pathEditId !== object.id && !rotationHandleAtBottom(object);
+}
+
+// Actions that reach a part of the editor not on the page yet do nothing.
+function runQuickToolbarAction(id, button, objectId) {
+  const object = activeObjects().find((entry) => entry.id === objectId);
+  if (!object) return;
+  const box = button.getBoundingClientRect();
+  const actions = {
+    editText: () => beginInlineTextEdit(object.id),
+    editPath: () => beginPathEdit(object.id),
+    crop: () => beginImageCropEdit(object.id),
+    imageAdjustments: () => openImageAdjustmentsPopover(button),
+    editChart: () => openChartEditor(object),
+    duplicate: () => duplicateSelectedObject(),
+    styles: () => openStylePresetPopover(object, { x: box.left + box.width / 2, y: box.bottom + 6 }),
+    more: () => showObjectContextMenu({ clientX: box.left, clientY: box.bottom + 4, preventDefault() {}, stopPropagation() {} }, object),
+    lock() {
+      object.locked = object.locked !== true;
+      commitHistory();
+      renderAll();
+    },
+  };
+  for (const dialog of ["editFormula", "editComment", "editWeb", "editQr", "editBarcode"]) actions[dialog] = () => openObjectEditor(object);
+  if (actions[id]) actions[id]();
+}

@@ -1,0 +1,90 @@
+// The view aids kept in the document's editor settings (rulers, grid, snapping and its targets, object
+// bounds, linked-frame marks) and the turn and flip of the selection. Each is a document change, so
+// each makes one history step; a missing flag counts as on, except the grid, which counts as off.
+
+function toggleEditorAid(kind) {
+  const editor = editorViewSettings();
+  if (kind === "grid") {
+    editor.showGrid = editor.showGrid !== true;
+  } else {
+    const rulers = ruleIsRecord(editor.rulers) ? editor.rulers : {};
+    editor.rulers = { ...rulers, show: rulers.show === false };
+    editorSeams.refreshRulers();
+  }
+  return commitViewAid();
+}
+
+function toggleSnapFromToolbar(kind) {
+  const editor = editorViewSettings();
+  if (kind === "grid") editor.snapToGrid = editor.snapToGrid === false;
+  else if (kind === "objects") editor.snapToObjects = editor.snapToObjects === false;
+  else if (kind === "guides") {
+    const guides = ruleIsRecord(editor.guides) ? editor.guides : { show: true, snap: true, items: [] };
+    editor.guides = { ...guides, snap: guides.snap === false };
+  } else {
+    return false;
+  }
+  return commitViewAid();
+}
+
+function toggleSnappingMaster() {
+  const editor = editorViewSettings();
+  editor.snapEnabled = editor.snapEnabled === false;
+  return commitViewAid();
+}
+
+function toggleObjectBounds() {
+  const editor = editorViewSettings();
+  editor.showObjectBounds = editor.showObjectBounds === false;
+  const canvas = document.getElementById("canvas");
+  if (canvas) canvas.classList.toggle("show-object-bounds", editor.showObjectBounds);
+  return commitViewAid();
+}
+
+function toggleLinkedTextFrames() {
+  const editor = editorViewSettings();
+  editor.showLinkedTextFrames = editor.showLinkedTextFrames === false;
+  return commitViewAid();
+}
+
+// Turns the unlocked selection; the stored angle stays in (-180, 180].
+function rotateSelected(delta = 90) {
+  const step = ruleNumber(delta, 90);
+  return changeUnlockedSelection((object) => {
+    let angle = (ruleNumber(object.rotation, 0) + step) % 360;
+    if (angle > 180) angle -= 360;
+    if (angle <= -180) angle += 360;
+    object.rotation = angle;
+  });
+}
+
+function flipSelected(axis) {
+  const key = axis === "y" ? "flipY" : "flipX";
+  return changeUnlockedSelection((object) => {
+    object.style = ruleIsRecord(object.style) ? object.style : {};
+    object.style[key] = object.style[key] !== true;
+  });
+}
+
+// ---- helpers
+
+function editorViewSettings() {
+  if (!ruleIsRecord(project.editor)) project.editor = {};
+  return project.editor;
+}
+
+function commitViewAid() {
+  syncEditorAidInputs();
+  commitHistory();
+  editorSeams.renderAll();
+  return true;
+}
+
+function changeUnlockedSelection(change) {
+  const targets = selectedObjects().filter((object) => object.locked !== true);
+  if (!targets.length) return false;
+  targets.forEach(change);
+  commitHistory();
+  editorSeams.renderAll();
+  return true;
+}

@@ -1,0 +1,326 @@
+// The editor's one keyboard handler. Every key goes through one ordered list of rules: open pop-overs
+// and edits in progress first, then dialogs, the protection guard, table cells, the global shortcuts,
+// object commands, and last the Escape chain that backs out of menus, isolation and the selection.
+// The first rule that matches decides; a rule that acts cancels the browser's own handling.
+// Operations another part of the editor brings are called when they are on the page; until then their
+// key does nothing.
+
+const ARROW_KEYS = Object.freeze(["arrowleft", "arrowright", "arrowup", "arrowdown"]);
+const DELETE_KEYS = Object.freeze(["delete", "backspace"]);
+const PROTECTED_MOD_KEYS = Object.freeze(["x", "v", "d", "g", "z", "y"]);
+const NUDGE_STEP = 1;
+const NUDGE_SHIFT_STEP = 10;
+// Dialogs that hold every key while they are open, with what Escape does there.
+const MODAL_KEY_RULES = Object.freeze([
+  { id: "projectStatusDialog" },
+  { id: "exportDialog" },
+  { id: "previewModal", close: () => (closeInWindowPreview()) },
+  { id: "projectSettingsDialog" },
+]);
+
+let keyboardShortcutsBound = false;
+
+function bindKeyboardShortcuts() {
+  if (keyboardShortcutsBound) return;
+  keyboardShortcutsBound = true;
+  document.addEventListener("keydown", handleEditorKeydown);
+}
+
+// Answers whether a rule took the key.
+function handleEditorKeydown(event) {
+  if (event.defaultPrevented || !project) return false;
+  const key = shortcutKey(event);
+  const taken = KEY_RULES.some((rule) => rule(event, key) === true);
+  if (taken) event.preventDefault();
+  return taken;
+}
+
+// Moves the movable selection by (dx, dy) stage pixels, one history step; false when nothing moved.
+function nudgeSelection(dx, dy) {
+  const targets = selectedMovementObjects();
+  const x = ruleNumber(dx, 0);
+  const y = ruleNumber(dy, 0);
+  if (!targets.length || (x === 0 && y === 0)) return false;
+  for (const object of targets) {
+    object.x = ruleNumber(object.x, 0) + x;
+    object.y = ruleNumber(object.y, 0) + y;
+  }
+  // The ribbon hears of the step once, after the pass.
+  whileRibbonStateWaits(() => commitHistory(undefined, { touchedObjectIds: targets.map((object) => object.id) }));
+  editorSeams.renderAll();
+  editorSeams.notifyRibbonState();
+  return true;
+}
+
+// ---- the rules, in their order of precedence
+
+const KEY_RULES = Object.freeze([
+  (event) => handlePackagedEditableClipboard(event),
+  (event, key) => key === "escape" && closeIfOpen("historyPopover", () => hideHistoryPopover()),
+  (event, key) => key === "escape" && closeIfOpen("stylePresetPopover",
+    () => (closeStylePresetPopover())),
+  (event, key) => key === "escape" && closeIfOpen("tableCellContextMenu",
+    () => (hideTableCellContextMenu())),
+  motionPathEditKeys,
+  (event, key) => key === "escape" && Boolean(inlineTextEditId) && (finishInlineTextEdit(true), true),
+  (event, key) => key === "escape" && finishLabelEdit(),
+  (event, key) => key === "escape" && Boolean(imageCropEditId)
+    && (finishImageCropEdit(false), true),
+  (event, key) => key === "escape" && DRAWING_TOOLS.includes(activeTool) && !interaction && (backToSelectTool(), true),
+  pathDraftKeys,
+  pathNodeEditKeys,
+  newProjectDialogKeys,
+  (event, key) => MODAL_KEY_RULES.some((rule) => modalHoldsKey(rule, key)),
+  protectionGuard,
+  tableCellKeys,
+  (event, key) => key === "escape" && String(activeTool).startsWith("ink-")
+    && (activateInkTool("select"), true),
+  globalShortcut,
+  objectShortcut,
+  (event, key) => key === "escape" && !inField(event) && escapeChain(),
+]);
+
+function motionPathEditKeys(event, key) {
+  if (!motionPathCanvasEdit) return false;
+  if (key === "escape") return callIfPresent(finishMotionPathCanvasEdit, false);
+  if (key === "enter") return callIfPresent(finishMotionPathCanvasEdit, true);
+  if (DELETE_KEYS.includes(key)) {
+    return callIfPresent(deleteSelectedMotionPathWaypoint);
+  }
+  return false;
+}
+
+function finishLabelEdit() {
+  if (shapeTextEditId) return callIfPresent(finishShapeTextEdit, true);
+  if (flowchartTextEditId) return callIfPresent(finishFlowchartTextEdit, true);
+  return false;
+}
+
+function pathDraftKeys(event, key) {
+  if (!pathDraft) return false;
+  if (key === "escape") {
+    backToSelectTool();
+    return true;
+  }
+  const nodes = Array.isArray(pathDraft.nodes) ? pathDraft.nodes : [];
+  if (key === "enter" && nodes.length >= 2) return callIfPresent(finalizePathDraft);
+  if (DELETE_KEYS.includes(key) && pathDraft.mode === "bezier") {
+    nodes.pop();
+    if (!nodes.length) backToSelectTool();
+    else renderPathDraftOverlay();
+    return true;
+  }
+  return false;
+}
+
+function pathNodeEditKeys(event, key) {
+  if (!pathEditId) return false;
+  if (key === "escape") return callIfPresent(finishPathEdit);
+  if (DELETE_KEYS.includes(key)) return callIfPresent(deleteSelectedPathNode);
+  return false;
+}
+
+function newProjectDialogKeys(event, key) {
+  if (!elementShown("newProjectDialog")) return false;
+  if (key === "escape") {
+    editorSeams.closeNewProjectDialog();
+    hideElement("newProjectDialog");
+  } else if (key === "enter" && !fromButtonOrRecentSearch(event)) {
+    createNewProjectFromDialog();
+  }
+  return true;
+}
+
+function modalHoldsKey(rule, key) {
+  if (!elementShown(rule.id)) return false;
+  if (key === "escape") {
+    if (rule.close) Promise.resolve(rule.close()).catch((error) => warnQuietly("Dialog", error));
+    else hideElement(rule.id);
+  }
+  return true;
+}
+
+function protectionGuard(event, key) {
+  if (!presentationProtected() || inField(event)) return false;
+  const guarded = DELETE_KEYS.includes(key) || ARROW_KEYS.includes(key) || (modKey(event) && PROTECTED_MOD_KEYS.includes(key));
+  if (!guarded) return false;
+  editorSeams.showToast(ruleText("presentationProtected", "Presentation is protected."), "error");
+  return true;
+}
+
+function tableCellKeys(event, key) {
+  if (inField(event) || !tableCellSelection) return false;
+  if (tableCellEdit) return typeAheadIntoTableCell(event);
+  const objects = selectedObjects();
+  const table = objects.length === 1 && objects[0].type === "table" && objects[0].locked !== true ? objects[0] : null;
+  if (!table || tableCellSelection.objectId !== table.id) return false;
+  const { row, column } = tableCellSelection;
+  if ((key === "enter" || key === "f2") && !modKey(event)) {
+    return beginTableCellEdit(table.id, row, column);
+  }
+  if (tableTabPress(event)) {
+    const next = tableNextVisibleCell(table.content, row, column, event.shiftKey ? -1 : 1);
+    selectTableCell(table.id, next.row, next.column);
+    return true;
+  }
+  if (ARROW_KEYS.includes(key) && !modKey(event)) {
+    const next = tableArrowVisibleCell(table.content, row, column, event.key);
+    selectTableCell(table.id, next.row, next.column, { extend: event.shiftKey });
+    return true;
+  }
+  if (DELETE_KEYS.includes(key) && !modKey(event)) {
+    return clearSelectedTableCells(table);
+  }
+  if (event.key.length === 1 && !modKey(event) && !event.altKey) {
+    return beginTableCellTyping(table, event.key);
+  }
+  if (modKey(event) && !event.altKey && !event.shiftKey && (key === "c" || key === "v")) return tableSelectionClipboardKey(key);
+  return false;
+}
+
+// Rows that act inside text fields too: Mod+Z there undoes the document's step, not the field's typing.
+function globalShortcut(event, key) {
+  if (!modKey(event)) return false;
+  if (key === "s") {
+    saveProject(event.shiftKey).catch((error) => warnQuietly("Save", error));
+    return true;
+  }
+  if (key === "0" && !event.shiftKey) return zoomByKey(1);
+  if (key === "+" || key === "=") return zoomByKey(zoom + 0.1);
+  if (key === "-" || key === "_") return zoomByKey(zoom - 0.1);
+  if (key === "9") {
+    editorSeams.fitCanvasToWindow();
+    editorSeams.notifyRibbonState();
+    return true;
+  }
+  if (key === "z") return historyKey(event.shiftKey ? redo : undo);
+  if (key === "y") return historyKey(redo);
+  return false;
+}
+
+function objectShortcut(event, key) {
+  if (inField(event)) return false;
+  const mod = modKey(event);
+  if (mod && key === "a") return (selectAllObjects(), true);
+  if (key === "f2" && !mod) return callIfPresent(renameSelectedObject);
+  if (mod && key === "x") return callIfPresent(cutSelectedObjects);
+  if (mod && key === "c") return callIfPresent(copySelectedObjects);
+  if (mod && key === "v") return callIfPresent(event.shiftKey ? pasteObjectsInPlace
+    : pasteObjects);
+  if (mod && key === "d") return callIfPresent(event.shiftKey ? duplicateSelectedInPlace
+    : duplicateSelectedObject);
+  if (mod && key === "g") return callIfPresent(event.shiftKey ? ungroupSelected
+    : groupSelected);
+  if (DELETE_KEYS.includes(key) && !mod) {
+    if (selectedGuideId) return (deleteProjectGuide(selectedGuideId), true);
+    return callIfPresent(deleteSelectedObject);
+  }
+  if (ARROW_KEYS.includes(key) && !mod && !event.altKey) {
+    const step = event.shiftKey ? NUDGE_SHIFT_STEP : NUDGE_STEP;
+    const dx = key === "arrowleft" ? -step : key === "arrowright" ? step : 0;
+    const dy = key === "arrowup" ? -step : key === "arrowdown" ? step : 0;
+    nudgeSelection(dx, dy);
+    return true;
+  }
+  return false;
+}
+
+function escapeChain() {
+  if (elementShown("stackedObjectMenu")) {
+    hideStackedObjectMenu();
+    return true;
+  }
+  if (elementShown("objectContextMenu")) {
+    hideObjectContextMenu();
+  }
+  if (exitIsolation()) return true;
+  clearSelection();
+  renderSelectionAfterChange();
+  editorSeams.notifyRibbonState();
+  return true;
+}
+
+// Selects every object the active scope lets the pointer select; inside isolation only its members.
+function selectAllObjects() {
+  const ids = isolationSelectableObjects().filter((object) => object.visible !== false).map((object) => object.id);
+  setSelection(ids, ids.includes(selectedObjectId) ? selectedObjectId : ids[0]);
+  renderSelectionAfterChange();
+  return ids.length > 0;
+}
+
+function cutSelectedObjects() {
+  return copySelectedObjects() === true && deleteSelectedObject() === true;
+}
+
+// ---- helpers
+
+// Letters compare in lower case, so Caps Lock never changes a shortcut.
+function shortcutKey(event) {
+  return typeof event.key === "string" ? event.key.toLowerCase() : "";
+}
+
+function modKey(event) {
+  return event.ctrlKey || event.metaKey;
+}
+
+function inField(event) {
+  const target = event.target;
+  if (!(target instanceof Element)) return false;
+  return ["INPUT", "TEXTAREA", "SELECT"].includes(target.tagName) || target.isContentEditable;
+}
+
+function fromButtonOrRecentSearch(event) {
+  const target = event.target instanceof Element ? event.target : null;
+  return Boolean(target && (target.closest("button") || target.matches("[data-recent-projects-search], .recent-projects-search")));
+}
+
+function elementShown(id) {
+  const node = (els && els[id]) || document.getElementById(id);
+  return Boolean(node && !node.classList.contains("hidden") && !node.hidden);
+}
+
+function closeIfOpen(id, close) {
+  if (!elementShown(id)) return false;
+  close();
+  return true;
+}
+
+function hideElement(id) {
+  const node = (els && els[id]) || document.getElementById(id);
+  if (node) node.classList.add("hidden");
+}
+
+function backToSelectTool() {
+  chooseTool("select", {}).catch((error) => warnQuietly("Tool", error));
+}
+
+function zoomByKey(value) {
+  setZoom(value);
+  editorSeams.notifyRibbonState();
+  return true;
+}
+
+function historyKey(action) {
+  hideHistoryPopover();
+  action();
+  editorSeams.notifyRibbonState();
+  return true;
+}
+
+// Calls an operation of another part of the editor by name when it is on the page; the key counts as
+// taken either way, so the browser never runs its own meaning of an editor shortcut.
+function callIfPresent(operation, ...args) {
+  if (typeof operation !== "function") return true;
+  try {
+    const result = operation(...args);
+    if (result && typeof result.then === "function") result.catch((error) => warnQuietly("Shortcut", error));
+  } catch (error) {
+    warnQuietly("Shortcut", error);
+  }
+  return true;
+}
+
+if (typeof document !== "undefined") {
+  if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", bindKeyboardShortcuts, { once: true });
+  else bindKeyboardShortcuts();
+}

@@ -1,0 +1,298 @@
+// The canvas's right-click menus: the object menu (its items shown and enabled for the selection, its
+// separators only between visible items), the menu of objects stacked under the pointer, and the menu
+// of a master object seen from a slide, whose one action copies the object onto the slide.
+
+// Each action runs on the selection; operations other parts bring are looked up when the action runs.
+const OBJECT_MENU_ACTIONS = Object.freeze({
+  cut: () => cutSelectedObjects(),
+  copy: () => copySelectedObjects(),
+  paste: () => pasteObjects(),
+  pasteInPlace: () => pasteObjectsInPlace(),
+  duplicate: () => duplicateSelectedObject(),
+  duplicateInPlace: () => duplicateSelectedInPlace(),
+  rename: () => renameSelectedObject(),
+  selectSameType: () => selectSameType(),
+  copyStyle: () => copySelectedStyle(),
+  pasteStyle: () => pasteSelectedStyle(),
+  resetTransform: () => resetSelectedTransform(),
+  replaceMedia: () => replaceSelectedMedia(),
+  cropImage: () => optionalOperation("beginImageCropEdit", selectedObjectId),
+  pathBooleanUnion: () => applyBooleanPathOperation("union"),
+  pathBooleanSubtract: () => applyBooleanPathOperation("subtract"),
+  pathBooleanIntersect: () => applyBooleanPathOperation("intersect"),
+  pathBooleanExclude: () => applyBooleanPathOperation("exclude"),
+  front: () => moveLayerExtreme(true),
+  forward: () => moveLayer(1),
+  backward: () => moveLayer(-1),
+  back: () => moveLayerExtreme(false),
+  group: () => groupSelected(),
+  ungroup: () => ungroupSelected(),
+  delete: () => deleteSelectedObject(),
+  deleteTable: () => deleteSelectedObject(),
+  lock: () => setSelectionFlag("locked", (objects) => !objects.every((object) => object.locked === true)),
+  visibility: () => setSelectionFlag("visible", (objects) => objects.every((object) => object.visible === false)),
+  // These open a mode of their own once the menu is closed.
+  isolate: () => enterIsolationForObject(objectByIdInScope(contextMenuObjectId) || selectedObject()),
+  selectBehind: () => showStackedObjectMenu(contextMenuPoint),
+  releaseMasterOverride: () => releaseMasterOverride(selectedObject()),
+  convertTextToCurves: () => optionalOperation("convertSelectedTextToCurves"),
+  imageAdjustments: () => optionalOperation("openImageAdjustmentsPopover", selectedObject()),
+  editShapeText: () => beginShapeTextEdit(selectedObjectId),
+  editPathNodes: () => beginPathEdit(selectedObjectId),
+});
+const ACTIONS_WITHOUT_SELECTION = Object.freeze(["paste", "pasteInPlace", "pasteStyle"]);
+const STACKED_MENU_OFFSET = 10;
+const MENU_MARGIN = 8;
+
+function showObjectContextMenu(event, object) {
+  const menu = document.getElementById("objectContextMenu");
+  if (!menu) return false;
+  hideTableCellContextMenu();
+  hideStackedObjectMenu();
+  if (event && typeof event.preventDefault === "function") event.preventDefault();
+  contextMenuObjectId = object ? object.id : "";
+  contextMenuPoint = { x: ruleNumber(event && event.clientX, 0), y: ruleNumber(event && event.clientY, 0) };
+  const state = objectMenuState(selectedObjects(), contextMenuPoint);
+  for (const item of menu.querySelectorAll("[data-context-action]")) {
+    const entry = state[item.dataset.contextAction] || { shown: true, disabled: false };
+    item.classList.toggle("hidden", !entry.shown);
+    item.disabled = entry.disabled === true;
+  }
+  const lockLabel = menu.querySelector("[data-context-label='lock']");
+  if (lockLabel) lockLabel.textContent = state.lock.label;
+  const visibilityLabel = menu.querySelector("[data-context-label='visibility']");
+  if (visibilityLabel) visibilityLabel.textContent = state.visibility.label;
+  const booleanSeparator = menu.querySelector("[data-path-boolean-separator]");
+  if (booleanSeparator) booleanSeparator.classList.toggle("hidden", !state.pathBooleanUnion.shown);
+  settleMenuSeparators(menu);
+  openMenuAt(menu, contextMenuPoint.x, contextMenuPoint.y, 0);
+  return true;
+}
+
+function hideObjectContextMenu() {
+  closeMenuById("objectContextMenu");
+}
+
+async function handleObjectContextAction(action) {
+  const run = OBJECT_MENU_ACTIONS[action];
+  hideObjectContextMenu();
+  if (!run || (!selectedObjectIds.size && !ACTIONS_WITHOUT_SELECTION.includes(action))) return false;
+  await run();
+  editorSeams.notifyRibbonState();
+  return true;
+}
+
+// The items of the object menu for a selection: {action: {shown, disabled}}, the lock and visibility
+// entries with their label.
+function objectMenuState(objects, point) {
+  const one = objects.length === 1 ? objects[0] : null;
+  const unlocked = one && one.locked !== true ? one : null;
+  const entries = {};
+  const set = (action, shown, disabled = false) => { entries[action] = { shown: Boolean(shown), disabled: Boolean(disabled) }; };
+  for (const action of Object.keys(OBJECT_MENU_ACTIONS)) set(action, true);
+  const graphics = window.TarvoGraphics;
+  const commands = graphics && typeof graphics.objectCommandState === "function" ? graphics.objectCommandState(objects).commands : {};
+  for (const action of ["group", "ungroup", "front", "forward", "backward", "back"]) set(action, true, commands[action] ? commands[action].disabled : false);
+  set("rename", one);
+  set("copyStyle", one);
+  set("deleteTable", one && one.type === "table");
+  set("convertTextToCurves", unlocked && unlocked.type === "text");
+  set("releaseMasterOverride", one && one.masterOverrideOf);
+  const booleans = canBooleanPathSelection(objects);
+  for (const action of ["pathBooleanUnion", "pathBooleanSubtract", "pathBooleanIntersect", "pathBooleanExclude"]) set(action, booleans);
+  set("cropImage", one && one.type === "image");
+  set("imageAdjustments", unlocked && unlocked.type === "image");
+  set("replaceMedia", one && MEDIA_TYPES.includes(one.type));
+  set("editShapeText", unlocked && unlocked.type === "shape");
+  set("editPathNodes", unlocked && (unlocked.type === "shape" || unlocked.type === "path"));
+  set("isolate", canIsolateObject(objectByIdInScope(contextMenuObjectId) || one));
+  set("selectBehind", point && canvasObjectsAtClientPoint(point.x, point.y).length >= 2);
+  set("pasteStyle", true, !objectStyleClipboard);
+  set("paste", true, !objectClipboard.length);
+  set("pasteInPlace", true, !objectClipboard.length);
+  const allLocked = objects.length > 0 && objects.every((object) => object.locked === true);
+  const allHidden = objects.length > 0 && objects.every((object) => object.visible === false);
+  entries.lock.label = allLocked ? ruleText("unlockObject", "Unlock object") : ruleText("lockObject", "Lock object");
+  entries.visibility.label = allHidden ? ruleText("showObject", "Show object") : ruleText("hideObject", "Hide object");
+  return entries;
+}
+
+// Canvas objects of the active layer under a point, topmost first, each once; members dimmed by
+// isolation and the isolated container itself are passed over.
+function canvasObjectsAtClientPoint(x, y) {
+  if (typeof document.elementsFromPoint !== "function") return [];
+  const seen = new Set();
+  const found = [];
+  for (const element of document.elementsFromPoint(x, y)) {
+    const node = element.closest ? element.closest(".canvas-object[data-object-id]") : null;
+    if (!node || seen.has(node.dataset.objectId)) continue;
+    seen.add(node.dataset.objectId);
+    const object = objectByIdInScope(node.dataset.objectId);
+    if (object && isolationAllowsObject(object)) found.push(object);
+  }
+  return found;
+}
+
+function showStackedObjectMenu(point) {
+  const menu = document.getElementById("stackedObjectMenu");
+  const at = point || contextMenuPoint;
+  const objects = canvasObjectsAtClientPoint(at.x, at.y);
+  if (!menu || objects.length < 2) return false;
+  stackedSelectionPoint = { x: at.x, y: at.y };
+  const title = classedSpan("stacked-object-menu-title", ruleText("selectObject", "Select object"));
+  const items = objects.map((object, index) => {
+    const item = document.createElement("button");
+    item.type = "button";
+    item.setAttribute("role", "menuitem");
+    item.dataset.stackedObjectId = object.id;
+    item.classList.toggle("active", selectedObjectIds.has(object.id));
+    const group = object.groupId ? `${groupDisplayLabel(object.groupId)} \u00b7 ` : "";
+    item.append(lucideIcon(LAYER_TYPE_ICONS[object.type] || "square"), classedSpan("stacked-object-name", historyObjectName(object)),
+      classedSpan("stacked-object-detail", `${group}${objectTypeLabel(object.type)}`));
+    if (index === 0) item.append(classedSpan("stacked-object-topmost", ruleText("topmost", "Topmost")));
+    return item;
+  });
+  menu.replaceChildren(title, ...items);
+  hydrateIcons(menu);
+  openMenuAt(menu, at.x, at.y, STACKED_MENU_OFFSET);
+  return true;
+}
+
+function hideStackedObjectMenu() {
+  closeMenuById("stackedObjectMenu");
+  stackedSelectionPoint = null;
+}
+
+function hideMasterObjectMenu() {
+  closeMenuById("masterOverrideContextMenu");
+}
+
+// The right-click on the canvas: an object of the layer being edited, or a master object seen from the
+// slide.
+function onCanvasContextMenu(event) {
+  const target = event.target instanceof Element ? event.target : null;
+  event.preventDefault();
+  // A right-click on a table cell never gets here: the table cell menu takes it first.
+  hideTableCellContextMenu();
+  const node = target ? target.closest(".canvas-object[data-object-id]") : null;
+  if (!node) {
+    hideObjectContextMenu();
+    return;
+  }
+  const object = objectByIdInScope(node.dataset.objectId);
+  if (!object) {
+    hideObjectContextMenu();
+    if (activeScope === "slide") showMasterObjectMenu(event, node.dataset.objectId);
+    return;
+  }
+  if (!selectedObjectIds.has(object.id)) {
+    finishDirectObjectEditBeforeSelection(object.id);
+    setSelection([object.id], object.id);
+    renderSelectionState();
+  }
+  showObjectContextMenu(event, object);
+}
+
+function bindObjectMenus() {
+  const canvas = document.getElementById("canvas");
+  if (canvas && canvas.dataset.objectMenusBound !== "1") {
+    canvas.dataset.objectMenusBound = "1";
+    canvas.addEventListener("contextmenu", onCanvasContextMenu);
+  }
+  const menu = document.getElementById("objectContextMenu");
+  if (menu) {
+    menu.addEventListener("click", (event) => {
+      const item = event.target instanceof Element ? event.target.closest("[data-context-action]") : null;
+      if (item && !item.disabled) handleObjectContextAction(item.dataset.contextAction).catch((error) => warnQuietly("Object menu", error));
+    });
+  }
+  const stacked = document.getElementById("stackedObjectMenu");
+  if (stacked) {
+    stacked.addEventListener("click", (event) => {
+      const item = event.target instanceof Element ? event.target.closest("[data-stacked-object-id]") : null;
+      if (!item) return;
+      hideStackedObjectMenu();
+      hideObjectContextMenu();
+      setSelection([item.dataset.stackedObjectId], item.dataset.stackedObjectId);
+      renderSelectionState();
+      editorSeams.notifyRibbonState();
+    });
+  }
+  const master = document.getElementById("masterOverrideContextMenu");
+  if (master) {
+    master.addEventListener("click", (event) => {
+      if (!(event.target instanceof Element) || !event.target.closest("[data-master-override-action]")) return;
+      hideMasterObjectMenu();
+      const entry = masterObjectMenuTarget;
+      masterObjectMenuTarget = null;
+      if (entry && overrideMasterObjectOnPage(entry.id, entry.scope)) editorSeams.notifyRibbonState();
+    });
+  }
+}
+
+// ---- helpers
+
+let masterObjectMenuTarget = null;
+
+function showMasterObjectMenu(event, objectId) {
+  const menu = document.getElementById("masterOverrideContextMenu");
+  const master = assignedMasterPage(currentSlide());
+  if (!menu || !master) return false;
+  const scope = (master.topObjects || []).some((object) => object.id === objectId) ? "masterTop"
+    : (master.objects || []).some((object) => object.id === objectId) ? "master" : "";
+  if (!scope) return false;
+  masterObjectMenuTarget = { id: objectId, scope };
+  openMenuAt(menu, event.clientX, event.clientY, 0);
+  return true;
+}
+
+// A separator stays only with a visible item somewhere before and after it.
+function settleMenuSeparators(menu) {
+  const children = [...menu.children];
+  const visibleItem = (node) => node.matches("[data-context-action]") && !node.classList.contains("hidden");
+  children.forEach((node, index) => {
+    if (!node.classList.contains("context-separator") || node.hasAttribute("data-path-boolean-separator")) return;
+    const before = children.slice(0, index).some(visibleItem);
+    const after = children.slice(index + 1).some(visibleItem);
+    node.classList.toggle("hidden", !(before && after));
+  });
+}
+
+function openMenuAt(menu, x, y, offset) {
+  menu.classList.remove("hidden");
+  const ui = window.TarvoUI;
+  if (ui && typeof ui.openContextMenu === "function") {
+    ui.openContextMenu(menu, { x, y, offsetX: offset, offsetY: offset, margin: MENU_MARGIN });
+    return;
+  }
+  const box = menu.getBoundingClientRect();
+  menu.style.position = "fixed";
+  menu.style.left = `${ruleClamp(x + offset, MENU_MARGIN, Math.max(MENU_MARGIN, window.innerWidth - box.width - MENU_MARGIN))}px`;
+  menu.style.top = `${ruleClamp(y + offset, MENU_MARGIN, Math.max(MENU_MARGIN, window.innerHeight - box.height - MENU_MARGIN))}px`;
+}
+
+function closeMenuById(id) {
+  const menu = document.getElementById(id);
+  if (menu && !menu.classList.contains("hidden")) closeCanvasMenu(menu);
+}
+
+function optionalOperation(name, ...args) {
+  const operation = OPTIONAL_OBJECT_OPERATIONS[name];
+  return typeof operation === "function" ? operation(...args) : false;
+}
+
+const OPTIONAL_OBJECT_OPERATIONS = Object.freeze({
+  beginImageCropEdit: beginImageCropEdit,
+  convertSelectedTextToCurves: convertSelectedTextToCurves,
+  openImageAdjustmentsPopover: openImageAdjustmentsPopover,
+});
+
+function setSelectionFlag(key, turnOn) {
+  const objects = selectedObjects();
+  if (!objects.length) return false;
+  const value = turnOn(objects);
+  for (const object of objects) object[key] = value;
+  commitHistory();
+  editorSeams.renderAll();
+  return true;
+}

@@ -1,0 +1,179 @@
+"use strict";
+// Fill and effect CSS, SVG paints, outlines, path geometry, connectors and masks of the editing canvas,
+// each paint table run with the UI kit's gradient functions on the page and without them.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { loadFragments, assembledFragments } = require("../support/page-loader");
+
+const FRAGMENTS = assembledFragments("editor/assets/js/app", (name) => /^(?:1\d|2\d|30)-[a-z0-9-]+\.js$/.test(name));
+const NAMES = ["normalizeHexColor", "normalizePaintColor", "gradientStops", "gradientStopsCss", "gradientPreviewCss", "gradientColorAt",
+  "proceduralGradientSvg", "fillCss", "effectFilterCss", "renderShapeVector", "renderPathVector", "renderFlowchartVector",
+  "renderConnectorVector", "shapeGradientPaint", "strokeDashArray", "roundedRectangleSubpath", "shapePathSubpath",
+  "pathGeometryBounds", "fitPathObjectToGeometry", "fitSimpleLineObjectToStroke", "imageMaskClipPath", "appendImageMaskBorder",
+  "shapeUsesVector", "syncConnectorGeometry"];
+const CORE = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js", "editor/assets/js/presentation-core.js"];
+const KIT = "editor/assets/js/tarvo-office/tarvo-ui.js";
+const withKit = loadFragments("editor/assets/js/app", FRAGMENTS, NAMES, { scripts: [...CORE, KIT] });
+const withoutKit = loadFragments("editor/assets/js/app", FRAGMENTS, NAMES, { scripts: CORE });
+const r = withKit;
+
+const svgHost = (rules) => rules.window.document.createElement("div");
+
+test("paint colours and stops, with and without the UI kit", () => {
+  assert.ok(withKit.window.TarvoUI && withKit.window.TarvoUI.gradient, "the kit is on the first page");
+  assert.equal(withoutKit.window.TarvoUI, undefined);
+  for (const rules of [withKit, withoutKit]) {
+    const hex = [["#ABC", "#aabbcc"], ["abc", "#f5840b"], ["#abcd", "#f5840b"]];
+    for (const [input, expected] of hex) assert.equal(rules.normalizeHexColor(input), expected, input);
+    assert.equal(rules.normalizePaintColor(" Transparent "), "transparent");
+    const legacy = { gradientColor1: "#000000", gradientColor2: "#ffffff", gradientUseMid: true, gradientColorMid: "#ff0000", gradientMidpoint: 0 };
+    assert.deepEqual([...rules.gradientStops(legacy).map((stop) => stop.offset)], [0, 1, 100]);
+    const stops = [{ color: "#000000", offset: 0 }, { color: "#ffffff", offset: 100 }];
+    assert.match(rules.gradientStopsCss({ gradientStops: stops }), /^#000000 0%, #ffffff 100%$/);
+    assert.equal(rules.gradientPreviewCss({ gradientStops: stops }), "linear-gradient(90deg, #000000 0%, #ffffff 100%)");
+  }
+  assert.equal(withKit.gradientColorAt([{ color: "#000000", offset: 0 }, { color: "#ffffff", offset: 100 }], 50).toLowerCase().replace(/\s/g, ""),
+    withKit.window.TarvoUI.gradient.colorAt([{ color: "#000000", offset: 0 }, { color: "#ffffff", offset: 100 }], 50, "#000000", "#ffffff").toLowerCase().replace(/\s/g, ""));
+  assert.equal(withoutKit.gradientColorAt([{ color: "#123456", offset: 0 }, { color: "#ffffff", offset: 100 }], 50), "#123456");
+  assert.equal(withoutKit.gradientColorAt([], 50), "#000000");
+});
+
+test("fill CSS by type and the effect filter", () => {
+  for (const rules of [withKit, withoutKit]) {
+    const stops = [{ color: "#000000", offset: 0 }, { color: "#ffffff", offset: 100 }];
+    const gradient = (extra) => ({ fillType: "gradient", gradientStops: stops, ...extra });
+    assert.equal(rules.fillCss({ fillType: "none", fill: "#ff0000" }), "transparent");
+    assert.equal(rules.fillCss({ fill: "#ff0000" }), "#ff0000");
+    assert.equal(rules.fillCss({ fillType: "image" }, "#abcdef"), "#abcdef");
+    assert.equal(rules.fillCss(gradient({ gradientAngle: 0 })), "linear-gradient(0deg, #000000 0%, #ffffff 100%)");
+    assert.equal(rules.fillCss(gradient({})), "linear-gradient(90deg, #000000 0%, #ffffff 100%)");
+    assert.equal(rules.fillCss(gradient({ gradientType: "radial", gradientCustomSize: true, gradientRadiusX: 50 }), "#fff", { width: 200, height: 100 }),
+      "radial-gradient(circle 50px at 50% 50%, #000000 0%, #ffffff 100%)");
+    assert.equal(rules.fillCss(gradient({ gradientType: "radial", gradientCustomSize: true, gradientRadiusX: 50 })),
+      "radial-gradient(circle at 50% 50%, #000000 0%, #ffffff 100%)", "a custom circle without a box falls through");
+    assert.equal(rules.fillCss(gradient({ gradientType: "radial", gradientShape: "ellipse", gradientCustomSize: true, gradientRadiusX: 400, gradientRadiusY: 1 })),
+      "radial-gradient(ellipse 300% 2% at 50% 50%, #000000 0%, #ffffff 100%)");
+    assert.match(rules.fillCss(gradient({ gradientType: "diamond" })), /^url\("data:image\/svg\+xml,.+"\) center \/ 100% 100% no-repeat$/);
+    assert.equal(rules.effectFilterCss({ blur: 60 }), "blur(40px)");
+    assert.equal(rules.effectFilterCss({ blur: 0 }), "none");
+  }
+  const svg = r.proceduralGradientSvg({ fillType: "gradient", gradientType: "diamond", gradientAngle: 45, gradientStops: [{ color: "#000000", offset: 0 }, { color: "#ffffff", offset: 100 }] });
+  assert.equal((svg.match(/<polygon /g) || []).length, 361);
+  assert.match(svg, /<g transform="rotate\(45 50 50\)">/);
+  assert.match(svg, /^<svg [^>]*preserveAspectRatio="none" shape-rendering="geometricPrecision"/);
+});
+
+test("dash patterns, rounded corners and shape outlines", () => {
+  assert.equal(r.strokeDashArray("dotted", 3), "0.18 5.4");
+  assert.equal(r.strokeDashArray("dashed", 1), "8 5");
+  assert.equal(r.strokeDashArray("solid", 3), "");
+  const radii = r.window.TarvoPresentationCore.roundedRectangleRadii({ radius: 40 }, 100, 50);
+  assert.equal(radii.tl.x * 100 / 100, 25, "25 px of a 100 px width is 25 %");
+  assert.equal(radii.tl.y, 50, "25 px of a 50 px height is 50 %");
+  const square = r.roundedRectangleSubpath({ radius: 0 }, { width: 100, height: 50 });
+  assert.equal(square.nodes.length, 4);
+  assert.ok(square.nodes.every((node) => !node.inX && !node.outX && !node.inY && !node.outY));
+  const heart = r.shapePathSubpath("heart");
+  assert.equal(heart.nodes.length, 6);
+  assert.equal(heart.nodes[3].smooth, false, "the heart's notch is a corner");
+  assert.equal(r.shapePathSubpath("cloud", {}, { width: 10, height: 10 }).nodes.length, 4, "an unknown kind is the rectangle");
+  const host = svgHost(r);
+  const kinds = ["rectangle", "oval", "triangle", "diamond", "pentagon", "hexagon", "octagon", "parallelogram", "trapezoid", "star",
+    "arrow-right", "arrow-left", "arrow-up", "arrow-down", "chevron", "cross", "heart"];
+  for (const kind of kinds) {
+    assert.equal(r.renderShapeVector(host, kind, { fill: "#ff0000" }, {}, "o", { width: 100, height: 50 }), true, kind);
+    const outline = host.querySelector(".shape-vector-path");
+    assert.equal(outline.getAttribute("fill"), "#ff0000", kind);
+    assert.equal(outline.getAttribute("vector-effect"), "non-scaling-stroke");
+  }
+  assert.equal(r.renderShapeVector(host, "cloud", {}, {}, "o", {}), false);
+});
+
+test("gradient paints: linear direction, radial radius, unique ids", () => {
+  const host = svgHost(r);
+  const stops = [{ color: "#000000", offset: 0 }, { color: "#ffffff", offset: 100 }];
+  r.renderShapeVector(host, "rectangle", { fillType: "gradient", gradientAngle: 0, gradientStops: stops }, {}, "a b", { width: 100, height: 100 });
+  const linear = host.querySelector("linearGradient");
+  assert.deepEqual([linear.getAttribute("y1"), linear.getAttribute("y2")], ["100%", "0%"]);
+  assert.equal(host.querySelector(".shape-vector-path").getAttribute("fill"), `url(#${linear.id})`);
+  assert.match(linear.id, /^tarvo-shape-gradient-a-b-\d+$/);
+  const second = svgHost(r);
+  r.renderShapeVector(second, "rectangle", { fillType: "gradient", gradientType: "radial", gradientStops: stops }, {}, "a b", {});
+  const radial = second.querySelector("radialGradient");
+  assert.equal(radial.getAttribute("r"), "72%");
+  assert.notEqual(radial.id, linear.id, "the same object drawn twice gets two ids");
+});
+
+test("paths: boolean masks and clips, bounds with extrema, and the refit that keeps nodes in place", () => {
+  const host = svgHost(r);
+  const part = (x) => ({ closed: true, nodes: [{ x, y: 0 }, { x: x + 50, y: 0 }, { x: x + 50, y: 50 }] });
+  r.renderPathVector(host, { pathType: "boolean", booleanOperation: "subtract", subpaths: [part(0), part(20)] }, {}, "p", {});
+  const mask = host.querySelector("mask");
+  assert.match(mask.id, /^tarvo-path-mask-p-\d+$/);
+  assert.equal(host.querySelector(":scope svg > path").getAttribute("mask"), `url(#${mask.id})`);
+  r.renderPathVector(host, { pathType: "boolean", booleanOperation: "subtract", subpaths: [part(0)] }, { borderColor: "#123456" }, "p", {});
+  assert.equal(host.querySelector("mask"), null, "one part is drawn as an ordinary path");
+  assert.equal(host.querySelector("path").getAttribute("stroke"), "#123456");
+
+  const bulge = [{ closed: false, nodes: [{ x: 0, y: 0, outX: 0, outY: 100 }, { x: 100, y: 0, inX: 0, inY: 100 }] }];
+  const bounds = r.pathGeometryBounds(bulge);
+  assert.ok(Math.abs(bounds.bottom - 75) < 1e-9, "the curve's extremum, not the handle's end");
+  assert.equal(r.pathGeometryBounds([{ nodes: [{ x: NaN, y: 0 }] }]), null);
+
+  // Random flipped and rotated paths: every node keeps its page position after the refit.
+  const pagePoint = (object, node) => {
+    const w = object.width;
+    const h = object.height;
+    let dx = (node.x / 100) * w - w / 2;
+    let dy = (node.y / 100) * h - h / 2;
+    if (object.style.flipX) dx = -dx;
+    if (object.style.flipY) dy = -dy;
+    const a = (object.rotation * Math.PI) / 180;
+    return [object.x + w / 2 + dx * Math.cos(a) - dy * Math.sin(a), object.y + h / 2 + dx * Math.sin(a) + dy * Math.cos(a)];
+  };
+  let seed = 7;
+  const random = () => ((seed = (seed * 16807) % 2147483647) / 2147483647);
+  for (let run = 0; run < 40; run += 1) {
+    const nodes = Array.from({ length: 4 }, () => ({ x: random() * 160 - 30, y: random() * 160 - 30, inX: 0, inY: 0, outX: 0, outY: 0 }));
+    const object = { type: "path", x: 100, y: 80, width: 200 + random() * 100, height: 100 + random() * 100, rotation: random() * 360,
+      style: { flipX: random() > 0.5, flipY: random() > 0.5, borderWidth: 4 }, content: { pathType: "bezier", closed: true, nodes } };
+    const before = nodes.map((node) => pagePoint(object, node));
+    assert.equal(r.fitPathObjectToGeometry(object), true);
+    const after = object.content.nodes.map((node) => pagePoint(object, node));
+    before.forEach((point, index) => {
+      assert.ok(Math.abs(point[0] - after[index][0]) < 1e-6 && Math.abs(point[1] - after[index][1]) < 1e-6, `run ${run} node ${index}`);
+    });
+    assert.equal(r.fitPathObjectToGeometry(object), false, "a fitted path stays as it is");
+  }
+  const line = { type: "line", y: 100, height: 20, style: { lineWidth: 4 } };
+  assert.equal(r.fitSimpleLineObjectToStroke(line), true);
+  assert.deepEqual([line.y, line.height], [108, 4]);
+});
+
+test("connectors and flowcharts draw in their own units; picture masks outline their shape", () => {
+  const host = svgHost(r);
+  const connector = { id: "c 1", type: "connector", width: 200, height: 40, content: { startX: 3, startY: 50, endX: 97, endY: 50, routing: "elbow" },
+    style: { color: "#112233", startMarker: "arrow" } };
+  r.renderConnectorVector(host, connector);
+  const line = host.querySelector(".connector-vector-path");
+  assert.equal(line.getAttribute("d"), "M 6 20 L 100 20 L 100 20 L 194 20");
+  const marker = host.querySelector("marker");
+  assert.match(marker.id, /^connector-arrow-c-1-\d+$/);
+  assert.equal(line.getAttribute("marker-start"), `url(#${marker.id})`);
+  assert.equal(line.getAttribute("marker-end"), `url(#${marker.id})`);
+  assert.equal(marker.querySelector("path").getAttribute("fill"), "#112233");
+  assert.equal(r.syncConnectorGeometry(connector, []), false, "without the kit's routing a connector stays");
+
+  const views = [["process", "2 2 96 96", "rect"], ["terminator", "2 10 96 80", "rect"], ["document", "2 2 96 83", "path"], ["nonsense", "2 2 96 96", "rect"]];
+  for (const [kind, viewBox, tag] of views) {
+    const svg = r.renderFlowchartVector(host, kind, {}, "f", {});
+    assert.equal(svg.getAttribute("viewBox"), viewBox, kind);
+    assert.equal(svg.querySelector(".flowchart-vector-path").localName, tag, kind);
+  }
+  assert.equal(r.imageMaskClipPath({ imageMask: "hexagon" }), "polygon(25% 0%,75% 0%,100% 50%,75% 100%,25% 100%,0% 50%)");
+  assert.equal(r.imageMaskClipPath({ imageMask: "heart" }), "");
+  r.appendImageMaskBorder(host, { imageMask: "star", borderWidth: 3, borderColor: "#ff0000" });
+  assert.equal(host.querySelector("svg.image-mask-border polygon").getAttribute("stroke"), "#ff0000");
+  r.appendImageMaskBorder(host, { imageMask: "star", borderWidth: 0 });
+  assert.equal(host.querySelector(".image-mask-border"), null, "a width of 0 removes the border");
+});

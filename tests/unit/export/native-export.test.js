@@ -1,0 +1,360 @@
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { PDFDocument } = require("pdf-lib");
+const { loadScripts } = require("../support/page-loader");
+
+const SCRIPTS = [
+  "editor/assets/js/tarvo-office/tarvo-platform.js",
+  "editor/assets/js/tarvo-office/tarvo-package-core.js",
+  "editor/assets/js/tarvo-office/tarvo-charts.js",
+  "editor/assets/js/presentation-core.js",
+  "editor/assets/js/runtime.js",
+  "editor/assets/vendor/pdf-lib/pdf-lib.min.js",
+  "editor/assets/js/slidora-native-export.js",
+];
+
+// The editor's export scripts with a host that records every command and answers through
+// `page.answers` (a function of the command and its arguments; a thrown error becomes the command's
+// failure). One page serves every test; `reset` clears the record and sets the answers.
+function exportPage({ bytes = null } = {}) {
+  const page = { calls: [], answers: () => null };
+  page.window = loadScripts(SCRIPTS, {
+    beforeScripts(win) {
+      win.console.warn = () => {};
+      win.TextEncoder = TextEncoder;
+      win.URL.createObjectURL = () => "blob:tarvo://localhost/media";
+      win.URL.revokeObjectURL = () => {};
+      win.TarvoHostInterface = Object.freeze({
+        invoke: async (command, args) => {
+          page.calls.push({ command, args });
+          return page.answers(command, args);
+        },
+        listen: () => () => {},
+        ...(bytes && { sendBytes: bytes.send, receiveBytes: bytes.receive }),
+      });
+    },
+  });
+  page.api = page.window.TarvoSlidoraNativeExport;
+  page.reset = (answers = () => null) => {
+    page.calls.length = 0;
+    page.answers = answers;
+    return page;
+  };
+  return page;
+}
+
+let shared = null;
+function sharedPage(answers) {
+  shared = shared || exportPage();
+  return shared.reset(answers);
+}
+
+// A PDF of pages of the given sizes in points, as Base64.
+async function pdfOf(sizes) {
+  const document = await PDFDocument.create();
+  for (const size of sizes) document.addPage(size);
+  return Buffer.from(await document.save()).toString("base64");
+}
+
+function slide(id, objects = [], extra = {}) {
+  return { id, name: id, background: { color: "#ffffff" }, objects, ...extra };
+}
+
+function deck(slides, settings = {}) {
+  return { metadata: { id: "deck", title: "Deck" }, settings: { width: 1280, height: 720, ...settings }, master: { objects: [], topObjects: [] }, slides };
+}
+
+const red = (id) => ({ id, type: "shape", x: 0, y: 0, width: 100, height: 100, content: { shape: "rectangle" }, style: { fill: "#ff0000" } });
+
+test("the export module exists only where the host's command function does", () => {
+  const window = loadScripts(SCRIPTS);
+  assert.equal(window.TarvoSlidoraNativeExport, undefined);
+  const { api } = sharedPage();
+  assert.deepEqual(Object.keys(api).sort(), ["image", "pdf", "prepare", "print", "renderSlides", "snapshots"]);
+  assert.ok(Object.isFrozen(api));
+});
+
+test("prepare stills every page and object of a copy and leaves the caller's document as it was", () => {
+  const { api } = sharedPage();
+  const video = { id: "v", type: "video", content: { src: "a.mp4", autoplay: true, loop: true }, animation: { enter: { type: "fade" } } };
+  const source = deck([slide("s1", [video], { transition: { type: "fade" }, autoAdvance: 5, animationSequence: [{ objectId: "v" }] })],
+    { loop: true, navigation: { show: true, keyboard: true, showCounter: true }, startup: { showStartScreen: true, autoFullscreen: true } });
+  source.masterPages = [{ id: "m1", objects: [red("r")], topObjects: [] }, null];
+  const before = JSON.stringify(source);
+  const copy = api.prepare(source);
+  assert.equal(JSON.stringify(source), before);
+  assert.equal(copy.settings.loop, false);
+  assert.deepEqual({ ...copy.settings.navigation }, { show: false, keyboard: false, showCounter: true, hideCursor: false });
+  assert.deepEqual({ ...copy.settings.startup }, { showStartScreen: false, autoFullscreen: false, showLoading: false, endBehavior: "stay" });
+  const page = copy.slides[0];
+  assert.deepEqual(JSON.parse(JSON.stringify([page.transition, page.animationSequence, page.autoAdvance, page.timers, page.events])),
+    [{ type: "none" }, [], 0, [], { enter: [], leave: [] }]);
+  assert.deepEqual(JSON.parse(JSON.stringify(page.objects[0].content)), { src: "a.mp4", autoplay: false, loop: true });
+  assert.deepEqual(JSON.parse(JSON.stringify(copy.masterPages[0].objects[0].animation)), { enter: { type: "none" }, exit: { type: "none" } });
+  assert.deepEqual(JSON.parse(JSON.stringify(copy.master.transition)), { type: "none" });
+});
+
+test("slides render at the export size, kept to 72..7680 px, with their page size in millimetres", async () => {
+  const { api } = sharedPage();
+  const cases = [[50, 72, 19.05], [10000, 7680, 2032], ["abc", 1280, 338.6666]];
+  for (const [width, pixels, millimetres] of cases) {
+    const rendered = [];
+    for await (const item of api.renderSlides(deck([slide("a")], { width }))) rendered.push(item);
+    assert.equal(rendered.length, 1);
+    assert.equal(rendered[0].width, pixels, `width ${width}`);
+    assert.ok(Math.abs(rendered[0].page.widthMm - millimetres) < 0.001, `${rendered[0].page.widthMm} mm`);
+    assert.equal(rendered[0].height, 720);
+  }
+});
+
+test("the stage copy keeps a poster as a picture, drops media, frames and scripts, and carries each picture once", async () => {
+  const { window, api } = sharedPage();
+  const objects = [
+    red("box"),
+    { id: "photo", type: "image", x: 400, y: 20, width: 100, height: 100, content: { src: "data:image/jpeg;base64,UElDVFVSRQ==" } },
+    { id: "withPoster", type: "video", x: 10, y: 20, width: 300, height: 200, content: { src: "data:video/mp4;base64,AAAA", posterSrc: "data:image/png;base64,iVBORw0KGgo=" } },
+    { id: "noPoster", type: "video", x: 10, y: 20, width: 300, height: 200, content: { src: "data:video/mp4;base64,AAAA" } },
+    { id: "sound", type: "audio", x: 0, y: 0, width: 50, height: 50, content: { src: "data:audio/mpeg;base64,AAAA" } },
+    { id: "page", type: "web", x: 0, y: 0, width: 300, height: 200, content: { url: "https://example.com" } },
+  ];
+  const [rendered] = await api.snapshots(deck([slide("a", objects)], { width: 800, height: 600 }));
+  const holder = window.document.createElement("div");
+  holder.innerHTML = rendered.html;
+  const section = holder.firstElementChild;
+  assert.equal(section.localName, "section");
+  assert.equal(section.className, "tarvo-native-slide tarvo-runtime");
+  assert.equal(section.style.width, "800px");
+  const stage = section.querySelector(".tarvo-runtime-stage");
+  assert.equal(stage.style.transform, "none");
+  assert.equal(stage.style.left, "0px");
+  assert.equal(section.querySelectorAll("video, audio, iframe, script").length, 0);
+  const stills = [...section.querySelectorAll("img")].filter((image) => image.getAttribute("src").startsWith("data:image/png"));
+  assert.equal(stills.length, 1, "the poster stays as a picture");
+  assert.equal(rendered.html.split("UElDVFVSRQ==").length - 1, 1, "the picture's bytes travel once");
+  assert.equal(window.document.querySelectorAll(".tarvo-runtime").length, 0, "the off-screen mount is gone");
+});
+
+test("pdf asks for the destination, prints one part a slide and merges them; one slide is written as printed", async () => {
+  // Three parts of different sizes, each with a second page that must not reach the result.
+  const sizes = [[960, 540], [300, 400], [500, 500]];
+  const parts = await Promise.all(sizes.map((size) => pdfOf([size, [10, 10]])));
+  let printed = 0;
+  const written = [];
+  const page = sharedPage((command, args) => {
+    if (command === "pick_save") return { token: "t-1", path: "/home/ana/Deck.pdf", format: "pdf" };
+    if (command === "export_pdf_part") return parts[printed++];
+    if (command === "write_project") written.push(args.bytesBase64);
+    return null;
+  });
+  const result = await page.api.pdf(deck([slide("a"), slide("b"), slide("c")]), "Deck", {});
+  assert.deepEqual({ ...result }, { canceled: false, path: "/home/ana/Deck.pdf", name: "Deck.pdf" });
+  assert.deepEqual(page.calls.map((call) => call.command), ["pick_save", "export_pdf_part", "export_pdf_part", "export_pdf_part", "write_project"]);
+  assert.deepEqual({ ...page.calls[0].args }, { kind: "pdf", title: "Deck" });
+  assert.deepEqual({ ...page.calls[4].args, bytesBase64: "" }, { token: "t-1", bytesBase64: "" });
+  const part = page.calls[1].args.payload;
+  assert.deepEqual(Object.keys(part).sort(), ["html", "locale", "page"]);
+  const merged = await PDFDocument.load(Buffer.from(written[0], "base64"));
+  assert.deepEqual(merged.getPages().map((sheet) => [sheet.getWidth(), sheet.getHeight()]), sizes);
+
+  printed = 0;
+  written.length = 0;
+  await page.api.pdf(deck([slide("only")]), "Deck");
+  assert.equal(written[0], parts[0], "a one-slide export writes the host's bytes untouched");
+});
+
+test("pdf keeps one part with the host at a time while it lays out the next slide", async () => {
+  const part = await pdfOf([[100, 100]]);
+  let atHost = 0;
+  let most = 0;
+  const page = sharedPage(async (command) => {
+    if (command === "pick_save") return { token: "t-1", path: "/home/ana/Deck.pdf" };
+    if (command !== "export_pdf_part") return null;
+    atHost += 1;
+    most = Math.max(most, atHost);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    atHost -= 1;
+    return part;
+  });
+  await page.api.pdf(deck(["a", "b", "c", "d"].map((id) => slide(id))), "Deck");
+  assert.equal(page.calls.filter((call) => call.command === "export_pdf_part").length, 4);
+  assert.equal(most, 1);
+});
+
+test("where the host offers the byte road, each slide goes and its PDF comes back as bytes, and so do the merged PDF and the print job", async () => {
+  const sizes = [[300, 200], [400, 300], [500, 400]];
+  const parts = await Promise.all(sizes.map((size) => pdfOf([size])));
+  const posted = new Map();
+  const offered = new Map();
+  const page = exportPage({ bytes: {
+    send: async (body) => {
+      const token = `up-${posted.size}`;
+      posted.set(token, body);
+      return token;
+    },
+    // In the page's own realm, as the page's fetch would hand them over.
+    receive: async (token) => new page.window.Uint8Array(offered.get(token)),
+  } });
+  page.reset((command) => {
+    if (command === "pick_save") return { token: "t-1", path: "/home/ana/Deck.pdf" };
+    if (command !== "export_pdf_part") return null;
+    const token = `down-${offered.size}`;
+    offered.set(token, Buffer.from(parts[offered.size], "base64"));
+    return { bytesToken: token };
+  });
+  await page.api.pdf(deck([slide("a"), slide("b"), slide("c")]), "Deck");
+  assert.deepEqual(page.calls.map((call) => call.command), ["pick_save", "export_pdf_part", "export_pdf_part", "export_pdf_part", "write_project"]);
+  for (const [index, call] of page.calls.slice(1, 4).entries()) {
+    assert.deepEqual({ ...call.args }, { payload: null, payloadToken: `up-${index}`, bytesByToken: true });
+    assert.deepEqual(Object.keys(JSON.parse(posted.get(`up-${index}`))).sort(), ["html", "locale", "page"]);
+  }
+  assert.deepEqual({ ...page.calls[4].args }, { token: "t-1", bytesBase64: "", bytesToken: "up-3" });
+  const merged = await PDFDocument.load(Buffer.from(posted.get("up-3")));
+  assert.deepEqual(merged.getPages().map((sheet) => [sheet.getWidth(), sheet.getHeight()]), sizes);
+
+  // The print job, every slide in one, goes the same way.
+  page.reset();
+  await page.api.print(deck([slide("a"), slide("b")]));
+  assert.deepEqual({ ...page.calls[0].args }, { payload: null, payloadToken: "up-4" });
+  assert.equal(JSON.parse(posted.get("up-4")).html.match(/<section class="tarvo-native-slide/g).length, 2);
+});
+
+test("pdf refuses CMYK before the dialog, stops at cancel, and writes nothing when a part fails", async () => {
+  const part = await pdfOf([[100, 100]]);
+  const cases = [
+    { spec: { colorMode: "cmyk" }, error: "This edition supports RGB PDF export at slide size.", commands: [] },
+    { spec: { profile: "print", includeBleed: true }, error: "This edition supports RGB PDF export at slide size.", commands: [] },
+    { cancel: true, result: { canceled: true }, commands: ["pick_save"] },
+    { slides: [], error: "There are no slides to export.", commands: ["pick_save"] },
+    { fail: "Timed out preparing the PDF.", error: "Timed out preparing the PDF.", commands: ["pick_save", "export_pdf_part", "export_pdf_part"] },
+  ];
+  for (const item of cases) {
+    let parts = 0;
+    const page = sharedPage((command) => {
+      if (command === "pick_save") return item.cancel ? null : { token: "t", path: "/tmp/x.pdf" };
+      if (command === "export_pdf_part") {
+        parts += 1;
+        if (item.fail && parts === 2) throw new Error(item.fail);
+        return part;
+      }
+      return null;
+    });
+    const outcome = page.api.pdf(deck(item.slides ?? [slide("a"), slide("b"), slide("c")]), "x", item.spec ?? {});
+    if (item.error) await assert.rejects(outcome, { message: item.error });
+    else assert.deepEqual({ ...(await outcome) }, item.result);
+    assert.deepEqual(page.calls.map((call) => call.command), item.commands);
+  }
+});
+
+test("print hands the host every slide joined into one job at the first slide's page size", async () => {
+  const { api, calls } = sharedPage();
+  const slides = Array.from({ length: 10 }, (_, index) => slide(`s${index}`, [red(`r${index}`)]));
+  const result = await api.print(deck(slides, { width: 1920, height: 1080 }));
+  assert.deepEqual({ ...result }, { success: true, canceled: false });
+  assert.equal(calls.length, 1);
+  assert.equal(calls[0].command, "start_print");
+  const { payload } = calls[0].args;
+  assert.equal(payload.html.match(/<section class="tarvo-native-slide/g).length, 10);
+  assert.ok(Math.abs(payload.page.widthMm - 508) < 1e-9 && Math.abs(payload.page.heightMm - 285.75) < 1e-9);
+  assert.equal(payload.nativePdf, undefined);
+  await assert.rejects(api.print(deck([])), { message: "There are no slides to export." });
+});
+
+// Picture answers of the host: the slide's size and the format as text, so each file tells which
+// request it came from.
+function pictureHost(written, pickSave = () => ({ token: "t-1", path: "/home/ana/Deck.zip" })) {
+  return (command, args) => {
+    if (command === "pick_save") return pickSave(args);
+    if (command === "export_slide_image") return Buffer.from(`${args.format} ${args.width}x${args.height}`).toString("base64");
+    if (command === "write_project") written.push(Buffer.from(args.bytesBase64, "base64"));
+    return null;
+  };
+}
+
+// The names and contents of a stored ZIP's entries, read from its central directory.
+function storedEntries(zip) {
+  const entries = [];
+  let at = zip.length - 22;
+  const count = zip.readUInt16LE(at + 10);
+  at = zip.readUInt32LE(at + 16);
+  for (let index = 0; index < count; index += 1) {
+    const size = zip.readUInt32LE(at + 20);
+    const nameLength = zip.readUInt16LE(at + 28);
+    const local = zip.readUInt32LE(at + 42);
+    assert.equal(zip.readUInt16LE(at + 10), 0, "stored, not deflated");
+    const name = zip.toString("utf8", at + 46, at + 46 + nameLength);
+    const start = local + 30 + zip.readUInt16LE(local + 26) + zip.readUInt16LE(local + 28);
+    entries.push({ name, text: zip.toString("utf8", start, start + size) });
+    at += 46 + nameLength + zip.readUInt16LE(at + 30) + zip.readUInt16LE(at + 32);
+  }
+  return entries;
+}
+
+test("image writes every slide into one stored ZIP of numbered pictures named after the slides", async () => {
+  const named = (count, names = {}) => Array.from({ length: count }, (_, index) => slide(`s${index + 1}`, [], { name: names[index + 1] ?? `S${index + 1}` }));
+  const written = [];
+  const page = sharedPage(pictureHost(written));
+  const result = await page.api.image(deck(named(9), { width: 1000, height: 500 }), null, "webp", "Deck", { percent: 150, quality: 40, extra: 1 });
+  assert.deepEqual({ ...result }, { canceled: false, path: "/home/ana/Deck.zip", count: 9 });
+  assert.deepEqual({ ...page.calls[0].args }, { kind: "zip", title: "Deck" });
+  const request = page.calls[1].args;
+  assert.deepEqual({ ...request, html: "" }, { html: "", width: 1000, height: 500, percent: 150, format: "webp", quality: 40 });
+  assert.match(request.html, /^<section class="tarvo-native-slide/);
+  const nine = storedEntries(written[0]);
+  assert.deepEqual(nine.map((entry) => entry.name), Array.from({ length: 9 }, (_, index) => `0${index + 1} - S${index + 1}.webp`));
+  assert.equal(nine[0].text, "webp 1000x500");
+
+  written.length = 0;
+  const names = { 1: "   ", 2: "a\u0001\"<>:/\\|?*b", 3: "x".repeat(150), 12: "Plan: A/B", 120: " Last " };
+  await page.reset(pictureHost(written)).api.image(deck(named(120, names)), null, "png", "Deck");
+  assert.equal(page.calls[1].args.percent, 100, "the defaults");
+  assert.equal(page.calls[1].args.quality, 92);
+  const all = storedEntries(written[0]).map((entry) => entry.name);
+  assert.equal(all.length, 120);
+  assert.deepEqual([all[0], all[1], all[2], all[11], all[119]],
+    ["001 - Slide.png", "002 - a__________b.png", `003 - ${"x".repeat(100)}.png`, "012 - Plan_ A_B.png", "120 - Last.png"]);
+});
+
+test("image of one slide, or of a one-slide document, writes the host's picture as it came", async () => {
+  const written = [];
+  const cases = [
+    { project: deck([slide("only")]), slideId: null, format: "jpg" },
+    { project: deck([slide("a"), slide("b", [], { name: "Bee" })]), slideId: "b", format: "png" },
+  ];
+  for (const item of cases) {
+    written.length = 0;
+    const page = sharedPage(pictureHost(written, () => ({ token: "t-2", path: `/tmp/one.${item.format}` })));
+    const result = await page.api.image(item.project, item.slideId, item.format, "One");
+    assert.deepEqual({ ...result }, { canceled: false, path: `/tmp/one.${item.format}`, count: 1 });
+    assert.deepEqual({ ...page.calls[0].args }, { kind: item.format, title: "One" });
+    assert.equal(written[0].toString(), `${item.format} 1280x720`);
+  }
+});
+
+test("image stops at cancel, at no slides and when the archive would pass 250 MB, writing nothing", async () => {
+  const page = sharedPage();
+  const platform = page.window.TarvoOfficePlatform;
+  const cases = [
+    { cancel: true, result: { canceled: true }, commands: ["pick_save"] },
+    { slideId: "missing", error: "There are no slides to export.", commands: ["pick_save"] },
+    { slides: [], error: "There are no slides to export.", commands: ["pick_save"] },
+    // 131,072,000 bytes a picture: two reach 262,144,000 exactly, the third passes it.
+    { error: "The image archive exceeds 250 MB.", commands: ["pick_save", ...Array(3).fill("export_slide_image")] },
+  ];
+  try {
+    page.window.TarvoOfficePlatform = { ...platform, base64Bytes: (text) => ({ length: Number(text) }) };
+    for (const item of cases) {
+      page.reset((command) => {
+        if (command === "pick_save") return item.cancel ? null : { token: "t", path: "/tmp/x.zip" };
+        return command === "export_slide_image" ? "131072000" : null;
+      });
+      const slides = item.slides ?? [slide("a"), slide("b"), slide("c"), slide("d")];
+      const outcome = page.api.image(deck(slides), item.slideId ?? null, "png", "x");
+      if (item.error) await assert.rejects(outcome, { message: item.error });
+      else assert.deepEqual({ ...(await outcome) }, item.result);
+      assert.deepEqual(page.calls.map((call) => call.command), item.commands);
+    }
+  } finally {
+    page.window.TarvoOfficePlatform = platform;
+  }
+});

@@ -1,0 +1,83 @@
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { loadScripts } = require("../support/page-loader");
+
+const PAGE = "editor/export-presentation-native.html";
+const SCRIPT = "editor/assets/js/slidora-print-preview.js";
+
+// The export page with a host that answers print_payload with `payload` (or rejects with `failure`)
+// and records every call; with `bytes` the host offers the byte road and hands the job over by token.
+function exportPage({ payload, failure, bytes = false } = {}) {
+  const calls = [];
+  const window = loadScripts([SCRIPT], {
+    pagePath: PAGE,
+    beforeScripts(win) {
+      win.TarvoHostInterface = Object.freeze({
+        invoke(command, args) {
+          calls.push([command, JSON.stringify(args)]);
+          if (command !== "print_payload") return Promise.resolve(null);
+          if (failure) return Promise.reject(new Error(failure));
+          return Promise.resolve(args.bytesByToken ? { payloadToken: "job-1" } : payload);
+        },
+        ...(bytes && {
+          receiveJson: async (token) => {
+            calls.push(["receiveJson", token]);
+            return payload;
+          },
+        }),
+      });
+    },
+  });
+  return { window, calls };
+}
+
+test("a hidden PDF window lays the slide out at its page size, then reports ready", async () => {
+  const html = '<section class="tarvo-native-slide" style="width:1280px;height:720px">Slide</section>';
+  const { window, calls } = exportPage({
+    payload: { page: { widthMm: 338.67, heightMm: 190.5 }, html, locale: "hr", nativePdf: true },
+  });
+  await window.TarvoSlidoraPrintPreview.run();
+  assert.equal(window.document.getElementById("root").innerHTML, html);
+  assert.equal(window.document.documentElement.lang, "hr");
+  const styles = [...window.document.head.querySelectorAll("style")].map((style) => style.textContent);
+  assert.equal(styles.at(-1), "@page{size:338.67mm 190.5mm;margin:0}");
+  assert.deepEqual(calls, [["print_payload", "{}"], ["native_pdf_ready", "{}"]]);
+});
+
+test("where the host offers the byte road, the job is fetched by token", async () => {
+  const html = "<section>Slide</section>";
+  const { window, calls } = exportPage({ bytes: true, payload: { page: { widthMm: 100, heightMm: 50 }, html, nativePdf: true } });
+  await window.TarvoSlidoraPrintPreview.run();
+  assert.equal(window.document.getElementById("root").innerHTML, html);
+  assert.deepEqual(calls, [["print_payload", '{"bytesByToken":true}'], ["receiveJson", "job-1"], ["native_pdf_ready", "{}"]]);
+});
+
+test("a failure before the page is ready goes back to the host as the export's error", async () => {
+  const cases = [
+    [{ failure: "No print job is available." }, "No print job is available."],
+    [{ payload: null }, "Missing document print payload."],
+  ];
+  for (const [host, expected] of cases) {
+    const { window, calls } = exportPage(host);
+    await window.TarvoSlidoraPrintPreview.run();
+    assert.deepEqual(calls, [["print_payload", "{}"], ["native_pdf_ready", JSON.stringify({ error: expected })]]);
+    assert.equal(window.document.getElementById("root").innerHTML, "");
+  }
+});
+
+test("a page size falls back to A4 portrait side by side, and the locale to English", async () => {
+  const { window } = exportPage({ payload: { html: "<p>x</p>", nativePdf: true } });
+  await window.TarvoSlidoraPrintPreview.run();
+  assert.equal(window.document.documentElement.lang, "en");
+  const size = (page) => JSON.stringify(window.TarvoSlidoraPrintPreview.pageSizeOf(page));
+  assert.equal(size(undefined), JSON.stringify({ widthMm: 210, heightMm: 297 }));
+  assert.equal(size({ widthMm: "abc", heightMm: 0 }), JSON.stringify({ widthMm: 210, heightMm: 297 }));
+  assert.equal(size({ widthMm: "100", heightMm: 50.5 }), JSON.stringify({ widthMm: 100, heightMm: 50.5 }));
+});
+
+test("in a plain browser the page stays empty", async () => {
+  const window = loadScripts([SCRIPT], { pagePath: PAGE });
+  assert.equal(await window.TarvoSlidoraPrintPreview.run(), null);
+  assert.equal(window.document.getElementById("root").innerHTML, "");
+});
