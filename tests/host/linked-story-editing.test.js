@@ -9,8 +9,7 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { execFileSync } = require("node:child_process");
-const { startHost } = require("./support/host");
-const { until, writeProjectThroughHost } = require("./support/editor");
+const { startEditor, until, writeProjectThroughHost } = require("./support/editor");
 const { xdotool, doubleClickToEdit } = require("./support/text-editing");
 const { clickAt, centreOf } = require("./support/pointer");
 
@@ -37,9 +36,9 @@ test("a story of linked frames is typed into in the host window, dead keys inclu
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-host-story-"));
   const file = path.join(folder, "story.tslid");
   await writeProjectThroughHost(file, deck);
-  const host = await startHost({ args: [file] });
+  // The editor's start-up ends with the canvas fitted to the settled window: a double-click aims at the page as it then stands.
+  const host = await startEditor({ args: [file] });
   t.after(() => host.stop());
-  await host.waitForPage();
   await until(() => host.evaluate(`return Boolean(window.TarvoSlidesEditor)
     && TarvoSlidesEditor.getProjectSnapshot().metadata.title === "Linked typing"
     && document.querySelectorAll("#canvas .canvas-object").length === 3;`), { what: "the opened deck" });

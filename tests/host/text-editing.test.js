@@ -6,8 +6,7 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { startHost } = require("./support/host");
-const { until, writeProjectThroughHost } = require("./support/editor");
+const { startEditor, until, writeProjectThroughHost } = require("./support/editor");
 const { textEditingDeck } = require("../unit/fixtures/text-editing-deck");
 const { xdotool, doubleClickToEdit } = require("./support/text-editing");
 
@@ -15,9 +14,9 @@ test("a text frame is edited in the host window with real presses", async (t) =>
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-host-text-"));
   const file = path.join(folder, "editing.tslid");
   await writeProjectThroughHost(file, textEditingDeck());
-  const host = await startHost({ args: [file] });
+  // The editor's start-up ends with the canvas fitted to the settled window: a double-click aims at the page as it then stands.
+  const host = await startEditor({ args: [file] });
   t.after(() => host.stop());
-  await host.waitForPage();
   await until(() => host.evaluate(`return Boolean(window.TarvoSlidesEditor)
     && TarvoSlidesEditor.getProjectSnapshot().metadata.title === "Editing"
     && document.querySelectorAll("#canvas .canvas-object").length === 5;`), { what: "the opened deck" });

@@ -7,8 +7,7 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { startHost } = require("./support/host");
-const { until, writeProjectThroughHost } = require("./support/editor");
+const { startEditor, until, writeProjectThroughHost } = require("./support/editor");
 const { xdotool, pressAt, doubleClickToEdit } = require("./support/text-editing");
 const { textFormattingDeck, FORMATTING_START_HTML, FORMATTING_STEPS, selectCharactersScript, changeToolbarFieldScript } = require("../unit/fixtures/text-formatting-scenario");
 
@@ -16,9 +15,9 @@ test("the text toolbar formats in the host window as in Chromium, and undo takes
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-host-format-"));
   const file = path.join(folder, "formatting.tslid");
   await writeProjectThroughHost(file, textFormattingDeck());
-  const host = await startHost({ args: [file] });
+  // The editor's start-up ends with the canvas fitted to the settled window: a double-click aims at the page as it then stands.
+  const host = await startEditor({ args: [file] });
   t.after(() => host.stop());
-  await host.waitForPage();
   await until(() => host.evaluate(`return Boolean(window.TarvoSlidesEditor)
     && TarvoSlidesEditor.getProjectSnapshot().metadata.title === "Formatting"
     && Boolean(document.querySelector('#canvas .canvas-object[data-object-id="story"]'));`), { what: "the opened deck" });

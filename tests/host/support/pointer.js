@@ -6,18 +6,34 @@ const { execFileSync } = require("node:child_process");
 
 const xdotool = (...args) => execFileSync("xdotool", args.map(String), { encoding: "utf8" }).trim();
 
+// The main window's id. A window that closes while xdotool walks the window list makes the search fail
+// with BadWindow; the search is made again then (the pointer has not moved).
+function mainWindowId() {
+  for (let attempt = 1; ; attempt += 1) {
+    try {
+      return xdotool("search", "--onlyvisible", "--name", "Tarvo Slidora").split("\n")[0];
+    } catch (error) {
+      if (attempt >= 3 || !/BadWindow/.test(String(error.stderr || error.message))) throw error;
+    }
+  }
+}
+
 function screenPoint(point) {
-  const id = xdotool("search", "--onlyvisible", "--name", "Tarvo Slidora").split("\n")[0];
-  const geometry = xdotool("getwindowgeometry", "--shell", id);
+  const geometry = xdotool("getwindowgeometry", "--shell", mainWindowId());
   const x = Number(/X=(\d+)/.exec(geometry)[1]);
   const y = Number(/Y=(\d+)/.exec(geometry)[1]);
   return [Math.round(x + point.x), Math.round(y + point.y)];
 }
 
 function clickAt(point) {
+  pressAt(point, 1);
+}
+
+// Presses the left button `count` times at a page point, as a person's click or double-click.
+function pressAt(point, count = 1) {
   const [x, y] = screenPoint(point);
   xdotool("mousemove", "--sync", x, y);
-  xdotool("click", "1");
+  xdotool("click", "--repeat", count, "--delay", 80, "1");
 }
 
 // Presses at `from`, moves in `steps` equal steps to `to` and releases there.
@@ -57,4 +73,4 @@ async function canvasPointMapper(host) {
   return (x, y) => ({ x: canvas.left + x * canvas.zoom, y: canvas.top + y * canvas.zoom });
 }
 
-module.exports = { xdotool, screenPoint, clickAt, dragBetween, drag, centreOf, canvasPointMapper };
+module.exports = { xdotool, screenPoint, clickAt, pressAt, dragBetween, drag, centreOf, canvasPointMapper };

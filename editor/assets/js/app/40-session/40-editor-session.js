@@ -33,6 +33,8 @@ let activeTool = "select";
 let activeShapeType = "rectangle";
 let activeFlowchartType = "process";
 let zoom = 0.75;
+// Whether the zoom is the last fit of the canvas to its viewport, which it then follows.
+let zoomFitsWindow = false;
 let rulerRenderRaf = 0;
 let layerFilter = "";
 let pageFilter = "";

@@ -1,7 +1,8 @@
 // Object views: one DOM view per object on the canvas, in the slide thumbnails and on the facing page.
 // A view carries the object's box, stacking, rotation and flips, opacity, blend mode and effects, and
 // the classes that the selection, isolation, locking and editing states give it; its content element
-// is filled by the type's builder. Views are rebuilt on every canvas pass.
+// is filled by the type's builder. The canvas keeps its views from pass to pass (see
+// 57-canvas-kept-views.js); the thumbnails build theirs anew.
 
 const OBJECT_CONTENT_BUILDERS = Object.freeze({
   text: buildTextObjectContent,
@@ -26,42 +27,10 @@ function createEditorObject(object, scope, zBase, objects, renderContext) {
   const style = ruleIsRecord(object.style) ? object.style : {};
   if (object.type === "connector" && (content.fromId || content.toId)) syncConnectorGeometry(object, list);
 
-  const inActiveScope = scope === activeScope;
-  const selected = inActiveScope && selectedObjectIds.has(object.id);
-  const isolated = inActiveScope && isolationContext && isolationContext.kind === "group";
-  const externalSelection = selected && selectedObjectIds.size === 1;
-
   const view = document.createElement("div");
-  view.className = `canvas-object object-${object.type}`;
   view.dataset.objectId = object.id;
   view.dataset.scope = scope;
-  const flags = {
-    "master-page-number": content.pageNumberField === true,
-    "master-local-override": Boolean(object.masterOverrideOf),
-    "master-override-source": (scope === "master" || scope === "masterTop") && activeScope === "slide",
-    selected,
-    "multi-selected": selected,
-    "group-selected": selected && Boolean(object.groupId),
-    "path-node-editing": Boolean(pathEditId) && pathEditId === object.id,
-    "blend-ui-external": externalSelection,
-    locked: object.locked === true,
-    "hidden-object": object.visible === false,
-    "context-object": scope !== activeScope,
-    "isolation-dimmed": Boolean(isolated) && object.groupId !== isolationContext.id,
-    "image-crop-editing": Boolean(imageCropEditId) && imageCropEditId === object.id,
-  };
-  for (const [name, on] of Object.entries(flags)) if (on) view.classList.add(name);
-  const rotation = ruleNumber(object.rotation, 0);
-  Object.assign(view.style, {
-    left: `${ruleNumber(object.x, 0)}px`,
-    top: `${ruleNumber(object.y, 0)}px`,
-    width: `${ruleNumber(object.width, 0)}px`,
-    height: `${ruleNumber(object.height, 0)}px`,
-    zIndex: String(presentationCore().objectStackZ(object, zBase)),
-    opacity: String(ruleClamp(ruleNumber(object.opacity, 1), 0, 1)),
-    transform: `rotate(${rotation}deg) scaleX(${style.flipX === true ? -1 : 1}) scaleY(${style.flipY === true ? -1 : 1})`,
-    mixBlendMode: normalizeBlendMode(style.blendMode),
-  });
+  applyObjectViewState(view, object, scope, zBase);
 
   const element = document.createElement("div");
   element.className = "object-content";
@@ -70,10 +39,52 @@ function createEditorObject(object, scope, zBase, objects, renderContext) {
   element.style.filter = effectFilterCss(effectStyle);
   applyReflection(element, style);
   const builder = OBJECT_CONTENT_BUILDERS[object.type];
+  const selected = scope === activeScope && selectedObjectIds.has(object.id);
   if (builder) builder(element, object, { scope, list, pageIndex: renderPageIndex(renderContext), selected });
   view.append(element);
   if (object.type === "path") renderPathNodeEditor(view, object);
   return view;
+}
+
+// What a view shows of the selection, isolation, locking and editing states (its classes) and its box,
+// stacking, rotation, flips, opacity and blend mode: written where they differ, so a view kept from the
+// last pass takes a new state without being built again.
+function applyObjectViewState(view, object, scope, zBase) {
+  const content = ruleIsRecord(object.content) ? object.content : {};
+  const style = ruleIsRecord(object.style) ? object.style : {};
+  const inActiveScope = scope === activeScope;
+  const selected = inActiveScope && selectedObjectIds.has(object.id);
+  const isolated = inActiveScope && isolationContext && isolationContext.kind === "group";
+  const flags = {
+    "master-page-number": content.pageNumberField === true,
+    "master-local-override": Boolean(object.masterOverrideOf),
+    "master-override-source": (scope === "master" || scope === "masterTop") && activeScope === "slide",
+    selected,
+    "multi-selected": selected,
+    "group-selected": selected && Boolean(object.groupId),
+    "path-node-editing": Boolean(pathEditId) && pathEditId === object.id,
+    "blend-ui-external": selected && selectedObjectIds.size === 1,
+    locked: object.locked === true,
+    "hidden-object": object.visible === false,
+    "context-object": scope !== activeScope,
+    "isolation-dimmed": Boolean(isolated) && object.groupId !== isolationContext.id,
+    "image-crop-editing": Boolean(imageCropEditId) && imageCropEditId === object.id,
+  };
+  const classes = [`canvas-object object-${object.type}`];
+  for (const [name, on] of Object.entries(flags)) if (on) classes.push(name);
+  setIfChanged(view, "className", classes.join(" "));
+  const rotation = ruleNumber(object.rotation, 0);
+  const box = {
+    left: `${ruleNumber(object.x, 0)}px`,
+    top: `${ruleNumber(object.y, 0)}px`,
+    width: `${ruleNumber(object.width, 0)}px`,
+    height: `${ruleNumber(object.height, 0)}px`,
+    zIndex: String(presentationCore().objectStackZ(object, zBase)),
+    opacity: String(ruleClamp(ruleNumber(object.opacity, 1), 0, 1)),
+    transform: `rotate(${rotation}deg) scaleX(${style.flipX === true ? -1 : 1}) scaleY(${style.flipY === true ? -1 : 1})`,
+    mixBlendMode: normalizeBlendMode(style.blendMode),
+  };
+  for (const [name, value] of Object.entries(box)) setIfChanged(view.style, name, value);
 }
 
 // The view of an object in one scope of the canvas (not thumbnails), or null.

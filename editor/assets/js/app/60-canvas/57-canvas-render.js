@@ -1,7 +1,7 @@
 // The two render passes every change of the editor ends in: `renderAll` redraws the whole editor in a
-// fixed order, and `renderCanvas` throws the canvas away and rebuilds it from the document: size and
-// scale, grid and background, the master and slide layers in their stacking order, the page
-// decorations and the overlays. Parts of the editor that are not on the page yet are skipped.
+// fixed order, and `renderCanvas` brings the canvas up to date with the document: size and scale, grid
+// and background, the master and slide layers in their stacking order (views kept from the last pass
+// where their objects did not change), the page decorations and the overlays, which are drawn anew.
 
 const CANVAS_UI_SIZES = Object.freeze([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 18, 20, 22, 24, 34, 42]);
 const CANVAS_GRID_LAYERS = Object.freeze([
@@ -50,7 +50,7 @@ function renderCanvas() {
   for (const element of [canvas, els.canvasFrame || document.getElementById("canvasFrame"), els.canvasStage || document.getElementById("canvasStage")]) {
     if (element) element.classList.toggle("bleed-editable", bleed);
   }
-  canvas.replaceChildren();
+  for (const child of [...canvas.children]) if (!child.classList.contains("canvas-object")) child.remove();
 
   const pageIndex = Math.max(0, project.slides.indexOf(slide));
   const master = canvasMasterPage();
@@ -61,10 +61,9 @@ function renderCanvas() {
   refreshDtpTextLayout();
   renderDocumentPageGuides();
   renderSpreadCompanion();
-  for (const layer of layers.order) {
-    const ordered = orderByZ(presentationCore().rootObjects(layer.objects));
-    for (const object of ordered) canvas.append(createEditorObject(object, layer.scope, layer.base, layer.list, { pageIndex }));
-  }
+  // What the page decorations drew goes before the views, as on a canvas drawn from nothing.
+  const decorations = [...canvas.children].filter((child) => !child.classList.contains("canvas-object"));
+  arrangeChildren(canvas, [...decorations, ...keptCanvasObjectViews(layers, pageIndex)]);
   renderCanvasOverlays();
   requestAnimationFrame(() => {
     const selected = selectedObjects();

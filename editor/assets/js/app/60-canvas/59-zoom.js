@@ -12,6 +12,7 @@ const STABLE_FIT_DELAYS = Object.freeze([0, 50, 140, 300]);
 let wheelZoomFinalizeTimer = 0;
 
 function setZoom(next, options = {}) {
+  zoomFitsWindow = false;
   const focus = options.focus !== false;
   const point = options.focusPoint || zoomFocusPoint();
   zoom = clampZoom(next);
@@ -79,6 +80,7 @@ function setZoomAtClientPoint(next, clientX, clientY, options = {}) {
   const target = clampZoom(next);
   if (Math.abs(target - zoom) < 0.0001) return;
   zoom = target;
+  zoomFitsWindow = false;
   if (options.fast === true) {
     applyCanvasZoomVisuals();
     clearTimeout(wheelZoomFinalizeTimer);
@@ -115,8 +117,24 @@ function fitCanvasToWindow() {
   const width = Math.max(FIT_MIN_AVAILABLE, (scroll ? scroll.clientWidth : 0) - FIT_GUTTER - rulers);
   const height = Math.max(FIT_MIN_AVAILABLE, (scroll ? scroll.clientHeight : 0) - FIT_GUTTER - rulers);
   zoom = clampZoom(Math.min(width / extent.width, height / extent.height));
+  zoomFitsWindow = true;
   renderCanvas();
   centerSpreadInViewport();
+}
+
+// A canvas fitted to its viewport stays fitted when the viewport changes size (a side panel opened or
+// closed, the interface scale, the window); a zoom the user chose is kept.
+function bindCanvasRefit() {
+  const scroll = els.canvasScroll || document.getElementById("canvasScroll");
+  if (!scroll || typeof ResizeObserver !== "function") return;
+  let size = "";
+  new ResizeObserver(() => {
+    const next = `${scroll.clientWidth}x${scroll.clientHeight}`;
+    if (next === size) return;
+    const first = !size;
+    size = next;
+    if (!first && zoomFitsWindow && project) requestAnimationFrame(() => fitCanvasToWindow());
+  }).observe(scroll);
 }
 
 // The passes run from their timers, not from animation frames: WebKitGTK gives a newly shown window
@@ -138,6 +156,7 @@ function bindZoomControls() {
     const element = els[elementId] || document.getElementById(elementId);
     if (element) element.addEventListener(event, handler);
   };
+  bindCanvasRefit();
   on("fitZoomButton", "click", () => fitCanvasToWindow());
   on("actualSizeButton", "click", () => setZoom(1));
   on("zoomOutButton", "click", () => setZoom(zoom - 0.1));

@@ -200,6 +200,7 @@ function bindCanvasPointerHandlers() {
   const canvas = document.getElementById("canvas");
   if (!canvas || canvas.dataset.pointerBound === "1") return;
   canvas.dataset.pointerBound = "1";
+  bindCanvasViewHolding(canvas);
   canvas.addEventListener("pointerdown", handleCanvasPointerDown);
   canvas.addEventListener("pointermove", handleCanvasPointerMove);
   canvas.addEventListener("pointerup", handleCanvasPointerUp);

@@ -186,7 +186,12 @@ function finishProvisionalObject(object, drawn, start, end) {
   updateToolUi();
   commitHistory();
   editorSeams.renderAll();
-  if (object.type === "text") requestAnimationFrame(() => beginInlineTextEdit(object.id));
+  if (object.type !== "text") return;
+  // A key typed right after the release belongs to the new frame: its surface takes the focus now,
+  // not a frame later, when that key would already have gone to the page.
+  beginInlineTextEdit(object.id);
+  const surface = activeInlineTextElement();
+  if (surface) surface.focus({ preventScroll: true });
 }
 
 // The start glues to the object under it, the end to another object under it; glued ends move to

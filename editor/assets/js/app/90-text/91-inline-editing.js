@@ -142,7 +142,7 @@ function startInlineTextEdit(objectId, { point = null, bookmark = null } = {}) {
   setSelection([objectId], objectId);
   renderCanvas();
   renderObjectProperties();
-  requestAnimationFrame(() => placeInlineCaret(objectId, point, bookmark));
+  requestAnimationFrame(() => afterCanvasViewsReleased(() => placeInlineCaret(objectId, point, bookmark)));
   return true;
 }
 

@@ -66,7 +66,7 @@ function startLabelEdit(objectId, type) {
   setSelection([objectId], objectId);
   renderCanvas();
   editorSeams.renderProperties();
-  requestAnimationFrame(() => focusEditedLabel(objectId, type));
+  requestAnimationFrame(() => afterCanvasViewsReleased(() => focusEditedLabel(objectId, type)));
   return true;
 }
 

@@ -1,0 +1,140 @@
+// The canvas's object views kept from pass to pass, one per object and scope. A view is built again only
+// when what it is drawn from changed: the object, the document's head (settings, styles, ...), the
+// language and zoom, its edit state, and what some views read of other objects (a linked frame's
+// slice, the objects a text wraps around, a text path's path). Any other pass only writes the view's
+// classes and box. A view under a pressed pointer is never replaced before the press ends: WebKitGTK
+// fires neither click nor double-click when the element pressed is gone at the release, so a view
+// that changed meanwhile is drawn again right after the release (and its click) instead.
+
+const OBJECT_VIEW_BOX_FIELDS = Object.freeze(["x", "y", "z", "opacity"]);
+
+// `${scope}\u0000${id}` -> { view, key }
+const canvasKeptViews = new Map();
+let canvasHeldViews = new Set();
+let canvasHeldViewsChanged = false;
+// Work waiting for the views as the release leaves them.
+let canvasReleaseTasks = [];
+// The key every view shares, kept as the same list while its parts are unchanged.
+let canvasSharedParts = [];
+
+// The views of the layers in stacking order, made or brought up to date; views of objects no longer
+// shown are forgotten.
+function keptCanvasObjectViews(layers, pageIndex) {
+  const shared = canvasSharedKey();
+  const views = [];
+  const shown = new Set();
+  for (const layer of layers.order) {
+    for (const object of orderByZ(presentationCore().rootObjects(layer.objects))) {
+      const id = `${layer.scope}\u0000${object.id}`;
+      shown.add(id);
+      views.push(keptCanvasObjectView(id, object, layer, pageIndex, shared));
+    }
+  }
+  for (const id of canvasKeptViews.keys()) if (!shown.has(id)) canvasKeptViews.delete(id);
+  return views;
+}
+
+// Presses on the canvas hold the views under the pointer until the release has been handled.
+function bindCanvasViewHolding(canvas) {
+  canvas.addEventListener("pointerdown", holdCanvasViewsUnderPointer, true);
+  for (const name of ["pointerup", "pointercancel"]) document.addEventListener(name, releaseCanvasViewsAfterClick, true);
+}
+
+// Runs `task` once no press holds the canvas's views, after the views that changed meanwhile are drawn
+// again: an edit begun by a press (a second press on a text) places its caret in the view the edit made.
+function afterCanvasViewsReleased(task) {
+  if (canvasHeldViews.size) canvasReleaseTasks.push(task);
+  else task();
+}
+
+// ---- helpers
+
+function keptCanvasObjectView(id, object, layer, pageIndex, shared) {
+  const content = ruleIsRecord(object.content) ? object.content : {};
+  // A glued connector takes its ends from the objects it joins before its key is read.
+  if (object.type === "connector" && (content.fromId || content.toId)) syncConnectorGeometry(object, layer.list);
+  const key = [...objectViewContentParts(object), shared, canvasViewDependencies(object, layer, pageIndex)];
+  const kept = canvasKeptViews.get(id);
+  if (kept && (sameItems(kept.key, key) || canvasHeldViews.has(kept.view))) {
+    if (!sameItems(kept.key, key)) canvasHeldViewsChanged = true;
+    applyObjectViewState(kept.view, object, layer.scope, layer.base);
+    return kept.view;
+  }
+  const view = createEditorObject(object, layer.scope, layer.base, layer.list, { pageIndex });
+  canvasKeptViews.set(id, { view, key });
+  return view;
+}
+
+// An object's values as texts, each kept as the same string while its value is unchanged, leaving out
+// its place and stacking and its opacity, which the view's own box shows.
+function objectViewContentParts(object) {
+  const parts = [];
+  for (const [name, value] of Object.entries(object)) {
+    if (!OBJECT_VIEW_BOX_FIELDS.includes(name)) parts.push(name, value !== null && typeof value === "object" ? documentPartText(value) : String(value));
+  }
+  return parts;
+}
+
+function canvasSharedKey() {
+  const parts = [documentText(document.documentElement.lang), String(zoom), activeScope, ...thumbnailSharedKey()];
+  if (!sameItems(canvasSharedParts, parts)) canvasSharedParts = parts;
+  return canvasSharedParts;
+}
+
+// What a view reads beyond its own object and the shared key, as one text.
+function canvasViewDependencies(object, layer, pageIndex) {
+  const parts = [canvasViewEditState(object, layer.scope)];
+  if (object.type === "text") {
+    const content = ruleIsRecord(object.content) ? object.content : {};
+    if (content.pageNumberField === true) parts.push(String(pageIndex));
+    if (content.prevFrameId || content.nextFrameId) {
+      const slice = dtpTextInfo(object);
+      parts.push(slice && typeof slice.html === "string" ? slice.html : "");
+    }
+    const target = dtpTextPathTarget(object, layer.list);
+    if (target) parts.push(documentPartText(target));
+    if (ruleIsRecord(object.style) && object.style.wrapAroundObjects === true) {
+      parts.push(String(object.x), String(object.y));
+      for (const other of layer.list) if (other !== object) parts.push(documentPartText(other));
+    }
+  }
+  return parts.join("\u0000");
+}
+
+// The edit state a view draws: an editable surface, a crop, node handles, a cell selection, the table
+// selectors of a table selected alone.
+function canvasViewEditState(object, scope) {
+  const cellEdit = ruleIsRecord(tableCellEdit) && tableCellEdit.objectId === object.id ? tableCellEdit : null;
+  const cellSelection = ruleIsRecord(tableCellSelection) && tableCellSelection.objectId === object.id ? tableCellSelection : null;
+  const editors = [inlineTextEditId, shapeTextEditId, flowchartTextEditId, imageCropEditId].map((editId) => editId === object.id);
+  const nodes = pathEditId === object.id ? [pathSelectedNode, [...pathSelectedNodes]] : null;
+  const tableSelectors = object.type === "table" && scope === activeScope && selectedObjectIds.has(object.id) && selectedObjectIds.size === 1;
+  if (!cellEdit && !cellSelection && !nodes && !tableSelectors && !editors.includes(true)) return "";
+  return JSON.stringify([editors, nodes, cellEdit, cellSelection, tableSelectors]);
+}
+
+function holdCanvasViewsUnderPointer(event) {
+  const target = event.target instanceof Element ? event.target : null;
+  const held = new Set();
+  for (let view = target && target.closest(".canvas-object"); view; view = view.parentElement && view.parentElement.closest(".canvas-object")) {
+    held.add(view);
+  }
+  canvasHeldViews = held;
+}
+
+// The click and double-click of a release are dispatched with it; the views are let go after them.
+function releaseCanvasViewsAfterClick() {
+  if (!canvasHeldViews.size) return;
+  const released = canvasHeldViews;
+  setTimeout(() => {
+    if (canvasHeldViews !== released) return;
+    canvasHeldViews = new Set();
+    if (canvasHeldViewsChanged) {
+      canvasHeldViewsChanged = false;
+      renderCanvas();
+    }
+    const tasks = canvasReleaseTasks;
+    canvasReleaseTasks = [];
+    for (const task of tasks) task();
+  }, 0);
+}

@@ -1,0 +1,93 @@
+"use strict";
+// The canvas keeps its object views from pass to pass: a change to one object leaves the others' nodes
+// in place, a change of stacking moves nodes without making new ones, and after any sequence of edits,
+// selections, undos and redos the kept canvas is exactly the canvas drawn from nothing.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { loadSession, fakeBridge } = require("../support/editor-session");
+
+const s = loadSession({ withCanvas: true, beforeScripts(window) { window.tarvoDesktop = fakeBridge(); } });
+const doc = s.window.document;
+const TYPES = ["text", "comment", "formula", "chart", "shape", "path", "flowchart", "connector", "line", "image", "table", "audio"];
+
+function load() {
+  const data = s.createBlankProject();
+  data.slides[0].objects = TYPES.map((type, index) => Object.assign(s.defaultObject(type),
+    { id: `o${index}`, name: `o${index}`, x: 40 + index * 60, y: 30 + index * 25, z: index + 1 }));
+  s.loadProjectData(data);
+  s.set("els", {});
+  s.set("zoom", 0.75);
+  s.renderCanvas();
+}
+
+const canvas = () => doc.getElementById("canvas");
+const views = () => [...canvas().querySelectorAll(":scope > .canvas-object")];
+const slideObjects = () => s.get("project").slides[0].objects;
+const find = (objectId) => slideObjects().find((entry) => entry.id === objectId);
+
+// The canvas as the kept pass left it, and as a pass that keeps nothing draws it; the serial number that
+// makes each drawing's marker ids unique on the page is left out.
+function keptAndRebuilt() {
+  const markup = () => canvas().innerHTML.replace(/(connector-arrow-[a-z0-9-]+?)-\d+\b/g, "$1");
+  s.renderCanvas();
+  const kept = markup();
+  s.run("canvasKeptViews.clear()");
+  s.renderCanvas();
+  return [kept, markup()];
+}
+
+test("a change to one object rebuilds its view alone; a stacking change moves the same nodes", () => {
+  load();
+  const before = new Map(views().map((node) => [node.dataset.objectId, node]));
+  find("o4").style.fill = "#123456";
+  find("o0").x += 30;
+  s.renderCanvas();
+  const after = new Map(views().map((node) => [node.dataset.objectId, node]));
+  assert.notEqual(after.get("o4"), before.get("o4"), "the shape whose fill changed is drawn again");
+  assert.equal(after.get("o0"), before.get("o0"), "a moved object keeps its node");
+  assert.equal(after.get("o0").style.left, `${find("o0").x}px`);
+  for (const [objectId, node] of before) if (objectId !== "o4") assert.equal(after.get(objectId), node, `${objectId} keeps its node`);
+
+  s.setSelection(["o2"], "o2");
+  s.renderCanvas();
+  assert.equal(views().find((node) => node.dataset.objectId === "o2"), after.get("o2"), "selecting writes classes on the same node");
+  assert.ok(after.get("o2").classList.contains("selected"));
+
+  [find("o1").z, find("o9").z] = [find("o9").z, find("o1").z];
+  s.renderCanvas();
+  const order = views().map((node) => node.dataset.objectId);
+  assert.ok(order.indexOf("o9") < order.indexOf("o1"), "the new stacking order is the node order");
+  assert.equal(views().find((node) => node.dataset.objectId === "o9"), after.get("o9"), "reordered, not rebuilt");
+});
+
+test("after random edits, selections, undos and redos the kept canvas is the canvas drawn from nothing", () => {
+  load();
+  let seed = 7;
+  const random = (n) => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return seed % n;
+  };
+  const pick = () => slideObjects()[random(slideObjects().length)];
+  const steps = [
+    () => { pick().x += 10 + random(40); s.commitHistory(); },
+    () => { const object = pick(); object.style = { ...object.style, fill: `#${(100000 + random(800000)).toString(16)}` }; s.commitHistory(); },
+    () => { const object = pick(); object.z = 1 + random(30); s.commitHistory(); },
+    () => { const object = pick(); s.setSelection([object.id], object.id); },
+    () => s.setSelection([], ""),
+    () => { slideObjects().splice(random(slideObjects().length), 1); s.commitHistory(); },
+    () => { slideObjects().push(Object.assign(s.defaultObject("shape"), { id: `n${random(1000)}`, z: 40 })); s.commitHistory(); },
+    () => s.undo(),
+    () => s.redo(),
+    () => { s.set("zoom", [0.5, 0.75, 1][random(3)]); },
+  ];
+  for (let step = 0; step < 60; step += 1) {
+    if (!slideObjects().length) load();
+    steps[random(steps.length)]();
+    const [kept, rebuilt] = keptAndRebuilt();
+    if (kept !== rebuilt) {
+      let at = 0;
+      while (kept[at] === rebuilt[at]) at += 1;
+      assert.fail(`step ${step}: the kept canvas differs from a rebuild at\n${kept.slice(at - 300, at + 200)}\n---\n${rebuilt.slice(at - 300, at + 200)}`);
+    }
+  }
+});
