@@ -48,7 +48,11 @@ Result<std::string> ByteTransfers::keep(PendingTransfer transfer) {
 }
 
 Result<std::string> ByteTransfers::put(const std::string& window, TransferDirection direction, std::string bytes) {
-  return keep(PendingTransfer{{}, window, direction, std::move(bytes), std::nullopt, {}, {}});
+  return keep(PendingTransfer{{}, window, direction, std::move(bytes), {}, std::nullopt, {}, {}});
+}
+
+Result<std::string> ByteTransfers::put_file(const std::string& window, UniqueFd memory) {
+  return keep(PendingTransfer{{}, window, TransferDirection::ToPage, {}, std::move(memory), std::nullopt, {}, {}});
 }
 
 template <typename Match>
@@ -68,7 +72,11 @@ Result<std::string> ByteTransfers::take(const std::string& window, TransferDirec
   });
   if (!taken) return Error{taken.error()};
   if (!taken.value()) return Error{kBytesUnavailable};
-  return std::move(taken.value()->bytes);
+  PendingTransfer& transfer = *taken.value();
+  if (!transfer.memory) return std::move(transfer.bytes);
+  const auto size = file_size(transfer.memory.get());
+  if (!size) return Error{size.error()};
+  return read_whole(transfer.memory.get(), size.value());
 }
 
 Result<SaveBytes> ByteTransfers::take_for_save(const std::string& window, const std::string& token, const std::string& session) {
@@ -82,12 +90,20 @@ Result<SaveBytes> ByteTransfers::take_for_save(const std::string& window, const 
 }
 
 Result<Descriptor> ByteTransfers::hand_to_page(const std::string& window, const std::string& token) {
-  auto bytes = take(window, TransferDirection::ToPage, token);
-  if (!bytes) return Error{bytes.error()};
-  UniqueFd memory(::memfd_create("tarvo-page-bytes", MFD_CLOEXEC));
-  if (!memory) return Error{system_text(errno)};
-  if (auto written = write_all(memory.get(), bytes.value()); !written) return Error{written.error()};
-  return Descriptor{std::move(memory), bytes.value().size(), {}};
+  auto taken = take_where([&](const PendingTransfer& entry) {
+    return entry.token == token && entry.window == window && entry.direction == TransferDirection::ToPage;
+  });
+  if (!taken) return Error{taken.error()};
+  if (!taken.value()) return Error{kBytesUnavailable};
+  PendingTransfer& transfer = *taken.value();
+  if (!transfer.memory) {
+    transfer.memory = UniqueFd(::memfd_create("tarvo-page-bytes", MFD_CLOEXEC));
+    if (!transfer.memory) return Error{system_text(errno)};
+    if (auto written = write_all(transfer.memory.get(), transfer.bytes); !written) return Error{written.error()};
+  }
+  const auto size = file_size(transfer.memory.get());
+  if (!size) return Error{size.error()};
+  return Descriptor{std::move(transfer.memory), size.value(), {}};
 }
 
 Result<Descriptor> ByteTransfers::open_send(const std::string& window, std::uint64_t size, std::optional<StagedFile> staged,
@@ -126,7 +142,7 @@ Result<std::string> ByteTransfers::finish_send(const std::string& window, const 
   const int fd = send.staged ? send.staged->fd() : send.memory.get();
   const auto size = file_size(fd);
   if (!written || !size || size.value() != send.size) return Error{kBytesNotWritten};
-  PendingTransfer transfer{{}, window, TransferDirection::FromPage, {}, std::move(send.staged), send.session, {}};
+  PendingTransfer transfer{{}, window, TransferDirection::FromPage, {}, {}, std::move(send.staged), send.session, {}};
   if (!transfer.staged) {
     auto bytes = read_whole(fd, send.size);
     if (!bytes) return Error{bytes.error()};

@@ -36,6 +36,8 @@ struct PendingTransfer {
   std::string window;
   TransferDirection direction;
   std::string bytes;
+  // Bytes a command left in a memory file rather than in `bytes` (ToPage only).
+  UniqueFd memory;
   // Bytes the extension wrote straight into the temporary file of the save of file session
   // `session`; good for that save only.
   std::optional<StagedFile> staged;
@@ -72,6 +74,9 @@ class ByteTransfers {
  public:
   // Keeps the bytes under a new token for `window` and answers the token.
   Result<std::string> put(const std::string& window, TransferDirection direction, std::string bytes);
+  // The same for `window`'s page with bytes held in a memory file, which its web process can be
+  // handed as it is.
+  Result<std::string> put_file(const std::string& window, UniqueFd memory);
   // Takes the bytes out, so a token works once; another window's or another direction's token, or
   // one already used or dropped, gives kBytesUnavailable.
   Result<std::string> take(const std::string& window, TransferDirection direction, const std::string& token);

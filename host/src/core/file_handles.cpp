@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -29,9 +31,9 @@ UniqueFd UniqueFd::duplicate() const { return UniqueFd(fd_ >= 0 ? ::fcntl(fd_, F
 Result<MappedFile> MappedFile::map(int fd, std::uint64_t size) {
   // An empty file cannot be mapped; it has no bytes to show either.
   if (size == 0) return MappedFile(nullptr, 0);
-  void* data = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_SHARED, fd, 0);
+  // Mapped in whole at once: a fault for every page of a large file costs far more than the reading.
+  void* data = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
   if (data == MAP_FAILED) return Error{system_text(errno)};
-  ::madvise(data, static_cast<std::size_t>(size), MADV_SEQUENTIAL);
   return MappedFile(data, static_cast<std::size_t>(size));
 }
 
@@ -56,6 +58,18 @@ Result<std::string> read_whole(int fd, std::uint64_t size) {
     filled += static_cast<std::size_t>(got);
   }
   return bytes;
+}
+
+Result<std::uint64_t> copy_file(int to, int from, std::uint64_t limit) {
+  std::uint64_t copied = 0;
+  while (copied < limit) {
+    const ssize_t moved = ::sendfile(to, from, nullptr, static_cast<std::size_t>(std::min<std::uint64_t>(limit - copied, 1 << 30)));
+    if (moved < 0 && errno == EINTR) continue;
+    if (moved < 0) return Error{system_text(errno)};
+    if (moved == 0) break;
+    copied += static_cast<std::uint64_t>(moved);
+  }
+  return copied;
 }
 
 Status write_all(int fd, std::string_view bytes) {

@@ -50,6 +50,10 @@ Result<std::uint64_t> file_size(int fd);
 // Reads `size` bytes from the start of the open file into a string.
 Result<std::string> read_whole(int fd, std::uint64_t size);
 
+// Copies the open file `from`, from where it stands, to `to` inside the kernel, stopping after
+// `limit` bytes; answers how many were copied.
+Result<std::uint64_t> copy_file(int to, int from, std::uint64_t limit);
+
 // Writes all of `bytes` at the file's current offset.
 Status write_all(int fd, std::string_view bytes);
 

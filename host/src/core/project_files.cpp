@@ -1,6 +1,7 @@
 #include "project_files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,24 +170,49 @@ Result<std::string> read_file_limited(const std::string& path, Sha256* digest) {
   return bytes;
 }
 
+namespace {
+
+// The package copied by the kernel into a memory file that waits for the page under a token: the
+// page's web process can be handed that file as it is, and the copy is checked and hashed where it
+// lies, so the bytes the page gets are the bytes the file session's digest was taken of.
+Result<nlohmann::json> open_project_by_token(EditorState& editor, const std::string& path, const std::string& window) {
+  auto file = open_regular(path);
+  if (!file) return Error{file.error()};
+  UniqueFd memory(::memfd_create("tarvo-page-bytes", MFD_CLOEXEC));
+  if (!memory) return Error{system_text(errno)};
+  auto size = copy_file(memory.get(), file.value().get(), kReadLimit + 1);
+  if (!size) return Error{size.error()};
+  if (size.value() > kReadLimit) return Error{kProjectTooLarge};
+  Sha256 digest{};
+  {
+    auto mapped = MappedFile::map(memory.get(), size.value());
+    if (!mapped) return Error{mapped.error()};
+    if (auto archive = read_project_archive(mapped.value().bytes()); !archive) return Error{archive.error()};
+    digest = sha256_of(mapped.value().bytes());
+  }
+  auto token = register_file_session(editor, path, digest);
+  if (!token) return Error{token.error()};
+  auto package = editor.byte_transfers.put_file(window, std::move(memory));
+  if (!package) return Error{package.error()};
+  return nlohmann::json{{"packageToken", package.value()}, {"token", token.value()}, {"path", path}};
+}
+
+}  // namespace
+
 Result<nlohmann::json> open_project_target(EditorState& editor, const std::string& path,
                                            const std::optional<std::string>& bytes_for_window) {
   auto canonical = canonical_path(path);
   if (!canonical) return Error{canonical.error()};
   if (!is_project_path(canonical.value())) return Error{"Choose a Tarvo Slidora project (.tslid)."};
   if (!is_valid_utf8(canonical.value())) return Error{kInvalidUtf8Path};
+  if (bytes_for_window) return open_project_by_token(editor, canonical.value(), *bytes_for_window);
   Sha256 digest{};
   auto bytes = read_file_limited(canonical.value(), &digest);
   if (!bytes) return Error{bytes.error()};
   if (auto archive = read_project_archive(bytes.value()); !archive) return Error{archive.error()};
   auto token = register_file_session(editor, canonical.value(), digest);
   if (!token) return Error{token.error()};
-  if (!bytes_for_window) {
-    return nlohmann::json{{"packageBase64", base64_encode(bytes.value())}, {"token", token.value()}, {"path", canonical.value()}};
-  }
-  auto package = editor.byte_transfers.put(*bytes_for_window, TransferDirection::ToPage, std::move(bytes.value()));
-  if (!package) return Error{package.error()};
-  return nlohmann::json{{"packageToken", package.value()}, {"token", token.value()}, {"path", canonical.value()}};
+  return nlohmann::json{{"packageBase64", base64_encode(bytes.value())}, {"token", token.value()}, {"path", canonical.value()}};
 }
 
 std::string default_save_name(const std::string& title, const std::string& extension) {
