@@ -9,6 +9,7 @@
 // Buffers are made by the page's own ArrayBuffer constructor and filled in place: memory of the
 // extension's own cannot be handed to JavaScriptCore as a buffer.
 #include <gio/gunixfdlist.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <webkit2/webkit-web-extension.h>
 
@@ -136,6 +137,17 @@ bool copy_through(int fd, char* data, std::uint64_t size, bool into_file) {
   return true;
 }
 
+// A new buffer's pages are faulted in one by one as the bytes arrive, which on a busy machine costs
+// more than the reading; large pages where the system allows them, faulted in at once, cost far less.
+void prepare_memory(char* data, std::size_t length) {
+  const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + length) & ~(page - 1);
+  if (end <= start) return;
+  ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+}
+
 void received(std::unique_ptr<Call> call, Answer answer) {
   if (!answer.error.empty() || answer.fd < 0) {
     if (answer.fd >= 0) ::close(answer.fd);
@@ -156,6 +168,7 @@ void received(std::unique_ptr<Call> call, Answer answer) {
   }
   gsize length = 0;
   auto* data = static_cast<char*>(jsc_value_array_buffer_get_data(buffer, &length));
+  prepare_memory(data, length);
   const bool read = length == answer.size && (length == 0 || copy_through(answer.fd, data, length, false));
   ::close(answer.fd);
   read ? resolve(*call, buffer) : reject(*call, kNotTransferred);
