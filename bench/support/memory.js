@@ -79,4 +79,4 @@ function sampleTreePeak(root, intervalMs = 25) {
 
 const mb = (kb) => `${(kb / 1024).toFixed(0)} MB`;
 
-module.exports = { peakKb, webPeakKb, treeKb, sampleTreePeak, mb };
+module.exports = { peakKb, webPeakKb, treeKb, sampleTreePeak, descendants, mb };

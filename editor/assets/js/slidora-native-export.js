@@ -215,10 +215,10 @@
     };
   }
 
-  // The merged file goes over the asset origin where the host offers it: no Base64 copy of it in the page.
+  // The merged file goes as bytes where the host offers it: no Base64 copy of it in the page.
   function writeBytes(token, bytes) {
     if (!bytesRoad()) return host.invoke("write_project", { token, bytesBase64: platform().bytesBase64(bytes) });
-    return host.sendBytes(bytes).then((bytesToken) => host.invoke("write_project", { token, bytesBase64: "", bytesToken }));
+    return host.sendBytes(bytes, token).then((bytesToken) => host.invoke("write_project", { token, bytesBase64: "", bytesToken }));
   }
 
   function bytesRoad() {

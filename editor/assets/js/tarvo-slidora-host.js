@@ -43,7 +43,7 @@
 
   async function writeFile(token, bytes) {
     if (!bytesRoad) return invoke("write_project", { token, bytesBase64: platformHelpers().bytesBase64(bytes) });
-    return invoke("write_project", { token, bytesBase64: "", bytesToken: await host.sendBytes(bytes) });
+    return invoke("write_project", { token, bytesBase64: "", bytesToken: await host.sendBytes(bytes, token) });
   }
 
   // pick_project, open_recent_project and launch_project, with the package's bytes read either way.

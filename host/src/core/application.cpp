@@ -73,6 +73,7 @@ void run_application(const std::vector<std::string>& arguments, StartupHooks hoo
   handlers.on_command = [&app](platform::CommandRequest request) { answer_page_call(app, std::move(request)); };
   handlers.on_close_requested = [&app](platform::Window& window) { return on_main_window_event(app, window); };
   handlers.on_bytes = [&app](platform::BytesCall call) { return answer_bytes_request(app, std::move(call)); };
+  handlers.on_descriptor = [&app](platform::DescriptorCall call) { return answer_descriptor_request(app, std::move(call)); };
 
   if (auto started = platform->start(app.config, app_data_folder(app.config.identifier), handlers); !started) {
     fatal("Tarvo Slidora could not start: " + started.error());
@@ -85,6 +86,8 @@ void run_application(const std::vector<std::string>& arguments, StartupHooks hoo
   // The last window is gone: a task still waiting (on a dialog of a closed window, a print) must not
   // keep the process alive, so the workers are not waited for.
   if (hooks.exiting) hooks.exiting(code);
+  // A save's bytes that were never used must not stay beside the user's file.
+  states->editor.byte_transfers.drop_all();
   remove_process_temporary_folder();
   std::fflush(nullptr);
   std::_Exit(code);

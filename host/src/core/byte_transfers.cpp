@@ -1,9 +1,14 @@
 #include "byte_transfers.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "application.h"
 #include "codec.h"
+#include "file_sessions.h"
 
 namespace tarvo_slidora {
 
@@ -13,45 +18,150 @@ namespace {
 // its newest few, and nothing stays past the age limit.
 constexpr std::size_t kPendingPerWindow = 2;
 constexpr auto kPendingAge = std::chrono::minutes(10);
+constexpr const char* kStrangerWindow = "Only the application's own windows may transfer bytes.";
+constexpr const char* kBytesNotWritten = "The bytes could not be transferred.";
 static_assert(kHostBytesLimit == kBase64Limit, "a posted body may be as long as the Base64 text it replaces");
+
+// Drops what is too old and makes room for one more of `window` among `entries`.
+template <typename Entry>
+void make_room(std::deque<Entry>& entries, const std::string& window, std::chrono::steady_clock::time_point now) {
+  std::erase_if(entries, [&](const Entry& entry) { return now - entry.made > kPendingAge; });
+  const auto same_window = [&](const Entry& entry) { return entry.window == window; };
+  while (static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), same_window)) >= kPendingPerWindow) {
+    entries.erase(std::find_if(entries.begin(), entries.end(), same_window));
+  }
+}
 
 }  // namespace
 
-Result<std::string> ByteTransfers::put(const std::string& window, TransferDirection direction, std::string bytes) {
-  const std::string token = random_uuid();
-  const auto now = std::chrono::steady_clock::now();
-  auto stored = pending_.with([&](std::deque<PendingTransfer>& pending) {
-    std::erase_if(pending, [&](const PendingTransfer& entry) { return now - entry.made > kPendingAge; });
-    const auto same_window = [&](const PendingTransfer& entry) { return entry.window == window; };
-    while (static_cast<std::size_t>(std::count_if(pending.begin(), pending.end(), same_window)) >= kPendingPerWindow) {
-      pending.erase(std::find_if(pending.begin(), pending.end(), same_window));
-    }
-    pending.push_back(PendingTransfer{token, window, direction, std::move(bytes), now});
+Result<std::string> ByteTransfers::keep(PendingTransfer transfer) {
+  transfer.token = random_uuid();
+  transfer.made = std::chrono::steady_clock::now();
+  const std::string token = transfer.token;
+  auto stored = store_.with([&](Store& store) {
+    make_room(store.pending, transfer.window, transfer.made);
+    store.pending.push_back(std::move(transfer));
     return Unit{};
   });
   if (!stored) return Error{stored.error()};
   return token;
 }
 
+Result<std::string> ByteTransfers::put(const std::string& window, TransferDirection direction, std::string bytes) {
+  return keep(PendingTransfer{{}, window, direction, std::move(bytes), {}, std::nullopt, {}, {}});
+}
+
+Result<std::string> ByteTransfers::put_file(const std::string& window, UniqueFd memory) {
+  return keep(PendingTransfer{{}, window, TransferDirection::ToPage, {}, std::move(memory), std::nullopt, {}, {}});
+}
+
+template <typename Match>
+Result<std::optional<PendingTransfer>> ByteTransfers::take_where(Match match) {
+  return store_.with([&](Store& store) -> std::optional<PendingTransfer> {
+    const auto found = std::find_if(store.pending.begin(), store.pending.end(), match);
+    if (found == store.pending.end()) return std::nullopt;
+    PendingTransfer taken = std::move(*found);
+    store.pending.erase(found);
+    return taken;
+  });
+}
+
 Result<std::string> ByteTransfers::take(const std::string& window, TransferDirection direction, const std::string& token) {
-  auto taken = pending_.with([&](std::deque<PendingTransfer>& pending) -> std::optional<std::string> {
-    const auto found = std::find_if(pending.begin(), pending.end(), [&](const PendingTransfer& entry) {
-      return entry.token == token && entry.window == window && entry.direction == direction;
-    });
-    if (found == pending.end()) return std::nullopt;
-    std::string bytes = std::move(found->bytes);
-    pending.erase(found);
-    return bytes;
+  auto taken = take_where([&](const PendingTransfer& entry) {
+    return entry.token == token && entry.window == window && entry.direction == direction && !entry.staged;
   });
   if (!taken) return Error{taken.error()};
   if (!taken.value()) return Error{kBytesUnavailable};
-  return std::move(*taken.value());
+  PendingTransfer& transfer = *taken.value();
+  if (!transfer.memory) return std::move(transfer.bytes);
+  const auto size = file_size(transfer.memory.get());
+  if (!size) return Error{size.error()};
+  return read_whole(transfer.memory.get(), size.value());
+}
+
+Result<SaveBytes> ByteTransfers::take_for_save(const std::string& window, const std::string& token, const std::string& session) {
+  auto taken = take_where([&](const PendingTransfer& entry) {
+    return entry.token == token && entry.window == window && entry.direction == TransferDirection::FromPage &&
+           (!entry.staged || entry.session == session);
+  });
+  if (!taken) return Error{taken.error()};
+  if (!taken.value()) return Error{kBytesUnavailable};
+  return SaveBytes{std::move(taken.value()->bytes), std::move(taken.value()->staged)};
+}
+
+Result<Descriptor> ByteTransfers::hand_to_page(const std::string& window, const std::string& token) {
+  auto taken = take_where([&](const PendingTransfer& entry) {
+    return entry.token == token && entry.window == window && entry.direction == TransferDirection::ToPage;
+  });
+  if (!taken) return Error{taken.error()};
+  if (!taken.value()) return Error{kBytesUnavailable};
+  PendingTransfer& transfer = *taken.value();
+  if (!transfer.memory) {
+    transfer.memory = UniqueFd(::memfd_create("tarvo-page-bytes", MFD_CLOEXEC));
+    if (!transfer.memory) return Error{system_text(errno)};
+    if (auto written = write_all(transfer.memory.get(), transfer.bytes); !written) return Error{written.error()};
+  }
+  const auto size = file_size(transfer.memory.get());
+  if (!size) return Error{size.error()};
+  return Descriptor{std::move(transfer.memory), size.value(), {}};
+}
+
+Result<Descriptor> ByteTransfers::open_send(const std::string& window, std::uint64_t size, std::optional<StagedFile> staged,
+                                            const std::string& session) {
+  if (size > kHostBytesLimit) return Error{kBytesTooLarge};
+  UniqueFd memory;
+  if (!staged) {
+    memory = UniqueFd(::memfd_create("tarvo-page-bytes", MFD_CLOEXEC));
+    if (!memory) return Error{system_text(errno)};
+  }
+  UniqueFd handed = staged ? UniqueFd(::fcntl(staged->fd(), F_DUPFD_CLOEXEC, 0)) : memory.duplicate();
+  if (!handed) return Error{system_text(errno)};
+  OpenSend send{random_uuid(), window, size, std::move(memory), std::move(staged), session, std::chrono::steady_clock::now()};
+  const std::string id = send.id;
+  auto stored = store_.with([&](Store& store) {
+    make_room(store.sending, window, send.made);
+    store.sending.push_back(std::move(send));
+    return Unit{};
+  });
+  if (!stored) return Error{stored.error()};
+  return Descriptor{std::move(handed), size, id};
+}
+
+Result<std::string> ByteTransfers::finish_send(const std::string& window, const std::string& id, bool written) {
+  auto taken = store_.with([&](Store& store) -> std::optional<OpenSend> {
+    const auto found = std::find_if(store.sending.begin(), store.sending.end(),
+                                    [&](const OpenSend& entry) { return entry.id == id && entry.window == window; });
+    if (found == store.sending.end()) return std::nullopt;
+    OpenSend send = std::move(*found);
+    store.sending.erase(found);
+    return send;
+  });
+  if (!taken) return Error{taken.error()};
+  if (!taken.value()) return Error{kBytesUnavailable};
+  OpenSend& send = *taken.value();
+  const int fd = send.staged ? send.staged->fd() : send.memory.get();
+  const auto size = file_size(fd);
+  if (!written || !size || size.value() != send.size) return Error{kBytesNotWritten};
+  PendingTransfer transfer{{}, window, TransferDirection::FromPage, {}, {}, std::move(send.staged), send.session, {}};
+  if (!transfer.staged) {
+    auto bytes = read_whole(fd, send.size);
+    if (!bytes) return Error{bytes.error()};
+    transfer.bytes = std::move(bytes.value());
+  }
+  return keep(std::move(transfer));
+}
+
+void ByteTransfers::drop_all() {
+  (void)store_.with([](Store& store) {
+    store = Store{};
+    return Unit{};
+  });
 }
 
 platform::BytesReply answer_bytes_request(Application& app, platform::BytesCall request) {
   auto& transfers = app.states.editor.byte_transfers;
   const auto failure = [](int status, const std::string& sentence) { return platform::BytesReply{status, "text/plain; charset=utf-8", sentence}; };
-  if (request.window.empty()) return failure(403, "Only the application's own windows may transfer bytes.");
+  if (request.window.empty()) return failure(403, kStrangerWindow);
   if (request.method == "POST" && request.token.empty()) {
     if (request.body.size() > kHostBytesLimit) return failure(413, kBytesTooLarge);
     auto token = transfers.put(request.window, TransferDirection::FromPage, std::move(request.body));
@@ -64,6 +174,35 @@ platform::BytesReply answer_bytes_request(Application& app, platform::BytesCall 
     return platform::BytesReply{200, "application/octet-stream", std::move(bytes.value())};
   }
   return failure(405, "Post bytes without a token, or fetch them with one.");
+}
+
+platform::DescriptorReply answer_descriptor_request(Application& app, platform::DescriptorCall call) {
+  using Step = platform::DescriptorCall::Step;
+  auto& transfers = app.states.editor.byte_transfers;
+  const auto refused = [](const std::string& sentence) { return platform::DescriptorReply{sentence, {}, 0, {}}; };
+  if (call.window.empty()) return refused(kStrangerWindow);
+  if (call.step == Step::Sent) {
+    auto token = transfers.finish_send(call.window, call.token, call.written);
+    if (!token) return refused(token.error());
+    return platform::DescriptorReply{{}, {}, 0, std::move(token.value())};
+  }
+  Result<Descriptor> descriptor = Error{};
+  if (call.step == Step::Receive) {
+    descriptor = transfers.hand_to_page(call.window, call.token);
+  } else if (call.token.empty()) {
+    descriptor = transfers.open_send(call.window, call.size, std::nullopt, {});
+  } else {
+    // Bytes for a save go straight into the temporary file that will become the destination.
+    auto session = resolve_save_token(app.states.editor, call.token);
+    if (!session) return refused(session.error());
+    const auto folder = parent_folder(session.value().path);
+    if (!folder) return refused("Missing destination folder.");
+    auto staged = StagedFile::create(*folder);
+    if (!staged) return refused(staged.error());
+    descriptor = transfers.open_send(call.window, call.size, std::move(staged.value()), call.token);
+  }
+  if (!descriptor) return refused(descriptor.error());
+  return platform::DescriptorReply{{}, std::move(descriptor.value().fd), descriptor.value().size, std::move(descriptor.value().id)};
 }
 
 Result<nlohmann::json> bytes_answer(ByteTransfers& transfers, const std::string& window, bool by_token, std::string bytes,

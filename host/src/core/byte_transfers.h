@@ -1,7 +1,10 @@
 // Large byte payloads between a page and the host without Base64 or JSON text. A page posts the
 // bytes to the asset origin and gets a token for them, which a command then carries; a command puts
 // bytes up under a token that its answer carries, and the page fetches them. Each token is random,
-// good for one use, and only for the window that it was made for.
+// good for one use, and only for the window that it was made for. Where the program's web process
+// extension runs, the same tokens travel as file descriptors instead: the host hands the page's web
+// process one descriptor per transfer to read a command's bytes from, or to write the page's bytes
+// into (for a save, the temporary file that becomes the destination).
 #pragma once
 
 #include <chrono>
@@ -12,10 +15,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "file_handles.h"
 #include "platform/platform.h"
 #include "poison_lock.h"
 #include "project_archive.h"
 #include "result.h"
+#include "safe_write.h"
 
 namespace tarvo_slidora {
 
@@ -31,25 +36,82 @@ struct PendingTransfer {
   std::string window;
   TransferDirection direction;
   std::string bytes;
+  // Bytes a command left in a memory file rather than in `bytes` (ToPage only).
+  UniqueFd memory;
+  // Bytes the extension wrote straight into the temporary file of the save of file session
+  // `session`; good for that save only.
+  std::optional<StagedFile> staged;
+  std::string session;
   std::chrono::steady_clock::time_point made;
+};
+
+// A descriptor handed to a window's web process to write a page's bytes into, until it reports.
+struct OpenSend {
+  std::string id;
+  std::string window;
+  std::uint64_t size = 0;
+  UniqueFd memory;
+  std::optional<StagedFile> staged;
+  std::string session;
+  std::chrono::steady_clock::time_point made;
+};
+
+// The bytes a save takes: in memory, or already in the temporary file beside its destination.
+struct SaveBytes {
+  std::string bytes;
+  std::optional<StagedFile> staged;
+};
+
+// One transfer's descriptor for a web process, with the size of its bytes and, for a send, the id
+// its report names.
+struct Descriptor {
+  UniqueFd fd;
+  std::uint64_t size = 0;
+  std::string id;
 };
 
 class ByteTransfers {
  public:
   // Keeps the bytes under a new token for `window` and answers the token.
   Result<std::string> put(const std::string& window, TransferDirection direction, std::string bytes);
+  // The same for `window`'s page with bytes held in a memory file, which its web process can be
+  // handed as it is.
+  Result<std::string> put_file(const std::string& window, UniqueFd memory);
   // Takes the bytes out, so a token works once; another window's or another direction's token, or
   // one already used or dropped, gives kBytesUnavailable.
   Result<std::string> take(const std::string& window, TransferDirection direction, const std::string& token);
+  // The page's bytes for the save of file session `session`, as take does.
+  Result<SaveBytes> take_for_save(const std::string& window, const std::string& token, const std::string& session);
+
+  // The bytes a command left for `window` under `token`, taken as take does, in a fresh memory file.
+  Result<Descriptor> hand_to_page(const std::string& window, const std::string& token);
+  // A descriptor for `window`'s page to write `size` bytes into: `staged` when the bytes are for the
+  // save of `session`, else a fresh memory file.
+  Result<Descriptor> open_send(const std::string& window, std::uint64_t size, std::optional<StagedFile> staged,
+                               const std::string& session);
+  // The page's report on the send `id`: its bytes, when all were written, go under a new token.
+  Result<std::string> finish_send(const std::string& window, const std::string& id, bool written);
+  // Forgets every transfer (the program is ending), so no temporary file outlives it.
+  void drop_all();
 
  private:
-  PoisonLock<std::deque<PendingTransfer>> pending_;
+  struct Store {
+    std::deque<PendingTransfer> pending;
+    std::deque<OpenSend> sending;
+  };
+  Result<std::string> keep(PendingTransfer transfer);
+  template <typename Match>
+  Result<std::optional<PendingTransfer>> take_where(Match match);
+  PoisonLock<Store> store_;
 };
 
 // A post to kHostBytesPath keeps the body and answers its token as text; a fetch
 // of kHostBytesPath + token answers the bytes of a ToPage token. Failures answer a status with the error
 // sentence as text.
 platform::BytesReply answer_bytes_request(Application& app, platform::BytesCall request);
+
+// A request of the program's web process extension, answered with a descriptor or one sentence.
+platform::DescriptorReply answer_descriptor_request(Application& app, platform::DescriptorCall call);
 
 // The bytes a command answers its page with: Base64 text, or, when the page asked for them by token,
 // an object naming under `token_key` the token it fetches them with.

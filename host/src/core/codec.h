@@ -9,6 +9,8 @@
 
 #include "result.h"
 
+struct evp_md_ctx_st;
+
 namespace tarvo_slidora {
 
 using Sha256 = std::array<std::uint8_t, 32>;
@@ -19,6 +21,21 @@ std::string base64_encode(std::string_view bytes);
 Result<std::string> base64_decode(std::string_view text);
 
 Sha256 sha256_of(std::string_view bytes);
+
+// SHA-256 of bytes that arrive piece by piece, so they can be hashed as they are written.
+class Sha256Stream {
+ public:
+  Sha256Stream();
+  ~Sha256Stream();
+  Sha256Stream(const Sha256Stream&) = delete;
+  Sha256Stream& operator=(const Sha256Stream&) = delete;
+  void add(std::string_view bytes);
+  Sha256 finish();
+
+ private:
+  ::evp_md_ctx_st* context_;
+};
+
 std::string hex_of(std::string_view bytes);
 
 // Fills `out` from the operating system's cryptographic source; false when it fails.

@@ -1,6 +1,7 @@
 #include "project_files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "codec.h"
 #include "dispatcher.h"
 #include "file_dialogs.h"
+#include "file_handles.h"
 #include "file_sessions.h"
 #include "project_archive.h"
 #include "recent_projects.h"
@@ -22,6 +24,7 @@ namespace tarvo_slidora {
 
 namespace {
 
+constexpr const char* kFileTooLarge = "The file exceeds 256 MB.";
 constexpr const char* kNotRegular = "Choose a regular file instead of a shortcut or folder.";
 constexpr const char* kInvalidUtf8Path = "path contains invalid UTF-8 characters";
 // Leftovers of earlier saves are recognised by the first bytes they share with the new file (an
@@ -81,12 +84,67 @@ std::string trimmed(const std::string& text) {
   return std::string(rest);
 }
 
-Result<Sha256> digest_of_file(const std::string& path, std::string* keep = nullptr) {
-  auto bytes = read_file_limited(path);
+// Opened without waiting, so a named pipe cannot hold the call until a writer comes; only a regular
+// file is taken at all.
+Result<UniqueFd> open_regular(const std::string& path) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) return Error{system_text(errno)};
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return Error{kNotRegular};
+  return fd;
+}
+
+// Reads the open file to its end, a piece at a time, each piece hashed into `stream` while it is in
+// the cache; into `bytes` when given (grown as needed), else through one reused piece. Fails with kProjectTooLarge past the read limit.
+Result<std::size_t> read_hashing(int fd, Sha256Stream& stream, std::string* bytes) {
+  constexpr std::size_t kPiece = 4 << 20;
+  std::string piece;
+  std::size_t filled = 0;
+  std::size_t total = 0;
+  for (;;) {
+    char* into = nullptr;
+    if (bytes) {
+      if (filled == bytes->size()) {
+        if (bytes->size() > kReadLimit) break;
+        bytes->resize(static_cast<std::size_t>(std::min<std::uint64_t>(bytes->size() * 2 + 65536, kReadLimit + 1)));
+      }
+      into = bytes->data() + filled;
+    } else {
+      piece.resize(kPiece);
+      into = piece.data();
+    }
+    const std::size_t room = bytes ? std::min(kPiece, bytes->size() - filled) : kPiece;
+    const ssize_t got = ::read(fd, into, room);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Error{system_text(errno)};
+    if (got == 0) break;
+    stream.add(std::string_view(into, static_cast<std::size_t>(got)));
+    if (bytes) filled += static_cast<std::size_t>(got);
+    total += static_cast<std::size_t>(got);
+    if (total > kReadLimit) return Error{kProjectTooLarge};
+  }
+  return total;
+}
+
+Result<Sha256> digest_of_file(const std::string& path) {
+  auto fd = open_regular(path);
+  if (!fd) return Error{fd.error()};
+  Sha256Stream stream;
+  if (auto read = read_hashing(fd.value().get(), stream, nullptr); !read) return Error{read.error()};
+  return stream.finish();
+}
+
+// The ".bak" beside a project is its previous file: a second name for it where the file system
+// allows, else a copy of its bytes.
+Status keep_backup(int previous, const std::string& path) {
+  auto linked = link_safely(previous, path + ".bak");
+  if (!linked) return Error{linked.error()};
+  if (linked.value()) return ok_status();
+  struct stat info {};
+  if (::fstat(previous, &info) != 0) return Error{system_text(errno)};
+  auto bytes = read_whole(previous, static_cast<std::uint64_t>(info.st_size));
   if (!bytes) return Error{bytes.error()};
-  const Sha256 digest = sha256_of(bytes.value());
-  if (keep) *keep = std::move(bytes.value());
-  return digest;
+  return write_file_safely(path + ".bak", bytes.value(), WriteOptions{Replace::Existing, info.st_mode & 07777});
 }
 
 // The caller's window when it asked for the package by token.
@@ -96,40 +154,50 @@ std::optional<std::string> bytes_for(const CommandContext& context) {
 
 }  // namespace
 
-Result<std::string> read_file_limited(const std::string& path) {
-  // Opened without waiting, so a named pipe cannot hold the call until a writer comes; only a regular
-  // file is read at all.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return Error{system_text(errno)};
+Result<std::string> read_file_limited(const std::string& path, Sha256* digest) {
+  auto fd = open_regular(path);
+  if (!fd) return Error{fd.error()};
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return Error{kNotRegular};
-  }
+  ::fstat(fd.value().get(), &info);
   // Read straight into the result, sized by the file's length and grown if the file grows meanwhile.
   const std::uint64_t expected = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
   std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(expected + 1, kReadLimit + 1)), '\0');
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == bytes.size()) {
-      if (bytes.size() > kReadLimit) break;
-      bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size() * 2 + 65536, kReadLimit + 1)));
-    }
-    const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error_number = errno;
-      ::close(fd);
-      return Error{system_text(error_number)};
-    }
-    if (got == 0) break;
-    filled += static_cast<std::size_t>(got);
-  }
-  ::close(fd);
-  bytes.resize(filled);
-  if (bytes.size() > kReadLimit) return Error{kProjectTooLarge};
+  Sha256Stream stream;
+  auto filled = read_hashing(fd.value().get(), stream, &bytes);
+  if (!filled) return Error{filled.error()};
+  bytes.resize(filled.value());
+  if (digest) *digest = stream.finish();
   return bytes;
 }
+
+namespace {
+
+// The package copied by the kernel into a memory file that waits for the page under a token: the
+// page's web process can be handed that file as it is, and the copy is checked and hashed where it
+// lies, so the bytes the page gets are the bytes the file session's digest was taken of.
+Result<nlohmann::json> open_project_by_token(EditorState& editor, const std::string& path, const std::string& window) {
+  auto file = open_regular(path);
+  if (!file) return Error{file.error()};
+  UniqueFd memory(::memfd_create("tarvo-page-bytes", MFD_CLOEXEC));
+  if (!memory) return Error{system_text(errno)};
+  auto size = copy_file(memory.get(), file.value().get(), kReadLimit + 1);
+  if (!size) return Error{size.error()};
+  if (size.value() > kReadLimit) return Error{kProjectTooLarge};
+  Sha256 digest{};
+  {
+    auto mapped = MappedFile::map(memory.get(), size.value());
+    if (!mapped) return Error{mapped.error()};
+    if (auto archive = read_project_archive(mapped.value().bytes()); !archive) return Error{archive.error()};
+    digest = sha256_of(mapped.value().bytes());
+  }
+  auto token = register_file_session(editor, path, digest);
+  if (!token) return Error{token.error()};
+  auto package = editor.byte_transfers.put_file(window, std::move(memory));
+  if (!package) return Error{package.error()};
+  return nlohmann::json{{"packageToken", package.value()}, {"token", token.value()}, {"path", path}};
+}
+
+}  // namespace
 
 Result<nlohmann::json> open_project_target(EditorState& editor, const std::string& path,
                                            const std::optional<std::string>& bytes_for_window) {
@@ -137,17 +205,14 @@ Result<nlohmann::json> open_project_target(EditorState& editor, const std::strin
   if (!canonical) return Error{canonical.error()};
   if (!is_project_path(canonical.value())) return Error{"Choose a Tarvo Slidora project (.tslid)."};
   if (!is_valid_utf8(canonical.value())) return Error{kInvalidUtf8Path};
-  auto bytes = read_file_limited(canonical.value());
+  if (bytes_for_window) return open_project_by_token(editor, canonical.value(), *bytes_for_window);
+  Sha256 digest{};
+  auto bytes = read_file_limited(canonical.value(), &digest);
   if (!bytes) return Error{bytes.error()};
   if (auto archive = read_project_archive(bytes.value()); !archive) return Error{archive.error()};
-  auto token = register_file_session(editor, canonical.value(), sha256_of(bytes.value()));
+  auto token = register_file_session(editor, canonical.value(), digest);
   if (!token) return Error{token.error()};
-  if (!bytes_for_window) {
-    return nlohmann::json{{"packageBase64", base64_encode(bytes.value())}, {"token", token.value()}, {"path", canonical.value()}};
-  }
-  auto package = editor.byte_transfers.put(*bytes_for_window, TransferDirection::ToPage, std::move(bytes.value()));
-  if (!package) return Error{package.error()};
-  return nlohmann::json{{"packageToken", package.value()}, {"token", token.value()}, {"path", canonical.value()}};
+  return nlohmann::json{{"packageBase64", base64_encode(bytes.value())}, {"token", token.value()}, {"path", canonical.value()}};
 }
 
 std::string default_save_name(const std::string& title, const std::string& extension) {
@@ -259,6 +324,41 @@ Result<nlohmann::json> pick_save(CommandContext& context) {
   return settle_save_target(context.app.states.editor, extension, *chosen.value());
 }
 
+namespace {
+
+// The page's bytes by Base64 or by token; bytes the extension already wrote beside the destination
+// stay in that file, which is only mapped to be checked and hashed.
+struct IncomingBytes {
+  SaveBytes save;
+  std::optional<MappedFile> mapped;
+  std::string_view view() const { return mapped ? mapped->bytes() : std::string_view(save.bytes); }
+};
+
+Result<IncomingBytes> incoming_bytes(CommandContext& context, const std::string& session) {
+  const auto bytes_token = context.args.optional_text("bytesToken");
+  if (!bytes_token) {
+    auto bytes = bytes_of_call(context.app.states.editor.byte_transfers, context.label, context.args.text("bytesBase64"), std::nullopt);
+    if (!bytes) return Error{bytes.error()};
+    return IncomingBytes{SaveBytes{std::move(bytes.value()), std::nullopt}, std::nullopt};
+  }
+  auto save = context.app.states.editor.byte_transfers.take_for_save(context.label, *bytes_token, session);
+  if (!save) return Error{save.error()};
+  IncomingBytes incoming{std::move(save.value()), std::nullopt};
+  if (incoming.save.staged) {
+    const auto size = file_size(incoming.save.staged->fd());
+    if (!size) return Error{size.error()};
+    if (size.value() > kArchiveLimit) return Error{kFileTooLarge};
+    auto mapped = MappedFile::map(incoming.save.staged->fd(), size.value());
+    if (!mapped) return Error{mapped.error()};
+    incoming.mapped.emplace(std::move(mapped.value()));
+  }
+  return incoming;
+}
+
+}  // namespace
+
+// Each byte is read as few times as the checks allow: the previous file once, for its digest (the
+// ".bak" is a second name for it); the new bytes once more for their digest, while they are written.
 Result<nlohmann::json> write_project(CommandContext& context) {
   EditorState& editor = context.app.states.editor;
   const std::string& token = context.args.text("token");
@@ -266,37 +366,49 @@ Result<nlohmann::json> write_project(CommandContext& context) {
     auto session = resolve_save_token(editor, token);
     if (!session) return Error{session.error()};
     const std::string& path = session.value().path;
-    auto bytes = bytes_of_call(editor.byte_transfers, context.label, context.args.text("bytesBase64"), context.args.optional_text("bytesToken"));
-    if (!bytes) return Error{bytes.error()};
-    if (bytes.value().size() > kArchiveLimit) return Error{"The file exceeds 256 MB."};
+    auto incoming = incoming_bytes(context, token);
+    if (!incoming) return Error{incoming.error()};
+    const std::string_view bytes = incoming.value().view();
+    if (bytes.size() > kArchiveLimit) return Error{kFileTooLarge};
     const bool project = is_project_path(path);
     if (project) {
-      if (auto archive = read_project_archive(bytes.value()); !archive) return archive;
+      if (auto archive = read_project_archive(bytes); !archive) return archive;
     }
 
     std::optional<Sha256> current;
-    std::string previous;
+    UniqueFd previous;
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0) {
       if (!S_ISREG(info.st_mode)) return Error{"The destination is no longer a regular file."};
-      auto digest = digest_of_file(path, &previous);
-      if (!digest) return Error{digest.error()};
-      current = digest.value();
+      auto opened = open_regular(path);
+      if (!opened) return Error{opened.error()};
+      previous = std::move(opened.value());
+      Sha256Stream stream;
+      if (auto read = read_hashing(previous.get(), stream, nullptr); !read) return Error{read.error()};
+      current = stream.finish();
     } else if (errno != ENOENT) {
       return Error{system_text(errno)};
     }
     if (current != session.value().digest) return Error{"The file changed on disk. Reopen it or choose a new name."};
     const auto folder = parent_folder(path);
     if (!folder) return Error{"Missing destination folder."};
-    remove_leftover_temporaries(*folder, std::string_view(bytes.value()).substr(0, kLeadingBytes));
+    remove_leftover_temporaries(*folder, bytes.substr(0, kLeadingBytes));
 
     if (current && project) {
-      auto backup = write_file_safely(path + ".bak", previous, WriteOptions{Replace::Existing, info.st_mode & 07777});
-      if (!backup) return backup;
+      if (auto backup = keep_backup(previous.get(), path); !backup) return backup;
     }
-    auto replaced = write_file_safely(path, bytes.value(), WriteOptions{current ? Replace::Existing : Replace::Never});
+    Sha256 digest{};
+    WriteOptions options{current ? Replace::Existing : Replace::Never};
+    Status replaced = ok_status();
+    if (auto& staged = incoming.value().save.staged) {
+      digest = sha256_of(bytes);
+      replaced = staged->place(path, options);
+    } else {
+      options.digest = &digest;
+      replaced = write_file_safely(path, bytes, options);
+    }
     if (!replaced) return replaced;
-    return store_session_digest(editor, token, sha256_of(bytes.value()));
+    return store_session_digest(editor, token, digest);
   });
   if (!written) return Error{written.error()};
   if (!written.value()) return Error{written.value().error()};

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "codec.h"
 #include "result.h"
 #include "states.h"
 
@@ -17,8 +18,8 @@ struct CommandContext;
 inline constexpr std::uint64_t kReadLimit = 268435456;
 inline constexpr const char* kProjectTooLarge = "This build supports projects up to 256 MB.";
 
-// The whole file, never reading more than the limit plus one byte.
-Result<std::string> read_file_limited(const std::string& path);
+// The whole file, never reading more than the limit plus one byte; its digest too when asked for.
+Result<std::string> read_file_limited(const std::string& path, Sha256* digest = nullptr);
 // {path, token, packageBase64} for a project archive at `path`; with `bytes_for_window`, the bytes
 // wait under a token for that window's page instead, and the answer carries `packageToken`.
 Result<nlohmann::json> open_project_target(EditorState& editor, const std::string& path,

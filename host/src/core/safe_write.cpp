@@ -58,37 +58,34 @@ mode_t default_file_mode() {
   return 0644;
 }
 
-struct Temporary {
-  std::string path;
-  int fd = -1;
-};
-
-Result<Temporary> create_temporary(const std::string& folder) {
+// A fresh name of the temporary pattern in `folder`, handed to `make` until it does not fail with
+// EEXIST; answers the path `make` accepted.
+template <typename Make>
+Result<std::string> fresh_temporary(const std::string& folder, Make make) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    unsigned char random[6];
+    unsigned char random[kTemporarySymbols];
     if (!random_bytes(random, sizeof random)) return Error{"the random source failed"};
-    std::string name = ".tmp";
+    std::string name(kTemporaryPrefix);
     for (const unsigned char value : random) name += kNameSymbols[value % (sizeof kNameSymbols - 1)];
     const std::string path = folder + "/" + name;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      ::flock(fd, LOCK_EX | LOCK_NB);
-      return Temporary{path, fd};
-    }
+    if (make(path)) return path;
     if (errno != EEXIST) return system_error();
   }
   return system_error(EEXIST);
 }
 
-Status write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return system_error();
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+// Bytes go to the disk a few megabytes at a time, each hashed just before it is written while it is
+// still in the cache.
+Status write_hashing(int fd, std::string_view bytes, Sha256* digest) {
+  if (!digest) return write_all(fd, bytes);
+  constexpr std::size_t kPiece = 4 << 20;
+  Sha256Stream stream;
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+    const auto piece = bytes.substr(at, kPiece);
+    stream.add(piece);
+    if (auto written = write_all(fd, piece); !written) return written;
   }
+  *digest = stream.finish();
   return ok_status();
 }
 
@@ -148,34 +145,88 @@ Result<std::string> canonical_path(const std::string& path) {
   return out;
 }
 
-Status write_file_safely(const std::string& destination, std::string_view bytes, WriteOptions options) {
-  const auto folder = parent_folder(destination);
-  if (!folder) return system_error(ENOENT);
-  auto temporary = create_temporary(*folder);
-  if (!temporary) return Error{temporary.error()};
-  const auto fail = [&](Error error) -> Status {
-    ::close(temporary.value().fd);
-    ::unlink(temporary.value().path.c_str());
-    return error;
-  };
-  const int fd = temporary.value().fd;
+Result<StagedFile> StagedFile::create(const std::string& folder) {
+  int fd = -1;
+  auto path = fresh_temporary(folder, [&](const std::string& candidate) {
+    fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    return fd >= 0;
+  });
+  if (!path) return Error{path.error()};
+  ::flock(fd, LOCK_EX | LOCK_NB);
+  return StagedFile(folder, std::move(path.value()), UniqueFd(fd));
+}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : folder_(std::move(other.folder_)), path_(std::exchange(other.path_, {})), fd_(std::move(other.fd_)) {}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
+  if (this != &other) {
+    remove();
+    folder_ = std::move(other.folder_);
+    path_ = std::exchange(other.path_, {});
+    fd_ = std::move(other.fd_);
+  }
+  return *this;
+}
+
+StagedFile::~StagedFile() { remove(); }
+
+// Unlinked while still open, so the lock holds until the name is gone.
+void StagedFile::remove() {
+  if (!path_.empty()) ::unlink(path_.c_str());
+  path_.clear();
+  fd_ = UniqueFd();
+}
+
+Status StagedFile::place(const std::string& destination, const WriteOptions& options) {
   struct stat existing {};
   const mode_t mode = ::stat(destination.c_str(), &existing) == 0 ? (existing.st_mode & 07777)
                                                                   : options.new_file_mode.value_or(default_file_mode());
-  if (::fchmod(fd, mode) != 0) return fail(system_error());
-  if (auto written = write_all(fd, bytes); !written) return fail(Error{written.error()});
-  if (::fsync(fd) != 0) return fail(system_error());
-  // The file stays open, and so locked, until it is in place, so no cleaner takes it for a leftover.
+  if (::fchmod(fd(), mode) != 0) return system_error();
+  if (::fsync(fd()) != 0) return system_error();
   Status moved = options.replace == Replace::Existing
-                     ? (::rename(temporary.value().path.c_str(), destination.c_str()) == 0 ? ok_status() : Status(system_error()))
-                     : move_without_replacing(temporary.value().path, destination);
+                     ? (::rename(path_.c_str(), destination.c_str()) == 0 ? ok_status() : Status(system_error()))
+                     : move_without_replacing(path_, destination);
   if (!moved) {
     if (options.failed_at_move) *options.failed_at_move = true;
-    return fail(Error{moved.error()});
+    return moved;
   }
-  ::close(fd);
-  flush_folder(*folder);
+  path_.clear();
+  fd_ = UniqueFd();
+  flush_folder(folder_);
   return ok_status();
+}
+
+Status write_file_safely(const std::string& destination, std::string_view bytes, WriteOptions options) {
+  const auto folder = parent_folder(destination);
+  if (!folder) return system_error(ENOENT);
+  auto staged = StagedFile::create(*folder);
+  if (!staged) return Error{staged.error()};
+  if (auto written = write_hashing(staged.value().fd(), bytes, options.digest); !written) return written;
+  return staged.value().place(destination, options);
+}
+
+Result<bool> link_safely(int fd, const std::string& destination) {
+  const auto folder = parent_folder(destination);
+  if (!folder) return system_error(ENOENT);
+  // The open file itself is linked, not whatever its old name shows by now.
+  const std::string source = "/proc/self/fd/" + std::to_string(fd);
+  bool unsupported = false;
+  auto linked = fresh_temporary(*folder, [&](const std::string& candidate) {
+    if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    unsupported = errno == EPERM || errno == EMLINK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EXDEV || errno == ENOENT;
+    if (unsupported) errno = 0;
+    return false;
+  });
+  if (unsupported) return false;
+  if (!linked) return Error{linked.error()};
+  if (::rename(linked.value().c_str(), destination.c_str()) != 0) {
+    const int error_number = errno;
+    ::unlink(linked.value().c_str());
+    return system_error(error_number);
+  }
+  flush_folder(*folder);
+  return true;
 }
 
 }  // namespace tarvo_slidora

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app_config.h"
+#include "core/file_handles.h"
 #include "core/reply.h"
 #include "core/result.h"
 
@@ -109,10 +110,33 @@ struct BytesReply {
   std::string body;
 };
 
+// A request of the program's web process extension, which moves a page's large payloads through
+// file descriptors: `Receive` the bytes a command left under `token`; `Send` `size` bytes of the page,
+// for the save of file session `token` when it is not empty; `Sent`, the report on the send that
+// `token` names, `written` false when the web process could not write all the bytes. `window` is
+// empty when the asking web view is in no window or shows a page of another origin.
+struct DescriptorCall {
+  enum class Step { Receive, Send, Sent };
+  std::string window;
+  Step step = Step::Receive;
+  std::string token;
+  std::uint64_t size = 0;
+  bool written = true;
+};
+
+struct DescriptorReply {
+  std::string error;  // one sentence, when refused
+  UniqueFd fd;
+  std::uint64_t size = 0;
+  std::string token;  // Send: the id its report names; Sent: the token a command then carries
+};
+
 struct Handlers {
   std::function<void(CommandRequest)> on_command;
   // Pages post and fetch large payloads here instead of passing Base64 text through commands.
   std::function<BytesReply(BytesCall)> on_bytes;
+  // The same payloads as file descriptors, where the program's web process extension runs.
+  std::function<DescriptorReply(DescriptorCall)> on_descriptor;
   // Answers true to hold the close back.
   std::function<bool(Window&)> on_close_requested;
 };

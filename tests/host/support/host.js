@@ -16,10 +16,11 @@ function makeConfigHome() {
 }
 
 // `configHome` is the XDG config folder the host keeps its files in; reuse it to test persistence.
-async function startHost({ configHome = makeConfigHome(), args = [], env = {} } = {}) {
+// `program` is another copy of the harness (one without the web process extension beside it).
+async function startHost({ configHome = makeConfigHome(), args = [], env = {}, program = harness } = {}) {
   // Its own process group, so that a host that will not stop is ended with the web processes it
   // started: one left holding the output pipe would keep the test file from ever ending.
-  const child = spawn(harness, args, {
+  const child = spawn(program, args, {
     env: { ...process.env, XDG_CONFIG_HOME: configHome, ...env },
     stdio: ["pipe", "pipe", "pipe"],
     detached: true,
@@ -131,4 +132,4 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {} } 
   return host;
 }
 
-module.exports = { startHost, makeConfigHome };
+module.exports = { startHost, makeConfigHome, harness };

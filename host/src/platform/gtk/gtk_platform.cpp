@@ -1,5 +1,6 @@
 // The Linux backend of the platform layer: GTK3 windows, one WebKitGTK web view each, the asset
 // protocol on a custom secure scheme, and the command channel over script messages with reply.
+#include <gio/gunixfdlist.h>
 #include <gtk/gtk.h>
 #include <pango/pangocairo.h>
 #include <webkit2/webkit2.h>
@@ -13,6 +14,7 @@
 
 #include "core/app_config.h"
 #include "platform/gtk/image_encoding.h"
+#include "platform/gtk/page_bytes_messages.h"
 #include "platform/platform.h"
 
 extern const char kPageInterfaceScript[];
@@ -96,6 +98,7 @@ class GtkHostWindow final : public Window {
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer);
   static gboolean on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer self);
   static gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer self);
+  static gboolean on_user_message(WebKitWebView* view, WebKitUserMessage* message, gpointer self);
 
   GtkPlatform& platform_;
   std::string label_;
@@ -184,6 +187,7 @@ GtkHostWindow::GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebK
   // Host tests record from WebKit's own stand-in camera and microphone.
   if (media_capture_ && g_getenv("TARVO_TEST_MOCK_CAPTURE")) webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
   g_signal_connect(view_, "permission-request", G_CALLBACK(on_permission_request), this);
+  g_signal_connect(view_, "user-message-received", G_CALLBACK(on_user_message), this);
   if (spec.zoom != 1) webkit_web_view_set_zoom_level(view_, spec.zoom);
 
   window_ = spec.offscreen ? gtk_offscreen_window_new() : gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -314,6 +318,59 @@ gboolean GtkHostWindow::on_permission_request(WebKitWebView* view, WebKitPermiss
   return TRUE;
 }
 
+// The web process extension asks for a transfer's descriptor, or reports a send done; the reply
+// carries the core's answer and the descriptor it hands out.
+gboolean GtkHostWindow::on_user_message(WebKitWebView* view, WebKitUserMessage* message, gpointer self) {
+  namespace messages = page_bytes;
+  auto* window = static_cast<GtkHostWindow*>(self);
+  const std::string name = webkit_user_message_get_name(message);
+  GVariant* parameters = webkit_user_message_get_parameters(message);
+  const auto carries = [&](const char* type) { return parameters && g_variant_is_of_type(parameters, G_VARIANT_TYPE(type)); };
+  DescriptorCall call;
+  const gchar* token = nullptr;
+  if (name == messages::kReceive && carries(messages::kReceiveType)) {
+    g_variant_get(parameters, "(&s)", &token);
+  } else if (name == messages::kSend && carries(messages::kSendType)) {
+    guint64 size = 0;
+    g_variant_get(parameters, "(t&s)", &size, &token);
+    call.step = DescriptorCall::Step::Send;
+    call.size = size;
+  } else if (name == messages::kSent && carries(messages::kSentType)) {
+    gboolean written = FALSE;
+    g_variant_get(parameters, "(&sb)", &token, &written);
+    call.step = DescriptorCall::Step::Sent;
+    call.written = written;
+  } else {
+    return FALSE;
+  }
+  call.token = token ? token : "";
+  call.window = on_asset_origin(webkit_web_view_get_uri(view)) ? window->label_ : "";
+  const auto& handlers = window->platform_.handlers();
+  DescriptorReply reply = handlers.on_descriptor ? handlers.on_descriptor(std::move(call))
+                                                 : DescriptorReply{"The transferred bytes are no longer available.", {}, 0, {}};
+  GUnixFDList* descriptors = nullptr;
+  if (reply.fd) {
+    const int fd = reply.fd.release();
+    descriptors = g_unix_fd_list_new_from_array(&fd, 1);
+  }
+  GVariant* answer = g_variant_new(messages::kReplyType, reply.error.c_str(), reply.token.c_str(), static_cast<guint64>(reply.size));
+  webkit_user_message_send_reply(message, webkit_user_message_new_with_fd_list(name.c_str(), answer, descriptors));
+  if (descriptors) g_object_unref(descriptors);
+  return TRUE;
+}
+
+// The program's web process extension lives in its folder beside the program; without that folder
+// the pages keep to the asset origin's byte road.
+std::string web_extensions_folder() {
+  gchar* program = g_file_read_link("/proc/self/exe", nullptr);
+  if (!program) return {};
+  gchar* folder = g_path_get_dirname(program);
+  const std::string path = std::string(folder) + "/" + page_bytes::kFolder;
+  g_free(folder);
+  g_free(program);
+  return g_file_test(path.c_str(), G_FILE_TEST_IS_DIR) ? path : std::string();
+}
+
 Status GtkPlatform::start(const AppConfig& config, const std::string& data_folder, Handlers handlers) {
   if (!gtk_init_check(nullptr, nullptr)) return Error{"cannot open the display"};
   config_ = &config;
@@ -328,6 +385,17 @@ Status GtkPlatform::start(const AppConfig& config, const std::string& data_folde
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
   webkit_security_manager_register_uri_scheme_as_secure(security, kAssetScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAssetScheme);
+  if (const std::string extensions = web_extensions_folder(); !extensions.empty()) {
+    // A sandboxed web process sees only the folders it is given.
+    webkit_web_context_add_path_to_sandbox(context_, extensions.c_str(), TRUE);
+    g_signal_connect_data(
+        context_, "initialize-web-extensions",
+        G_CALLBACK(+[](WebKitWebContext* context, gpointer folder) {
+          webkit_web_context_set_web_extensions_directory(context, static_cast<const char*>(folder));
+          webkit_web_context_set_web_extensions_initialization_user_data(context, g_variant_new_string(kAssetOrigin));
+        }),
+        g_strdup(extensions.c_str()), [](gpointer folder, GClosure*) { g_free(folder); }, static_cast<GConnectFlags>(0));
+  }
   return ok_status();
 }
 

@@ -26,29 +26,45 @@
     });
   }
 
-  // Large payloads travel as bytes over the asset origin instead of as Base64 or JSON text through
-  // invoke: sendBytes posts bytes (or text) and resolves the one-use token a command then carries;
-  // receiveBytes and receiveJson fetch what a command's answer named by token.
+  // Large payloads travel as bytes instead of as Base64 or JSON text through invoke: sendBytes hands
+  // bytes (or text) to the host and resolves the one-use token a command then carries (for the save
+  // of file token `saveToken`, when given); receiveBytes and receiveJson take what a command's answer
+  // named by token. Where the program's web process extension gave this page its object, the bytes
+  // move through file descriptors; elsewhere (other frames, or no extension) over the asset origin.
   const BYTES_ADDRESS = "/host-bytes/";
+  const pageBytes = window.TarvoPageBytes;
 
   async function bytesResponse(response) {
     if (!response.ok) throw new Error((await response.text()) || "The bytes could not be transferred.");
     return response;
   }
 
-  async function sendBytes(body) {
+  async function asUint8Array(body) {
+    if (typeof body === "string") return new TextEncoder().encode(body);
+    if (body instanceof Uint8Array) return body;
+    if (ArrayBuffer.isView(body)) return new Uint8Array(body.buffer, body.byteOffset, body.byteLength);
+    if (body instanceof Blob) return new Uint8Array(await body.arrayBuffer());
+    return new Uint8Array(body);
+  }
+
+  async function sendBytes(body, saveToken) {
+    if (pageBytes) return pageBytes.send(await asUint8Array(body), saveToken ? String(saveToken) : "");
     const response = await fetch(BYTES_ADDRESS, { method: "POST", body, cache: "no-store" });
     return (await bytesResponse(response)).text();
   }
 
-  async function receiveBytes(token) {
+  async function receiveBuffer(token) {
+    if (pageBytes) return pageBytes.receive(String(token));
     const response = await fetch(BYTES_ADDRESS + encodeURIComponent(String(token)), { cache: "no-store" });
-    return new Uint8Array(await (await bytesResponse(response)).arrayBuffer());
+    return (await bytesResponse(response)).arrayBuffer();
+  }
+
+  async function receiveBytes(token) {
+    return new Uint8Array(await receiveBuffer(token));
   }
 
   async function receiveJson(token) {
-    const response = await fetch(BYTES_ADDRESS + encodeURIComponent(String(token)), { cache: "no-store" });
-    return (await bytesResponse(response)).json();
+    return JSON.parse(new TextDecoder().decode(await receiveBuffer(token)));
   }
 
   function unlisten(name, handler) {

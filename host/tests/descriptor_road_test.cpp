@@ -1,0 +1,118 @@
+// The web process extension's road: a descriptor serves one transfer of one window, the bytes of a
+// save go straight into the temporary file beside the destination, and a transfer that is abandoned
+// leaves no temporary file behind.
+#include <unistd.h>
+
+#include "command_fixture.h"
+#include "core/byte_transfers.h"
+#include "core/project_files.h"
+#include "zip_builder.h"
+
+using nlohmann::json;
+using tarvo_slidora::kBytesUnavailable;
+using tarvo_slidora::TransferDirection;
+using tarvo_slidora::platform::DescriptorCall;
+using tarvo_slidora::platform::DescriptorReply;
+using Step = DescriptorCall::Step;
+
+namespace {
+
+class DescriptorRoad : public tarvo_slidora::testing::CommandFixture {
+ protected:
+  DescriptorReply ask(const std::string& window, Step step, const std::string& token, std::uint64_t size = 0, bool written = true) {
+    return tarvo_slidora::answer_descriptor_request(app, DescriptorCall{window, step, token, size, written});
+  }
+  // Sends `bytes` as the extension does, for the save of `session` when it is given; answers the
+  // report's reply.
+  DescriptorReply send(const std::string& bytes, const std::string& session = "", std::uint64_t declared = std::string::npos) {
+    DescriptorReply opened = ask("main", Step::Send, session, declared == std::string::npos ? bytes.size() : declared);
+    EXPECT_EQ(opened.error, "");
+    EXPECT_EQ(::pwrite(opened.fd.get(), bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    opened.fd = {};
+    return ask("main", Step::Sent, opened.token);
+  }
+  std::string save_token(const std::string& name, const std::string& kind = "pdf") {
+    return tarvo_slidora::settle_save_target(states.editor, kind, (work / name).string()).value()["token"];
+  }
+  int temporary_files() const {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(work)) count += entry.path().filename().string().rfind(".tmp", 0) == 0;
+    return count;
+  }
+};
+
+TEST_F(DescriptorRoad, ADescriptorIsHandedOutOnceForOneWindowAndOneTransfer) {
+  const std::string offered = states.editor.byte_transfers.put("main", TransferDirection::ToPage, "payload").value();
+  for (const auto& [window, token] : std::vector<std::pair<std::string, std::string>>{{"slidora-preview", offered}, {"main", "never-issued"}}) {
+    const DescriptorReply refused = ask(window, Step::Receive, token);
+    EXPECT_EQ(refused.error, kBytesUnavailable) << window << " " << token;
+    EXPECT_FALSE(refused.fd);
+  }
+  const DescriptorReply received = ask("main", Step::Receive, offered);
+  ASSERT_EQ(received.error, "");
+  EXPECT_EQ(received.size, 7u);
+  EXPECT_EQ(tarvo_slidora::read_whole(received.fd.get(), received.size).value(), "payload");
+  EXPECT_EQ(ask("main", Step::Receive, offered).error, kBytesUnavailable) << "handed out twice";
+  EXPECT_EQ(ask("", Step::Receive, offered).error, "Only the application's own windows may transfer bytes.");
+
+  // A send's report counts only from the window it was opened for, and only once.
+  DescriptorReply opened = ask("main", Step::Send, "", 5);
+  ASSERT_EQ(opened.error, "");
+  ASSERT_EQ(::pwrite(opened.fd.get(), "hello", 5, 0), 5);
+  EXPECT_EQ(ask("slidora-preview", Step::Sent, opened.token).error, kBytesUnavailable);
+  const DescriptorReply reported = ask("main", Step::Sent, opened.token);
+  ASSERT_EQ(reported.error, "");
+  EXPECT_EQ(ask("main", Step::Sent, opened.token).error, kBytesUnavailable) << "reported twice";
+  EXPECT_EQ(ask("main", Step::Sent, "never-issued").error, kBytesUnavailable);
+  EXPECT_EQ(states.editor.byte_transfers.take("main", TransferDirection::FromPage, reported.token).value(), "hello");
+
+  EXPECT_EQ(send("abc", "", 4).error, "The bytes could not be transferred.") << "fewer bytes than announced";
+  EXPECT_EQ(ask("main", Step::Send, "", tarvo_slidora::kHostBytesLimit + 1).error, "The file exceeds 256 MB.");
+  EXPECT_EQ(ask("main", Step::Send, "no-such-file-token", 3).error, "Choose a project in the file dialog first.");
+}
+
+TEST_F(DescriptorRoad, ASaveTakesTheTemporaryFileItsBytesWereWrittenInto) {
+  using tarvo_slidora::testing::build_zip;
+  using tarvo_slidora::testing::project_entries;
+  const std::string first = build_zip(project_entries({{"media/a.bin", std::string(70000, 'a')}}));
+  const std::string second = build_zip(project_entries({{"media/b.bin", std::string(90000, 'b')}}));
+  const std::string token = save_token("Deck.tslid", "tslid");
+  for (const std::string& bytes : {first, second}) {
+    const DescriptorReply sent = send(bytes, token);
+    ASSERT_EQ(sent.error, "");
+    EXPECT_EQ(temporary_files(), 1) << "the bytes wait beside the destination";
+    const auto written = call("write_project", {{"token", token}, {"bytesBase64", ""}, {"bytesToken", sent.token}});
+    ASSERT_TRUE(written.ok) << written.error;
+    EXPECT_EQ(read_file(work / "Deck.tslid"), bytes);
+    EXPECT_EQ(temporary_files(), 0);
+  }
+  EXPECT_EQ(read_file(work / "Deck.tslid.bak"), first);
+  // The digest kept for the next save is that of the bytes written: a third save is not refused.
+  const auto third = send(first, token);
+  EXPECT_TRUE(call("write_project", {{"token", token}, {"bytesBase64", ""}, {"bytesToken", third.token}}).ok);
+  EXPECT_EQ(read_file(work / "Deck.tslid.bak"), second);
+
+  // Bytes staged for one save are not another's.
+  const auto staged = send("%PDF", save_token("A.pdf"));
+  EXPECT_EQ(call("write_project", {{"token", save_token("B.pdf")}, {"bytesBase64", ""}, {"bytesToken", staged.token}}).error, kBytesUnavailable);
+}
+
+TEST_F(DescriptorRoad, AnAbandonedTransferLeavesNoTemporaryFile) {
+  const std::string token = save_token("Out.pdf");
+  EXPECT_EQ(send("%PDF-1.7", token, 20).error, "The bytes could not be transferred.");
+  EXPECT_EQ(temporary_files(), 0) << "a send that fell short";
+
+  const DescriptorReply unwritten = ask("main", Step::Send, token, 8);
+  EXPECT_EQ(temporary_files(), 1);
+  EXPECT_EQ(ask("main", Step::Sent, unwritten.token, 0, false).error, "The bytes could not be transferred.");
+  EXPECT_EQ(temporary_files(), 0) << "a send the web process could not write";
+
+  // A window keeps its newest two transfers; an older one, never used, goes with its file.
+  for (int index = 0; index < 3; ++index) ASSERT_EQ(send("%PDF-1.7", token).error, "");
+  EXPECT_EQ(temporary_files(), 2);
+  states.editor.byte_transfers.drop_all();
+  EXPECT_EQ(temporary_files(), 0) << "the program ended";
+  EXPECT_FALSE(std::filesystem::exists(work / "Out.pdf"));
+}
+
+}  // namespace
