@@ -196,6 +196,18 @@ test("a record without integrity and owner opens as unsigned; options default to
   await assert.rejects(page.browser.inspect(bytes), { message: "Tarvo Zunda project is missing content.json." });
 });
 
+test("an unsigned record whose chain fails never opens, and no save seals its history afresh", async () => {
+  const page = archivePage();
+  const unowned = (await firstSave(page, { studentOwnerMode: undefined, studentOwner: null })).buffer;
+  const bytes = await repack(page, unowned, (p) => {
+    p.evidence.integrity = { ...p.evidence.integrity, signature: "" };
+    p.evidence.events[0].details.activeMs = 36000000;
+  }, { rehash: true });
+  const SIGNATURE = "Tarvo Slidora Creation Evidence signature or hash chain is invalid.";
+  assert.equal(await refusal(page, bytes), SIGNATURE);
+  await assert.rejects(page.browser.build(presentation("Lava"), { ...EDITOR_OPTIONS, previousBytes: bytes }), { message: SIGNATURE });
+});
+
 // The forgery: new content, a ten-hour active-work event, the chain rebuilt and the manifest rehashed,
 // and a signature the host cannot even read.
 async function forge(page, buffer, signature) {

@@ -147,15 +147,16 @@
 
   // Every problem is "modified", a failed or odd host answer included: a record that cannot be shown
   // genuine is treated as forged. Only a page with no signing service at all says "unavailable", and
-  // such a record is then held to the rules of an unsigned one.
+  // such a record is then held to the rules of an unsigned one. A record without a signature must
+  // still hold its chain: one whose history fails it is "modified" too, so that it never opens and is
+  // never sealed afresh as if that history had checked.
   async function verify(record) {
-    const integrity = record && typeof record === "object" ? record.integrity : null;
-    if (!integrity || typeof integrity !== "object" || !integrity.signature || !integrity.publicKey) {
-      return { status: "unsigned" };
-    }
+    const found = record && typeof record === "object" ? record.integrity : null;
+    const integrity = found && typeof found === "object" ? found : {};
     const signerId = integrity.signerId === undefined || integrity.signerId === null ? "" : String(integrity.signerId);
     const answer = (status) => ({ status, signerId });
     try {
+      if (!integrity.signature || !integrity.publicKey) return (await chainValid(record)) ? { status: "unsigned" } : answer("modified");
       if (integrity.algorithm !== "ed25519") return answer("modified");
       if (!(await chainValid(record))) return answer("modified");
       const service = window.TarvoHostEvidence;
