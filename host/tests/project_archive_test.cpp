@@ -59,6 +59,31 @@ TEST(ProjectArchive, RefusesInOrder) {
   EXPECT_EQ(check(build_zip(project_entries({{"a", big, 8, 0x0800, 134217728u}, {"b", big, 8, 0x0800, 134217722u}}))), "");
 }
 
+TEST(ProjectArchive, RefusesDocumentsNestedDeeperThanAnyThePagesWrite) {
+  const auto nested = [](std::size_t depth, const std::string& inner = "") { return std::string(depth, '[') + inner + std::string(depth, ']'); };
+  const auto with_document = [](const char* name, const std::string& text) {
+    auto entries = project_entries();
+    for (auto& entry : entries) {
+      if (entry.name == name) entry.data = text;
+    }
+    return build_zip(entries);
+  };
+  const std::string invalid = "Invalid Tarvo Slidora project package.";
+  const struct {
+    std::string bytes;
+    std::string error;
+  } cases[] = {
+      {with_document("presentation.json", nested(100000)), invalid},
+      {with_document("manifest.json", nested(128, "{\"a\":" + nested(128, "{}") + "}")), invalid},
+      {with_document("creation-evidence.json", nested(257)), invalid},
+      {with_document("presentation.json", nested(256)), ""},
+      // Brackets inside texts, escaped quotes included, are no nesting; unbalanced closers take nothing away.
+      {with_document("presentation.json", "{\"a\":\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"}"), ""},
+      {with_document("presentation.json", "]]]]" + nested(256)), ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(check(c.bytes), c.error);
+}
+
 TEST(ProjectArchive, RefusesAnInconsistentLocalHeader) {
   std::string bytes = build_zip(project_entries());
   bytes[8] = 8;  // the first local header claims DEFLATE, its central record says stored

@@ -196,6 +196,8 @@ TEST_P(ProjectWrites, ASaveRemovesLeftoversOfInterruptedSavesOnly) {
   const std::string archive = project("left over");
   write_file(work / ".tmpAbC123", archive);                 // an interrupted save: removed
   write_file(work / ".tmp000000", archive);                 // another one: removed
+  write_file(work / ".tmpEmpty1", "");                      // a save stopped before its first byte: removed
+  write_file(work / ".tmpEmpty2", "");                      // the same, still being written: kept
   write_file(work / ".tmpHeld01", archive);                 // a save still writing: kept
   write_file(work / ".tmpJson01", "{\"settings\": true}");  // another kind of file: kept
   write_file(work / ".tmpAbC1234", archive);                // not our name pattern: kept
@@ -203,15 +205,20 @@ TEST_P(ProjectWrites, ASaveRemovesLeftoversOfInterruptedSavesOnly) {
   write_file(work / "target.zip", archive);
   std::filesystem::create_symlink(work / "target.zip", work / ".tmpLink01");  // not a regular file: kept
   const int held = ::open((work / ".tmpHeld01").c_str(), O_RDONLY);
+  const int held_empty = ::open((work / ".tmpEmpty2").c_str(), O_RDONLY);
   ASSERT_GE(held, 0);
+  ASSERT_GE(held_empty, 0);
   ASSERT_EQ(flock(held, LOCK_EX), 0);
+  ASSERT_EQ(flock(held_empty, LOCK_EX), 0);
 
   const std::string token = save_target("tslid", work / "Talk").value()["token"];
   ASSERT_EQ(write(token, project("saved")), "");
   ::close(held);
+  ::close(held_empty);
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(work)) names.insert(entry.path().filename().string());
-  EXPECT_EQ(names, (std::set<std::string>{".tmpAbC1234", ".tmpHeld01", ".tmpJson01", ".tmpLink01", "Talk.tslid", "notes.tmp", "target.zip"}));
+  EXPECT_EQ(names, (std::set<std::string>{".tmpAbC1234", ".tmpEmpty2", ".tmpHeld01", ".tmpJson01", ".tmpLink01", "Talk.tslid", "notes.tmp",
+                                          "target.zip"}));
 }
 
 TEST_P(ProjectWrites, WriteRefusesChangedOrReplacedDestinationsAndWritesNothing) {

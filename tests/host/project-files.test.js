@@ -45,14 +45,13 @@ test("pick, save, record and list go through the native file dialogs", async (t)
   const opened = await invoke(host, "pick_project");
   assert.equal(opened.path, existing);
   const openDialog = host.events.filter((event) => event.event === "fileDialog")[1];
-  assert.deepEqual(openDialog, { event: "fileDialog", mode: "open", filter: "Tarvo Slidora Project", extensions: ["tslid"] });
+  assert.deepEqual(openDialog, { event: "fileDialog", mode: "open", title: "Open Presentation", filter: "Tarvo Slidora Project", extensions: ["tslid"] });
 
   await host.answerFileDialog(path.join(folder, "Deck"));
   const target = await invoke(host, "pick_save", { kind: "tslid", title: " Deck.tslid " });
   assert.deepEqual({ path: target.path, format: target.format }, { path: path.join(folder, "Deck.tslid"), format: "tslid" });
   const saveDialog = host.events.filter((event) => event.event === "fileDialog").at(-1);
-  assert.equal(saveDialog.mode, "save");
-  assert.equal(saveDialog.defaultName, "Deck.tslid");
+  assert.deepEqual([saveDialog.mode, saveDialog.title, saveDialog.defaultName], ["save", "Save Presentation", "Deck.tslid"]);
 
   const bytes = projectArchive({ marker: "saved" });
   assert.equal(await invoke(host, "write_project", { token: target.token, bytesBase64: bytes.toString("base64") }), null);
@@ -69,4 +68,8 @@ test("pick, save, record and list go through the native file dialogs", async (t)
   await host.answerFileDialog(picture);
   assert.deepEqual(await invoke(host, "pick_attachment", { kind: "image" }),
     { bytesBase64: Buffer.from("png").toString("base64"), name: "Photo.PNG", extension: "png", size: 3 });
+  assert.equal(host.events.filter((event) => event.event === "fileDialog").at(-1).title, "Insert Picture");
+  await host.answerFileDialog(null);
+  assert.equal(await invoke(host, "pick_save", { kind: "pdf", title: "Deck" }), null);
+  assert.equal(host.events.filter((event) => event.event === "fileDialog").at(-1).title, "Export as Portable Document Format");
 });

@@ -202,6 +202,12 @@
         const read = await invoke("read_rich_clipboard");
         return { html: String(read?.html ?? ""), text: String(read?.text ?? "") };
       },
+      // Outlines of a text frame's words, laid out as the canvas drew them, from the host's text
+      // engine; the paths take the frame's box, rotation and flips.
+      async convertTextToCurves(documentCopy, slideId, scope, objectId, layout) {
+        const answer = await invoke("text_to_curves", { layout });
+        return { layers: isRecord(answer) && Array.isArray(answer.layers) ? answer.layers : [], geometry: frameGeometry(documentCopy, slideId, scope, objectId) };
+      },
       openPreviewWindow(project, title) {
         return openPreview({ project, title });
       },
@@ -711,6 +717,24 @@
   }
 
   // ---- helpers ---------------------------------------------------------------------------------
+
+  // The box of an object of a slide or of the edited master pages' lower or upper layer; {} when the
+  // document has no such object.
+  function frameGeometry(documentCopy, slideId, scope, objectId) {
+    const source = isRecord(documentCopy) ? documentCopy : {};
+    const pages = scope === "master" || scope === "masterTop"
+      ? [source.master, ...(Array.isArray(source.masterPages) ? source.masterPages : [])]
+      : (Array.isArray(source.slides) ? source.slides : []).filter((slide) => isRecord(slide) && slide.id === slideId);
+    const key = scope === "masterTop" ? "topObjects" : "objects";
+    const object = pages.filter(isRecord).flatMap((page) => (Array.isArray(page[key]) ? page[key] : []))
+      .find((entry) => isRecord(entry) && entry.id === objectId);
+    if (!object) return {};
+    const style = isRecord(object.style) ? object.style : {};
+    return {
+      x: object.x, y: object.y, width: object.width, height: object.height, rotation: object.rotation, parentId: object.parentId,
+      flipX: style.flipX === true, flipY: style.flipY === true,
+    };
+  }
 
   function currentPath(state) {
     return state.project ? String(state.project.path || "") : "";

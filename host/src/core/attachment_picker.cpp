@@ -18,17 +18,18 @@ namespace {
 
 struct AttachmentKind {
   const char* kind;
+  const char* title;                           // the file dialog's
   std::optional<platform::FileFilter> filter;  // none: every file, the extension unchecked
 };
 
 const std::vector<AttachmentKind>& attachment_kinds() {
   static const std::vector<AttachmentKind> kinds = {
-      {"image", platform::FileFilter{"Images", {"png", "jpg", "jpeg", "webp", "gif", "svg", "bmp"}}},
-      {"icon", platform::FileFilter{"Images", {"png", "jpg", "jpeg", "webp", "gif", "svg", "bmp"}}},
-      {"audio", platform::FileFilter{"Audio", {"mp3", "wav", "ogg", "m4a"}}},
-      {"video", platform::FileFilter{"Video", {"mp4", "webm", "mov", "m4v"}}},
-      {"preset", platform::FileFilter{"Image adjustment preset", {"json"}}},
-      {"file", std::nullopt},
+      {"image", "Insert Picture", platform::FileFilter{"Images", {"png", "jpg", "jpeg", "webp", "gif", "svg", "bmp"}}},
+      {"icon", "Insert Icon", platform::FileFilter{"Images", {"png", "jpg", "jpeg", "webp", "gif", "svg", "bmp"}}},
+      {"audio", "Insert Audio", platform::FileFilter{"Audio", {"mp3", "wav", "ogg", "m4a"}}},
+      {"video", "Insert Video", platform::FileFilter{"Video", {"mp4", "webm", "mov", "m4v"}}},
+      {"preset", "Open Image Adjustment Preset", platform::FileFilter{"Image adjustment preset", {"json"}}},
+      {"file", "Attach File", std::nullopt},
   };
   return kinds;
 }
@@ -89,7 +90,7 @@ Result<nlohmann::json> pick_attachment(CommandContext& context) {
   const std::string& kind = context.args.text("kind");
   const AttachmentKind* entry = find_kind(kind);
   if (!entry) return Error{"Unknown attachment type."};
-  auto chosen = choose_file_to_open(context.app, context.label, entry->filter);
+  auto chosen = choose_file_to_open(context.app, context.label, entry->title, entry->filter);
   if (!chosen) return Error{chosen.error()};
   if (!chosen.value()) return nlohmann::json(nullptr);
   const auto max_bytes = context.args.optional_number("maxBytes");

@@ -20,6 +20,7 @@
 #include "rich_clipboard.h"
 #include "settings_file.h"
 #include "slide_image_export.h"
+#include "text_outlines.h"
 
 namespace tarvo_slidora {
 
@@ -53,6 +54,7 @@ const std::vector<CommandSpec>& command_table() {
       {"preferences_read", {}, Sync, false, Main, nullptr, preferences_read},
       {"preferences_write", {{"settings", K::Json}}, Sync, false, Main, nullptr, preferences_write},
       {"read_rich_clipboard", {}, Pool, false, Main, nullptr, read_rich_clipboard},
+      {"text_to_curves", {{"layout", K::Json}}, Task, false, Main, nullptr, text_to_curves},
       {"pick_attachment", {{"kind", K::Text}, {"maxBytes", K::OptionalNumber}, {"bytesByToken", K::OptionalFlag}}, Task, false, Main, nullptr, pick_attachment},
       {"open_preview", {{"payload", K::Json}, {"payloadToken", K::OptionalText}}, Task, true, Main, "The preview has no presentation.", open_preview},
       {"preview_payload", {{"bytesByToken", K::OptionalFlag}}, Sync, true, WindowRule::Preview, "Wrong window.", preview_payload},

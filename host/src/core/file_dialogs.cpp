@@ -39,16 +39,17 @@ Chosen ask(Application& app, const std::string& label, Show show) {
 
 }  // namespace
 
-Chosen choose_file_to_open(Application& app, const std::string& label, const std::optional<platform::FileFilter>& filter) {
-  return ask(app, label, [filter](platform::Dialogs& dialogs, platform::Window& window, auto done) {
-    dialogs.open_file(window, filter, std::move(done));
+Chosen choose_file_to_open(Application& app, const std::string& label, const std::string& title,
+                           const std::optional<platform::FileFilter>& filter) {
+  return ask(app, label, [title, filter](platform::Dialogs& dialogs, platform::Window& window, auto done) {
+    dialogs.open_file(window, title, filter, std::move(done));
   });
 }
 
-Chosen choose_file_to_save(Application& app, const std::string& label, const platform::FileFilter& filter,
+Chosen choose_file_to_save(Application& app, const std::string& label, const std::string& title, const platform::FileFilter& filter,
                            const std::string& default_name) {
-  return ask(app, label, [filter, default_name](platform::Dialogs& dialogs, platform::Window& window, auto done) {
-    dialogs.save_file(window, filter, default_name, std::move(done));
+  return ask(app, label, [title, filter, default_name](platform::Dialogs& dialogs, platform::Window& window, auto done) {
+    dialogs.save_file(window, title, filter, default_name, std::move(done));
   });
 }
 

@@ -12,10 +12,10 @@ namespace tarvo_slidora {
 
 struct Application;
 
-// The chosen path, or none when cancelled.
-Result<std::optional<std::string>> choose_file_to_open(Application& app, const std::string& label,
+// The chosen path, or none when cancelled. `title` says what the file is for.
+Result<std::optional<std::string>> choose_file_to_open(Application& app, const std::string& label, const std::string& title,
                                                        const std::optional<platform::FileFilter>& filter);
-Result<std::optional<std::string>> choose_file_to_save(Application& app, const std::string& label, const platform::FileFilter& filter,
-                                                       const std::string& default_name);
+Result<std::optional<std::string>> choose_file_to_save(Application& app, const std::string& label, const std::string& title,
+                                                       const platform::FileFilter& filter, const std::string& default_name);
 
 }  // namespace tarvo_slidora

@@ -11,6 +11,7 @@
 #include "byte_transfers.h"
 #include "codec.h"
 #include "dispatcher.h"
+#include "json_nesting.h"
 
 namespace tarvo_slidora {
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr const char* kEntryTooLarge = "The project archive entry is too large.";
 constexpr const char* kInvalidName = "Invalid package entry name.";
+constexpr const char* kInvalidPackage = "Invalid Tarvo Slidora project package.";
 
 std::string reader_text(int code) {
   zip_error_t error;
@@ -64,6 +66,20 @@ Result<std::string> normalised_name(std::string_view name) {
   return normalised;
 }
 
+// Streams one entry through the nesting scan; false when it nests too deeply or cannot be read.
+bool entry_nesting_within(zip_t* archive, const char* name) {
+  std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(archive, name, ZIP_FL_ENC_RAW), zip_fclose);
+  if (!file) return false;
+  JsonNestingScan scan(kJsonNestingLimit);
+  char buffer[1 << 16];
+  for (;;) {
+    const zip_int64_t read = zip_fread(file.get(), buffer, sizeof buffer);
+    if (read < 0) return false;
+    if (read == 0) return true;
+    if (!scan.feed(std::string_view(buffer, static_cast<std::size_t>(read)))) return false;
+  }
+}
+
 }  // namespace
 
 Status read_project_archive(std::string_view bytes) {
@@ -107,10 +123,14 @@ Status read_project_archive(std::string_view bytes) {
                                                                            : total + stat.size;
     if (total > kArchiveLimit) return Error{"The expanded archive is too large."};
   }
-  for (const char* required : {"manifest.json", "presentation.json", "creation-evidence.json"}) {
+  constexpr const char* kDocuments[] = {"manifest.json", "presentation.json", "creation-evidence.json"};
+  for (const char* required : kDocuments) {
     if (zip_name_locate(archive.get(), required, ZIP_FL_ENC_RAW) < 0) {
       return Error{std::string("Tarvo Slidora project is missing ") + required};
     }
+  }
+  for (const char* document : kDocuments) {
+    if (!entry_nesting_within(archive.get(), document)) return Error{kInvalidPackage};
   }
   return ok_status();
 }

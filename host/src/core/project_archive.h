@@ -1,5 +1,6 @@
 // The host's checks of archive bytes from and for pages: whether bytes are an acceptable project
-// archive (headers only, nothing is inflated), and the bounded inflation of one archive entry.
+// archive (its headers, and the nesting of its three JSON documents as they inflate), and the bounded
+// inflation of one archive entry.
 #pragma once
 
 #include <cstdint>

@@ -282,7 +282,7 @@ Result<nlohmann::json> settle_save_target(EditorState& editor, const std::string
 }
 
 Result<nlohmann::json> pick_project(CommandContext& context) {
-  auto chosen = choose_file_to_open(context.app, context.label, platform::FileFilter{"Tarvo Slidora Project", {"tslid"}});
+  auto chosen = choose_file_to_open(context.app, context.label, "Open Presentation", platform::FileFilter{"Tarvo Slidora Project", {"tslid"}});
   if (!chosen) return Error{chosen.error()};
   if (!chosen.value()) return nlohmann::json(nullptr);
   return open_project_target(context.app.states.editor, *chosen.value(), bytes_for(context));
@@ -317,7 +317,8 @@ Result<nlohmann::json> pick_save(CommandContext& context) {
   const auto* found = std::find_if(std::begin(kSaveKinds), std::end(kSaveKinds), [&](const SaveKind& k) { return kind == k.extension; });
   if (found == std::end(kSaveKinds)) return Error{"Unknown presentation format."};
   const std::string extension = found->extension;
-  auto chosen = choose_file_to_save(context.app, context.label, platform::FileFilter{found->label, {extension}},
+  const std::string title = extension == "tslid" ? "Save Presentation" : std::string("Export as ") + found->label;
+  auto chosen = choose_file_to_save(context.app, context.label, title, platform::FileFilter{found->label, {extension}},
                                     default_save_name(context.args.text("title"), extension));
   if (!chosen) return Error{chosen.error()};
   if (!chosen.value()) return nlohmann::json(nullptr);

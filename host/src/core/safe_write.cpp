@@ -30,20 +30,31 @@ bool temporary_name(std::string_view name) {
   return true;
 }
 
-// A leftover only when nothing holds it: a write in progress keeps its temporary file locked until
-// the file has been moved into place.
-bool leftover_of(int folder_fd, const char* name, std::string_view leading) {
+// Removes the file when it is a leftover: ours, regular, held by no write in progress (a write keeps
+// its temporary file locked until the file is in place), and either empty (a write that was stopped
+// before its first byte; nothing of any file is lost with it) or beginning with `leading`. The lock
+// is held until the name is gone, so a write that has just created the file either fails to lock it
+// or finds its name gone, and starts over with another (see StagedFile::create).
+void remove_if_leftover(int folder_fd, const char* name, std::string_view leading) {
   const int fd = ::openat(folder_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return;
   struct stat info {};
   bool leftover = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1 &&
                   ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  if (leftover) {
+  if (leftover && info.st_size != 0) {
     std::string start(leading.size(), '\0');
     leftover = ::pread(fd, start.data(), start.size(), 0) == static_cast<ssize_t>(start.size()) && start == leading;
   }
+  if (leftover) ::unlinkat(folder_fd, name, 0);
   ::close(fd);
-  return leftover;
+}
+
+// Whether the open file is still the one the path names.
+bool still_named(int fd, const std::string& path) {
+  struct stat open_file {};
+  struct stat named {};
+  return ::fstat(fd, &open_file) == 0 && ::lstat(path.c_str(), &named) == 0 && open_file.st_dev == named.st_dev &&
+         open_file.st_ino == named.st_ino;
 }
 
 Error system_error(int error_number = errno) { return Error{system_text(error_number)}; }
@@ -113,7 +124,7 @@ void remove_leftover_temporaries(const std::string& folder, std::string_view lea
   if (!listing) return;
   const int folder_fd = ::dirfd(listing);
   while (const dirent* entry = ::readdir(listing)) {
-    if (temporary_name(entry->d_name) && leftover_of(folder_fd, entry->d_name, leading)) ::unlinkat(folder_fd, entry->d_name, 0);
+    if (temporary_name(entry->d_name)) remove_if_leftover(folder_fd, entry->d_name, leading);
   }
   ::closedir(listing);
 }
@@ -149,10 +160,15 @@ Result<StagedFile> StagedFile::create(const std::string& folder) {
   int fd = -1;
   auto path = fresh_temporary(folder, [&](const std::string& candidate) {
     fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    return fd >= 0;
+    if (fd < 0) return false;
+    // A cleaner may take the new, still empty file for a leftover before it is locked: then the lock
+    // fails, or the name is already gone, and another name is tried.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && still_named(fd, candidate)) return true;
+    ::close(fd);
+    errno = EEXIST;
+    return false;
   });
   if (!path) return Error{path.error()};
-  ::flock(fd, LOCK_EX | LOCK_NB);
   return StagedFile(folder, std::move(path.value()), UniqueFd(fd));
 }
 

@@ -61,8 +61,9 @@ Status write_file_safely(const std::string& destination, std::string_view bytes,
 Result<bool> link_safely(int fd, const std::string& destination);
 
 // Removes what interrupted writes left in `folder`: files of the temporary name pattern that are
-// regular, ours, not held by a write in progress, and begin with `leading` (the first bytes of what is
-// about to be written there, so only leftovers of the same kind of file go).
+// regular, ours, not held by a write in progress, and either empty (a write stopped before its first
+// byte) or begin with `leading` (the first bytes of what is about to be written there, so only
+// leftovers of the same kind of file go).
 void remove_leftover_temporaries(const std::string& folder, std::string_view leading);
 
 // The folder part of a path, or none when the path has no parent folder.

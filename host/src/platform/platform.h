@@ -78,12 +78,12 @@ class Dialogs {
   virtual ~Dialogs() = default;
   // A message with OK (and Cancel when `ask`); `done` receives true only for OK. Never blocks.
   virtual void message(Window& parent, const std::string& text, bool ask, std::function<void(bool)> done) = 0;
-  // The single-file open dialog, with one filter or none (all files). `done` receives the chosen
-  // local path, or none when the user cancels. Never blocks.
-  virtual void open_file(Window& parent, const std::optional<FileFilter>& filter,
+  // The single-file open dialog titled with what it is for, with one filter or none (all files).
+  // `done` receives the chosen local path, or none when the user cancels. Never blocks.
+  virtual void open_file(Window& parent, const std::string& title, const std::optional<FileFilter>& filter,
                          std::function<void(std::optional<std::string>)> done) = 0;
-  // The save dialog with one filter and a proposed file name; `done` as for open_file.
-  virtual void save_file(Window& parent, const FileFilter& filter, const std::string& default_name,
+  // The save dialog with its title, one filter and a proposed file name; `done` as for open_file.
+  virtual void save_file(Window& parent, const std::string& title, const FileFilter& filter, const std::string& default_name,
                          std::function<void(std::optional<std::string>)> done) = 0;
 };
 

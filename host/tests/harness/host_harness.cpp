@@ -54,13 +54,13 @@ class ScriptedDialogs final : public tarvo_slidora::platform::Dialogs {
     return true;
   }
 
-  void open_file(tarvo_slidora::platform::Window&, const std::optional<tarvo_slidora::platform::FileFilter>& filter,
+  void open_file(tarvo_slidora::platform::Window&, const std::string& title, const std::optional<tarvo_slidora::platform::FileFilter>& filter,
                  std::function<void(std::optional<std::string>)> done) override {
-    file_dialog("open", filter, nullptr, std::move(done));
+    file_dialog("open", title, filter, nullptr, std::move(done));
   }
-  void save_file(tarvo_slidora::platform::Window&, const tarvo_slidora::platform::FileFilter& filter, const std::string& default_name,
-                 std::function<void(std::optional<std::string>)> done) override {
-    file_dialog("save", filter, &default_name, std::move(done));
+  void save_file(tarvo_slidora::platform::Window&, const std::string& title, const tarvo_slidora::platform::FileFilter& filter,
+                 const std::string& default_name, std::function<void(std::optional<std::string>)> done) override {
+    file_dialog("save", title, filter, &default_name, std::move(done));
   }
   // Answers the oldest open file dialog, or keeps the answer for the next one to open.
   void answer_file_dialog(std::optional<std::string> path) {
@@ -74,9 +74,9 @@ class ScriptedDialogs final : public tarvo_slidora::platform::Dialogs {
   }
 
  private:
-  void file_dialog(const char* mode, const std::optional<tarvo_slidora::platform::FileFilter>& filter, const std::string* default_name,
-                   std::function<void(std::optional<std::string>)> done) {
-    json event = {{"event", "fileDialog"}, {"mode", mode}, {"filter", nullptr}, {"extensions", json::array()}};
+  void file_dialog(const char* mode, const std::string& title, const std::optional<tarvo_slidora::platform::FileFilter>& filter,
+                   const std::string* default_name, std::function<void(std::optional<std::string>)> done) {
+    json event = {{"event", "fileDialog"}, {"mode", mode}, {"title", title}, {"filter", nullptr}, {"extensions", json::array()}};
     if (filter) {
       event["filter"] = filter->name;
       event["extensions"] = filter->extensions;

@@ -196,6 +196,39 @@ test("a record without integrity and owner opens as unsigned; options default to
   await assert.rejects(page.browser.inspect(bytes), { message: "Tarvo Zunda project is missing content.json." });
 });
 
+test("an unsigned record whose chain fails never opens, and no save seals its history afresh", async () => {
+  const page = archivePage();
+  const unowned = (await firstSave(page, { studentOwnerMode: undefined, studentOwner: null })).buffer;
+  const bytes = await repack(page, unowned, (p) => {
+    p.evidence.integrity = { ...p.evidence.integrity, signature: "" };
+    p.evidence.events[0].details.activeMs = 36000000;
+  }, { rehash: true });
+  const SIGNATURE = "Tarvo Slidora Creation Evidence signature or hash chain is invalid.";
+  assert.equal(await refusal(page, bytes), SIGNATURE);
+  await assert.rejects(page.browser.build(presentation("Lava"), { ...EDITOR_OPTIONS, previousBytes: bytes }), { message: SIGNATURE });
+});
+
+test("a content nested deeper than any document is refused at once, before it is parsed", async () => {
+  const page = archivePage();
+  const saved = await page.core.open((await firstSave(page)).buffer);
+  const entry = async (name) => ({ name, data: await saved.read(name) });
+  const nested = (depth, inner = "") => `${"[".repeat(depth)}${inner}${"]".repeat(depth)}`;
+  const INVALID = "Invalid Tarvo Slidora project package.";
+  const cases = [
+    ["100,000 lists", nested(100000), INVALID],
+    ["257 objects and lists", nested(128, `{"a":${nested(128, "{}")}}`), INVALID],
+    ["256 lists", nested(256), "Tarvo Slidora content integrity check failed."],
+    ["brackets inside texts", `{"a":"${"[".repeat(1000)}\\\"${"{".repeat(1000)}"}`, "Tarvo Slidora content integrity check failed."],
+  ];
+  for (const [name, text, expected] of cases) {
+    const bytes = page.core.buildStored([await entry("manifest.json"), { name: "presentation.json", data: text }, await entry("creation-evidence.json")]);
+    const started = Date.now();
+    const message = await refusal(page, bytes);
+    assert.equal(message, expected, name);
+    assert.ok(Date.now() - started < 2000, `${name}: ${Date.now() - started} ms`);
+  }
+});
+
 // The forgery: new content, a ten-hour active-work event, the chain rebuilt and the manifest rehashed,
 // and a signature the host cannot even read.
 async function forge(page, buffer, signature) {

@@ -122,6 +122,9 @@ test("any change to what is signed makes the record modified; sealedAt, format a
     ["a signature inside details", (r) => { r.events[0].details.signature = "zzz"; }, "verified"],
     ["no integrity", (r) => { delete r.integrity; }, "unsigned"],
     ["integrity without a signature", (r) => { delete r.integrity.signature; }, "unsigned"],
+    ["no integrity and an event changed", (r) => { delete r.integrity; r.events[0].label = "Edited"; }, "modified"],
+    ["a blanked signature and events reordered", (r) => { r.integrity.signature = ""; r.events.reverse(); }, "modified"],
+    ["no integrity and an event that is not an object", (r) => { r.integrity = null; r.events.push(null); }, "modified"],
   ];
   for (const [name, change, status] of cases) {
     const record = clone(sealed);

@@ -85,8 +85,23 @@ test("result rings: simplification keeps at least 3 points, gentle turns become 
   assert.ok(corners.every((node) => !node.smooth && node.outX === 0));
 });
 
-test("text to curves: refusals leave the frame, an engine's layers replace it in place as compound paths", async () => {
+test("text to curves: refusals leave the frame, an engine's layers replace it in place as compound paths", async (t) => {
   const frame = (extra = {}) => ({ id: "t", type: "text", name: "Title", x: 50, y: 60, width: 200, height: 80, ...extra });
+  // jsdom lays nothing out: the frame's view stands at (100, 50) at zoom 2, each character 10 x 20 page
+  // pixels wide, one after the other.
+  const { HTMLElement, Range } = app.window;
+  const boxOf = HTMLElement.prototype.getBoundingClientRect;
+  HTMLElement.prototype.getBoundingClientRect = function () {
+    return this.dataset.objectId === "t" ? { left: 100, top: 50, width: 400, height: 160 } : boxOf.call(this);
+  };
+  Range.prototype.getClientRects = function () {
+    const left = 100 + 20 * this.startOffset;
+    return [{ left, right: left + 20, top: 60, width: 20, height: 40 }];
+  };
+  t.after(() => {
+    HTMLElement.prototype.getBoundingClientRect = boxOf;
+    delete Range.prototype.getClientRects;
+  });
   const layer = (fill) => ({ fill, subpaths: [{ closed: true, nodes: [{ x: 0, y: 0 }, { x: 100, y: 0 }, { x: 50, y: 100 }] }] });
   const unlink = "Unlink linked text frames before converting text to curves.";
   const failed = "Text could not be converted to curves.";
@@ -106,7 +121,7 @@ test("text to curves: refusals leave the frame, an engine's layers replace it in
   }
 
   const calls = [];
-  fresh([square("below", 0, 0, 10), frame({ style: { color: "#336699" } }), square("above", 0, 0, 10)], {
+  fresh([square("below", 0, 0, 10), frame({ style: { color: "#336699" }, content: { html: "<p>Hi you</p>" } }), square("above", 0, 0, 10)], {
     convertTextToCurves: async (...args) => {
       calls.push(args.slice(1));
       return { layers: [layer("#ff0000"), layer("")], geometry: { x: 10, y: 20, width: 300, height: 100, rotation: 5 } };
@@ -114,7 +129,11 @@ test("text to curves: refusals leave the frame, an engine's layers replace it in
   });
   run("setSelection(['t'], 't')");
   assert.equal(await app.run("convertSelectedTextToCurves()"), true);
-  assert.deepEqual(calls, [[run("currentSlideId"), "slide", "t"]]);
+  assert.deepEqual(calls.map((call) => call.slice(0, 3)), [[run("currentSlideId"), "slide", "t"]]);
+  const layout = JSON.parse(JSON.stringify(calls[0][3]));
+  assert.deepEqual([layout.width, layout.height], [200, 80]);
+  assert.deepEqual(layout.runs.map(({ text, x, top, height }) => [text, x, top, height]), [["Hi", 0, 5, 20], ["you", 30, 5, 20]],
+    "the words where the canvas drew them, in page pixels of the frame");
   const list = objects();
   assert.deepEqual(list.map((entry) => entry.id.split("-")[0]), ["below", "path", "path", "above"], "the paths take the frame's place");
   const [first, second] = list.slice(1, 3);

@@ -165,3 +165,24 @@ test("the clip capture members call their host commands in order and hand back t
   assert.deepEqual(host.callsOf("encode_asset_capture")[0], { sampleRate: 48000, frameRate: 10, durationMs: 2000, camera: false });
   assert.deepEqual(host.callsOf("read_asset_capture_chunk")[0], { offset: 0, length: 262144 });
 });
+
+test("text to curves hands the laid-out words to the host and answers its layers with the frame's box", async () => {
+  const layers = [{ fill: "#ff0000", subpaths: [{ closed: true, nodes: [] }] }];
+  const host = createFakeHost({ handlers: { text_to_curves: () => ({ layers }) } });
+  const desktop = bridgePage({ host }).desktop;
+  const frame = (id, x) => ({ id, type: "text", x, y: 20, width: 300, height: 90, rotation: 12, style: { flipX: true } });
+  const deck = {
+    slides: [{ id: "s1", objects: [frame("t", 10)] }, { id: "s2", objects: [frame("t", 500)] }],
+    master: { id: "m", objects: [], topObjects: [frame("top", 40)] },
+    masterPages: [{ id: "m2", objects: [frame("lower", 70)] }],
+  };
+  const layout = { width: 300, height: 90, runs: [{ text: "Hi", x: 0, top: 0, height: 20, fontFamily: "Inter", fontSize: 16 }] };
+  const geometry = (x) => ({ x, y: 20, width: 300, height: 90, rotation: 12, flipX: true, flipY: false });
+  const cases = [["s2", "slide", "t", geometry(500)], ["s1", "masterTop", "top", geometry(40)], ["s1", "master", "lower", geometry(70)],
+    ["s1", "master", "top", {}]];
+  for (const [slideId, scope, id, expected] of cases) {
+    const answer = json(await desktop.convertTextToCurves(deck, slideId, scope, id, layout));
+    assert.deepEqual(answer, { layers, geometry: expected }, `${scope} ${id}`);
+  }
+  assert.deepEqual(json(host.callsOf("text_to_curves")[0]), { layout });
+});

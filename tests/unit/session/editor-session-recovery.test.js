@@ -172,6 +172,22 @@ test("a refused copy is removed with its authorship draft; a second start offers
   assert.equal(rec.confirms.length, 1, "nothing is offered the second time");
 });
 
+test("the question gives the copy's date and time in the interface language's form", async () => {
+  const savedAt = "2026-01-05T08:30:00.000Z";
+  const english = new Date(savedAt).toLocaleString("en");
+  for (const language of ["hr", "sl", "en"]) {
+    fresh();
+    s.window.document.documentElement.lang = language;
+    storage.record = { data: s.get("project"), savedAt, projectPath: "" };
+    rec.confirmAnswers.push(false);
+    await s.restoreRecoveryIfAvailable();
+    const shown = new Date(savedAt).toLocaleString(language);
+    assert.equal(rec.confirms[0], `A recovery copy from ${shown} is available. Restore it?`, language);
+    assert.equal(shown === english, language === "en", `${language}: ${shown}`);
+  }
+  s.window.document.documentElement.lang = "en";
+});
+
 test("a restored copy is dirty, keeps its draft, adopts its path and is consumed", async () => {
   fresh();
   const journal = s.window.TarvoAuthorshipJournal;

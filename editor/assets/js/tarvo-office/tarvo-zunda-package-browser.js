@@ -12,6 +12,9 @@
   const EVIDENCE = "creation-evidence.json";
   const EVIDENCE_ALGORITHM = "Ed25519 + SHA-256 chained events";
   const PUBLIC_KEY_MAX = 512;
+  // Far deeper than any document this suite writes, and shallow enough for every recursive walk of a
+  // parsed document (hashing, copying, migrating) to stay within the engine's stack.
+  const JSON_NESTING_LIMIT = 256;
   const DEFAULTS = Object.freeze({
     schema: "tarvo.zunda",
     version: 1,
@@ -147,15 +150,16 @@
 
   // Every problem is "modified", a failed or odd host answer included: a record that cannot be shown
   // genuine is treated as forged. Only a page with no signing service at all says "unavailable", and
-  // such a record is then held to the rules of an unsigned one.
+  // such a record is then held to the rules of an unsigned one. A record without a signature must
+  // still hold its chain: one whose history fails it is "modified" too, so that it never opens and is
+  // never sealed afresh as if that history had checked.
   async function verify(record) {
-    const integrity = record && typeof record === "object" ? record.integrity : null;
-    if (!integrity || typeof integrity !== "object" || !integrity.signature || !integrity.publicKey) {
-      return { status: "unsigned" };
-    }
+    const found = record && typeof record === "object" ? record.integrity : null;
+    const integrity = found && typeof found === "object" ? found : {};
     const signerId = integrity.signerId === undefined || integrity.signerId === null ? "" : String(integrity.signerId);
     const answer = (status) => ({ status, signerId });
     try {
+      if (!integrity.signature || !integrity.publicKey) return (await chainValid(record)) ? { status: "unsigned" } : answer("modified");
       if (integrity.algorithm !== "ed25519") return answer("modified");
       if (!(await chainValid(record))) return answer("modified");
       const service = window.TarvoHostEvidence;
@@ -183,6 +187,7 @@
     let content;
     let authorship;
     try {
+      if (!texts.every((text) => nestingWithin(text, JSON_NESTING_LIMIT))) throw new Error("nested too deeply");
       [manifest, content, authorship] = texts.map((text) => JSON.parse(text));
     } catch {
       throw new Error(`Invalid ${c.app} project package.`);
@@ -409,6 +414,28 @@
   function publicKeyShaped(value) {
     return typeof value === "string" && value.length <= PUBLIC_KEY_MAX
       && /^-----BEGIN PUBLIC KEY-----\r?\n[A-Za-z0-9+/=\r\n]+-----END PUBLIC KEY-----\r?\n?$/.test(value);
+  }
+
+  // Whether no list or object of a JSON text lies more than `limit` deep; brackets inside texts do
+  // not count. One pass over the characters, so a hostile text is refused before it is parsed.
+  function nestingWithin(text, limit) {
+    let depth = 0;
+    let inString = false;
+    for (let index = 0; index < text.length; index += 1) {
+      const code = text.charCodeAt(index);
+      if (inString) {
+        if (code === 0x5c) index += 1;
+        else if (code === 0x22) inString = false;
+      } else if (code === 0x22) {
+        inString = true;
+      } else if (code === 0x5b || code === 0x7b) {
+        depth += 1;
+        if (depth > limit) return false;
+      } else if (code === 0x5d || code === 0x7d) {
+        depth -= 1;
+      }
+    }
+    return true;
   }
 
   // No lone surrogates: such a text cannot cross to the host as UTF-8.

@@ -41,9 +41,9 @@ class GtkPlatform;
 class GtkDialogs final : public Dialogs {
  public:
   void message(Window& parent, const std::string& text, bool ask, std::function<void(bool)> done) override;
-  void open_file(Window& parent, const std::optional<FileFilter>& filter,
+  void open_file(Window& parent, const std::string& title, const std::optional<FileFilter>& filter,
                  std::function<void(std::optional<std::string>)> done) override;
-  void save_file(Window& parent, const FileFilter& filter, const std::string& default_name,
+  void save_file(Window& parent, const std::string& title, const FileFilter& filter, const std::string& default_name,
                  std::function<void(std::optional<std::string>)> done) override;
 };
 
@@ -654,10 +654,10 @@ std::string any_case_pattern(const std::string& extension) {
   return pattern;
 }
 
-void show_file_chooser(Window& parent, GtkFileChooserAction action, const std::optional<FileFilter>& filter,
+void show_file_chooser(Window& parent, GtkFileChooserAction action, const std::string& title, const std::optional<FileFilter>& filter,
                        const std::string* default_name, std::function<void(std::optional<std::string>)> done) {
   GtkFileChooserNative* chooser =
-      gtk_file_chooser_native_new(nullptr, static_cast<GtkHostWindow&>(parent).gtk_window(), action, nullptr, nullptr);
+      gtk_file_chooser_native_new(title.c_str(), static_cast<GtkHostWindow&>(parent).gtk_window(), action, nullptr, nullptr);
   if (filter) {
     GtkFileFilter* file_filter = gtk_file_filter_new();
     gtk_file_filter_set_name(file_filter, filter->name.c_str());
@@ -690,14 +690,14 @@ void show_file_chooser(Window& parent, GtkFileChooserAction action, const std::o
 
 }  // namespace
 
-void GtkDialogs::open_file(Window& parent, const std::optional<FileFilter>& filter,
+void GtkDialogs::open_file(Window& parent, const std::string& title, const std::optional<FileFilter>& filter,
                            std::function<void(std::optional<std::string>)> done) {
-  show_file_chooser(parent, GTK_FILE_CHOOSER_ACTION_OPEN, filter, nullptr, std::move(done));
+  show_file_chooser(parent, GTK_FILE_CHOOSER_ACTION_OPEN, title, filter, nullptr, std::move(done));
 }
 
-void GtkDialogs::save_file(Window& parent, const FileFilter& filter, const std::string& default_name,
+void GtkDialogs::save_file(Window& parent, const std::string& title, const FileFilter& filter, const std::string& default_name,
                            std::function<void(std::optional<std::string>)> done) {
-  show_file_chooser(parent, GTK_FILE_CHOOSER_ACTION_SAVE, filter, &default_name, std::move(done));
+  show_file_chooser(parent, GTK_FILE_CHOOSER_ACTION_SAVE, title, filter, &default_name, std::move(done));
 }
 
 void GtkPlatform::read_clipboard_text(std::function<void(Result<std::string>)> done) {

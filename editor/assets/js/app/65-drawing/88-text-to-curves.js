@@ -1,6 +1,7 @@
 // Turning a text frame into outline paths. The outlines come from the host's text engine
-// (`convertTextToCurves`); a host without one refuses. Each layer of the answer becomes one compound
-// path in the frame's place, and the frame goes only once every layer has a path.
+// (`convertTextToCurves`), handed the frame's words as the canvas laid them out; a host without one
+// refuses. Each layer of the answer becomes one compound path in the frame's place, and the frame goes
+// only once every layer has a path.
 
 const TEXT_CURVES_DEFAULT_FILL = "#17202a";
 
@@ -20,8 +21,8 @@ async function convertSelectedTextToCurves() {
     return false;
   }
   try {
-    const copy = projectCloneForDtpExport(project);
-    const answer = await bridge.convertTextToCurves(copy, currentSlideId, activeScope, frame.id);
+    const layout = textFrameCurveLayout(frame);
+    const answer = await bridge.convertTextToCurves(projectCloneForDtpExport(), currentSlideId, activeScope, frame.id, layout);
     const layers = answer && Array.isArray(answer.layers) ? answer.layers.filter((layer) => ruleIsRecord(layer) && Array.isArray(layer.subpaths)) : [];
     if (!layers.length) throw new Error("No curve geometry returned.");
     replaceFrameWithCurves(frame, layers, ruleIsRecord(answer.geometry) ? answer.geometry : {});
