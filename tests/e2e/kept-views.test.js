@@ -94,7 +94,7 @@ test("kept thumbnails and search entries follow every change in Chromium", async
   });
 });
 
-test("after Replace All the card of the slide being edited is drawn at once, the other cards in and near the view after the frame, and a card out of sight when it comes into view", async (t) => {
+test("after Replace All the cards in and near the view, the slide being edited included, are drawn after the frame, and a card out of sight when it comes into view", async (t) => {
   const browser = await startBrowser();
   t.after(() => browser.close());
   const page = await openDeck(browser, keptDeck(40), { objects: 2 });
@@ -119,9 +119,9 @@ test("after Replace All the card of the slide being edited is drawn at once, the
     const cards = document.querySelectorAll("#slidesList .slide-card");
     return [0, 1, index].map((slideIndex) => cards[slideIndex].querySelector(".thumbnail-render-object.object-text")?.textContent.trim());
   }, below);
-  assert.deepEqual(justAfter, ["Drava 1", "Sava 2", `Sava ${below + 1}`],
-    "the card of the slide being edited is drawn at once, another in view and one just out of view after the frame");
-  for (const index of [1, below]) {
+  assert.deepEqual(justAfter, ["Sava 1", "Sava 2", `Sava ${below + 1}`],
+    "the card of the slide being edited, another in view and one just out of view are drawn after the frame");
+  for (const index of [0, 1, below]) {
     await page.waitForFunction((slideIndex) => document.querySelectorAll("#slidesList .slide-card")[slideIndex]
       .querySelector(".thumbnail-render-object.object-text")?.textContent.trim() === `Drava ${slideIndex + 1}`, index);
   }

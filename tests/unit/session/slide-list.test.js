@@ -87,7 +87,7 @@ test("the search filter matches numbers and names and stops reordering", () => {
 test("thumbnails show each page's objects, keep unchanged scenes and survive a failing object", () => {
   slides(3);
   run(`currentSlide().objects.push(defaultObject("shape"), Object.assign(defaultObject("text"), { visible: false }));
-    project.slides[1].objects.push(defaultObject("text")); renderAll();`);
+    project.slides[1].objects.push(defaultObject("text")); renderAll(); drawWaitingSlideThumbnails();`);
   const scenes = () => cards().map((card) => card.querySelector(".slide-thumb-scene"));
   const before = scenes();
   assert.equal(before[0].querySelectorAll(".thumbnail-render-object").length, 1, "hidden objects stay out");
@@ -96,7 +96,7 @@ test("thumbnails show each page's objects, keep unchanged scenes and survive a f
   assert.equal(view.style.pointerEvents, "none");
   assert.ok(!view.classList.contains("selected") && !view.querySelector(".resize-handle"));
 
-  // Cards other than the current slide's are drawn after the frame.
+  // Cards already drawn, the current slide's too, are drawn again after the frame.
   run("project.slides[1].objects[0].x += 50; commitHistory(); renderAll(); drawWaitingSlideThumbnails()");
   const after = scenes();
   assert.equal(after[0], before[0], "an unchanged slide keeps its scene");
@@ -105,7 +105,7 @@ test("thumbnails show each page's objects, keep unchanged scenes and survive a f
   assert.equal(after[1].querySelector(".thumbnail-render-object").style.left, `${run("project.slides[1].objects[0].x")}px`);
 
   doc.documentElement.lang = "hr";
-  run("renderSlides()");
+  run("renderSlides(); drawWaitingSlideThumbnails()");
   assert.notEqual(scenes()[0], before[0], "a language change redraws every card");
   doc.documentElement.lang = "en";
 

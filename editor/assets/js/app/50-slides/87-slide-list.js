@@ -201,14 +201,14 @@ function writeSlideCardFields(entry, fields) {
 }
 
 // A card known to be out of sight keeps its old picture until it comes near the list's view. When the
-// pass allows, one near it but out of view, and one already drawn that does not show the slide being
-// edited, are drawn after the next frame: a step that changes every slide (Replace All, a master, a new
-// theme) then reaches the canvas a frame sooner, and the current slide's card at once.
+// pass allows, one near it but out of view, and one already drawn, the current slide's included, are
+// drawn after the next frame: a step reaches the canvas first, and a thumbnail of a hundred objects no
+// longer stands between a key and the frame that shows it. A card never drawn is drawn at once.
 function syncSlideThumbnail(entry, slide, index, master, pass) {
   if (slideCardsOutOfSight.has(entry.card)) return;
   const key = pageSceneKey(slide, index, master, pass);
   if (sameItems(entry.key, key)) return;
-  if (pass.outOfViewWaits && (slideCardsOutOfView.has(entry.card) || (entry.key && slide.id !== currentSlideId))) {
+  if (pass.outOfViewWaits && (slideCardsOutOfView.has(entry.card) || entry.key)) {
     waitToDrawSlideThumbnail(slide.id);
     return;
   }

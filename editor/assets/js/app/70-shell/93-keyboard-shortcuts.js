@@ -14,7 +14,7 @@ const NUDGE_SHIFT_STEP = 10;
 const MODAL_KEY_RULES = Object.freeze([
   { id: "projectStatusDialog" },
   { id: "exportDialog" },
-  { id: "previewModal", close: () => (closeInWindowPreview()) },
+  { id: "previewModal", close: () => closeInWindowPreview() },
   { id: "projectSettingsDialog" },
 ]);
 
@@ -58,9 +58,9 @@ const KEY_RULES = Object.freeze([
   (event) => handlePackagedEditableClipboard(event),
   (event, key) => key === "escape" && closeIfOpen("historyPopover", () => hideHistoryPopover()),
   (event, key) => key === "escape" && closeIfOpen("stylePresetPopover",
-    () => (closeStylePresetPopover())),
+    () => closeStylePresetPopover()),
   (event, key) => key === "escape" && closeIfOpen("tableCellContextMenu",
-    () => (hideTableCellContextMenu())),
+    () => hideTableCellContextMenu()),
   motionPathEditKeys,
   (event, key) => key === "escape" && Boolean(inlineTextEditId) && (finishInlineTextEdit(true), true),
   (event, key) => key === "escape" && finishLabelEdit(),
