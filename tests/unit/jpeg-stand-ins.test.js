@@ -6,7 +6,12 @@ const assert = require("node:assert/strict");
 const zlib = require("node:zlib");
 const { loadScripts } = require("./support/page-loader");
 
-const window = loadScripts(["editor/assets/vendor/pdf-lib/pdf-lib.min.js", "editor/assets/js/slidora-jpeg-stand-ins.js"]);
+// The engine's streams, which the test window lacks.
+const window = loadScripts(["editor/assets/vendor/pdf-lib/pdf-lib.min.js", "editor/assets/js/slidora-jpeg-stand-ins.js"], {
+  beforeScripts(win) {
+    Object.assign(win, { ReadableStream, DecompressionStream });
+  },
+});
 const { facts, restore } = window.TarvoSlidoraJpegStandIns;
 const { PDFDocument, PDFName, PDFRawStream } = window.PDFLib;
 
@@ -65,7 +70,7 @@ test("the merge puts each JPEG where its stand-in was printed, in the printed co
   page.node.setXObject(PDFName.of("F"), form);
   const colour = { bytes: new window.Uint8Array([0xff, 0xd8, 1, 2, 3, 0xff, 0xd9]), width: 640, height: 480, components: 3, key: "4x3:166,60,107" };
   const grayscale = { bytes: new window.Uint8Array([0xff, 0xd8, 9, 0xff, 0xd9]), width: 20, height: 20, components: 1, key: "2x2:166,61,107" };
-  const found = restore(pdf, new Map([[colour.key, colour], [grayscale.key, grayscale], ["9x9:1,2,3", { ...colour, key: "9x9:1,2,3" }]]));
+  const found = await restore(pdf, new Map([[colour.key, colour], [grayscale.key, grayscale], ["9x9:1,2,3", { ...colour, key: "9x9:1,2,3" }]]));
   assert.deepEqual([...found].sort(), [grayscale.key, colour.key]);
 
   const dictOf = (ref) => {

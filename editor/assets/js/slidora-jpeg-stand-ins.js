@@ -60,11 +60,11 @@
 
   // Replaces, in a loaded PDF (pdf-lib), every image that is one of `standIns` by that JPEG, in the
   // colour space the printed image had (grey for a grey JPEG). Answers the keys it found.
-  function restore(pdf, standIns) {
+  async function restore(pdf, standIns) {
     const { PDFName, PDFDict, PDFRawStream, PDFRef } = window.PDFLib;
     const found = new Set();
     const visited = new Set();
-    const visit = (resources) => {
+    const visit = async (resources) => {
       const xobjects = resources instanceof PDFDict ? resources.lookupMaybe(PDFName.of("XObject"), PDFDict) : undefined;
       if (!xobjects) return;
       for (const [, ref] of xobjects.entries()) {
@@ -74,16 +74,16 @@
         if (!(stream instanceof PDFRawStream)) continue;
         const subtype = stream.dict.get(PDFName.of("Subtype"));
         if (subtype === PDFName.of("Form")) {
-          visit(stream.dict.lookupMaybe(PDFName.of("Resources"), PDFDict));
+          await visit(stream.dict.lookupMaybe(PDFName.of("Resources"), PDFDict));
           continue;
         }
-        const standIn = subtype === PDFName.of("Image") ? standIns.get(printedKey(stream)) : undefined;
+        const standIn = subtype === PDFName.of("Image") ? standIns.get(await printedKey(stream)) : undefined;
         if (!standIn) continue;
         pdf.context.assign(ref, jpegStream(pdf.context, stream, standIn));
         found.add(standIn.key);
       }
     };
-    for (const page of pdf.getPages()) visit(page.node.Resources());
+    for (const page of pdf.getPages()) await visit(page.node.Resources());
     return found;
   }
 
@@ -95,20 +95,36 @@
 
   // The key a printed image would have as a stand-in: its size and its first pixel. Only 8-bit
   // images compressed with nothing but Flate can be one.
-  function printedKey(stream) {
-    const { PDFName, PDFNumber, decodePDFRawStream } = window.PDFLib;
+  async function printedKey(stream) {
+    const { PDFName, PDFNumber } = window.PDFLib;
     const number = (key) => {
       const value = stream.dict.get(PDFName.of(key));
       return value instanceof PDFNumber ? value.asNumber() : NaN;
     };
     if (number("BitsPerComponent") !== 8 || stream.dict.get(PDFName.of("Filter")) !== PDFName.of("FlateDecode")
       || stream.dict.has(PDFName.of("DecodeParms"))) return "";
-    try {
-      const first = decodePDFRawStream(stream).getBytes(3);
-      return first.length === 3 ? standInKey(number("Width"), number("Height"), [...first]) : "";
-    } catch {
-      return "";
+    const first = await inflatedStart(stream.getContents(), 3).catch(() => null);
+    return first && first.length === 3 ? standInKey(number("Width"), number("Height"), [...first]) : "";
+  }
+
+  // The first `count` bytes of a Flate stream, inflated by the engine only as far as they need: a
+  // printed picture is megabytes once inflated.
+  async function inflatedStart(contents, count) {
+    const source = new ReadableStream({
+      start(controller) {
+        controller.enqueue(contents);
+        controller.close();
+      },
+    });
+    const reader = source.pipeThrough(new DecompressionStream("deflate")).getReader();
+    const taken = [];
+    while (taken.length < count) {
+      const { value, done } = await reader.read();
+      if (done) break;
+      taken.push(...value.subarray(0, count - taken.length));
     }
+    reader.cancel().catch(() => null);
+    return taken;
   }
 
   function jpegStream(context, printed, standIn) {

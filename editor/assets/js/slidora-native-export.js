@@ -28,6 +28,8 @@
   const PART_TEXT_LIMIT = 24 * 1024 * 1024;
   const PART_PIXEL_LIMIT = 48e6;
   const PART_SLIDE_LIMIT = 100;
+  // Picture data addresses at least this long go through the runtime as blob addresses.
+  const BLOB_FROM_LENGTH = 4096;
 
   window.TarvoSlidoraNativeExport = Object.freeze({
     prepare,
@@ -78,6 +80,7 @@
   // stand-ins and the pixels of its pictures.
   async function* renderSlides(project, slideId = null, copies = null) {
     const prepared = prepare(project);
+    const addresses = pictureAddresses(prepared);
     const { width, height } = exportSize(prepared);
     const page = { widthMm: width * MM_PER_PX, heightMm: height * MM_PER_PX };
     const locale = document.documentElement.lang || "";
@@ -96,13 +99,57 @@
         const stage = holder.querySelector(".tarvo-runtime-stage");
         if (!stage) throw new Error(NO_STAGE);
         const { section, pairs } = wrapStage(stage, width, height);
-        const printed = copies ? await copies.printable(section, stage, pairs) : null;
-        yield { page: { ...page }, html: section.outerHTML, locale, width, height, slide, ...(printed || {}) };
+        const printed = copies ? await copies.printable(section, stage, pairs, (address) => addresses.get(address) || address) : null;
+        yield { page: { ...page }, html: addresses.restore(section.outerHTML), locale, width, height, slide, ...(printed || {}) };
       }
     } finally {
       if (controller && typeof controller.destroy === "function") controller.destroy();
       holder.remove();
+      addresses.revoke();
     }
+  }
+
+  // The pictures of the prepared copy go through the runtime as short blob addresses instead of
+  // data addresses of megabytes, which the engine would parse, load, copy and write out again for
+  // every slide; the slides' markup gets the data addresses back. Answers the blob addresses with
+  // their data addresses, `restore` for markup and `revoke` for the end of the run.
+  function pictureAddresses(prepared) {
+    const byData = new Map();
+    const byBlob = new Map();
+    const pages = [prepared.master, ...arrayOrEmpty(prepared.masterPages), ...arrayOrEmpty(prepared.slides)];
+    for (const page of pages) {
+      if (!isRecord(page)) continue;
+      for (const object of [...arrayOrEmpty(page.objects), ...arrayOrEmpty(page.topObjects)]) {
+        const source = isRecord(object) && object.type === "image" && isRecord(object.content) ? object.content.src : "";
+        if (typeof source !== "string" || !source.startsWith("data:") || source.length < BLOB_FROM_LENGTH) continue;
+        if (!byData.has(source)) {
+          const blob = URL.createObjectURL(dataBlob(source));
+          byData.set(source, blob);
+          byBlob.set(blob, source);
+        }
+        object.content = { ...object.content, src: byData.get(source) };
+      }
+    }
+    return {
+      get: (blob) => byBlob.get(blob),
+      restore(html) {
+        let text = html;
+        for (const [blob, source] of byBlob) if (text.includes(blob)) text = text.split(blob).join(source);
+        return text;
+      },
+      revoke() {
+        for (const blob of byBlob.keys()) URL.revokeObjectURL(blob);
+      },
+    };
+  }
+
+  function dataBlob(address) {
+    const comma = address.indexOf(",");
+    const header = address.slice(5, comma);
+    const type = header.split(";")[0] || "application/octet-stream";
+    const body = address.slice(comma + 1);
+    const bytes = /;base64$/i.test(header) ? platform().base64Bytes(body) : new TextEncoder().encode(decodeURIComponent(body));
+    return new Blob([bytes], { type });
   }
 
   // Every slide's HTML (in its printed form with `copies`), collected before anything goes to the host.
@@ -220,7 +267,7 @@
     const bytes = await hostPdf(payload);
     if (part.standIns.size === 0) return { bytes, pages: part.pages };
     const loaded = await loadPdf(bytes);
-    const found = jpegStandIns().restore(loaded, copies.standIns);
+    const found = await jpegStandIns().restore(loaded, copies.standIns);
     if ([...part.standIns].every((key) => found.has(key))) return { loaded, pages: part.pages };
     return { bytes: await hostPdf({ ...payload, html: copies.withoutStandIns(part.html) }), pages: part.pages };
   }
@@ -294,12 +341,22 @@
     if (object.type === "video" || object.type === "audio") object.content = { ...recordOrEmpty(object.content), autoplay: false };
   }
 
-  // Fonts ready, adjusted pictures finished and every picture decoded (a failed one counts as done).
+  // Fonts ready, adjusted pictures finished and every picture loaded, so its size is known (a failed
+  // one counts as done). Pictures are not decoded here: the copy is drawn elsewhere, and decoding
+  // every photo of a deck in this page took longer than printing it.
   async function settled(holder) {
     if (document.fonts && document.fonts.ready) await document.fonts.ready;
     const pipeline = imagePipeline();
     if (pipeline && typeof pipeline.whenRasterSettled === "function") await pipeline.whenRasterSettled();
-    await Promise.all(Array.from(holder.querySelectorAll("img"), (image) => (typeof image.decode === "function" ? image.decode().catch(() => null) : null)));
+    await Promise.all(Array.from(holder.querySelectorAll("img"), loaded));
+  }
+
+  function loaded(image) {
+    if (image.complete) return null;
+    return new Promise((resolve) => {
+      image.addEventListener("load", resolve, { once: true });
+      image.addEventListener("error", resolve, { once: true });
+    });
   }
 
   // The stage copied into a section of the export size. Embedded pages, scripts and media cannot be

@@ -23,9 +23,10 @@
     return {
       standIns: made,
       // Turns the section (a copy of `stage`) into its printed form; `pairs` are [live, copied]
-      // elements. Answers the keys of the stand-ins it put in (`standIns`) and the pixel count of
-      // each distinct picture it shows (`pixels`).
-      async printable(section, stage, pairs) {
+      // elements, `sourceOf` gives the data address a picture's address stands for. Answers the
+      // keys of the stand-ins it put in (`standIns`) and the pixel count of each distinct picture it
+      // shows (`pixels`).
+      async printable(section, stage, pairs, sourceOf = (address) => address) {
         const used = new Set();
         const pixels = new Map();
         const stageScale = stage.getBoundingClientRect().width / Math.max(1, stage.offsetWidth) || 1;
@@ -33,7 +34,7 @@
         const work = [];
         for (const [live, copied] of pairs) {
           if (copied.localName === "img") {
-            work.push(printedPicture(live, copied, stage, stageScale).then((key) => key && used.add(key)));
+            work.push(printedPicture(live, copied, stage, stageScale, sourceOf).then((key) => key && used.add(key)));
             continue;
           }
           const filter = copied.style.filter;
@@ -67,8 +68,8 @@
 
     // The picture drawn with its filters (and the blur of its frame), or a JPEG stand-in; answers
     // the stand-in's key when it put one in.
-    async function printedPicture(live, copied, stage, stageScale) {
-      const source = copied.getAttribute("src") || "";
+    async function printedPicture(live, copied, stage, stageScale, sourceOf) {
+      const source = sourceOf(copied.getAttribute("src") || "");
       if (!source) return null;
       const frame = pictureFrame(copied);
       const blur = frame ? Number((BLUR.exec(frame.style.filter || "") || [])[1] || 0) : 0;
