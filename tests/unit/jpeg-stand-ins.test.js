@@ -7,12 +7,13 @@ const zlib = require("node:zlib");
 const { loadScripts } = require("./support/page-loader");
 
 // The engine's streams, which the test window lacks.
-const window = loadScripts(["editor/assets/vendor/pdf-lib/pdf-lib.min.js", "editor/assets/js/slidora-jpeg-stand-ins.js"], {
+const window = loadScripts(["editor/assets/js/tarvo-office/tarvo-platform.js", "editor/assets/vendor/pdf-lib/pdf-lib.min.js",
+  "editor/assets/js/slidora-jpeg-stand-ins.js"], {
   beforeScripts(win) {
-    Object.assign(win, { ReadableStream, DecompressionStream });
+    Object.assign(win, { ReadableStream, DecompressionStream, CompressionStream, Response });
   },
 });
-const { facts, restore } = window.TarvoSlidoraJpegStandIns;
+const { facts, make, restore } = window.TarvoSlidoraJpegStandIns;
 const { PDFDocument, PDFName, PDFRawStream } = window.PDFLib;
 
 const segment = (marker, body) => [0xff, marker, (body.length + 2) >> 8, (body.length + 2) & 0xff, ...body];
@@ -41,6 +42,22 @@ test("a JPEG's header tells its size, components and orientation, and whether a 
   for (const [name, bytes, expected] of cases) assert.deepEqual({ ...facts(bytes) }, expected, name);
   assert.equal(facts(new window.Uint8Array([0x89, 0x50, 0x4e, 0x47])), null, "a PNG");
   assert.equal(facts(jpeg()), null, "no frame before the scan");
+});
+
+test("a stand-in is a PNG of the JPEG's size in a colour of its own; other JPEGs get none", async () => {
+  const address = (bytes) => `data:image/jpeg;base64,${Buffer.from(bytes).toString("base64")}`;
+  const plain = jpeg(frame(0xc0, { width: 5, height: 3 }));
+  const entry = await make(address(plain), 3);
+  assert.equal(entry.key, "5x3:167,62,107");
+  assert.deepEqual([entry.width, entry.height, entry.components], [5, 3, 3]);
+  assert.deepEqual([...entry.bytes], [...plain]);
+  const png = Buffer.from(entry.address.replace("data:image/png;base64,", ""), "base64");
+  assert.equal(png.readUInt32BE(16), 5);
+  assert.equal(png.readUInt32BE(20), 3);
+  const rows = zlib.inflateSync(png.subarray(41, 41 + png.readUInt32BE(33)));
+  assert.deepEqual([...rows], [0, ...Array(5).fill([167, 62, 107]).flat(), 2, ...Array(15).fill(0), 2, ...Array(15).fill(0)]);
+  assert.equal(await make(address(jpeg(exif(8, true), frame(0xc0))), 4), null, "turned");
+  assert.equal(await make(address(jpeg(frame(0xc0, { components: 4 }))), 5), null, "CMYK");
 });
 
 test("the merge puts each JPEG where its stand-in was printed, in the printed colour space, and leaves other pictures", async () => {

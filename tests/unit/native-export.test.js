@@ -24,6 +24,8 @@ function exportPage({ bytes = null } = {}) {
   page.window = loadScripts(SCRIPTS, {
     beforeScripts(win) {
       win.console.warn = () => {};
+      // The test window loads no pictures; the export waits for every picture to have loaded.
+      Object.defineProperty(win.HTMLImageElement.prototype, "complete", { get: () => true });
       win.TextEncoder = TextEncoder;
       win.URL.createObjectURL = () => "blob:tarvo://localhost/media";
       win.URL.revokeObjectURL = () => {};

@@ -6,6 +6,12 @@
   "use strict";
 
   const SOF_PLAIN = new Set([0xc0, 0xc1, 0xc2]);
+  const STAND_IN_PIXELS = 40e6;
+  const CRC_TABLE = Array.from({ length: 256 }, (_, index) => {
+    let value = index;
+    for (let bit = 0; bit < 8; bit += 1) value = value & 1 ? 0xedb88320 ^ (value >>> 1) : value >>> 1;
+    return value >>> 0;
+  });
 
   window.TarvoSlidoraJpegStandIns = Object.freeze({ facts, make, restore });
 
@@ -39,21 +45,15 @@
   }
 
   // The stand-in of a JPEG data address, the `index`-th of its export: null unless the JPEG can go
-  // into a PDF as it is (8-bit grey or colour, baseline or progressive, upright).
-  function make(source, index) {
+  // into a PDF as it is (8-bit grey or colour, baseline or progressive, upright) and is no larger
+  // than a stand-in may be.
+  async function make(source, index) {
     const bytes = window.TarvoOfficePlatform.base64Bytes(source.slice(source.indexOf(",") + 1));
     const jpeg = facts(bytes);
-    if (!jpeg || !jpeg.plain || !jpeg.upright || jpeg.width < 1 || jpeg.height < 1) return null;
+    if (!jpeg || !jpeg.plain || !jpeg.upright || jpeg.width < 1 || jpeg.height < 1 || jpeg.width * jpeg.height > STAND_IN_PIXELS) return null;
     const colour = [0xa7 ^ ((index >> 8) & 0xff), 0x3d ^ (index & 0xff), 0x6b];
-    const canvas = document.createElement("canvas");
-    canvas.width = jpeg.width;
-    canvas.height = jpeg.height;
-    const context = canvas.getContext("2d");
-    if (!context) return null;
-    context.fillStyle = `rgb(${colour.join(",")})`;
-    context.fillRect(0, 0, jpeg.width, jpeg.height);
-    const address = canvas.toDataURL("image/png");
-    if (!address.startsWith("data:image/png")) return null;
+    const png = await solidPng(jpeg.width, jpeg.height, colour);
+    const address = `data:image/png;base64,${window.TarvoOfficePlatform.bytesBase64(png)}`;
     return { key: standInKey(jpeg.width, jpeg.height, colour), address, source, bytes, width: jpeg.width,
       height: jpeg.height, components: jpeg.components };
   }
@@ -88,6 +88,51 @@
   }
 
   // ---- helpers
+
+  // A PNG of one colour, written directly: the first row holds the colour, every later row repeats
+  // the one above (filter "up", all zeros), so the engine's deflate makes a few kilobytes of it.
+  async function solidPng(width, height, colour) {
+    const row = width * 3 + 1;
+    const raw = new Uint8Array(row * height);
+    for (let x = 0; x < width; x += 1) raw.set(colour, 1 + x * 3);
+    for (let y = 1; y < height; y += 1) raw[y * row] = 2;
+    const source = new ReadableStream({
+      start(controller) {
+        controller.enqueue(raw);
+        controller.close();
+      },
+    });
+    const compressed = new Uint8Array(await new Response(source.pipeThrough(new CompressionStream("deflate"))).arrayBuffer());
+    const header = new Uint8Array(13);
+    const view = new DataView(header.buffer);
+    view.setUint32(0, width);
+    view.setUint32(4, height);
+    header.set([8, 2, 0, 0, 0], 8);
+    return concatenated([new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk("IHDR", header), chunk("IDAT", compressed),
+      chunk("IEND", new Uint8Array(0))]);
+  }
+
+  function chunk(type, data) {
+    const bytes = new Uint8Array(12 + data.length);
+    const view = new DataView(bytes.buffer);
+    view.setUint32(0, data.length);
+    for (let index = 0; index < 4; index += 1) bytes[4 + index] = type.charCodeAt(index);
+    bytes.set(data, 8);
+    let crc = 0xffffffff;
+    for (let index = 4; index < 8 + data.length; index += 1) crc = CRC_TABLE[(crc ^ bytes[index]) & 0xff] ^ (crc >>> 8);
+    view.setUint32(8 + data.length, (crc ^ 0xffffffff) >>> 0);
+    return bytes;
+  }
+
+  function concatenated(parts) {
+    const whole = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
+    let at = 0;
+    for (const part of parts) {
+      whole.set(part, at);
+      at += part.length;
+    }
+    return whole;
+  }
 
   function standInKey(width, height, colour) {
     return `${width}x${height}:${colour.join(",")}`;

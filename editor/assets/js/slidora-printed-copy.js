@@ -97,8 +97,7 @@
 
     function standInOf(source) {
       if (!jpegs.has(source)) {
-        jpegs.set(source, Promise.resolve().then(() => {
-          const entry = jpegStandIns().make(source, made.size + 1);
+        jpegs.set(source, jpegStandIns().make(source, jpegs.size + 1).then((entry) => {
           if (entry) made.set(entry.key, entry);
           return entry;
         }).catch(() => null));
