@@ -177,7 +177,7 @@
     for await (const part of printedParts(renderSlides(project, null, copies))) {
       const printed = printing && (await printing);
       printing = printedPart(part, copies);
-      // Awaited with the next slide; should the merge fail first, this part's failure is nobody's to report.
+      // Awaited with the next part; should the merge fail first, this part's failure is nobody's to report.
       printing.catch(() => null);
       if (printed) await merge.add(printed);
     }
