@@ -40,8 +40,9 @@ class FakeWindow : public platform::Window {
   bool is_fullscreen() const override { return fullscreen; }
   void toggle_maximize() override {}
   // The print operation: `printer` plays it when set; otherwise the request waits forever.
-  void print_to_pdf(const platform::PageSizeMm& page, const std::string& path, std::function<void(Status)> done) override {
-    prints.push_back({page, path});
+  void print_to_pdf(const platform::PageSizeMm& page, std::uint32_t pages, const std::string& path,
+                    std::function<void(Status)> done) override {
+    prints.push_back({page, path, pages});
     if (printer) return printer(page, path, std::move(done));
     unanswered_prints.push_back(std::move(done));
   }
@@ -67,6 +68,7 @@ class FakeWindow : public platform::Window {
   struct PrintRequest {
     platform::PageSizeMm page;
     std::string path;
+    std::uint32_t pages = 1;
   };
   std::vector<PrintRequest> prints;
   std::function<void(const platform::PageSizeMm&, const std::string&, std::function<void(Status)>)> printer;

@@ -122,6 +122,10 @@ TEST_F(PdfExport, RefusesBadCallsInOrderBeforeCreatingAnything) {
       {"width as text", "main", with_page({{"widthMm", "210"}, {"heightMm", 297}}), pdf::kInvalidPageSize},
       {"height missing", "main", with_page({{"widthMm", 210}}), pdf::kInvalidPageSize},
       {"both wrong", "main", with_page({{"widthMm", -1}, {"heightMm", 1e9}}), pdf::kInvalidPageSize},
+      {"no pages", "main", json::parse(R"({"html": "x", "page": {"widthMm": 100, "heightMm": 50}, "pages": 0})"), pdf::kMissingDocument},
+      {"pages as text", "main", json::parse(R"({"html": "x", "page": {"widthMm": 100, "heightMm": 50}, "pages": "2"})"), pdf::kMissingDocument},
+      {"half a page", "main", json::parse(R"({"html": "x", "page": {"widthMm": 100, "heightMm": 50}, "pages": 1.5})"), pdf::kMissingDocument},
+      {"too many pages", "main", json::parse(R"({"html": "x", "page": {"widthMm": 100, "heightMm": 50}, "pages": 4097})"), pdf::kMissingDocument},
   };
   for (const auto& c : cases) {
     const auto result = run(c.payload, c.label);
@@ -147,6 +151,22 @@ TEST_F(PdfExport, AcceptsTheLimitsAndWaitsForThePage) {
     EXPECT_EQ(clock.elapsed() - started, pdf::kReadyTimeout) << page;
     expect_nothing_left();
   }
+}
+
+TEST_F(PdfExport, APartOfSeveralSlidesPrintsThatManyPagesAndWaitsLongerForThem) {
+  json payload = kSlide;
+  payload["pages"] = 11;
+  EXPECT_EQ(run(payload).error(), pdf::kPdfWindow.preparing);
+  EXPECT_EQ(clock.elapsed(), pdf::kReadyTimeout + 10 * pdf::kReadyPerPage);
+
+  page_reports();
+  const auto started = clock.elapsed();
+  EXPECT_EQ(run(payload).error(), pdf::kPdfWindow.timed_out);
+  EXPECT_EQ(clock.elapsed() - started, seconds(1) + pdf::kPrintTimeout + 10 * pdf::kPrintPerPage);
+  ASSERT_EQ(platform.destroyed.size(), 2u);
+  ASSERT_EQ(platform.destroyed.back()->prints.size(), 1u);
+  EXPECT_EQ(platform.destroyed.back()->prints[0].pages, 11u);
+  expect_nothing_left();
 }
 
 TEST_F(PdfExport, PrintsTheReportedPageAndAnswersTheFileInBase64) {
@@ -177,6 +197,7 @@ TEST_F(PdfExport, PrintsTheReportedPageAndAnswersTheFileInBase64) {
   ASSERT_EQ(window.prints.size(), 1u);
   EXPECT_DOUBLE_EQ(window.prints[0].page.width, 338.67);
   EXPECT_DOUBLE_EQ(window.prints[0].page.height, 190.5);
+  EXPECT_EQ(window.prints[0].pages, 1u);
   EXPECT_EQ(fs::path(window.prints[0].path).filename(), "document.pdf");
   EXPECT_EQ(fs::path(window.prints[0].path).parent_path().parent_path(), temp_root);
   expect_nothing_left();

@@ -181,6 +181,21 @@ TEST_F(SlideImageExport, PaintsOnceAtTheOutputSizeAndEncodesWhatItPainted) {
   EXPECT_NEAR(fetched["page"]["widthMm"].get<double>(), 338.667, 0.001);
   ASSERT_TRUE(platform.encoded);
   EXPECT_EQ(platform.encoded->pixels[0], 1) << "one band, shown once";
+
+  // The next picture of the same size is painted in the same window, loaded again; a picture of
+  // another size gets a window of its own. An idle window closes after a while.
+  const std::string first = spec.label;
+  paints_bands();
+  ASSERT_TRUE(run(with({{"html", "<section>2</section>"}})).ok());
+  EXPECT_EQ(platform.opened_specs.size(), 1u);
+  EXPECT_EQ(platform.windows.at(first)->reloads, 1);
+  EXPECT_EQ(fetched["html"], "<section>2</section>");
+  platform.run_delayed();
+  paints_bands();
+  ASSERT_TRUE(run(with({{"percent", 100}})).ok());
+  ASSERT_EQ(platform.opened_specs.size(), 2u);
+  EXPECT_NE(platform.opened_specs[1].label, first);
+  platform.run_delayed();
   expect_nothing_left();
 }
 
@@ -191,6 +206,7 @@ TEST_F(SlideImageExport, LargePicturesArePaintedInBandsAndJoinedInOrder) {
   const auto result = run(with({{"width", 4000}, {"height", 4000}, {"percent", 110}}));
   ASSERT_TRUE(result.ok()) << result.error();
   EXPECT_EQ(platform.opened_specs[0].height, 3740);
+  platform.run_delayed();
   const auto& window = *platform.destroyed.back();
   ASSERT_EQ(window.evaluated.size(), 2u);
   EXPECT_NE(window.evaluated[0].find("'-0px'"), std::string::npos);

@@ -1,8 +1,9 @@
 // Export through the native host (TarvoSlidoraNativeExport): the editor mounts the presentation
 // runtime off screen, lets it lay out one slide after the other and copies each slide's stage as
-// static HTML. The host prints that HTML to PDF (one part a slide, merged here), shows it all in a
-// print window, or turns each slide into a picture (one file, or a ZIP of numbered pictures).
-// Defined only in the desktop shell, where the host's command function exists.
+// static HTML. The host prints that HTML to PDF (parts of several slides, merged here), shows it all
+// in a print window, or turns each slide into a picture (one file, or a ZIP of numbered pictures).
+// What goes to paper is the slide's printed copy (TarvoSlidoraPrintedCopy). Defined only in the
+// desktop shell, where the host's command function exists.
 (function () {
   "use strict";
 
@@ -22,6 +23,13 @@
   const RGB_ONLY = "This edition supports RGB PDF export at slide size.";
   const RUNTIME_OPTIONS = Object.freeze({ respectViewerSizing: false, customVideoPlayer: false });
   const SVG_NS = "http://www.w3.org/2000/svg";
+  // A PDF part holds slides of one page size while its markup and the pixels of its distinct
+  // pictures stay within these (the hidden view decodes every picture of its part at once).
+  const PART_TEXT_LIMIT = 24 * 1024 * 1024;
+  const PART_PIXEL_LIMIT = 48e6;
+  const PART_SLIDE_LIMIT = 100;
+  // Picture data addresses at least this long go through the runtime as blob addresses.
+  const BLOB_FROM_LENGTH = 4096;
 
   window.TarvoSlidoraNativeExport = Object.freeze({
     prepare,
@@ -67,9 +75,12 @@
   }
 
   // One `RenderedSlide` at a time, on one runtime mounted off screen; the next slide is laid out only
-  // when the consumer asks for it. The mount and its element go however the run ends.
-  async function* renderSlides(project, slideId = null) {
+  // when the consumer asks for it. The mount and its element go however the run ends. With `copies`
+  // (an export's printed copies) each slide is in its printed form, with the keys of its JPEG
+  // stand-ins and the pixels of its pictures.
+  async function* renderSlides(project, slideId = null, copies = null) {
     const prepared = prepare(project);
+    const addresses = pictureAddresses(prepared);
     const { width, height } = exportSize(prepared);
     const page = { widthMm: width * MM_PER_PX, heightMm: height * MM_PER_PX };
     const locale = document.documentElement.lang || "";
@@ -87,38 +98,86 @@
         await settled(holder);
         const stage = holder.querySelector(".tarvo-runtime-stage");
         if (!stage) throw new Error(NO_STAGE);
-        yield { page: { ...page }, html: wrapStage(stage, width, height), locale, width, height, slide };
+        const { section, pairs } = wrapStage(stage, width, height);
+        const printed = copies ? await copies.printable(section, stage, pairs, (address) => addresses.get(address) || address) : null;
+        yield { page: { ...page }, html: addresses.restore(section.outerHTML), locale, width, height, slide, ...(printed || {}) };
       }
     } finally {
       if (controller && typeof controller.destroy === "function") controller.destroy();
       holder.remove();
+      addresses.revoke();
     }
   }
 
-  // Every slide's HTML, collected before anything goes to the host.
-  async function snapshots(project) {
+  // The pictures of the prepared copy go through the runtime as short blob addresses instead of
+  // data addresses of megabytes, which the engine would parse, load, copy and write out again for
+  // every slide; the slides' markup gets the data addresses back. Answers the blob addresses with
+  // their data addresses, `restore` for markup and `revoke` for the end of the run.
+  function pictureAddresses(prepared) {
+    const byData = new Map();
+    const byBlob = new Map();
+    const pages = [prepared.master, ...arrayOrEmpty(prepared.masterPages), ...arrayOrEmpty(prepared.slides)];
+    for (const page of pages) {
+      if (!isRecord(page)) continue;
+      for (const object of [...arrayOrEmpty(page.objects), ...arrayOrEmpty(page.topObjects)]) {
+        const source = isRecord(object) && object.type === "image" && isRecord(object.content) ? object.content.src : "";
+        if (typeof source !== "string" || !source.startsWith("data:") || source.length < BLOB_FROM_LENGTH) continue;
+        if (!byData.has(source)) {
+          const blob = URL.createObjectURL(dataBlob(source));
+          byData.set(source, blob);
+          byBlob.set(blob, source);
+        }
+        object.content = { ...object.content, src: byData.get(source) };
+      }
+    }
+    return {
+      get: (blob) => byBlob.get(blob),
+      restore(html) {
+        let text = html;
+        for (const [blob, source] of byBlob) if (text.includes(blob)) text = text.split(blob).join(source);
+        return text;
+      },
+      revoke() {
+        for (const blob of byBlob.keys()) URL.revokeObjectURL(blob);
+      },
+    };
+  }
+
+  function dataBlob(address) {
+    const comma = address.indexOf(",");
+    const header = address.slice(5, comma);
+    const type = header.split(";")[0] || "application/octet-stream";
+    const body = address.slice(comma + 1);
+    const bytes = /;base64$/i.test(header) ? platform().base64Bytes(body) : new TextEncoder().encode(decodeURIComponent(body));
+    return new Blob([bytes], { type });
+  }
+
+  // Every slide's HTML (in its printed form with `copies`), collected before anything goes to the host.
+  async function snapshots(project, copies = null) {
     const rendered = [];
-    for await (const slide of renderSlides(project)) rendered.push({ page: slide.page, html: slide.html, locale: slide.locale });
+    for await (const slide of renderSlides(project, null, copies)) rendered.push({ page: slide.page, html: slide.html, locale: slide.locale });
     if (rendered.length === 0) throw new Error(NO_SLIDES);
     return rendered;
   }
 
-  // The whole document as one PDF written where the user chooses: one part a slide from the host,
-  // merged in slide order, so the slides' HTML is never held all together. One part is with the host
-  // at a time (a second at once costs a second hidden web process); while it prints, the page lays out
-  // the next slide and merges the part before. A one-slide document is written as the host printed it.
+  // The whole document as one PDF written where the user chooses: parts of several slides from the
+  // host, merged in slide order, so a large deck's HTML is never held all together. One part is with
+  // the host at a time (a second at once costs a second hidden web process); while it prints, the
+  // page lays out the next part's slides and merges the part before. A document printed as one part
+  // without JPEG stand-ins is written as the host printed it.
   async function pdf(project, title, spec = {}) {
     const options = isRecord(spec) ? spec : {};
     const printMarks = options.profile === "print" && (options.includeBleed === true || options.cropMarks === true);
     if (options.colorMode === "cmyk" || printMarks) throw new Error(RGB_ONLY);
     const target = await host.invoke("pick_save", { kind: "pdf", title: String(title ?? "") });
     if (!target) return { canceled: true };
+    const copies = printedCopy().begin({ standIns: true });
     const merge = partMerger();
     let printing = null;
-    for await (const slide of renderSlides(project)) {
+    for await (const part of printedParts(renderSlides(project, null, copies))) {
       const printed = printing && (await printing);
-      printing = printedPart({ page: slide.page, html: slide.html, locale: slide.locale });
-      // Awaited with the next slide; should the merge fail first, this part's failure is nobody's to report.
+      printing = printedPart(part, copies);
+      // Awaited with the next part; should the merge fail first, this part's failure is nobody's to report.
       printing.catch(() => null);
       if (printed) await merge.add(printed);
     }
@@ -131,7 +190,7 @@
 
   // Opens the host's print window with every slide, one a page at the first slide's size.
   async function print(project) {
-    const parts = await snapshots(project);
+    const parts = await snapshots(project, printedCopy().begin());
     const payload = { ...parts[0], html: parts.map((part) => part.html).join("") };
     if (bytesRoad()) await host.invoke("start_print", { payload: null, payloadToken: await host.sendBytes(JSON.stringify(payload)) });
     else await host.invoke("start_print", { payload });
@@ -174,32 +233,75 @@
 
   // ---- helpers
 
-  // One slide's PDF from the host. Where the host offers the byte road, the slide goes as posted JSON
+  // The rendered slides gathered into parts: slides of one page size, within the part limits.
+  async function* printedParts(slides) {
+    let part = null;
+    for await (const slide of slides) {
+      const pixels = new Map([...(part ? part.pixels : []), ...slide.pixels]);
+      const fits = part && part.page.widthMm === slide.page.widthMm && part.page.heightMm === slide.page.heightMm
+        && part.pages < PART_SLIDE_LIMIT && part.length + slide.html.length <= PART_TEXT_LIMIT
+        && [...pixels.values()].reduce((sum, count) => sum + count, 0) <= PART_PIXEL_LIMIT;
+      if (part && !fits) {
+        yield partOf(part);
+        part = null;
+      }
+      if (!part) part = { page: slide.page, locale: slide.locale, html: [], length: 0, pages: 0, pixels: new Map(), standIns: new Set() };
+      part.html.push(slide.html);
+      part.length += slide.html.length;
+      part.pages += 1;
+      for (const [key, count] of slide.pixels) part.pixels.set(key, count);
+      for (const key of slide.standIns) part.standIns.add(key);
+    }
+    if (part) yield partOf(part);
+  }
+
+  function partOf(part) {
+    return { page: part.page, html: part.html.join(""), locale: part.locale, pages: part.pages, standIns: part.standIns };
+  }
+
+  // One part's PDF, its JPEG stand-ins replaced by the JPEGs. Should the printer have drawn a
+  // stand-in some other way than as a picture of its own, the part is printed again with the
+  // pictures themselves, so no stand-in colour reaches the file.
+  async function printedPart(part, copies) {
+    const payload = { page: part.page, html: part.html, locale: part.locale, pages: part.pages };
+    const bytes = await hostPdf(payload);
+    if (part.standIns.size === 0) return { bytes, pages: part.pages };
+    const loaded = await loadPdf(bytes);
+    const found = await jpegStandIns().restore(loaded, copies.standIns);
+    if ([...part.standIns].every((key) => found.has(key))) return { loaded, pages: part.pages };
+    return { bytes: await hostPdf({ ...payload, html: copies.withoutStandIns(part.html) }), pages: part.pages };
+  }
+
+  // A part's PDF from the host. Where the host offers the byte road, the part goes as posted JSON
   // text and its PDF comes back as bytes, without the JSON and Base64 copies of megabytes of pictures.
-  async function printedPart(part) {
-    if (!bytesRoad()) return platform().base64Bytes(await host.invoke("export_pdf_part", { payload: part }));
-    const payloadToken = await host.sendBytes(JSON.stringify(part));
+  async function hostPdf(payload) {
+    if (!bytesRoad()) return platform().base64Bytes(await host.invoke("export_pdf_part", { payload }));
+    const payloadToken = await host.sendBytes(JSON.stringify(payload));
     const answer = await host.invoke("export_pdf_part", { payload: null, payloadToken, bytesByToken: true });
     return host.receiveBytes(answer.bytesToken);
   }
 
-  // Collects the parts in order: the first one's bytes stay untouched until a second arrives, then
-  // every part's first page is copied into one document.
+  // A part is read whole at once (no pauses between its objects), and the metadata that loading would
+  // write into it is left out.
+  function loadPdf(bytes) {
+    const { PDFDocument, ParseSpeeds } = window.PDFLib;
+    return PDFDocument.load(bytes, { parseSpeed: ParseSpeeds.Fastest, updateMetadata: false });
+  }
+
+  // Collects the parts in order: the first one stays as it is until a second arrives, then every
+  // part's pages (as many as it has slides) are copied into one document.
   function partMerger() {
     let first = null;
     let merged = null;
-    // A part is read whole at once (no pauses between its objects) and only its page is taken, so
-    // the metadata that loading would write into it is left out.
-    const append = async (bytes) => {
-      const { PDFDocument, ParseSpeeds } = window.PDFLib;
-      const loaded = await PDFDocument.load(bytes, { parseSpeed: ParseSpeeds.Fastest, updateMetadata: false });
-      const [copied] = await merged.copyPages(loaded, [0]);
-      merged.addPage(copied);
+    const append = async (part) => {
+      const loaded = part.loaded || (await loadPdf(part.bytes));
+      const count = Math.min(part.pages, loaded.getPageCount());
+      for (const page of await merged.copyPages(loaded, Array.from({ length: count }, (_, index) => index))) merged.addPage(page);
     };
     return {
-      async add(bytes) {
+      async add(part) {
         if (!first && !merged) {
-          first = bytes;
+          first = part;
           return;
         }
         if (!merged) {
@@ -207,10 +309,12 @@
           await append(first);
           first = null;
         }
-        await append(bytes);
+        await append(part);
       },
       async result() {
-        return merged ? merged.save() : first;
+        if (merged) return merged.save();
+        if (!first) return null;
+        return first.loaded ? first.loaded.save() : first.bytes;
       },
     };
   }
@@ -237,25 +341,41 @@
     if (object.type === "video" || object.type === "audio") object.content = { ...recordOrEmpty(object.content), autoplay: false };
   }
 
-  // Fonts ready, adjusted pictures finished and every picture decoded (a failed one counts as done).
+  // Fonts ready, adjusted pictures finished and every picture loaded, so its size is known (a failed
+  // one counts as done). Pictures are not decoded here: the copy is drawn elsewhere, and decoding
+  // every photo of a deck in this page took longer than printing it.
   async function settled(holder) {
     if (document.fonts && document.fonts.ready) await document.fonts.ready;
     const pipeline = imagePipeline();
     if (pipeline && typeof pipeline.whenRasterSettled === "function") await pipeline.whenRasterSettled();
-    await Promise.all(Array.from(holder.querySelectorAll("img"), (image) => (typeof image.decode === "function" ? image.decode().catch(() => null) : null)));
+    await Promise.all(Array.from(holder.querySelectorAll("img"), loaded));
+  }
+
+  function loaded(image) {
+    if (image.complete) return null;
+    return new Promise((resolve) => {
+      image.addEventListener("load", resolve, { once: true });
+      image.addEventListener("error", resolve, { once: true });
+    });
   }
 
   // The stage copied into a section of the export size. Embedded pages, scripts and media cannot be
   // printed: they go, except that a video with a poster leaves the poster as a still picture. The
   // picture filters the stage refers to live in the editor page, so they travel inside the section. A
   // picture's untouched source, kept beside the one it shows for later adjustments, would only double
-  // the bytes the host has to carry and parse.
+  // the bytes the host has to carry and parse. Answers the section and, for its printed form, the
+  // pictures and filtered elements of the stage beside their copies.
   function wrapStage(stage, width, height) {
     const section = document.createElement("section");
     section.className = "tarvo-native-slide tarvo-runtime";
     section.style.width = `${width}px`;
     section.style.height = `${height}px`;
     const copy = stage.cloneNode(true);
+    const live = stage.querySelectorAll("*");
+    const pairs = [];
+    copy.querySelectorAll("*").forEach((copied, index) => {
+      if (copied.localName === "img" || copied.style.filter) pairs.push([live[index], copied]);
+    });
     Object.assign(copy.style, { transform: "none", margin: "0", left: "0", top: "0" });
     for (const image of copy.querySelectorAll("img[data-tarvo-original-src]")) image.removeAttribute("data-tarvo-original-src");
     for (const element of copy.querySelectorAll("iframe, script, audio, video")) {
@@ -276,7 +396,7 @@
       : [];
     if (filters.length > 0) section.appendChild(filterHolder(filters));
     section.appendChild(copy);
-    return section.outerHTML;
+    return { section, pairs };
   }
 
   function filterHolder(filters) {
@@ -314,6 +434,14 @@
 
   function platform() {
     return window.TarvoOfficePlatform;
+  }
+
+  function printedCopy() {
+    return window.TarvoSlidoraPrintedCopy;
+  }
+
+  function jpegStandIns() {
+    return window.TarvoSlidoraJpegStandIns;
   }
 
   function packageCore() {

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <functional>
@@ -88,6 +89,17 @@ bool valid_html(const nlohmann::json& payload) {
   return size >= 1 && size <= kMaxBytes;
 }
 
+// How many pages of the part go to the file: `pages`, one when absent; none when it is no whole
+// number from 1 to kMaxPartPages.
+std::optional<std::uint32_t> page_count_of(const nlohmann::json& payload) {
+  const auto pages = payload.find("pages");
+  if (pages == payload.end()) return 1;
+  if (!pages->is_number_integer()) return std::nullopt;
+  const auto count = pages->get<std::int64_t>();
+  if (count < 1 || count > kMaxPartPages) return std::nullopt;
+  return static_cast<std::uint32_t>(count);
+}
+
 std::optional<platform::PageSizeMm> page_size_of(const nlohmann::json& payload) {
   const auto page = payload.find("page");
   if (page == payload.end() || !page->is_object()) return std::nullopt;
@@ -124,11 +136,12 @@ void destroy_window(Application& app, const std::string& label) {
   });
 }
 
-// The label of a window parked by an earlier part, taken for this one; none when none waits.
-std::optional<std::string> take_parked_window(Application& app) {
-  auto taken = app.states.editor.parked_pdf_windows.with([](ParkedPdfWindows& parked) -> std::optional<std::string> {
-    if (parked.windows.empty()) return std::nullopt;
-    return std::move(parked.windows.extract(parked.windows.begin()).key());
+// The label of a window of this fit parked by an earlier part, taken for this one; none when none waits.
+std::optional<std::string> take_parked_window(Application& app, const std::string& fit) {
+  auto taken = app.states.editor.parked_pdf_windows.with([&fit](ParkedPdfWindows& parked) -> std::optional<std::string> {
+    const auto found = std::find_if(parked.windows.begin(), parked.windows.end(), [&fit](const auto& entry) { return entry.second.fit == fit; });
+    if (found == parked.windows.end()) return std::nullopt;
+    return std::move(parked.windows.extract(found).key());
   });
   return taken ? taken.value() : std::nullopt;
 }
@@ -174,10 +187,14 @@ Clock& steady_clock() {
   return clock;
 }
 
-ExportWindow::ExportWindow(Application& app, Clock& clock, const WindowSentences& sentences, std::string label)
-    : app_(app), clock_(clock), sentences_(sentences), label_(label.empty() ? "pdf-" + random_uuid() : std::move(label)) {}
+ExportWindow::ExportWindow(Application& app, Clock& clock, const WindowSentences& sentences, std::string fit)
+    : app_(app), clock_(clock), sentences_(sentences), fit_(std::move(fit)) {
+  auto parked = take_parked_window(app_, fit_);
+  reuse_ = parked.has_value();
+  label_ = reuse_ ? std::move(*parked) : "pdf-" + random_uuid();
+}
 
-Status ExportWindow::open(nlohmann::json payload, WindowSpec spec, bool reuse) {
+Status ExportWindow::open(nlohmann::json payload, WindowSpec spec, std::chrono::seconds ready_timeout) {
   auto ready = std::make_shared<OneShot>();
   auto ready_sender = std::make_shared<Sender>(ready);
   auto stored = app_.states.editor.print_jobs.with([&](auto& jobs) {
@@ -195,7 +212,7 @@ Status ExportWindow::open(nlohmann::json payload, WindowSpec spec, bool reuse) {
   own_window(spec, label_);
   window_requested_ = true;
   auto opened = run_on_main(app_.platform, [&]() -> Result<Unit> {
-    if (auto* warm = reuse ? app_.platform.find_window(label_) : nullptr) {
+    if (auto* warm = reuse_ ? app_.platform.find_window(label_) : nullptr) {
       warm->reload();
       return Unit{};
     }
@@ -204,7 +221,7 @@ Status ExportWindow::open(nlohmann::json payload, WindowSpec spec, bool reuse) {
     return Unit{};
   });
   if (!opened) return Error{opened.error()};
-  if (auto failure = failure_of(ready->wait(clock_, kReadyTimeout), sentences_.closed, sentences_.preparing)) {
+  if (auto failure = failure_of(ready->wait(clock_, ready_timeout), sentences_.closed, sentences_.preparing)) {
     return Error{*failure};
   }
   return ok_status();
@@ -233,15 +250,17 @@ void ExportWindow::park() {
   forget_job();
   if (!window_requested_) return;
   auto parked = app_.states.editor.parked_pdf_windows.with([this](ParkedPdfWindows& slots) -> std::optional<std::uint64_t> {
-    if (slots.windows.size() >= kParkedWindows) return std::nullopt;
-    return slots.windows[label_] = ++slots.generation;
+    const auto same_fit = std::count_if(slots.windows.begin(), slots.windows.end(), [this](const auto& entry) { return entry.second.fit == fit_; });
+    if (static_cast<std::size_t>(same_fit) >= kParkedWindows) return std::nullopt;
+    slots.windows[label_] = {++slots.generation, fit_};
+    return slots.generation;
   });
   if (!parked || !parked.value()) return destroy_window(app_, label_);
   Application& app = app_;
   app_.platform.post_to_main_after(kParkedWindowIdle, [&app, label = label_, generation = *parked.value()] {
     auto expired = app.states.editor.parked_pdf_windows.with([&](ParkedPdfWindows& slots) {
       const auto found = slots.windows.find(label);
-      if (found == slots.windows.end() || found->second != generation) return false;
+      if (found == slots.windows.end() || found->second.generation != generation) return false;
       slots.windows.erase(found);
       return true;
     });
@@ -268,6 +287,9 @@ Result<std::string> export_part(Application& app, const std::string& label, nloh
   if (!valid_html(payload)) return Error{kMissingDocument};
   const auto page = page_size_of(payload);
   if (!page) return Error{kInvalidPageSize};
+  const auto pages = page_count_of(payload);
+  if (!pages) return Error{kMissingDocument};
+  const auto extra_pages = static_cast<int>(*pages - 1);
 
   auto folder = make_temp_folder(temp_root);
   if (!folder) return Error{folder.error()};
@@ -275,15 +297,17 @@ Result<std::string> export_part(Application& app, const std::string& label, nloh
   const std::string pdf_path = (folder.value() / "document.pdf").string();
 
   payload["nativePdf"] = true;
-  const auto parked = take_parked_window(app);
-  ExportWindow window(app, clock, kPdfWindow, parked.value_or(""));
+  ExportWindow window(app, clock, kPdfWindow, "pdf");
   WindowSpec spec;
   spec.width = 1050;
   spec.height = 900;
-  if (auto opened = window.open(std::move(payload), spec, parked.has_value()); !opened) return Error{opened.error()};
-  auto printed = window.run([&page, &pdf_path](platform::Window& target, std::function<void(Status)> done) {
-    target.print_to_pdf(*page, pdf_path, std::move(done));
-  }, kPrintTimeout);
+  if (auto opened = window.open(std::move(payload), spec, kReadyTimeout + extra_pages * kReadyPerPage);
+      !opened) {
+    return Error{opened.error()};
+  }
+  auto printed = window.run([&page, &pdf_path, count = *pages](platform::Window& target, std::function<void(Status)> done) {
+    target.print_to_pdf(*page, count, pdf_path, std::move(done));
+  }, kPrintTimeout + extra_pages * kPrintPerPage);
   if (!printed) return Error{printed.error()};
 
   auto pdf = read_pdf(pdf_path);

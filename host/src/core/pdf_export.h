@@ -51,8 +51,13 @@ inline constexpr double kMinPageMm = 19;
 inline constexpr double kMaxPageMm = 2040;
 inline constexpr std::chrono::seconds kReadyTimeout{45};
 inline constexpr std::chrono::seconds kPrintTimeout{90};
-// How long a hidden window waits, loaded, for the next part before it is closed, and how many wait
-// at most (one for each part the editor has printing at once).
+// A part may hold several slides of one page size (`pages` in its payload, one when absent); each
+// page after the first gives the page and the printer this much longer.
+inline constexpr std::uint32_t kMaxPartPages = 4096;
+inline constexpr std::chrono::seconds kReadyPerPage{2};
+inline constexpr std::chrono::seconds kPrintPerPage{3};
+// How long a hidden window waits, loaded, for the next part before it is closed, and how many of one
+// fit wait at most (one for each part the editor has printing at once).
 inline constexpr std::chrono::seconds kParkedWindowIdle{10};
 inline constexpr std::size_t kParkedWindows = 1;
 
@@ -72,8 +77,8 @@ class Clock {
 
 Clock& steady_clock();
 
-// A hidden window on the export page, labelled "pdf-" and a fresh UUID (or the label of a parked
-// window taken for reuse), whose page fetches its job with print_payload and reports with
+// A hidden window on the export page, labelled "pdf-" and a fresh UUID, or a parked window of the
+// same `fit` taken for reuse, whose page fetches its job with print_payload and reports with
 // native_pdf_ready. The job's map entries go on every way out, and the window with them unless it is
 // parked for the next part of an export.
 class ExportWindow {
@@ -81,14 +86,15 @@ class ExportWindow {
   // Work on the window, on the event loop; it calls `done` once (dropping it unanswered counts as stopped).
   using Work = std::function<void(platform::Window&, std::function<void(Status)> done)>;
 
-  ExportWindow(Application& app, Clock& clock, const WindowSentences& sentences, std::string label = "");
+  ExportWindow(Application& app, Clock& clock, const WindowSentences& sentences, std::string fit);
   ExportWindow(const ExportWindow&) = delete;
   ExportWindow& operator=(const ExportWindow&) = delete;
   ~ExportWindow() { close(); }
 
   // Hands the page `payload`, opens the window as `spec` asks (label, page and visibility are its
-  // own) or, when `reuse` and the window still stands, reloads its page, and waits until the page reports.
-  Status open(nlohmann::json payload, WindowSpec spec, bool reuse = false);
+  // own) or, when it took a parked window that still stands, reloads its page, and waits until the
+  // page reports, at most `ready_timeout`.
+  Status open(nlohmann::json payload, WindowSpec spec, std::chrono::seconds ready_timeout = kReadyTimeout);
   // Runs `work` and waits for its answer at most `timeout`.
   Status run(const Work& work, std::chrono::seconds timeout);
   // Ends the job; the window waits, loaded, for a next part unless kParkedWindows already wait.
@@ -101,7 +107,9 @@ class ExportWindow {
   Application& app_;
   Clock& clock_;
   const WindowSentences& sentences_;
+  std::string fit_;
   std::string label_;
+  bool reuse_ = false;
   bool window_requested_ = false;
   bool closed_ = false;
 };

@@ -91,13 +91,18 @@ Result<platform::RgbaImage> rasterise(Application& app, const Request& request, 
   spec.width = static_cast<int>(size.width);
   spec.height = static_cast<int>(rows);
   spec.zoom = request.percent / 100.0;
-  pdf_export::ExportWindow window(app, clock, kImageWindow);
+  // Consecutive pictures of one export are of one size: the window of the last one is loaded already.
+  pdf_export::ExportWindow window(app, clock, kImageWindow,
+                                  "image " + std::to_string(spec.width) + "x" + std::to_string(spec.height) + " " +
+                                      std::to_string(request.percent));
   if (auto opened = window.open(std::move(payload), spec); !opened) {
     return Error{opened.error()};
   }
   if (rows == size.height) {
     if (auto shown = show_band(window, 0); !shown) return Error{shown.error()};
-    return paint(window, size, rows);
+    auto painted = paint(window, size, rows);
+    if (painted) window.park();
+    return painted;
   }
   platform::RgbaImage whole{static_cast<int>(size.width), static_cast<int>(size.height), {}};
   const std::size_t row_bytes = static_cast<std::size_t>(size.width) * 4;
@@ -112,6 +117,7 @@ Result<platform::RgbaImage> rasterise(Application& app, const Request& request, 
     if (!band) return Error{band.error()};
     std::memcpy(whole.pixels.data() + top * row_bytes, band.value().pixels.data(), taken * row_bytes);
   }
+  window.park();
   return whole;
 }
 

@@ -27,11 +27,15 @@ struct FileSession {
 // Wakes the export that waits for a hidden window's page; carries the page's error, if any.
 using PdfReadyChannel = std::function<void(std::optional<std::string>)>;
 
-// Hidden PDF windows kept loaded after their parts, for the next parts of the same export: each
+// Hidden export windows kept loaded after their parts, for the next parts of the same export: each
 // label with the generation of its parking, which tells a later parking from the one an idle timer
-// was set for.
+// was set for, and what the window fits (a next part takes only a window made as it would make one).
 struct ParkedPdfWindows {
-  std::map<std::string, std::uint64_t> windows;
+  struct Parked {
+    std::uint64_t generation = 0;
+    std::string fit;
+  };
+  std::map<std::string, Parked> windows;
   std::uint64_t generation = 0;
 };
 

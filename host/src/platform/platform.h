@@ -50,10 +50,11 @@ class Window {
   virtual void set_fullscreen(bool fullscreen) = 0;
   virtual bool is_fullscreen() const = 0;
   virtual void toggle_maximize() = 0;
-  // Prints the page as it stands to a PDF file at `path`: one page of exactly `page`, no margins,
-  // only the first page of the content. `done` is called once on the event loop, unless the
+  // Prints the page as it stands to a PDF file at `path`: pages of exactly `page`, no margins, only
+  // the first `pages` pages of the content. `done` is called once on the event loop, unless the
   // operation is lost (then it is dropped unanswered).
-  virtual void print_to_pdf(const PageSizeMm& page, const std::string& path, std::function<void(Status)> done) = 0;
+  virtual void print_to_pdf(const PageSizeMm& page, std::uint32_t pages, const std::string& path,
+                            std::function<void(Status)> done) = 0;
   // The paper the page's own print request (window.print) prints on, with no margins; without it
   // the web view's defaults apply. The paper is not taken from the page's styles.
   virtual void set_print_page(const PageSizeMm& page) = 0;

@@ -28,12 +28,28 @@ function describePdfBytes(bytes, options) {
   }
 }
 
-// The RGB of the centre pixel of a binary PPM ("P6 width height 255" then the pixels), as "rrggbb".
-function middlePixel(ppm) {
-  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.subarray(0, 64).toString("latin1"));
-  const [width, height] = [Number(header[1]), Number(header[2])];
-  const at = header[0].length + (Math.floor(height / 2) * width + Math.floor(width / 2)) * 3;
-  return [...ppm.subarray(at, at + 3)].map((value) => value.toString(16).padStart(2, "0")).join("");
+// The RGB of each of `points` ([x, y] in pixels at `resolution` dpi) on one page of a PDF file.
+function pagePixels(file, page, resolution, points) {
+  const ppm = execFileSync("pdftoppm", ["-r", String(resolution), "-f", String(page), "-l", String(page), "-singlefile", file],
+    { maxBuffer: 256 * 1024 * 1024 });
+  return points.map(([x, y]) => pixelAt(ppm, x, y));
 }
 
-module.exports = { describePdfFile, describePdfBytes };
+// The RGB of the centre pixel of a binary PPM ("P6 width height 255" then the pixels), as "rrggbb".
+function middlePixel(ppm) {
+  const { width, height } = ppmHeader(ppm);
+  return pixelAt(ppm, width / 2, height / 2).map((value) => value.toString(16).padStart(2, "0")).join("");
+}
+
+function pixelAt(ppm, x, y) {
+  const { width, offset } = ppmHeader(ppm);
+  const at = offset + (Math.floor(y) * width + Math.floor(x)) * 3;
+  return [...ppm.subarray(at, at + 3)];
+}
+
+function ppmHeader(ppm) {
+  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.subarray(0, 64).toString("latin1"));
+  return { width: Number(header[1]), height: Number(header[2]), offset: header[0].length };
+}
+
+module.exports = { describePdfFile, describePdfBytes, pagePixels };

@@ -11,6 +11,8 @@ const SCRIPTS = [
   "editor/assets/js/presentation-core.js",
   "editor/assets/js/runtime.js",
   "editor/assets/vendor/pdf-lib/pdf-lib.min.js",
+  "editor/assets/js/slidora-jpeg-stand-ins.js",
+  "editor/assets/js/slidora-printed-copy.js",
   "editor/assets/js/slidora-native-export.js",
 ];
 
@@ -22,6 +24,8 @@ function exportPage({ bytes = null } = {}) {
   page.window = loadScripts(SCRIPTS, {
     beforeScripts(win) {
       win.console.warn = () => {};
+      // The test window loads no pictures; the export waits for every picture to have loaded.
+      Object.defineProperty(win.HTMLImageElement.prototype, "complete", { get: () => true });
       win.TextEncoder = TextEncoder;
       win.URL.createObjectURL = () => "blob:tarvo://localhost/media";
       win.URL.revokeObjectURL = () => {};
@@ -135,55 +139,72 @@ test("the stage copy keeps a poster as a picture, drops media, frames and script
   assert.equal(window.document.querySelectorAll(".tarvo-runtime").length, 0, "the off-screen mount is gone");
 });
 
-test("pdf asks for the destination, prints one part a slide and merges them; one slide is written as printed", async () => {
-  // Three parts of different sizes, each with a second page that must not reach the result.
-  const sizes = [[960, 540], [300, 400], [500, 500]];
-  const parts = await Promise.all(sizes.map((size) => pdfOf([size, [10, 10]])));
+// A host printer that answers each part with as many pages as it asks for, of the part's own size,
+// and one page more that must not reach the result.
+async function partPrinter(sizes) {
   let printed = 0;
+  return async (payload) => {
+    const size = sizes[printed++];
+    return pdfOf([...Array.from({ length: payload.pages }, () => size), [10, 10]]);
+  };
+}
+
+const deckOf = (count) => deck(Array.from({ length: count }, (_, index) => slide(`s${index}`)));
+
+test("pdf prints the slides as parts of many pages, at most 100 slides a part, merged in order; one part is written as printed", async () => {
+  const printer = await partPrinter([[100, 100], [200, 200]]);
   const written = [];
   const page = sharedPage((command, args) => {
     if (command === "pick_save") return { token: "t-1", path: "/home/ana/Deck.pdf", format: "pdf" };
-    if (command === "export_pdf_part") return parts[printed++];
+    if (command === "export_pdf_part") return printer(args.payload);
     if (command === "write_project") written.push(args.bytesBase64);
     return null;
   });
-  const result = await page.api.pdf(deck([slide("a"), slide("b"), slide("c")]), "Deck", {});
+  const result = await page.api.pdf(deckOf(101), "Deck", {});
   assert.deepEqual({ ...result }, { canceled: false, path: "/home/ana/Deck.pdf", name: "Deck.pdf" });
-  assert.deepEqual(page.calls.map((call) => call.command), ["pick_save", "export_pdf_part", "export_pdf_part", "export_pdf_part", "write_project"]);
+  assert.deepEqual(page.calls.map((call) => call.command), ["pick_save", "export_pdf_part", "export_pdf_part", "write_project"]);
   assert.deepEqual({ ...page.calls[0].args }, { kind: "pdf", title: "Deck" });
-  assert.deepEqual({ ...page.calls[4].args, bytesBase64: "" }, { token: "t-1", bytesBase64: "" });
-  const part = page.calls[1].args.payload;
-  assert.deepEqual(Object.keys(part).sort(), ["html", "locale", "page"]);
+  const [first, second] = [page.calls[1].args.payload, page.calls[2].args.payload];
+  assert.deepEqual(Object.keys(first).sort(), ["html", "locale", "page", "pages"]);
+  assert.deepEqual([first.pages, second.pages], [100, 1]);
+  assert.equal(first.html.match(/<section class="tarvo-native-slide/g).length, 100);
   const merged = await PDFDocument.load(Buffer.from(written[0], "base64"));
-  assert.deepEqual(merged.getPages().map((sheet) => [sheet.getWidth(), sheet.getHeight()]), sizes);
+  const sizes = merged.getPages().map((sheet) => `${sheet.getWidth()}x${sheet.getHeight()}`);
+  assert.deepEqual(sizes, [...Array(100).fill("100x100"), "200x200"]);
 
-  printed = 0;
   written.length = 0;
-  await page.api.pdf(deck([slide("only")]), "Deck");
-  assert.equal(written[0], parts[0], "a one-slide export writes the host's bytes untouched");
+  const single = await pdfOf([[960, 540]]);
+  page.reset((command, args) => {
+    if (command === "pick_save") return { token: "t-1", path: "/home/ana/Deck.pdf" };
+    if (command === "export_pdf_part") return single;
+    if (command === "write_project") written.push(args.bytesBase64);
+    return null;
+  });
+  await page.api.pdf(deckOf(3), "Deck");
+  assert.equal(page.calls[1].args.payload.pages, 3);
+  assert.equal(written[0], single, "a deck printed as one part is written with the host's bytes untouched");
 });
 
-test("pdf keeps one part with the host at a time while it lays out the next slide", async () => {
-  const part = await pdfOf([[100, 100]]);
+test("pdf keeps one part with the host at a time while it lays out the next part", async () => {
+  const printer = await partPrinter([[100, 100], [100, 100]]);
   let atHost = 0;
   let most = 0;
-  const page = sharedPage(async (command) => {
+  const page = sharedPage(async (command, args) => {
     if (command === "pick_save") return { token: "t-1", path: "/home/ana/Deck.pdf" };
     if (command !== "export_pdf_part") return null;
     atHost += 1;
     most = Math.max(most, atHost);
     await new Promise((resolve) => setTimeout(resolve, 20));
     atHost -= 1;
-    return part;
+    return printer(args.payload);
   });
-  await page.api.pdf(deck(["a", "b", "c", "d"].map((id) => slide(id))), "Deck");
-  assert.equal(page.calls.filter((call) => call.command === "export_pdf_part").length, 4);
+  await page.api.pdf(deckOf(101), "Deck");
+  assert.equal(page.calls.filter((call) => call.command === "export_pdf_part").length, 2);
   assert.equal(most, 1);
 });
 
-test("where the host offers the byte road, each slide goes and its PDF comes back as bytes, and so do the merged PDF and the print job", async () => {
-  const sizes = [[300, 200], [400, 300], [500, 400]];
-  const parts = await Promise.all(sizes.map((size) => pdfOf([size])));
+test("where the host offers the byte road, each part goes and its PDF comes back as bytes, and so do the written PDF and the print job", async () => {
+  const part = await pdfOf([[300, 200], [300, 200], [300, 200]]);
   const posted = new Map();
   const offered = new Map();
   const page = exportPage({ bytes: {
@@ -199,24 +220,21 @@ test("where the host offers the byte road, each slide goes and its PDF comes bac
     if (command === "pick_save") return { token: "t-1", path: "/home/ana/Deck.pdf" };
     if (command !== "export_pdf_part") return null;
     const token = `down-${offered.size}`;
-    offered.set(token, Buffer.from(parts[offered.size], "base64"));
+    offered.set(token, Buffer.from(part, "base64"));
     return { bytesToken: token };
   });
   await page.api.pdf(deck([slide("a"), slide("b"), slide("c")]), "Deck");
-  assert.deepEqual(page.calls.map((call) => call.command), ["pick_save", "export_pdf_part", "export_pdf_part", "export_pdf_part", "write_project"]);
-  for (const [index, call] of page.calls.slice(1, 4).entries()) {
-    assert.deepEqual({ ...call.args }, { payload: null, payloadToken: `up-${index}`, bytesByToken: true });
-    assert.deepEqual(Object.keys(JSON.parse(posted.get(`up-${index}`))).sort(), ["html", "locale", "page"]);
-  }
-  assert.deepEqual({ ...page.calls[4].args }, { token: "t-1", bytesBase64: "", bytesToken: "up-3" });
-  const merged = await PDFDocument.load(Buffer.from(posted.get("up-3")));
-  assert.deepEqual(merged.getPages().map((sheet) => [sheet.getWidth(), sheet.getHeight()]), sizes);
+  assert.deepEqual(page.calls.map((call) => call.command), ["pick_save", "export_pdf_part", "write_project"]);
+  assert.deepEqual({ ...page.calls[1].args }, { payload: null, payloadToken: "up-0", bytesByToken: true });
+  assert.deepEqual(Object.keys(JSON.parse(posted.get("up-0"))).sort(), ["html", "locale", "page", "pages"]);
+  assert.deepEqual({ ...page.calls[2].args }, { token: "t-1", bytesBase64: "", bytesToken: "up-1" });
+  assert.ok(Buffer.from(posted.get("up-1")).equals(Buffer.from(part, "base64")));
 
   // The print job, every slide in one, goes the same way.
   page.reset();
   await page.api.print(deck([slide("a"), slide("b")]));
-  assert.deepEqual({ ...page.calls[0].args }, { payload: null, payloadToken: "up-4" });
-  assert.equal(JSON.parse(posted.get("up-4")).html.match(/<section class="tarvo-native-slide/g).length, 2);
+  assert.deepEqual({ ...page.calls[0].args }, { payload: null, payloadToken: "up-2" });
+  assert.equal(JSON.parse(posted.get("up-2")).html.match(/<section class="tarvo-native-slide/g).length, 2);
 });
 
 test("pdf refuses CMYK before the dialog, stops at cancel, and writes nothing when a part fails", async () => {
@@ -226,7 +244,8 @@ test("pdf refuses CMYK before the dialog, stops at cancel, and writes nothing wh
     { spec: { profile: "print", includeBleed: true }, error: "This edition supports RGB PDF export at slide size.", commands: [] },
     { cancel: true, result: { canceled: true }, commands: ["pick_save"] },
     { slides: [], error: "There are no slides to export.", commands: ["pick_save"] },
-    { fail: "Timed out preparing the PDF.", error: "Timed out preparing the PDF.", commands: ["pick_save", "export_pdf_part", "export_pdf_part"] },
+    { fail: "Timed out preparing the PDF.", error: "Timed out preparing the PDF.", commands: ["pick_save", "export_pdf_part", "export_pdf_part"],
+      slides: Array.from({ length: 101 }, (_, index) => slide(`s${index}`)) },
   ];
   for (const item of cases) {
     let parts = 0;

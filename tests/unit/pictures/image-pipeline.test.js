@@ -42,6 +42,38 @@ test("stage 1 and 2: CSS filters, the SVG chain when needed, and its primitives"
   assert.deepEqual([mask[5], mask[6]], ["0", "1"]);
 });
 
+test("a CSS filter list becomes the SVG primitives that do the same", () => {
+  const { cssFilterPrimitives, cssFilterHasFunctions } = scope.IMAGE_PIPELINE;
+  const described = (text, options) => [...cssFilterPrimitives(text, options)].map((node) => [node.localName,
+    ...[...node.attributes].map((attribute) => `${attribute.name}=${attribute.value}`),
+    ...[...node.children].map((child) => [...child.attributes].map((attribute) => `${attribute.name}=${attribute.value}`).join(" "))]);
+  assert.deepEqual(described("brightness(150%) contrast(1.7) invert(30%) opacity(40%) hue-rotate(120deg) bogus(3) blur(6px)", { scale: 0.5 }), [
+    ["feComponentTransfer", "type=linear slope=1.5", "type=linear slope=1.5", "type=linear slope=1.5"],
+    ["feComponentTransfer", "type=linear slope=1.7 intercept=-0.35", "type=linear slope=1.7 intercept=-0.35", "type=linear slope=1.7 intercept=-0.35"],
+    ["feComponentTransfer", "type=table tableValues=0.3 0.7", "type=table tableValues=0.3 0.7", "type=table tableValues=0.3 0.7"],
+    ["feComponentTransfer", "type=table tableValues=0 0.4"],
+    ["feColorMatrix", "type=hueRotate", "values=120"],
+    ["feGaussianBlur", "stdDeviation=3"],
+  ]);
+  // The colour matrices of the filter effects: full grayscale gives every channel the luminance, full
+  // sepia its own rows, and saturation 20% moves a fifth of the way from grey.
+  const rows = (text) => cssFilterPrimitives(text)[0].getAttribute("values").split(" ").map(Number);
+  assert.deepEqual(rows("grayscale(100%)").slice(0, 15), [0.2126, 0.7152, 0.0722, 0, 0, 0.2126, 0.7152, 0.0722, 0, 0, 0.2126, 0.7152, 0.0722, 0, 0]);
+  assert.deepEqual(rows("sepia(1)").slice(0, 3), [0.393, 0.769, 0.189]);
+  assert.deepEqual(rows("saturate(20%)").slice(0, 3), [0.3704, 0.572, 0.0576]);
+  assert.deepEqual(rows("grayscale(0%)").slice(0, 3), [1, 0, 0]);
+  // A shadow with its colour first (as the engine writes it) or last; its blur is a radius.
+  for (const text of ["drop-shadow(rgba(16, 24, 40, 0.18) 3px -4px 6px)", "drop-shadow(3px -4px 6px rgba(16,24,40,.18))"]) {
+    assert.deepEqual(described(text), [["feDropShadow", "dx=3", "dy=-4", "stdDeviation=3", "flood-color=rgb(16, 24, 40)", "flood-opacity=0.18"]]);
+  }
+  assert.deepEqual(described("drop-shadow(2px 2px #101828)"), [["feDropShadow", "dx=2", "dy=2", "stdDeviation=0", "flood-color=#101828", "flood-opacity=1"]]);
+  // A reference copies that filter's primitives; one to nothing adds none.
+  scope.imageElementFilter("shared", { imageGamma: 2 });
+  assert.deepEqual(described('url("#tarvo-runtime-image-adjust-shared") url(#missing)').map((node) => node[0]), ["feComponentTransfer"]);
+  assert.equal(cssFilterHasFunctions("url(#a)"), false);
+  assert.equal(cssFilterHasFunctions("url(#a) blur(2px)"), true);
+});
+
 test("stage 3: configuration, result sizes, cache key and pixel effects", () => {
   const config = (style, quality) => scope.imageRasterConfig(style, quality);
   assert.equal(config({ imageMosaic: 10, imagePixelate: 30 }).mode, "mosaic");

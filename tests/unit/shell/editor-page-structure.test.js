@@ -153,7 +153,8 @@ const SCRIPTS = `tarvo-office/tarvo-platform.js tarvo-office/tarvo-suite-service
   tarvo-office/tarvo-zunda-evidence-ui.js tarvo-office/tarvo-graphics.js tarvo-office/tarvo-charts.js
   tarvo-office/tarvo-clipboard.js ../vendor/katex/katex.js text-wrap-geometry.js dtp-text-flow.js
   dtp-text-path.js presentation-core.js tarvo-office/tarvo-fonts.js tarvo-office/tarvo-settings.js
-  slidora-startup.js runtime.js ../vendor/pdf-lib/pdf-lib.min.js slidora-native-export.js
+  slidora-startup.js runtime.js ../vendor/pdf-lib/pdf-lib.min.js slidora-jpeg-stand-ins.js slidora-printed-copy.js
+  slidora-native-export.js
   slidora-alignment-icons.js tarvo-office/tarvo-arrange-icons.js slidora-chart-format-panel.js app.js
   slides-profile.js slidora-recording-controller.js slidora-splash-startup.js tarvo-office/tarvo-feedback.js`;
 // Script paths are listed relative to "assets/js/" of the editor page; resolve them to served paths.
@@ -187,11 +188,11 @@ test("the head: language, icon, metadata, title and style sheets in their order"
   }
 });
 
-test("the inline configuration and then the 44 scripts, in order, none deferred", () => {
+test("the inline configuration and then the 46 scripts, in order, none deferred", () => {
   const order = pageScriptOrder(PAGE);
   assert.equal(typeof order[0], "object", "the inline configuration comes first");
   assert.match(order[0].inline, /^window\.TarvoWebPlatformConfig = \{/);
-  assert.equal(expectedScripts.length, 44);
+  assert.equal(expectedScripts.length, 46);
   assert.deepEqual(order.slice(1), expectedScripts);
   for (const script of document.querySelectorAll("script")) {
     assert.ok(!script.async && !script.defer && !script.type, `${script.src || "inline"} runs in order`);

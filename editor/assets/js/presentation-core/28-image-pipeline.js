@@ -48,5 +48,7 @@ const IMAGE_PIPELINE = Object.freeze({
   applyFraming: applyImageFraming,
   adjustmentsActive: imageAdjustmentsActive,
   filtersReferencedBy: imageFiltersReferencedBy,
+  cssFilterPrimitives,
+  cssFilterHasFunctions,
   HEART_PATH: SHAPE_PATHS.heart,
 });

@@ -78,7 +78,8 @@ class GtkHostWindow final : public Window {
     gtk_window_is_maximized(GTK_WINDOW(window_)) ? gtk_window_unmaximize(GTK_WINDOW(window_))
                                                  : gtk_window_maximize(GTK_WINDOW(window_));
   }
-  void print_to_pdf(const PageSizeMm& page, const std::string& path, std::function<void(Status)> done) override;
+  void print_to_pdf(const PageSizeMm& page, std::uint32_t pages, const std::string& path,
+                    std::function<void(Status)> done) override;
   void set_print_page(const PageSizeMm& page) override {
     print_page_ = page;
     webkit_settings_set_print_backgrounds(webkit_web_view_get_settings(view_), TRUE);
@@ -465,10 +466,11 @@ GtkPrintSettings* file_print_settings(const PageSizeMm& page, const char* uri) {
   return settings;
 }
 
-// One page of exactly the paper given, no margins, only the first page of the content, to a PDF file
-// without a dialog. WebKit reports "failed" (with the reason) before "finished"; a finish without a
-// file is a failure too.
-void GtkHostWindow::print_to_pdf(const PageSizeMm& page, const std::string& path, std::function<void(Status)> done) {
+// Pages of exactly the paper given, no margins, only the first `pages` pages of the content, to a PDF
+// file without a dialog. WebKit reports "failed" (with the reason) before "finished"; a finish
+// without a file is a failure too.
+void GtkHostWindow::print_to_pdf(const PageSizeMm& page, std::uint32_t pages, const std::string& path,
+                                 std::function<void(Status)> done) {
   constexpr const char* kNotSaved = "The PDF could not be saved.";
   GError* error = nullptr;
   gchar* uri = g_filename_to_uri(path.c_str(), nullptr, &error);
@@ -481,8 +483,8 @@ void GtkHostWindow::print_to_pdf(const PageSizeMm& page, const std::string& path
   GtkPrintSettings* settings = file_print_settings(page, uri);
   g_free(uri);
   gtk_print_settings_set_print_pages(settings, GTK_PRINT_PAGES_RANGES);
-  GtkPageRange first_page{0, 0};
-  gtk_print_settings_set_page_ranges(settings, &first_page, 1);
+  GtkPageRange first_pages{0, static_cast<gint>(std::max<std::uint32_t>(1, pages)) - 1};
+  gtk_print_settings_set_page_ranges(settings, &first_pages, 1);
   GtkPageSetup* setup = page_setup_of(page);
 
   webkit_settings_set_print_backgrounds(webkit_web_view_get_settings(view_), TRUE);

@@ -1,0 +1,184 @@
+// Pictures on paper in the real host: one photo under every kind of adjustment, exported to PDF and
+// printed to a file, shows at its centre what the slide picture (PNG) of the same slide shows; a
+// table keeps its four borders; and a plain JPEG reaches the PDF as its own JPEG bytes.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const { execFileSync } = require("node:child_process");
+const { startEditorWithFolder, until } = require("./support/editor");
+const { describePdfFile, pagePixels } = require("./support/pdf");
+
+const WIDTH = 960;
+const HEIGHT = 540;
+// The picture sits in the middle of its slide, so the slide's centre is the picture's.
+const PICTURE = { x: 240, y: 135, width: 480, height: 270 };
+const TABLE = { x: 180, y: 120, width: 600, height: 300 };
+const TABLE_RED = [208, 0, 0];
+
+const ADJUSTMENTS = [
+  ["brightness", { imageBrightness: 150 }],
+  ["contrast", { imageContrast: 170 }],
+  ["saturation", { imageSaturation: 20 }],
+  ["hue", { imageHue: 120 }],
+  ["sepia", { imageSepia: 100 }],
+  ["grayscale", { imageGrayscale: 100 }],
+  ["blur", { blur: 6 }],
+  ["curves", { imageCurves: { red: [[0, 1], [1, 1]] } }],
+  ["vignette", { imageVignetteAmount: 90, imageVignetteMidpoint: 10, imageVignetteFeather: 5 }],
+  ["pixelate", { imagePixelate: 12 }],
+  ["mask", { imageMask: "heart", imageBrightness: 130 }],
+];
+
+// Page code: a 480 × 270 "photo" as JPEG, smooth around its centre (a diagonal colour ramp).
+const PHOTO = `
+  function photo() {
+    const canvas = document.createElement("canvas");
+    canvas.width = 480;
+    canvas.height = 270;
+    const context = canvas.getContext("2d");
+    const ramp = context.createLinearGradient(0, 0, 480, 270);
+    ramp.addColorStop(0, "#d23c1e");
+    ramp.addColorStop(0.5, "#c88c3c");
+    ramp.addColorStop(1, "#3c64b4");
+    context.fillStyle = ramp;
+    context.fillRect(0, 0, 480, 270);
+    return canvas.toDataURL("image/jpeg", 0.95);
+  }`;
+
+function deck(slides) {
+  return {
+    metadata: { id: "deck-pictures", title: "Pictures" },
+    settings: { width: WIDTH, height: HEIGHT },
+    master: { objects: [], topObjects: [] },
+    slides: slides.map(([name, objects]) => ({ id: `slide-${name}`, name, background: { color: "#ffffff" }, objects })),
+  };
+}
+
+const picture = (style) => [{ id: "photo", type: "image", ...PICTURE, content: { src: "PHOTO" }, style }];
+const table = [{ id: "grid", type: "table", ...TABLE, content: { rows: 3, columns: 3, headerRow: false,
+  cells: [["a", "b", "c"], ["d", "e", "f"], ["g", "h", "i"]] }, style: { borderWidth: 4, borderColor: "#d00000", radius: 12 } }];
+
+// Page code: the deck with the photo put in, as `deck`.
+const withPhoto = (document) => `${PHOTO}
+  const deck = ${JSON.stringify(document)};
+  const source = photo();
+  for (const slide of deck.slides) for (const object of slide.objects) if (object.content.src === "PHOTO") object.content.src = source;`;
+
+// Page code: every slide's picture from the host as PNG, answered as the colour at its centre.
+const SLIDE_PICTURE_CENTRES = `
+  async function slidePictureCentres(deck) {
+    const centres = [];
+    for await (const slide of TarvoSlidoraNativeExport.renderSlides(deck)) {
+      const encoded = await TarvoHostInterface.invoke("export_slide_image", { html: slide.html, width: slide.width,
+        height: slide.height, percent: 100, format: "png", quality: 92 });
+      const url = URL.createObjectURL(new Blob([TarvoOfficePlatform.base64Bytes(encoded)], { type: "image/png" }));
+      const image = new Image();
+      image.src = url;
+      await image.decode();
+      URL.revokeObjectURL(url);
+      const canvas = document.createElement("canvas");
+      canvas.width = image.naturalWidth;
+      canvas.height = image.naturalHeight;
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      centres.push([...context.getImageData(canvas.width / 2, canvas.height / 2, 1, 1).data].slice(0, 3));
+    }
+    return centres;
+  }`;
+
+const hex = (rgb) => rgb.map((value) => value.toString(16).padStart(2, "0")).join("");
+const rgbOf = (text) => text.match(/../g).map((pair) => parseInt(pair, 16));
+const distance = (a, b) => Math.max(...a.map((value, index) => Math.abs(value - b[index])));
+
+function assertCentresMatch(where, centres, expected) {
+  ADJUSTMENTS.forEach(([name], index) => {
+    const seen = rgbOf(centres[index]);
+    assert.ok(distance(seen, expected[index]) <= 14, `${name} in the ${where}: ${hex(seen)}, the slide picture shows ${hex(expected[index])}`);
+  });
+}
+
+// The table's four borders on its page, read at 96 dpi (one pixel a CSS pixel): the middle of each side,
+// one pixel inside the table's box.
+function assertTableBorders(where, file, page) {
+  const { x, y, width, height } = TABLE;
+  const points = { left: [x + 1, y + height / 2], right: [x + width - 2, y + height / 2], top: [x + width / 2, y + 1],
+    bottom: [x + width / 2, y + height - 2] };
+  const colours = pagePixels(file, page, 96, Object.values(points));
+  Object.keys(points).forEach((side, index) => {
+    assert.ok(distance(colours[index], TABLE_RED) <= 40, `the table's ${side} border in the ${where}: ${hex(colours[index])}`);
+  });
+}
+
+test("adjusted pictures and tables on paper", async (t) => {
+  const slides = [...ADJUSTMENTS.map(([name, style]) => [name, picture(style)]), ["table", table]];
+  const document = deck(slides);
+  const { host, folder } = await startEditorWithFolder(t, "tarvo-adjusted-pictures-",
+    (folder) => ({ env: { TARVO_TEST_PRINT_FILE: path.join(folder, "printed.pdf") } }));
+  const expected = await host.evaluate(`${withPhoto(document)}${SLIDE_PICTURE_CENTRES} return slidePictureCentres(deck);`);
+  for (const [index, colour] of expected.entries()) {
+    if (index < ADJUSTMENTS.length) assert.ok(colour.some((value) => value > 60), `${ADJUSTMENTS[index][0]}: the slide picture shows the photo`);
+  }
+
+  await t.test("in the exported PDF", async () => {
+    const file = path.join(folder, "pictures.pdf");
+    await host.answerFileDialog(file);
+    const result = await host.evaluate(`${withPhoto(document)} return tarvoDesktop.exportPdf(deck, "Pictures", {});`);
+    assert.equal(result.path, file);
+    const pdf = describePdfFile(file, { resolution: 72 });
+    assert.equal(pdf.pages, slides.length);
+    assertCentresMatch("PDF", pdf.middles, expected);
+    assertTableBorders("PDF", file, slides.length);
+  });
+
+  await t.test("in the printed file", async () => {
+    const file = path.join(folder, "printed.pdf");
+    await host.evaluate(`${withPhoto(document)} return tarvoDesktop.printDocument(deck);`);
+    const pdf = await until(() => {
+      if (!fs.existsSync(file)) return null;
+      try {
+        const described = describePdfFile(file, { resolution: 72 });
+        return described.pages === slides.length ? described : null;
+      } catch {
+        return null;
+      }
+    }, { timeout: 90000, what: "the printed file" });
+    assertCentresMatch("printed file", pdf.middles, expected);
+    assertTableBorders("printed file", file, slides.length);
+  });
+});
+
+test("a plain JPEG picture reaches the PDF as its own bytes and looks as before", async (t) => {
+  const { host, folder } = await startEditorWithFolder(t, "tarvo-jpeg-pictures-");
+  const file = path.join(folder, "photo.pdf");
+  await host.answerFileDialog(file);
+  // The same photo twice on one slide and once on the next, and a brightened copy that must stay pixels.
+  const document = deck([
+    ["plain", [...picture({}), { id: "small", type: "image", x: 20, y: 20, width: 160, height: 90, content: { src: "PHOTO" }, style: {} }]],
+    ["again", picture({})],
+    ["adjusted", picture({ imageBrightness: 140 })],
+  ]);
+  const answer = await host.evaluate(`${withPhoto(document)}${SLIDE_PICTURE_CENTRES}
+    const expected = await slidePictureCentres(deck);
+    const result = await tarvoDesktop.exportPdf(deck, "Photo", {});
+    return { source, expected, result };`);
+  assert.equal(answer.result.path, file);
+  const original = Buffer.from(answer.source.split(",")[1], "base64");
+  const listed = execFileSync("pdfimages", ["-list", file], { encoding: "utf8" }).split("\n").slice(2).filter(Boolean)
+    .map((line) => line.trim().split(/\s+/));
+  // page, num, type, width, height, color, comp, bpc, enc, interp, object
+  const byPage = (page) => listed.filter((row) => row[0] === String(page));
+  assert.deepEqual(byPage(1).map((row) => [row[3], row[4], row[8]]), [["480", "270", "jpeg"], ["480", "270", "jpeg"]]);
+  assert.deepEqual(byPage(2).map((row) => row[8]), ["jpeg"]);
+  assert.deepEqual(byPage(3).map((row) => row[8]), ["image"], "an adjusted picture stays pixels");
+  const extracted = fs.mkdtempSync(path.join(folder, "images-"));
+  execFileSync("pdfimages", ["-j", "-f", "1", "-l", "1", file, path.join(extracted, "image")]);
+  const first = fs.readdirSync(extracted).filter((name) => name.endsWith(".jpg")).sort()[0];
+  assert.ok(fs.readFileSync(path.join(extracted, first)).equals(original), "the PDF holds the JPEG's own bytes");
+  const pdf = describePdfFile(file, { resolution: 72 });
+  assert.equal(pdf.pages, 3);
+  pdf.middles.forEach((middle, index) => {
+    assert.ok(distance(rgbOf(middle), answer.expected[index]) <= 14, `page ${index + 1}: ${middle}, the slide picture shows ${hex(answer.expected[index])}`);
+  });
+});
