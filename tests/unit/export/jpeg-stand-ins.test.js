@@ -4,7 +4,7 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const zlib = require("node:zlib");
-const { loadScripts } = require("./support/page-loader");
+const { loadScripts } = require("../support/page-loader");
 
 // The engine's streams, which the test window lacks.
 const window = loadScripts(["editor/assets/js/tarvo-office/tarvo-platform.js", "editor/assets/vendor/pdf-lib/pdf-lib.min.js",
