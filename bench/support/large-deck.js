@@ -147,8 +147,10 @@ async function writeDeckFile(options, file) {
   const kept = path.join(DECKS, `${name}.tslid`);
   if (!fs.existsSync(kept)) {
     fs.mkdirSync(DECKS, { recursive: true });
-    await writeProjectThroughHost(`${kept}.part`, null, `await ${deckExpression(options)}`);
-    fs.renameSync(`${kept}.part`, kept);
+    // The save dialog keeps a name that ends in the project's extension.
+    const partial = path.join(DECKS, `${name}.partial.tslid`);
+    await writeProjectThroughHost(partial, null, `await ${deckExpression(options)}`);
+    fs.renameSync(partial, kept);
   }
   fs.copyFileSync(kept, file);
   return file;

@@ -92,8 +92,9 @@ function benchmark(name, run) {
         holds: slow != null ? false : held.length === 0 || held.includes(null) ? null : held.every(Boolean),
       });
     },
-    // The tree's peak over its idle figure of the same round, held to `allowanceBytes` above idle.
-    memoryRow({ measure, series, peakKey, idleKey, allowanceBytes, allowanceText }) {
+    // The tree's peak over its idle figure of the same round, held to `allowanceBytes` above idle (none:
+    // a row for diagnosis).
+    memoryRow({ measure, series, peakKey, idleKey, allowanceBytes = null, allowanceText = "" }) {
       const peaks = series.of(peakKey);
       const idles = series.of(idleKey);
       const above = peaks.map((peak, index) => peak - idles[index]);
@@ -102,8 +103,8 @@ function benchmark(name, run) {
         figure: peaks.length ? `${spread(peaks.map((kb) => kb * 1024), "MiB")}, idle + ${formatMiB(median(above) * 1024)}` : "not measured",
         anchor: idles.length ? `idle tree in the same round: ${spread(idles.map((kb) => kb * 1024), "MiB")}` : "—",
         ratio: null,
-        target: `≤ idle + ${allowanceText}`,
-        holds: peaks.length ? median(above) * 1024 <= allowanceBytes : null,
+        target: allowanceBytes == null ? "— (diagnosis)" : `≤ idle + ${allowanceText}`,
+        holds: peaks.length && allowanceBytes != null ? median(above) * 1024 <= allowanceBytes : null,
       });
     },
   };
