@@ -9,7 +9,7 @@
 
 require("./support/display").runWithDisplay(__filename);
 
-const { openInBothEngines } = require("./support/large-deck");
+const { roundsOnDecks, engineRows } = require("./support/deck-rounds");
 const { pageHelpers } = require("./support/pointer");
 const { benchmark } = require("./support/runner");
 
@@ -53,26 +53,9 @@ const measure = `${pageHelpers}
   return figures;`;
 
 benchmark("canvas-pointer", async (bench) => {
-  const decks = [];
-  try {
-    for (const objects of SIZES) decks.push(await openInBothEngines(slideOf(objects)));
-    const series = await bench.rounds(async (take) => {
-      for (const engine of ["WebKitGTK", "Chromium"]) {
-        for (const [index, objects] of SIZES.entries()) {
-          const figures = await take.time(`${engine} ${objects}`, () => decks[index].engines[engine].evaluate(measure), { deadline: 300 });
-          for (const [key] of GESTURES) take.value(`${engine} ${objects} ${key}`, figures[key]);
-        }
-      }
-    });
-    for (const engine of ["WebKitGTK", "Chromium"]) {
-      for (const [key, what] of GESTURES) {
-        const product = engine === "WebKitGTK";
-        bench.row({ measure: `${engine}: ${what}, ${SIZES[0]}-object slide, frame time per pointer move${product ? "" : " (diagnosis)"}`, series,
-          key: `${engine} ${SIZES[0]} ${key}`, anchorKey: `${engine} ${SIZES[1]} ${key}`, anchorName: `${SIZES[1]}-object slide`, unit: "ms",
-          limit: product ? 16 : null });
-      }
-    }
-  } finally {
-    for (const deck of decks) await deck.close();
+  const { series } = await roundsOnDecks(bench, SIZES.map(slideOf), (opened) => opened.evaluate(measure));
+  for (const [key, what] of GESTURES) {
+    engineRows(bench, series, { measure: `${what}, ${SIZES[0]}-object slide, frame time per pointer move`, figure: key,
+      anchorName: `${SIZES[1]}-object slide`, limit: 16 });
   }
 });

@@ -11,7 +11,7 @@
 
 require("./support/display").runWithDisplay(__filename);
 
-const { openInBothEngines } = require("./support/large-deck");
+const { roundsOnDecks, engineRows } = require("./support/deck-rounds");
 const { pageHelpers } = require("./support/pointer");
 const { benchmark } = require("./support/runner");
 
@@ -48,30 +48,11 @@ const measure = `${pageHelpers}
   return { nudge: median(nudges), firstUndo, undo, uncached };`;
 
 benchmark("canvas-slides", async (bench) => {
-  const opened = {};
-  try {
-    for (const [name, deck] of Object.entries(DECKS)) opened[name] = await openInBothEngines(deck);
-    const series = await bench.rounds(async (take) => {
-      for (const engine of ["WebKitGTK", "Chromium"]) {
-        for (const name of Object.keys(DECKS)) {
-          const figures = await take.time(`${engine} ${name}`, () => opened[name].engines[engine].evaluate(measure), { deadline: 300 });
-          for (const key of ["nudge", "firstUndo", "undo", "uncached"]) take.value(`${engine} ${name} ${key}`, figures[key]);
-        }
-      }
-    });
-    const size = "200 slides, about 3,000 objects, 50 MB of pictures";
-    for (const engine of ["WebKitGTK", "Chromium"]) {
-      const product = engine === "WebKitGTK";
-      bench.row({ measure: `${engine}: arrow-key nudge, step to frame (${size})${product ? "" : " (diagnosis)"}`, series, key: `${engine} large nudge`,
-        anchorKey: `${engine} one nudge`, anchorName: "one-slide deck", unit: "ms", limit: product ? 50 : null });
-      bench.row({ measure: `${engine}: first undo (Ctrl+Z) after a one-second pause, step to frame (${size})${product ? "" : " (diagnosis)"}`, series,
-        key: `${engine} large firstUndo`, anchorKey: `${engine} one firstUndo`, anchorName: "one-slide deck", unit: "ms", limit: product ? 200 : null });
-      bench.row({ measure: `${engine}: the undo right after it, step to frame (${size}) (diagnosis)`, series, key: `${engine} large undo`,
-        anchorKey: `${engine} one undo`, anchorName: "one-slide deck", unit: "ms" });
-      bench.row({ measure: `${engine}: renderAll without the thumbnail cache (${size}) (diagnosis)`, series, key: `${engine} large uncached`,
-        anchorKey: `${engine} one uncached`, anchorName: "one-slide deck", unit: "ms" });
-    }
-  } finally {
-    for (const deck of Object.values(opened)) await deck.close();
-  }
+  const { series } = await roundsOnDecks(bench, [DECKS.large, DECKS.one], (opened) => opened.evaluate(measure));
+  const size = "200 slides, about 3,000 objects, 50 MB of pictures";
+  const anchorName = "one-slide deck";
+  engineRows(bench, series, { measure: `arrow-key nudge, step to frame (${size})`, figure: "nudge", anchorName, limit: 50 });
+  engineRows(bench, series, { measure: `first undo (Ctrl+Z) after a one-second pause, step to frame (${size})`, figure: "firstUndo", anchorName, limit: 200 });
+  engineRows(bench, series, { measure: `the undo right after it, step to frame (${size})`, figure: "undo", anchorName });
+  engineRows(bench, series, { measure: `renderAll without the thumbnail cache (${size})`, figure: "uncached", anchorName });
 });

@@ -200,31 +200,6 @@ async function openInBothEngines(options, hostOptions) {
   }
 }
 
-// Runs `measure(opened, engine)` on each deck in Chromium, then on each in the host, one window at a
-// time; answers { Chromium: [results], WebKitGTK: [results] } in the order of `decks`.
-async function eachDeckInBothEngines(decks, measure) {
-  const results = { Chromium: [], WebKitGTK: [] };
-  const browser = await startBrowser();
-  try {
-    for (const options of decks) {
-      const opened = await openInChromium(browser, options);
-      results.Chromium.push(await measure(opened, "Chromium"));
-      await opened.page.close();
-    }
-  } finally {
-    await browser.close();
-  }
-  for (const options of decks) {
-    const opened = await openInHost(options);
-    try {
-      results.WebKitGTK.push(await measure(opened, "WebKitGTK"));
-    } finally {
-      await opened.close();
-    }
-  }
-  return results;
-}
-
 const megabytes = (bytes) => (bytes < 1e6 ? `${(bytes / 1e3).toFixed(0)} kB` : `${(bytes / 1e6).toFixed(1)} MB`);
 
-module.exports = { buildDeck, deckExpression, mediaDeck, writeDeckFile, waitForDeck, openInChromium, openInHost, openInBothEngines, eachDeckInBothEngines, megabytes };
+module.exports = { buildDeck, deckExpression, mediaDeck, writeDeckFile, waitForDeck, openInChromium, openInHost, openInBothEngines, megabytes };
