@@ -14,12 +14,14 @@ const { recordRow, recordLoad, formatValue, formatRatio, formatMiB } = require("
 
 const COUNTED_ROUNDS = Math.max(5, Number(process.env.TARVO_BENCH_ROUNDS) || 5);
 
-// The figures of one measure over the rounds, by key; a key that ran past its deadline holds `slow`
-// (the seconds it was given) and no more values are taken after it.
+// The figures of one measure over the rounds, by key. When a measurement ran past its deadline the
+// rounds ended there: `slow` names it and the seconds it was given, and every figure with fewer values
+// than the rounds asked for is printed as slow.
 class Series {
-  constructor() {
+  constructor(rounds) {
+    this.rounds = rounds;
     this.values = new Map();
-    this.slow = new Map();
+    this.slow = null;
   }
 
   add(key, value) {
@@ -55,16 +57,16 @@ function benchmark(name, run) {
     // value) notes a figure the work measured itself (in the page, for example). `round` is 0 for the
     // warm-up, whose figures are dropped.
     async rounds(measureRound, { rounds = COUNTED_ROUNDS } = {}) {
-      const series = new Series();
+      const series = new Series(rounds);
       for (let round = 0; round <= rounds; round += 1) {
         const counted = round > 0;
         const take = measuring(series, counted);
         try {
           await measureRound(take, round);
         } catch (error) {
-          if (!error.deadline || !take.current) throw error;
-          series.slow.set(take.current.key, take.current.seconds);
-          console.log(`  ${name}: ${take.current.key} ran past ${take.current.seconds.toFixed(0)} s; the rounds end here`);
+          if (!error.deadline) throw error;
+          series.slow = take.current || { key: error.message, seconds: null };
+          console.log(`  ${name}: ${error.message}; the rounds end here`);
           break;
         }
         if (counted) process.stdout.write(`  ${name}: round ${round} of ${rounds} done (load ${loadAverage()})\n`);
@@ -78,8 +80,10 @@ function benchmark(name, run) {
       const anchors = anchorKey ? series.of(anchorKey) : [];
       const ratios = values.map((value, index) => value / anchors[index]).filter((ratio) => Number.isFinite(ratio));
       const targets = [limit == null ? "" : `≤ ${formatValue(limit, unit)}`, maxRatio == null ? "" : `≤ ${maxRatio} × anchor`].filter(Boolean);
-      const slow = series.slow.get(key);
-      const figure = slow != null ? `slow (over ${slow.toFixed(0)} s)` : values.length ? spread(values, unit) : "not measured";
+      const slow = series.slow && values.length < series.rounds ? series.slow : null;
+      const measured = values.length ? spread(values, unit) : "not measured";
+      const late = slow && (slow.seconds == null ? slow.key : `${slow.key} ran past ${slow.seconds.toFixed(0)} s`);
+      const figure = slow ? `slow: ${late}${values.length ? `; before it ${measured}` : ""}` : measured;
       const anchorText = anchorMissing ? `anchor missing (${anchorMissing})`
         : anchorKey ? (anchors.length ? `${anchorName}: ${spread(anchors, unit)}` : `${anchorName}: not measured`) : anchorName || "—";
       const held = [];
@@ -89,7 +93,7 @@ function benchmark(name, run) {
         bench: name, measure, figure, anchor: anchorText,
         ratio: ratios.length ? `${formatRatio(median(ratios))}${ratios.length > 1 ? ` (${formatRatio(Math.min(...ratios))}–${formatRatio(Math.max(...ratios))})` : ""}` : null,
         target: targets.join(", ") || "— (diagnosis)",
-        holds: slow != null ? false : held.length === 0 || held.includes(null) ? null : held.every(Boolean),
+        holds: slow ? false : held.length === 0 || held.includes(null) ? null : held.every(Boolean),
       });
     },
     // The tree's peak over its idle figure of the same round, held to `allowanceBytes` above idle (none:
