@@ -46,6 +46,6 @@ benchmark("linked-text-layout-all", async (bench) => {
   const series = await roundsInEditorPages(bench, [measure(deck(true)), measure(deck(false))]);
   const size = `${SLIDES} slides × ${FRAMES} linked frames`;
   const anchorName = `${SLIDES * FRAMES} frames on their own`;
-  engineRows(bench, series, { measure: `first layout of every story (${size})`, figure: "cold", anchorName });
+  engineRows(bench, series, { measure: `layout of every story, the first call of a round (${size})`, figure: "cold", anchorName });
   engineRows(bench, series, { measure: `layout of every story, nothing changed (${size})`, figure: "warm", anchorName });
 });
