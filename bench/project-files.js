@@ -17,7 +17,7 @@ require("./support/display").runWithDisplay(__filename);
 
 const { startHost } = require("../tests/host/support/host");
 const { until } = require("../tests/host/support/waits");
-const { mediaDeck, writeDeckFile } = require("./support/large-deck");
+const { mediaDeck, writeDeckFile, benchConfigHome } = require("./support/large-deck");
 const { floorOf } = require("./support/anchors");
 const { painted } = require("./support/pointer");
 const { benchmark } = require("./support/runner");
@@ -61,7 +61,7 @@ async function wholePath(bench, folder, scale) {
   const fileBytes = fs.statSync(files[0].file).size;
   const size = `${(fileBytes / 1e6).toFixed(0)} MB project (${scale * 20} pictures, ${scale * 2} films)`;
   console.log(`${size}: ${files.map(({ file }) => file).join(", ")}`);
-  const host = await startHost({ args: [files[0].file] });
+  const host = await startHost({ args: [files[0].file], configHome: benchConfigHome() });
   try {
     await host.waitForPage("main", { timeout: 120000 });
     await until(() => host.evaluate(`return Boolean(document.querySelector(${JSON.stringify(viewSelector("a-"))}))

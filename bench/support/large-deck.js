@@ -10,7 +10,7 @@ const os = require("node:os");
 const path = require("node:path");
 
 const { startBrowser } = require("../../tests/e2e/support/browser");
-const { startHost } = require("../../tests/host/support/host");
+const { startHost, makeConfigHome } = require("../../tests/host/support/host");
 const { writeProjectThroughHost } = require("../../tests/host/support/editor");
 const { until, scaled } = require("../../tests/host/support/waits");
 
@@ -18,6 +18,20 @@ const { until, scaled } = require("../../tests/host/support/waits");
 const DECK_OPEN_MS = 600000;
 
 const DECKS = path.resolve(__dirname, "../../build/bench/decks");
+// The decks are signed by the identity kept in this settings folder beside them: a save must be signed
+// by the identity that signed the file, so every host that saves a deck is given a copy of it.
+const SIGNER_HOME = path.join(DECKS, "signer");
+const IDENTITY = path.join("hr.tarvo.slidora", "creation-evidence-identity.json");
+
+// A fresh settings folder for a host, holding the decks' signing identity where there is one.
+function benchConfigHome() {
+  const home = makeConfigHome();
+  if (fs.existsSync(path.join(SIGNER_HOME, IDENTITY))) {
+    fs.mkdirSync(path.dirname(path.join(home, IDENTITY)), { recursive: true });
+    fs.copyFileSync(path.join(SIGNER_HOME, IDENTITY), path.join(home, IDENTITY));
+  }
+  return home;
+}
 
 // The deck with about 100 MB of media (twenty pictures of 2.5–3 MB and two films of 20 MB) for the
 // file rows, and its larger sizes (`scale` times as many slides and media); `idPrefix` as buildDeck's.
@@ -149,7 +163,8 @@ async function writeDeckFile(options, file) {
     fs.mkdirSync(DECKS, { recursive: true });
     // The save dialog keeps a name that ends in the project's extension.
     const partial = path.join(DECKS, `${name}.partial.tslid`);
-    await writeProjectThroughHost(partial, null, `await ${deckExpression(options)}`);
+    fs.mkdirSync(SIGNER_HOME, { recursive: true });
+    await writeProjectThroughHost(partial, null, `await ${deckExpression(options)}`, { configHome: SIGNER_HOME });
     fs.renameSync(partial, kept);
   }
   fs.copyFileSync(kept, file);
@@ -161,7 +176,7 @@ async function writeDeckFile(options, file) {
 async function openInHost(options, { env = {} } = {}) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-deck-"));
   const file = await writeDeckFile(options, path.join(folder, "bench.tslid"));
-  const host = await startHost({ args: [file], env });
+  const host = await startHost({ args: [file], env, configHome: benchConfigHome() });
   try {
     await host.waitForPage();
     await until(() => host.evaluate(`return Boolean(window.TarvoSlidesEditor);`), { timeout: DECK_OPEN_MS, what: "the editor" });
@@ -202,4 +217,4 @@ async function openInBothEngines(options, hostOptions) {
 
 const megabytes = (bytes) => (bytes < 1e6 ? `${(bytes / 1e3).toFixed(0)} kB` : `${(bytes / 1e6).toFixed(1)} MB`);
 
-module.exports = { buildDeck, deckExpression, mediaDeck, writeDeckFile, waitForDeck, openInChromium, openInHost, openInBothEngines, megabytes };
+module.exports = { buildDeck, deckExpression, mediaDeck, writeDeckFile, benchConfigHome, waitForDeck, openInChromium, openInHost, openInBothEngines, megabytes };
