@@ -62,7 +62,7 @@ benchmark("pdf-deck-export", async (bench) => {
       await until(() => pageCount(printed) === DECK.slides, { timeout: DEADLINE * 1000, every: 100, what: "the printed file" });
     };
     const pictures = async () => {
-      for (const format of ["png", "jpeg"]) {
+      for (const format of ["png", "jpg"]) {
         const file = path.join(folder, `slides-${format}.zip`);
         await host.answerFileDialog(file);
         const result = await host.evaluate(`return tarvoDesktop.exportAllSlideImages(TarvoSlidesEditor.getProjectSnapshot(), "${format}", "Slides", { percent: 100 });`,
