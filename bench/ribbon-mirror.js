@@ -12,6 +12,7 @@ require("./support/display").runWithDisplay(__filename);
 const { megabytes } = require("./support/large-deck");
 const { roundsOnDecks, engineRows } = require("./support/deck-rounds");
 const { benchmark } = require("./support/runner");
+const { scaled } = require("../tests/host/support/waits");
 const { clickObject } = require("./support/pointer");
 
 const FAMILIES = 400;
@@ -21,7 +22,7 @@ const ONE_SLIDE = { title: "Ribbon 1", slides: 1, texts: 1 };
 const LARGE = { title: "Ribbon 100", slides: 100, texts: 2, pictures: 20, pictureBytes: 20e6 };
 
 const prelude = `
-  const deadline = Date.now() + 30000;
+  const deadline = Date.now() + ${scaled(30000)};
   while (!(window.TarvoSlidesRibbon && window.TarvoSlidesEditor && window.TarvoSlidesRibbon.state().ready) && Date.now() < deadline) {
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
