@@ -30,7 +30,7 @@ function recordLoad(bench, when, loads) {
   append({ load: { bench, when, loads } });
 }
 
-const formatMs = (value) => `${value.toFixed(value < 10 ? 2 : 1)} ms`;
+const formatMs = (value) => (value >= 1000 ? formatSeconds(value / 1000) : `${value.toFixed(value < 10 ? 2 : 1)} ms`);
 const formatSeconds = (seconds) => (seconds < 1 ? `${(seconds * 1000).toFixed(0)} ms` : `${seconds.toFixed(2)} s`);
 const formatMiB = (bytes) => `${(bytes / 1048576).toFixed(0)} MiB`;
 const formatRatio = (ratio) => `${ratio.toFixed(2)} ×`;
