@@ -55,9 +55,22 @@ async function saveThroughEditor(host) {
   await until(async () => !(await host.windowTitle()).includes(" * "), { timeout: DEADLINE * 1000, every: 20, what: "a clean title after the save" });
 }
 
+// The editor cannot write every deck: its archive builder refuses an entry over its limit, and today
+// every medium sits in the content entry. Such a size gets rows that say so with the product's sentence.
+const REFUSALS = /^Package too large\.$/;
+
 async function wholePath(bench, folder, scale) {
   const files = ["a-", "b-"].map((prefix) => ({ prefix, file: path.join(folder, `${prefix}${scale}.tslid`) }));
-  for (const { prefix, file } of files) await writeDeckFile(mediaDeck(scale, prefix), file);
+  try {
+    for (const { prefix, file } of files) await writeDeckFile(mediaDeck(scale, prefix), file);
+  } catch (error) {
+    if (!REFUSALS.test(error.message)) throw error;
+    const size = `${scale * 100} MB project (${scale * 20} pictures, ${scale * 2} films)`;
+    for (const [what, target] of [["save", "≤ 3 × anchor"], ["open", "≤ 3 × anchor"], ["process tree peak", "≤ idle + 3 × the file"]]) {
+      bench.refusedRow({ measure: `${what}, ${size}: the editor's archive builder`, sentence: error.message, target });
+    }
+    return;
+  }
   const fileBytes = fs.statSync(files[0].file).size;
   const size = `${(fileBytes / 1e6).toFixed(0)} MB project (${scale * 20} pictures, ${scale * 2} films)`;
   console.log(`${size}: ${files.map(({ file }) => file).join(", ")}`);
