@@ -64,10 +64,11 @@ async function wholePath(bench, folder, scale) {
   try {
     for (const { prefix, file } of files) await writeDeckFile(mediaDeck(scale, prefix), file);
   } catch (error) {
-    if (!REFUSALS.test(error.message)) throw error;
+    const sentence = error.message.replace(/^Error: /, "");
+    if (!REFUSALS.test(sentence)) throw error;
     const size = `${scale * 100} MB project (${scale * 20} pictures, ${scale * 2} films)`;
     for (const [what, target] of [["save", "≤ 3 × anchor"], ["open", "≤ 3 × anchor"], ["process tree peak", "≤ idle + 3 × the file"]]) {
-      bench.refusedRow({ measure: `${what}, ${size}: the editor's archive builder`, sentence: error.message, target });
+      bench.refusedRow({ measure: `${what}, ${size}: the editor's archive builder`, sentence, target });
     }
     return;
   }
