@@ -52,11 +52,13 @@ const measure = (slideId, frameId, story) => `${pageHelpers}
   await frame();
   const keys = [];
   for (let key = 0; key < ${KEYS}; key += 1) {
-    const before = surface.textContent.length;
-    keys.push(await frameTime(() => ${story
-    ? 'surface.dispatchEvent(new InputEvent("beforeinput", { inputType: "insertText", data: "ž", bubbles: true, cancelable: true }))'
-    : 'document.execCommand("insertText", false, "ž")'}));
-    if (surface.textContent.length !== before + 1) throw new Error("the key did not show");
+    keys.push(await frameTime(() => {
+      const before = surface.textContent.length;
+      ${story
+    ? 'surface.dispatchEvent(new InputEvent("beforeinput", { inputType: "insertText", data: "ž", bubbles: true, cancelable: true }));'
+    : 'document.execCommand("insertText", false, "ž");'}
+      if (surface.textContent.length !== before + 1) throw new Error("key " + (key + 1) + " did not show in ${frameId}");
+    }));
   }
   const relayouts = [];
   for (let round = 0; ${story} && round < ${RELAYOUTS}; round += 1) {
