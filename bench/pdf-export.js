@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // PDF export through the host, one slide per call as the editor drives it: the seconds per exported page
-// for documents of 10 and 60 slides, each slide carrying two raster images, beside a one-slide
+// for a document of 10 slides, each slide carrying two raster images, beside a one-slide
 // document's in the same round, and the whole process tree's peak over its idle figure. Needs the built harness (make build); runs itself under xvfb-run when
 // there is no display.
 "use strict";
@@ -13,7 +13,8 @@ const { startHost } = require("../tests/host/support/host");
 const { rgbPng } = require("../tests/host/support/png");
 const { benchmark } = require("./support/runner");
 
-const DOCUMENTS = [1, 10, 60];
+// The 60-slide deck with photos is pdf-deck-export's, through the editor's own export.
+const DOCUMENTS = [1, 10];
 
 // An RGB PNG of a colour gradient, noisy enough that it does not compress to nothing.
 const gradientPng = (width, height, seed) => rgbPng(width, height, (x, y) => [(x * 255) / width, (y * 255) / height, (x * y + seed * 7919) % 251]);
