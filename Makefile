@@ -23,6 +23,7 @@ test: build
 	scripts/test
 
 bench: build
+	scripts/setup --bench
 	scripts/bench $(BENCH)
 
 fuzz: build

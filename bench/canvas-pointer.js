@@ -1,21 +1,23 @@
 #!/usr/bin/env node
-// The canvas's pointermove handler on a slide of 100 objects whose first two text frames are linked:
-// moving a frame, resizing and rotating it (target one frame, 16 ms), and the drags that redraw the
-// canvas (a line's end, resizing two selected objects together), median per move, beside the same on a
-// slide of five objects, in Chromium (served editor page) and in the host (WebKitGTK).
+// Pointer work on the canvas as frame time (each pointermove dispatched at the start of a frame, until
+// its handler, layout and paint are done) on a slide of 100 objects whose first two text frames are
+// linked: moving a frame, resizing and rotating it, and the drags that redraw the canvas (a line's end,
+// resizing two selected objects together), median per move, beside the same on a slide of five objects
+// in the same round; in the host (WebKitGTK, the rows with targets) and in Chromium (diagnosis).
 // Needs make build; runs itself under xvfb-run when there is no display.
 "use strict";
 
 require("./support/display").runWithDisplay(__filename);
 
-const { eachDeckInBothEngines } = require("./support/large-deck");
+const { roundsOnDecks, engineRows } = require("./support/deck-rounds");
 const { pageHelpers } = require("./support/pointer");
-const { recordMsRow } = require("./support/summary");
+const { benchmark } = require("./support/runner");
 
-const MOVES = 30;
+const MOVES = 20;
+const SIZES = [100, 5];
 const slideOf = (objects) => ({ title: `Pointer ${objects}`, slides: 1, texts: 2, lines: 1, shapes: objects - 3, linked: true });
-const GESTURES = [["move", "move a linked text frame", 16], ["resize", "resize it", 16], ["rotate", "rotate it", 16],
-  ["lineEnd", "drag a line's end", null], ["multiResize", "resize two objects together", null]];
+const GESTURES = [["move", "move a linked text frame"], ["resize", "resize it"], ["rotate", "rotate it"],
+  ["lineEnd", "drag a line's end"], ["multiResize", "resize two objects together"]];
 
 // Runs in the page: each gesture is a press, MOVES moves of the pointer (timed one by one) and a release.
 const measure = `${pageHelpers}
@@ -29,9 +31,7 @@ const measure = `${pageHelpers}
     pointer(handle, "pointerdown", at);
     const times = [];
     for (let step = 1; step <= ${MOVES}; step += 1) {
-      const started = performance.now();
-      pointer(canvas, "pointermove", { x: at.x + step * 2, y: at.y + step });
-      times.push(performance.now() - started);
+      times.push(await frameTime(() => pointer(canvas, "pointermove", { x: at.x + step * 2, y: at.y + step })));
     }
     pointer(canvas, "pointerup", { x: at.x + ${MOVES} * 2, y: at.y + ${MOVES} });
     await frame();
@@ -52,17 +52,10 @@ const measure = `${pageHelpers}
   figures.objects = document.querySelectorAll("#canvas .canvas-object").length;
   return figures;`;
 
-async function main() {
-  const results = await eachDeckInBothEngines([slideOf(5), slideOf(100)], (opened) => opened.evaluate(measure));
-  for (const [engine, [small, large]] of Object.entries(results)) {
-    console.log(`${engine}: pointermove handler, median of ${MOVES} moves, slide of ${large.objects} objects; anchor ${small.objects} objects`);
-    for (const [key, what, limit] of GESTURES) {
-      recordMsRow({ measure: `${engine}: ${what} (${large.objects} objects)`, value: large[key], anchorName: `${small.objects} objects`, anchor: small[key], limit });
-    }
+benchmark("canvas-pointer", async (bench) => {
+  const { series } = await roundsOnDecks(bench, SIZES.map(slideOf), (opened) => opened.evaluate(measure));
+  for (const [key, what] of GESTURES) {
+    engineRows(bench, series, { measure: `${what}, ${SIZES[0]}-object slide, frame time per pointer move`, figure: key,
+      anchorName: `${SIZES[1]}-object slide`, limit: 16 });
   }
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
 });

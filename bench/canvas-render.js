@@ -1,111 +1,86 @@
 #!/usr/bin/env node
-// The editing canvas's two passes on one slide of 30, 100 and 300 objects (every object type in turn), in
-// Chromium and in the host's WebKitGTK: the canvas rebuild (`renderCanvas`, through the status bar's zoom
-// buttons) and the whole editor pass (`renderAll`, through a language refresh), median of the warm runs
-// beside one frame (16 ms). Needs build/ (make build); runs itself under xvfb-run when there is no display.
+// A one-object change on the editing canvas as frame time (an arrow key nudging the selected object:
+// its handler, the history step and the redraw, with layout and paint until the frame is drawn) on a
+// slide of 100 objects (every object type in turn) beside the same on a slide of five, in the host's
+// WebKitGTK (the row with the target) and in Chromium (diagnosis), one engine after the other in each
+// round; and for diagnosis the canvas rebuild (`renderCanvas`, through the status bar's zoom buttons)
+// and the editor's whole pass (`renderAll`, through a language refresh) on the large slide.
+// Needs build/ (make build); runs itself under xvfb-run when there is no display.
 "use strict";
-
-const fs = require("node:fs");
-const os = require("node:os");
-const path = require("node:path");
 
 require("./support/display").runWithDisplay(__filename);
 
-const { startBrowser } = require("../tests/e2e/support/browser");
-const { startHost } = require("../tests/host/support/host");
-const { writeProjectThroughHost } = require("../tests/host/support/editor");
 const { everyTypeDeck } = require("../tests/unit/fixtures/canvas-decks");
+const { openInBothEngines } = require("./support/large-deck");
+const { pageHelpers } = require("./support/pointer");
+const { benchmark } = require("./support/runner");
 
-const SIZES = [30, 100, 300];
-const RUNS = 9;
+const LARGE = 100;
+const SMALL = 5;
 
-function deckOf(count) {
-  const base = everyTypeDeck();
-  const kinds = base.slides[0].objects;
-  const objects = Array.from({ length: count }, (_, index) => {
+// The large slide's objects are every type in turn; the small slide holds its last five, where they
+// are on the large one, so the object nudged on either is the same.
+function slideOf(id, count) {
+  const kinds = everyTypeDeck().slides[0].objects;
+  const objects = Array.from({ length: LARGE }, (_, index) => {
     const object = JSON.parse(JSON.stringify(kinds[index % kinds.length]));
-    return { ...object, id: `${object.id}-${index}`, x: (index * 37) % 1100, y: (index * 53) % 600, z: index + 1 };
-  });
-  return { ...base, metadata: { title: `Canvas ${count}` }, slides: [{ id: "bench", name: "Bench", objects }] };
+    return { ...object, id: `${id}-${object.id}-${index}`, x: (index * 37) % 1100, y: (index * 53) % 600, z: index + 1 };
+  }).slice(LARGE - count);
+  return { id, name: id, objects };
 }
 
-// Runs in the page: times the zoom buttons' rebuild and the language refresh's full pass.
-async function measure(runs) {
-  const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
-  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-  const canvas = [];
-  const all = [];
-  for (let run = 0; run <= runs; run += 1) {
-    let start = performance.now();
-    document.getElementById(run % 2 ? "zoomInButton" : "actualSizeButton").click();
-    canvas.push(performance.now() - start);
-    await frame();
-    start = performance.now();
-    window.dispatchEvent(new CustomEvent("tarvo:locale-changed"));
-    all.push(performance.now() - start);
-    await frame();
-  }
-  return {
-    views: document.querySelectorAll("#canvas .canvas-object").length,
-    renderCanvas: median(canvas.slice(1)),
-    renderAll: median(all.slice(1)),
+const DECK = { ...everyTypeDeck(), metadata: { title: "Canvas render" }, slides: [slideOf("large", LARGE), slideOf("small", SMALL)] };
+// The topmost object of each slide takes the click at its centre.
+const LARGE_TOP = DECK.slides[0].objects.at(-1).id;
+const SMALL_TOP = DECK.slides[1].objects.at(-1).id;
+
+// Runs in the page, one round: a one-object change (an arrow key nudging the selected object) on the
+// large slide and then on the small one, each as frame time, and on the large slide the canvas rebuild
+// (the zoom buttons) and the editor's whole pass (a language refresh) for diagnosis.
+const measureRound = `${pageHelpers}
+  const showSlide = async (id) => {
+    document.querySelector('.slide-card[data-slide-id="' + id + '"]').click();
+    await painted();
   };
-}
+  const nudge = async (slideId, objectId) => {
+    await showSlide(slideId);
+    await click(viewOf(objectId));
+    if (!window.TarvoSlidesEditor.getState().selectionType) throw new Error("the click on " + objectId + " selected nothing");
+    await painted();
+    return frameTime(() => document.dispatchEvent(new KeyboardEvent("keydown", { key: "ArrowRight", bubbles: true, cancelable: true })));
+  };
+  const figures = { large: await nudge("large", "${LARGE_TOP}"), small: await nudge("small", "${SMALL_TOP}") };
+  await showSlide("large");
+  let started = performance.now();
+  document.getElementById("zoomInButton").click();
+  figures.renderCanvas = performance.now() - started;
+  document.getElementById("actualSizeButton").click();
+  await painted();
+  started = performance.now();
+  renderAll();
+  figures.renderAll = performance.now() - started;
+  await painted();
+  figures.views = document.querySelectorAll("#canvas .canvas-object").length;
+  return figures;`;
 
-function print(engine, count, result) {
-  console.log(`  ${engine}: ${String(count).padStart(3)} objects (${result.views} views): renderCanvas ${result.renderCanvas.toFixed(1)} ms, `
-    + `renderAll ${result.renderAll.toFixed(1)} ms (one frame: 16 ms)`);
-}
-
-const waitFor = (title) => `
-  const deadline = Date.now() + 20000;
-  while (Date.now() < deadline) {
-    const editor = window.TarvoSlidesEditor;
-    if (editor && editor.getProjectSnapshot().metadata.title === ${JSON.stringify(title)}) return true;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  throw new Error("the deck did not open");`;
-
-async function inChromium(browser, count) {
-  const deck = deckOf(count);
-  const page = await browser.open("editor/index-zunda.html");
-  await page.addInitScript(`window.tarvoDesktop = { async getLaunchProject() {
-    return { canceled: false, data: ${JSON.stringify(deck)}, path: "", name: "bench.tslid", format: "tslid" }; } };`);
-  await page.reload();
-  await page.evaluate(`(async () => { ${waitFor(deck.metadata.title)} })()`);
-  const result = await page.evaluate(`(${measure})(${RUNS})`);
-  await page.close();
-  return result;
-}
-
-async function inHost(count) {
-  const deck = deckOf(count);
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-canvas-"));
-  const file = path.join(folder, "bench.tslid");
-  await writeProjectThroughHost(file, deck);
-  const host = await startHost({ args: [file] });
+benchmark("canvas-render", async (bench) => {
+  const opened = await openInBothEngines({ title: DECK.metadata.title, document: DECK });
   try {
-    await host.waitForPage();
-    await host.evaluate(waitFor(deck.metadata.title));
-    return await host.evaluate(`return (${measure})(${RUNS});`);
+    const series = await bench.rounds(async (take) => {
+      for (const [engine, { evaluate }] of Object.entries(opened.engines)) {
+        const figures = await take.time(engine, () => evaluate(measureRound), { deadline: 300 });
+        for (const key of ["large", "small", "renderCanvas", "renderAll"]) take.value(`${engine} ${key}`, figures[key]);
+      }
+    });
+    for (const engine of Object.keys(opened.engines)) {
+      const product = engine === "WebKitGTK";
+      const diagnosis = product ? "" : " (diagnosis)";
+      bench.row({ measure: `${engine}: one-object change on a ${LARGE}-object slide, step to frame${diagnosis}`, series, key: `${engine} large`,
+        anchorKey: `${engine} small`, anchorName: `${SMALL}-object slide`, unit: "ms", ...(product ? { limit: 16, maxRatio: 2 } : {}) });
+      bench.row({ measure: `${engine}: renderCanvas, ${LARGE}-object slide (diagnosis)`, series, key: `${engine} renderCanvas`, unit: "ms" });
+      bench.row({ measure: `${engine}: renderAll, ${LARGE}-object slide (diagnosis)`, series, key: `${engine} renderAll`, unit: "ms" });
+    }
   } finally {
-    await host.stop();
-    fs.rmSync(folder, { recursive: true, force: true });
+    await opened.close();
   }
-}
-
-async function main() {
-  console.log(`Canvas passes, median of ${RUNS} warm runs`);
-  const browser = await startBrowser();
-  try {
-    for (const count of SIZES) print("Chromium", count, await inChromium(browser, count));
-  } finally {
-    await browser.close();
-  }
-  for (const count of SIZES) print("WebKitGTK host", count, await inHost(count));
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
 });

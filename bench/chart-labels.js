@@ -1,15 +1,15 @@
 #!/usr/bin/env node
 // Data-label placement (layoutChartDataLabels) on column charts of 50 × 12, 50 × 32 and 1,000 × 32
-// labels, in Node (jsdom), Chromium and the host's WebKitGTK: the first call and the median of the warm
-// calls, each on a fresh scene, beside one frame (16 ms) and one second. Needs build/ (make build); runs itself
-// under xvfb-run when there is no display.
+// labels, in the host's WebKitGTK and in Chromium (diagnosis): the median of the warm calls, each on a
+// fresh scene, beside the 50 × 12 chart in the same round, held to one frame (16 ms), or one second for
+// the largest. Needs build/ (make build); runs itself under xvfb-run when there is no display.
 "use strict";
 
 require("./support/display").runWithDisplay(__filename);
 
-const { loadScripts } = require("../tests/unit/support/page-loader");
-const { startBrowser } = require("../tests/e2e/support/browser");
-const { startHost } = require("../tests/host/support/host");
+const { roundsInEditorPages } = require("./support/engines");
+const { engineRows } = require("./support/deck-rounds");
+const { benchmark } = require("./support/runner");
 
 const SIZES = [[50, 12], [50, 32], [1000, 32]];
 const RUNS = 9;
@@ -40,37 +40,12 @@ function measure(sizes, runs) {
   });
 }
 
-function print(engine, results) {
-  for (const { categoryCount, seriesCount, first, median, shown } of results) {
-    const anchor = categoryCount * seriesCount > 2000 ? "target 1,000 ms" : "target 16 ms (one frame)";
-    console.log(`  ${engine}: ${categoryCount} × ${seriesCount} labels: first ${first.toFixed(1)} ms, warm median ${median.toFixed(1)} ms (${anchor}); ${shown} shown`);
-  }
-}
-
-async function main() {
-  console.log(`layoutChartDataLabels, column charts at 1280 × 720, ${RUNS} calls each`);
-  const window = loadScripts(["editor/assets/js/tarvo-office/tarvo-charts.js"]);
-  print("Node (jsdom)", window.eval(`(${measure})(${JSON.stringify(SIZES)}, ${RUNS})`));
-
-  const browser = await startBrowser();
-  try {
-    const page = await browser.open("editor/index-zunda.html");
-    await page.waitForLoadState("load");
-    print("Chromium", await page.evaluate(`(${measure})(${JSON.stringify(SIZES)}, ${RUNS})`));
-  } finally {
-    await browser.close();
-  }
-
-  const host = await startHost();
-  try {
-    await host.waitForPage();
-    print("WebKitGTK host", await host.evaluate(`return (${measure})(${JSON.stringify(SIZES)}, ${RUNS});`));
-  } finally {
-    await host.stop();
-  }
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
+benchmark("chart-labels", async (bench) => {
+  const series = await roundsInEditorPages(bench, SIZES.map((size) => `return (${measure})(${JSON.stringify([size])}, ${RUNS})[0];`));
+  const name = ([categories, seriesCount]) => `${categories} × ${seriesCount} labels`;
+  SIZES.slice(1).forEach((size, index) => {
+    const limit = size[0] * size[1] > 2000 ? 1000 : 16;
+    engineRows(bench, series, { measure: `layoutChartDataLabels, ${name(size)}, warm median`, figure: "median", subject: index + 1, anchor: 0,
+      anchorName: name(SIZES[0]), limit });
+  });
 });

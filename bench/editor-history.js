@@ -1,17 +1,18 @@
 #!/usr/bin/env node
 // The edit history on a generated document of 200 slides, 3,000 objects and 50 MB of distinct pictures
-// as data addresses, with Croatian text: a commit, a coalesced typing commit, undo and redo (before
-// any rendering), and the heap after 80 commits. Runs in the host's window (WebKitGTK, the engine the
-// product runs in, on the served editor page with its libraries), in Node (jsdom) and in Chromium
-// (playwright-core with /usr/bin/chromium). `--host-only` skips the other two. Needs make build.
+// as data addresses, with Croatian text: a commit, a coalesced typing commit, the first undo after a
+// second's pause (the one a user meets) beside the later undos, and redo (before any rendering). The
+// host's window (WebKitGTK, the engine the product runs in) carries the targets, beside Chromium
+// (playwright-core with /usr/bin/chromium) in the same round; Node (jsdom) is for diagnosis.
+// Needs make build.
 "use strict";
 
-const fs = require("node:fs");
-const path = require("node:path");
 const { spawnSync } = require("node:child_process");
 
-if (typeof global.gc !== "function") {
-  const run = spawnSync(process.execPath, ["--expose-gc", "--max-old-space-size=4096", __filename, ...process.argv.slice(2)], { stdio: "inherit" });
+// The document and its history outgrow Node's default heap.
+if (!process.env.TARVO_BENCH_LARGE_HEAP) {
+  const run = spawnSync(process.execPath, ["--max-old-space-size=4096", __filename, ...process.argv.slice(2)],
+    { stdio: "inherit", env: { ...process.env, TARVO_BENCH_LARGE_HEAP: "1" } });
   process.exit(run.status ?? 1);
 }
 
@@ -19,14 +20,15 @@ require("./support/display").runWithDisplay(__filename);
 
 const { loadSession, sessionFragments } = require("../tests/unit/support/editor-session");
 const { fullObjects } = require("../tests/unit/support/document-model");
-const { launchChromium, editorFragmentsPage } = require("./support/chromium-editor");
+const { launchChromium, editorFragmentsPage, fragmentsScript } = require("./support/chromium-editor");
 const { startHost } = require("../tests/host/support/host");
-const { recordRow } = require("./support/summary");
+const { benchmark } = require("./support/runner");
 const { treeKb, mb } = require("./support/memory");
 
-const SIZES = { SLIDES: 200, OBJECTS_PER_SLIDE: 15, PICTURES: 50, PICTURE_BYTES: 750 * 1024, COMMITS: 80, TYPED_KEYS: 20, UNDO_ROUNDS: 5 };
+const SIZES = { SLIDES: 200, OBJECTS_PER_SLIDE: 15, PICTURES: 50, PICTURE_BYTES: 750 * 1024, COMMITS: 16, TYPED_KEYS: 20, UNDO_STEPS: 5 };
 const CROATIAN = "Čudesni svijet šume: žabe, ćuk i đak uče o prirodi. ";
 const TARGETS = { commit: 50, typing: 16, undo: 200 };
+const LONG_CALL = { timeout: 900000 };
 
 // Runs in each engine: the document built from the object templates, with random pictures.
 function generatedDocument(templates, sizes, croatian) {
@@ -62,25 +64,31 @@ function generatedDocument(templates, sizes, croatian) {
   return { projectType: "presentation", metadata: { title: "Priroda" }, settings: {}, slides };
 }
 
-// Runs in each engine next to the session's functions; answers the figures in milliseconds. Before
-// undoing it leaves the page a second of idle time, as a user's pause would.
-async function measure(session, sizes) {
-  const now = () => performance.now();
-  const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
-  const started = now();
+// Runs in each engine next to the session's functions: loads the generated document (its history
+// reset); answers the milliseconds it took.
+function load(session) {
+  const started = performance.now();
   session.loadProjectData(session.generated);
   session.generated = null;
-  const load = now() - started;
+  return performance.now() - started;
+}
+
+// One round in each engine: commits of one moved object each, coalesced typing commits, then a
+// second of idle time, as a user's pause would leave the page, the first undo after it, and more undos
+// and redos; answers the figures in milliseconds (medians of the round, the first undo on its own).
+async function measureRound(session, sizes, round) {
+  const now = () => performance.now();
+  const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
   const project = () => session.get("project");
   const commits = [];
   for (let step = 0; step < sizes.COMMITS; step += 1) {
-    const slide = project().slides[(step * 37) % sizes.SLIDES];
+    const slide = project().slides[(step * 37 + round) % sizes.SLIDES];
     slide.objects[step % sizes.OBJECTS_PER_SLIDE].x += 1;
     const begin = now();
     session.commitHistory();
     commits.push(now() - begin);
   }
-  const text = project().slides[3].objects.find((object) => object.type === "text");
+  const text = project().slides[3 + round].objects.find((object) => object.type === "text");
   session.set("inlineTextEditId", text.id);
   const typing = [];
   for (let key = 0; key < sizes.TYPED_KEYS; key += 1) {
@@ -94,7 +102,7 @@ async function measure(session, sizes) {
   await new Promise((resolve) => { setTimeout(resolve, 1000); });
   const undos = [];
   const redos = [];
-  for (let round = 0; round < sizes.UNDO_ROUNDS; round += 1) {
+  for (let step = 0; step < sizes.UNDO_STEPS; step += 1) {
     let begin = now();
     session.undo();
     undos.push(now() - begin);
@@ -102,97 +110,68 @@ async function measure(session, sizes) {
     session.redo();
     redos.push(now() - begin);
   }
-  const deep = [];
-  for (let step = 0; step < 10; step += 1) {
-    const begin = now();
-    session.undo();
-    deep.push(now() - begin);
-  }
-  return {
-    load, commit: median(commits), typing: median(typing.slice(1)), undo: median(undos), firstUndo: undos[0], redo: median(redos),
-    deepUndo: median(deep), entries: session.get("history").length, coalesced: session.get("historyMeta").at(-1).coalesceKey !== "",
-  };
+  if (session.get("historyMeta").at(-1).coalesceKey === "") throw new Error("the typing was not coalesced into one step");
+  return { commit: median(commits), typing: median(typing.slice(1)), firstUndo: undos[0], undo: median(undos.slice(1)), redo: median(redos) };
 }
 
 // The session published by the fragments when they run as one scope in a page.
 const PUBLISHED = "{ loadProjectData, commitHistory, commitInlineTextMutation, undo, redo, "
   + "get: (name) => ({ project, history, historyMeta })[name], set: (name, value) => { if (name === \"inlineTextEditId\") inlineTextEditId = value; } }";
 
-function pageScript(fragments) {
-  const appFolder = path.resolve(__dirname, "../editor/assets/js/app");
-  const body = fragments.map((name) => fs.readFileSync(path.join(appFolder, name), "utf8")).join("\n");
-  return `window.benchEditor = (function () {\n"use strict";\n${body}\nreturn ${PUBLISHED};\n})();`;
-}
+// Page-script bodies: the generated document loaded into the page's session, and one round.
+const loadBody = () => `const session = window.benchEditor;
+  session.generated = (${generatedDocument})(${JSON.stringify(fullObjects())}, ${JSON.stringify(SIZES)}, ${JSON.stringify(CROATIAN)});
+  return (${load})(session);`;
+const roundBody = (round) => `return (${measureRound})(window.benchEditor, ${JSON.stringify(SIZES)}, ${round});`;
 
-// The measurement as one page-script body answering the figures.
-function measureBody() {
-  return `const session = window.benchEditor;
-    session.generated = (${generatedDocument})(${JSON.stringify(fullObjects())}, ${JSON.stringify(SIZES)}, ${JSON.stringify(CROATIAN)});
-    return (${measure})(session, ${JSON.stringify(SIZES)});`;
-}
-
-function report(engine, figures, memory) {
-  console.log(`${engine}: ${SIZES.PICTURES} pictures, ${SIZES.SLIDES} slides, ${SIZES.SLIDES * SIZES.OBJECTS_PER_SLIDE} objects`);
-  console.log(`  load and reset history ${figures.load.toFixed(0)} ms; commit median ${figures.commit.toFixed(1)} ms; coalesced typing commit median ${figures.typing.toFixed(1)} ms`);
-  console.log(`  undo median ${figures.undo.toFixed(0)} ms (first, after a second's pause, ${figures.firstUndo.toFixed(0)} ms; ten steps back ${figures.deepUndo.toFixed(0)} ms); redo median ${figures.redo.toFixed(0)} ms (before rendering)`);
-  console.log(`  ${memory}; ${figures.entries} entries, typing coalesced: ${figures.coalesced}`);
-}
-
-function recordRows(figures) {
-  const rows = [
-    ["commit", figures.commit, TARGETS.commit],
-    ["coalesced typing commit", figures.typing, TARGETS.typing],
-    ["undo", figures.undo, TARGETS.undo],
-  ];
-  for (const [what, ms, target] of rows) {
-    recordRow({
-      measure: `${what}, ${SIZES.SLIDES} slides / ${SIZES.SLIDES * SIZES.OBJECTS_PER_SLIDE} objects / 50 MB of pictures (WebKitGTK, before rendering)`,
-      figure: `${ms.toFixed(ms < 20 ? 1 : 0)} ms`, target: `≤ ${target} ms`, holds: ms <= target,
-    });
-  }
-}
-
-async function runHost() {
+// Each engine as { name, round(round) }, its document loaded.
+async function inHost(closers) {
   const host = await startHost();
-  try {
-    await host.waitForPage();
-    await host.evaluate(`${pageScript(sessionFragments())}\nreturn true;`);
-    const figures = await host.evaluate(measureBody());
-    report("WebKitGTK (host)", figures, `whole process tree ${mb(treeKb(host.pid))} after the run`);
-    recordRows(figures);
-  } finally {
-    await host.stop();
-  }
+  closers.push(() => host.stop());
+  await host.waitForPage("main", { timeout: 120000 });
+  await host.evaluate(`${fragmentsScript(sessionFragments(), PUBLISHED)}\nreturn true;`);
+  const loaded = await host.evaluate(loadBody(), "main", LONG_CALL);
+  console.log(`  WebKitGTK: document loaded in ${loaded.toFixed(0)} ms; tree ${mb(treeKb(host.pid))}`);
+  return (round) => host.evaluate(roundBody(round), "main", LONG_CALL);
 }
 
-async function runNode() {
+async function inChromium(closers) {
+  const browser = await launchChromium(["--js-flags=--max-old-space-size=4096"]);
+  closers.push(() => browser.close());
+  const page = await editorFragmentsPage(browser, sessionFragments(), PUBLISHED);
+  const loaded = await page.evaluate(`(async () => { ${loadBody()} })()`);
+  console.log(`  Chromium: document loaded in ${loaded.toFixed(0)} ms`);
+  return (round) => page.evaluate(`(async () => { ${roundBody(round)} })()`);
+}
+
+function inNode() {
   const session = loadSession();
   session.generated = generatedDocument(fullObjects(), SIZES, CROATIAN);
-  global.gc();
-  const heapStart = process.memoryUsage().heapUsed;
-  const figures = await measure(session, SIZES);
-  global.gc();
-  const mb = (bytes) => `${(bytes / 1024 / 1024).toFixed(0)} MB`;
-  report("Node (jsdom)", figures, `heap with the document ${mb(heapStart)}, after ${mb(process.memoryUsage().heapUsed)}`);
+  console.log(`  Node (jsdom): document loaded in ${load(session).toFixed(0)} ms`);
+  return (round) => measureRound(session, SIZES, round);
 }
 
-async function runChromium() {
-  const browser = await launchChromium(["--js-flags=--max-old-space-size=4096"]);
+const FIGURES = [["commit", "history commit", TARGETS.commit], ["typing", "coalesced typing commit", TARGETS.typing],
+  ["firstUndo", "first undo after a one-second pause", TARGETS.undo], ["undo", "undo (median of the later ones)", TARGETS.undo],
+  ["redo", "redo", null]];
+
+benchmark("editor-history", async (bench) => {
+  const closers = [];
   try {
-    const page = await editorFragmentsPage(browser, sessionFragments(), PUBLISHED);
-    const figures = await page.evaluate(`(async () => { ${measureBody()} })()`);
-    report("Chromium", figures, "heap not read");
+    const engines = { WebKitGTK: await inHost(closers), Chromium: await inChromium(closers), "Node (jsdom)": inNode() };
+    const series = await bench.rounds(async (take, round) => {
+      for (const [engine, measureIn] of Object.entries(engines)) {
+        const figures = await take.time(engine, () => measureIn(round), { deadline: 900 });
+        for (const [key] of FIGURES) take.value(`${engine} ${key}`, figures[key]);
+      }
+    });
+    const deck = `${SIZES.SLIDES} slides / ${SIZES.SLIDES * SIZES.OBJECTS_PER_SLIDE} objects / 50 MB of pictures, before rendering`;
+    for (const [key, what, limit] of FIGURES) {
+      bench.row({ measure: `${what}, ${deck} (WebKitGTK)`, series, key: `WebKitGTK ${key}`, anchorKey: `Chromium ${key}`,
+        anchorName: "Chromium, same round", unit: "ms", limit });
+      bench.row({ measure: `${what} (Node, jsdom: diagnosis)`, series, key: `Node (jsdom) ${key}`, unit: "ms" });
+    }
   } finally {
-    await browser.close();
+    for (const close of closers.reverse()) await close();
   }
-}
-
-(async () => {
-  await runHost();
-  if (process.argv.includes("--host-only")) return;
-  await runNode();
-  if (fs.existsSync("/usr/bin/chromium")) await runChromium();
-})().catch((error) => {
-  console.error(error);
-  process.exit(1);
 });

@@ -4,21 +4,22 @@
 // ready event, the fonts and the first frame after it. Every run starts a fresh host with an empty
 // settings folder (a blank document, no recovery copy). One more pass in the last host times each
 // script of the page on its own (fetched, compiled and run in order in a frame holding the page's
-// markup). The anchor is LibreOffice Impress converting a one-slide deck headless, where installed.
+// markup). The anchor is LibreOffice Impress converting a one-slide deck headless, where installed,
+// in the same round, its process start included as the host's is.
 "use strict";
 
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { spawnSync } = require("node:child_process");
 
 require("./support/display").runWithDisplay(__filename);
 
 const { startHost } = require("../tests/host/support/host");
 const { peakKb, webPeakKb, mb } = require("./support/memory");
-const { recordTimeRow, formatSeconds } = require("./support/summary");
+const { until } = require("../tests/host/support/waits");
+const { libreOfficeConverter, OFFICE_MISSING } = require("./support/anchors");
+const { benchmark, COUNTED_ROUNDS } = require("./support/runner");
 
-const RUNS = 7;
 const POLL_MS = 10;
 const TIMEOUT_MS = 120000;
 const TARGET_SECONDS = 0.8;
@@ -82,14 +83,9 @@ const PER_SCRIPT = `
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-async function poll(host, body) {
-  const deadline = Date.now() + TIMEOUT_MS;
-  while (Date.now() < deadline) {
-    const value = await host.evaluate(body).catch(() => null);
-    if (value) return value;
-    await sleep(POLL_MS);
-  }
-  throw new Error("the editor did not become ready");
+// A page that is not there yet, or answers with an error while it loads, counts as not ready.
+function poll(host, body) {
+  return until(() => host.evaluate(body).catch(() => null), { timeout: TIMEOUT_MS, every: POLL_MS, what: "the editor to become ready" });
 }
 
 async function run(perScript) {
@@ -123,12 +119,6 @@ async function run(perScript) {
   }
 }
 
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-}
-
 const ms = (value) => `${value.toFixed(0).padStart(5)} ms`;
 
 function line(label, figures) {
@@ -137,64 +127,39 @@ function line(label, figures) {
     + `then fonts +${ms(figures.fontsMs)}, first frame +${ms(figures.frameMs)}   peak host ${mb(figures.hostKb)}, web ${mb(figures.webKb)}`;
 }
 
-// LibreOffice Impress converting a one-slide presentation to PDF headless, in seconds; null without it.
-function impressAnchorSeconds() {
-  const office = ["soffice", "libreoffice"].map((name) => spawnSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).stdout.trim()).find(Boolean);
-  if (!office) return null;
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-impress-"));
+// The anchor's deck: one slide with one line of text, as the editor's blank document is near empty.
+const ONE_SLIDE = { settings: { width: 1280, height: 720 },
+  slides: [{ id: "one", objects: [{ type: "text", x: 76, y: 76, width: 756, height: 113, content: { text: "Priroda" } }] }] };
+
+// A start whose listener came too late to see the ready event has no start-up time to give: it is
+// made again, a few times at most.
+async function startUp(perScript) {
+  for (let attempt = 0; attempt < 3; attempt += 1) {
+    const figures = await run(perScript);
+    if (figures) return figures;
+  }
+  throw new Error("the ready event was missed in three starts running");
+}
+
+benchmark("editor-startup", async (bench) => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-startup-anchor-"));
   try {
-    const deck = path.join(folder, "deck.fodp");
-    fs.writeFileSync(deck, `<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
- office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.presentation">
- <office:body><office:presentation><draw:page draw:name="one"><draw:frame svg:x="2cm" svg:y="2cm" svg:width="20cm" svg:height="3cm">
- <draw:text-box><text:p>Priroda</text:p></draw:text-box></draw:frame></draw:page></office:presentation></office:body></office:document>`);
-    const begin = process.hrtime.bigint();
-    const convert = spawnSync(office, ["--headless", `-env:UserInstallation=file://${folder}/profile`, "--convert-to", "pdf", "--outdir", folder, deck], { stdio: "ignore", timeout: 120000 });
-    const seconds = Number(process.hrtime.bigint() - begin) / 1e9;
-    return convert.status === 0 && fs.existsSync(path.join(folder, "deck.pdf")) ? seconds : null;
+    const convert = libreOfficeConverter(folder, ONE_SLIDE);
+    let last = null;
+    const series = await bench.rounds(async (take, round) => {
+      last = await startUp(round === COUNTED_ROUNDS);
+      console.log(line(`round ${round}`, last));
+      take.value("start", last.totalMs / 1000);
+      if (convert) await take.time("anchor", () => convert("pdf"));
+    });
+    const perScript = (last?.perScript || []).slice().sort((a, b) => b[1] - a[1]);
+    console.log(`each script on its own (last round's host; fetched, compiled and run), slowest first; ${perScript.length} scripts, `
+      + `${perScript.reduce((sum, [, time]) => sum + time, 0).toFixed(0)} ms together:`);
+    for (const [source, time] of perScript.slice(0, 12)) console.log(`  ${ms(time)}  ${source}`);
+    bench.row({ measure: "editor start-up: process start to \"tarvo:slides-ready\" (host, WebKitGTK)", series, key: "start", anchorKey: "anchor",
+      anchorName: "LibreOffice Impress headless convert of one slide, its process start included", anchorMissing: convert ? null : OFFICE_MISSING,
+      unit: "s", limit: TARGET_SECONDS, maxRatio: ANCHOR_RATIO });
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });
   }
-}
-
-async function main() {
-  const runs = [];
-  let missed = 0;
-  while (runs.length < RUNS) {
-    const figures = await run(runs.length === RUNS - 1);
-    if (!figures) {
-      // The listener came too late to see the event; such a run has no start-up time to give.
-      missed += 1;
-      if (missed > RUNS) throw new Error("the ready event was missed in too many runs");
-      continue;
-    }
-    runs.push(figures);
-    console.log(line(`run ${runs.length}`, figures));
-  }
-  const fields = ["totalMs", "windowMs", "webMs", "htmlMs", "scriptsMs", "routineMs", "fontsMs", "frameMs", "hostKb", "webKb"];
-  const medians = Object.fromEntries(fields.map((field) => [field, median(runs.map((figures) => figures[field]))]));
-  console.log(line("median", medians));
-  if (missed) console.log(`(${missed} run(s) repeated: the editor was ready before the benchmark could listen)`);
-  const perScript = runs.at(-1).perScript.slice().sort((a, b) => b[1] - a[1]);
-  console.log(`each script on its own (last host; fetched, compiled and run), slowest first; ${perScript.length} scripts, `
-    + `${perScript.reduce((sum, [, time]) => sum + time, 0).toFixed(0)} ms together:`);
-  for (const [source, time] of perScript.slice(0, 12)) console.log(`  ${ms(time)}  ${source}`);
-  const anchor = impressAnchorSeconds();
-  const seconds = medians.totalMs / 1000;
-  console.log(`anchor: ${anchor === null ? "anchor missing (LibreOffice Impress is not installed)" : `LibreOffice Impress headless convert of a one-slide deck ${formatSeconds(anchor)}`}`);
-  recordTimeRow({
-    measure: `process start → "tarvo:slides-ready" (host, WebKitGTK; median of ${RUNS})`,
-    seconds,
-    anchorName: "LibreOffice Impress headless convert, 1 slide",
-    anchorSeconds: anchor || 0,
-    maxRatio: ANCHOR_RATIO,
-    target: `≤ ${TARGET_SECONDS} s idle; ≤ ${ANCHOR_RATIO} × anchor`,
-  });
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
 });

@@ -8,8 +8,9 @@
 
 require("./support/display").runWithDisplay(__filename);
 
-const { eachDeckInBothEngines, megabytes } = require("./support/large-deck");
-const { recordMsRow, median } = require("./support/summary");
+const { megabytes } = require("./support/large-deck");
+const { roundsOnDecks, engineRows } = require("./support/deck-rounds");
+const { benchmark } = require("./support/runner");
 
 const LARGE = { title: "Inline 100", slides: 100, texts: 5, pictures: 20, pictureBytes: 20e6 };
 const SMALL = { title: "Inline 1", slides: 1, texts: 5 };
@@ -50,19 +51,10 @@ const measure = `
   }
   return { begins, keys };`;
 
-async function main() {
-  const results = await eachDeckInBothEngines([LARGE, SMALL], async (opened) => ({ ...(await opened.evaluate(measure)), deck: opened.deck }));
-  for (const [engine, [large, small]] of Object.entries(results)) {
-    const size = `${large.deck.slides} slides, ${megabytes(large.deck.bytes)}`;
-    console.log(`${engine}: deck of ${size}; anchor deck of ${small.deck.slides} slide, ${megabytes(small.deck.bytes)}`);
-    recordMsRow({ measure: `${engine}: keystroke to committed history (${size})`, value: median(large.keys),
-      anchorName: "one-slide deck", anchor: median(small.keys), limit: 16 });
-    recordMsRow({ measure: `${engine}: double-click begins the edit (${size})`, value: median(large.begins),
-      anchorName: "one-slide deck", anchor: median(small.begins) });
-  }
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
+benchmark("inline-text-edit", async (bench) => {
+  const { series, decks } = await roundsOnDecks(bench, [LARGE, SMALL], (opened) => opened.evaluate(measure));
+  const size = `${decks[0].slides} slides, ${megabytes(decks[0].bytes)}`;
+  const anchorName = "one-slide deck";
+  engineRows(bench, series, { measure: `keystroke to committed history (${size})`, figure: "keys", anchorName, limit: 16 });
+  engineRows(bench, series, { measure: `double-click begins the edit (${size})`, figure: "begins", anchorName });
 });

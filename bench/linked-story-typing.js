@@ -1,26 +1,22 @@
 #!/usr/bin/env node
-// Typing into a 50,000-character story of 20 linked frames (two a slide over ten slides): a keystroke
-// until the character shows in the story's editing layer and the history step is recorded, and the last
-// key until the story is laid out again and shown (the 72 ms pause included), beside a text frame on its
-// own with 1,000 characters for the keystroke, in Chromium (served editor page) and in the host
-// (WebKitGTK). Needs make build; runs itself under xvfb-run when there is no display.
+// Typing into a 50,000-character story of 20 linked frames (two a slide over ten slides): a key press
+// until the character is painted (the input event at the start of a frame, through the story's editing
+// layer and the history step, until that frame is drawn), and the last key until the story is laid out
+// again and shown (the 72 ms pause included), beside a text frame on its own with 1,000 characters in
+// the same round; in the host (WebKitGTK, the row with the target) and in Chromium (diagnosis).
+// Needs make build; runs itself under xvfb-run when there is no display.
 "use strict";
 
 require("./support/display").runWithDisplay(__filename);
 
-const fs = require("node:fs");
-const os = require("node:os");
-const path = require("node:path");
-const { startBrowser } = require("../tests/e2e/support/browser");
-const { openDeck } = require("../tests/e2e/support/deck");
-const { startHost } = require("../tests/host/support/host");
-const { until, writeProjectThroughHost } = require("../tests/host/support/editor");
-const { recordMsRow, median } = require("./support/summary");
+const { openInBothEngines } = require("./support/large-deck");
+const { pageHelpers } = require("./support/pointer");
+const { benchmark } = require("./support/runner");
 
 const STORY_CHARACTERS = 50000;
 const FRAMES = 20;
-const KEYS = 30;
-const RELAYOUTS = 5;
+const KEYS = 20;
+const RELAYOUTS = 3;
 const TITLE = "Linked typing bench";
 
 function deck() {
@@ -40,8 +36,7 @@ function deck() {
 
 // Runs in the page: edits a frame by a double-click on its view, types KEYS letters at the end of its
 // first paragraph, and on a story also times the re-layout after the last key of a burst.
-const measure = (slideId, frameId, story) => `
-  const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
+const measure = (slideId, frameId, story) => `${pageHelpers}
   document.querySelector('.slide-card[data-slide-id="${slideId}"]').click();
   await frame();
   const view = document.querySelector('#canvas .canvas-object[data-object-id="${frameId}"]');
@@ -57,14 +52,13 @@ const measure = (slideId, frameId, story) => `
   await frame();
   const keys = [];
   for (let key = 0; key < ${KEYS}; key += 1) {
-    const before = surface.textContent.length;
-    const started = performance.now();
-    ${story
+    keys.push(await frameTime(() => {
+      const before = surface.textContent.length;
+      ${story
     ? 'surface.dispatchEvent(new InputEvent("beforeinput", { inputType: "insertText", data: "ž", bubbles: true, cancelable: true }));'
     : 'document.execCommand("insertText", false, "ž");'}
-    keys.push(performance.now() - started);
-    if (surface.textContent.length !== before + 1) throw new Error("the key did not show");
-    await frame();
+      if (surface.textContent.length !== before + 1) throw new Error("key " + (key + 1) + " did not show in ${frameId}");
+    }));
   }
   const relayouts = [];
   for (let round = 0; ${story} && round < ${RELAYOUTS}; round += 1) {
@@ -79,48 +73,29 @@ const measure = (slideId, frameId, story) => `
   }
   document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true, cancelable: true }));
   await frame();
-  return { keys, relayouts };`;
+  return { key: median(keys), relayout: relayouts.length ? median(relayouts) : 0 };`;
 
-async function inChromium() {
-  const browser = await startBrowser();
+benchmark("linked-story-typing", async (bench) => {
+  const opened = await openInBothEngines({ title: TITLE, document: deck() });
   try {
-    const page = await openDeck(browser, deck(), { objects: 2 });
-    const run = (body) => page.evaluate(`(async () => { ${body} })()`);
-    return { story: await run(measure("slide-0", "story-0", true)), solo: await run(measure("solo-slide", "solo", false)) };
+    const series = await bench.rounds(async (take) => {
+      for (const [engine, { evaluate }] of Object.entries(opened.engines)) {
+        const story = await take.time(`${engine} story`, () => evaluate(measure("slide-0", "story-0", true)), { deadline: 300 });
+        const solo = await take.time(`${engine} solo`, () => evaluate(measure("solo-slide", "solo", false)), { deadline: 300 });
+        take.value(`${engine} story key`, story.key);
+        take.value(`${engine} story relayout`, story.relayout);
+        take.value(`${engine} solo key`, solo.key);
+      }
+    });
+    const size = `${STORY_CHARACTERS.toLocaleString("en")} characters over ${FRAMES} frames`;
+    for (const engine of Object.keys(opened.engines)) {
+      const product = engine === "WebKitGTK";
+      bench.row({ measure: `${engine}: key press to character painted (${size})${product ? "" : " (diagnosis)"}`, series, key: `${engine} story key`,
+        anchorKey: `${engine} solo key`, anchorName: "a frame on its own, 1,000 characters", unit: "ms", limit: product ? 16 : null });
+      bench.row({ measure: `${engine}: last key to the story laid out again and shown, 72 ms pause included (diagnosis)`, series,
+        key: `${engine} story relayout`, anchorName: "the pause alone: 72 ms", unit: "ms" });
+    }
   } finally {
-    await browser.close();
+    await opened.close();
   }
-}
-
-async function inHost() {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-story-"));
-  const file = path.join(folder, "story.tslid");
-  await writeProjectThroughHost(file, deck());
-  const host = await startHost({ args: [file] });
-  try {
-    await host.waitForPage();
-    await until(() => host.evaluate(`return Boolean(window.TarvoSlidesEditor)
-      && TarvoSlidesEditor.getProjectSnapshot().metadata.title === ${JSON.stringify(TITLE)}
-      && document.documentElement.getAttribute("data-tarvo-editor-settled") === "1";`), { timeout: 60000, what: "the deck" });
-    return { story: await host.evaluate(measure("slide-0", "story-0", true)), solo: await host.evaluate(measure("solo-slide", "solo", false)) };
-  } finally {
-    await host.stop();
-    fs.rmSync(folder, { recursive: true, force: true });
-  }
-}
-
-function report(engine, { story, solo }) {
-  const size = `${STORY_CHARACTERS.toLocaleString("en")} characters over ${FRAMES} frames`;
-  recordMsRow({ measure: `${engine}: keystroke to shown character and history step (${size})`, value: median(story.keys),
-    anchorName: "a frame on its own, 1,000 characters", anchor: median(solo.keys), limit: 16.7 });
-  recordMsRow({ measure: `${engine}: last key to the story laid out again and shown (72 ms pause included)`, value: median(story.relayouts),
-    anchorName: "the pause alone", anchor: 72 });
-}
-
-(async () => {
-  report("Chromium", await inChromium());
-  report("WebKitGTK", await inHost());
-})().catch((error) => {
-  console.error(error);
-  process.exit(1);
 });

@@ -8,8 +8,9 @@
 
 require("./support/display").runWithDisplay(__filename);
 
-const { inBothEngines } = require("./support/engines");
-const { recordMsRow } = require("./support/summary");
+const { roundsInEditorPages } = require("./support/engines");
+const { engineRows } = require("./support/deck-rounds");
+const { benchmark } = require("./support/runner");
 
 const SLIDES = 100;
 const FRAMES = 5;
@@ -41,12 +42,10 @@ const measure = (project) => `
   TarvoDtpTextFlow.layoutAll(project);
   return { cold, warm: performance.now() - started, frames: first.size };`;
 
-inBothEngines(async (evaluate, engine) => {
-  const anchor = await evaluate(measure(deck(false)));
-  const stories = await evaluate(measure(deck(true)));
+benchmark("linked-text-layout-all", async (bench) => {
+  const series = await roundsInEditorPages(bench, [measure(deck(true)), measure(deck(false))]);
   const size = `${SLIDES} slides × ${FRAMES} linked frames`;
-  recordMsRow({ measure: `${engine}: first layout of every story (${size})`, value: stories.cold,
-    anchorName: `${anchor.frames} frames on their own`, anchor: anchor.cold });
-  recordMsRow({ measure: `${engine}: layout of every story, nothing changed (${size})`, value: stories.warm,
-    anchorName: `${anchor.frames} frames on their own`, anchor: anchor.warm });
+  const anchorName = `${SLIDES * FRAMES} frames on their own`;
+  engineRows(bench, series, { measure: `layout of every story, the first call of a round (${size})`, figure: "cold", anchorName });
+  engineRows(bench, series, { measure: `layout of every story, nothing changed (${size})`, figure: "warm", anchorName });
 });

@@ -1,9 +1,10 @@
 #!/usr/bin/env node
-// Pictures and films in the host (WebKitGTK): Compress All on a deck of 30 noise photos (about 1 MB and
-// 1080 × 810 each, all larger than what their frames show) beside the same on 3 photos, with the whole
-// process tree's peak; then 20 edits (a nudge each: commit and render) of a film of 80 MiB inserted
-// through the file dialog, beside 20 nudges of a text frame before it came in, with the tree's memory
-// before the film and after the edits. Needs make build; runs itself under xvfb-run when there is no display.
+// Pictures and films in the host (WebKitGTK). Compress All on a deck of 30 noise photos (about 1 MB and
+// 1080 × 810 each, all larger than what their frames show) beside the same on 3 photos in the same
+// round (each undone after), with the whole process tree's peak; and arrow-key nudges as frame time
+// (the step: commit and render until the frame is drawn) of a film of 80 MiB inserted through the file
+// dialog, beside nudges of a text frame in the same round, with the tree's memory before the film came
+// in and after the rounds. Needs make build; runs itself under xvfb-run when there is no display.
 "use strict";
 
 require("./support/display").runWithDisplay(__filename);
@@ -13,36 +14,40 @@ const os = require("node:os");
 const path = require("node:path");
 
 const { openInHost, megabytes } = require("./support/large-deck");
-const { treeKb, sampleTreePeak, mb } = require("./support/memory");
-const { recordRow, recordMsRow, formatSeconds, median } = require("./support/summary");
-const { clickObject } = require("./support/pointer");
+const { treeKb } = require("./support/memory");
+const { pageHelpers } = require("./support/pointer");
+const { benchmark } = require("./support/runner");
+const { formatMiB } = require("./support/summary");
 const { until } = require("../tests/host/support/waits");
 
 const PHOTOS = 30;
 const FEW_PHOTOS = 3;
-const EDITS = 20;
+const NUDGES = 5;
 const FILM_BYTES = 80 * 1024 * 1024;
 const deckOf = (photos) => ({ title: `Photos ${photos}`, slides: photos, texts: 1, pictures: photos, pictureBytes: photos * 1e6 });
+const LONG_CALL = { timeout: 900000 };
 
+// Compress All, timed, then undone so the next round finds the pictures as they were.
 const compressAll = `
   const started = performance.now();
   const changed = await window.TarvoSlidesEditor.execute("compress-all-pictures");
+  const time = performance.now() - started;
   if (changed !== true) throw new Error("Compress All changed nothing");
-  return performance.now() - started;`;
+  await window.TarvoSlidesEditor.execute("history-undo");
+  return time;`;
 
-// Nudges the selected object EDITS times; answers the time of each keystroke in ms.
-const nudges = `
+// Selects the view matching `selector` on the first slide and nudges it NUDGES times; answers the median
+// frame time of a nudge.
+const nudges = (selector) => `${pageHelpers}
+  document.querySelector('.slide-card[data-slide-id="slide-0"]').click();
+  await painted();
+  await click(document.querySelector(${JSON.stringify(`#canvas ${selector}`)}));
+  if (!window.TarvoSlidesEditor.getState().selectionType) throw new Error("nothing was selected by ${selector.replace(/"/g, "")}");
   const times = [];
-  for (let edit = 0; edit < ${EDITS}; edit += 1) {
-    const started = performance.now();
-    document.dispatchEvent(new KeyboardEvent("keydown", { key: "ArrowRight", bubbles: true, cancelable: true }));
-    times.push(performance.now() - started);
-    await new Promise((resolve) => requestAnimationFrame(() => resolve()));
+  for (let nudge = 0; nudge < ${NUDGES}; nudge += 1) {
+    times.push(await frameTime(() => document.dispatchEvent(new KeyboardEvent("keydown", { key: "ArrowRight", bubbles: true, cancelable: true }))));
   }
-  return times;`;
-
-const selectFirstText = `${clickObject("text-0-0")}
-  return window.TarvoSlidesEditor.getState().selectionType;`;
+  return median(times);`;
 
 // A film file of exactly the embedding limit: a WebM header, then noise.
 function writeFilm(folder) {
@@ -54,62 +59,45 @@ function writeFilm(folder) {
   return file;
 }
 
-async function compressIn(photos) {
-  const opened = await openInHost(deckOf(photos));
-  const peak = sampleTreePeak(opened.host.pid);
-  try {
-    const time = await opened.evaluate(compressAll);
-    return { opened, time, peakKb: peak.stop(), deck: opened.deck };
-  } catch (error) {
-    peak.stop();
-    await opened.close();
-    throw error;
-  }
+// Inserts the film on the first slide through the file dialog; answers the seconds it took.
+async function insertFilm(host, folder) {
+  await host.answerFileDialog(writeFilm(folder));
+  const started = Date.now();
+  await host.evaluate(`window.benchInserted = null; setTimeout(async () => {
+    window.benchInserted = await TarvoSlidesEditor.execute("insert", { type: "video" }); }, 0); return null;`);
+  await until(() => host.evaluate("return window.benchInserted === true;"), { timeout: 600000, what: "the inserted film" });
+  if (await host.evaluate("return TarvoSlidesEditor.getState().selectionType;") !== "video") throw new Error("the film is not selected");
+  return (Date.now() - started) / 1000;
 }
 
-async function editsAfterFilm(opened) {
-  const { host } = opened;
-  if (await opened.evaluate(selectFirstText) !== "text") throw new Error("the text frame was not selected");
-  const before = await opened.evaluate(nudges);
-  const beforeKb = treeKb(host.pid);
+benchmark("media-edits", async (bench) => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-film-"));
+  const decks = [];
   try {
-    await host.answerFileDialog(writeFilm(folder));
-    const started = Date.now();
-    await host.evaluate(`window.benchInserted = null; setTimeout(async () => {
-      window.benchInserted = await TarvoSlidesEditor.execute("insert", { type: "video" }); }, 0); return null;`);
-    await until(() => host.evaluate("return window.benchInserted === true;"), { timeout: 120000, what: "the inserted film" });
-    const insert = (Date.now() - started) / 1000;
-    if (await host.evaluate("return TarvoSlidesEditor.getState().selectionType;") !== "video") throw new Error("the film is not selected");
-    const after = await opened.evaluate(nudges);
-    return { before, after, insert, beforeKb, afterKb: treeKb(host.pid) };
+    const few = await openInHost(deckOf(FEW_PHOTOS));
+    decks.push(few);
+    const many = await openInHost(deckOf(PHOTOS));
+    decks.push(many);
+    const { host } = many;
+    const beforeFilmKb = treeKb(host.pid);
+    const inserted = await insertFilm(host, folder);
+    console.log(`  a film of ${FILM_BYTES / 1048576} MiB inserted through the file dialog in ${inserted.toFixed(2)} s`);
+    const series = await bench.rounds(async (take) => {
+      take.value("film", await take.time("film nudges", () => many.evaluate(nudges(".canvas-object.object-video"), "main", LONG_CALL)));
+      take.value("text", await take.time("text nudges", () => many.evaluate(nudges('.canvas-object[data-object-id="text-0-0"]'), "main", LONG_CALL)));
+      take.value("compress many", await take.time("compress many whole", () => many.evaluate(compressAll, "main", LONG_CALL), { tree: host.pid }));
+      take.value("compress few", await take.time("compress few whole", () => few.evaluate(compressAll, "main", LONG_CALL), { tree: few.host.pid }));
+    });
+    const afterKb = treeKb(host.pid);
+    bench.row({ measure: `WebKitGTK: arrow-key nudge of the ${FILM_BYTES / 1048576} MiB film, step to frame`, series, key: "film", anchorKey: "text",
+      anchorName: "a text frame's nudge, same round", unit: "ms", maxRatio: 2 });
+    bench.row({ measure: `WebKitGTK: Compress All, ${PHOTOS} photos, ${megabytes(many.deck.bytes)} (diagnosis)`, series, key: "compress many",
+      anchorKey: "compress few", anchorName: `${FEW_PHOTOS} photos`, unit: "ms" });
+    bench.memoryRow({ measure: `WebKitGTK: process tree peak during Compress All, ${PHOTOS} photos and the film (diagnosis)`, series,
+      peakKey: "compress many whole peak", idleKey: "compress many whole idle" });
+    console.log(`  process tree before the film ${formatMiB(beforeFilmKb * 1024)}, after the rounds ${formatMiB(afterKb * 1024)}`);
   } finally {
+    for (const deck of decks) await deck.close();
     fs.rmSync(folder, { recursive: true, force: true });
   }
-}
-
-async function main() {
-  const few = await compressIn(FEW_PHOTOS);
-  await few.opened.close();
-  const many = await compressIn(PHOTOS);
-  let film;
-  try {
-    console.log(`WebKitGTK: Compress All on ${PHOTOS} photos (deck ${megabytes(many.deck.bytes)}); anchor ${FEW_PHOTOS} photos (${megabytes(few.deck.bytes)})`);
-    recordMsRow({ measure: `WebKitGTK: Compress All, ${PHOTOS} photos`, value: many.time, anchorName: `${FEW_PHOTOS} photos`, anchor: few.time });
-    recordRow({ measure: `WebKitGTK: process tree peak during Compress All, ${PHOTOS} photos`, figure: mb(many.peakKb),
-      anchor: `${FEW_PHOTOS} photos: ${mb(few.peakKb)}`, ratio: many.peakKb / few.peakKb });
-    film = await editsAfterFilm(many.opened);
-  } finally {
-    await many.opened.close();
-  }
-  console.log(`WebKitGTK: a film of ${FILM_BYTES / 1048576} MiB inserted through the file dialog in ${formatSeconds(film.insert)}; ${EDITS} nudges each`);
-  recordMsRow({ measure: `WebKitGTK: nudge of the ${FILM_BYTES / 1048576} MiB film (commit and render)`, value: median(film.after),
-    anchorName: "nudge of a text frame before the film", anchor: median(film.before) });
-  recordRow({ measure: `WebKitGTK: process tree after the film and ${EDITS} edits`, figure: mb(film.afterKb),
-    anchor: `before the film: ${mb(film.beforeKb)}`, ratio: film.afterKb / film.beforeKb });
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
 });

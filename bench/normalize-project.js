@@ -1,14 +1,13 @@
 #!/usr/bin/env node
 // normalizeProject on a generated 200-slide, 3,000-object document, in Node (jsdom for the rich-text
-// parsing): prints the time per call and the size of the result. Needs build/web (make build).
+// parsing): the time per call beside a copy of the document through JSON text in the same round. Needs build/web (make build).
 "use strict";
 
-const { performance } = require("node:perf_hooks");
 const { loadModel, fullObjects } = require("../tests/unit/support/document-model");
+const { benchmark } = require("./support/runner");
 
 const SLIDES = 200;
 const OBJECTS_PER_SLIDE = 15;
-const RUNS = 5;
 
 function generatedDocument() {
   const templates = fullObjects();
@@ -29,18 +28,16 @@ function generatedDocument() {
   return { projectType: "presentation", settings: {}, slides };
 }
 
-const model = loadModel();
-const raw = generatedDocument();
-const objectCount = raw.slides.reduce((sum, slide) => sum + slide.objects.length, 0);
-let result = model.normalizeProject(raw);
-const times = [];
-for (let run = 0; run < RUNS; run += 1) {
-  const start = performance.now();
-  result = model.normalizeProject(raw);
-  times.push(performance.now() - start);
-}
-times.sort((a, b) => a - b);
-const size = Buffer.byteLength(JSON.stringify(result));
-console.log(`normalizeProject: ${SLIDES} slides, ${objectCount} objects, input ${Buffer.byteLength(JSON.stringify(raw))} bytes`);
-console.log(`  time per call: median ${times[Math.floor(RUNS / 2)].toFixed(1)} ms, best ${times[0].toFixed(1)} ms (${RUNS} runs)`);
-console.log(`  result size: ${size} bytes of JSON, ${result.slides.length} slides`);
+// Each round normalises the document, then copies it through JSON text as the anchor: the least a
+// pass over every object costs.
+benchmark("normalize-project", async (bench) => {
+  const model = loadModel();
+  const raw = generatedDocument();
+  const objectCount = raw.slides.reduce((sum, slide) => sum + slide.objects.length, 0);
+  const series = await bench.rounds(async (take) => {
+    await take.time("normalize", () => model.normalizeProject(raw));
+    await take.time("copy", () => JSON.parse(JSON.stringify(raw)));
+  });
+  bench.row({ measure: `normalizeProject, ${SLIDES} slides / ${objectCount} objects (Node; diagnosis)`, series, key: "normalize", anchorKey: "copy",
+    anchorName: "a copy through JSON text", unit: "s" });
+});

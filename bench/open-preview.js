@@ -1,27 +1,29 @@
 #!/usr/bin/env node
-// Opening the preview window with a large document: the editor page hands over documents of about 10
-// and 100 MB whose pictures are data addresses (distinct noise PNGs, so nothing compresses or repeats),
-// on both roads (the payload as JSON in the command, as before, and the editor's bridge, which posts it
-// as text over the asset origin), and this records the seconds until `open_preview` answers and until
-// the preview window shows its first slide, beside `sha256sum` + `cp` of as many bytes in the same run,
-// and the whole process tree's peak memory. Needs the built harness (make build); runs itself under
-// xvfb-run when there is no display.
+// Opening the preview window with a large document, as the editor does: the editor page hands a
+// document of about 101 MB whose pictures are data addresses (distinct noise PNGs, so nothing
+// compresses or repeats) to its bridge, and this records the seconds until the preview window shows
+// its first slide beside `sha256sum` + `cp` of as many bytes in the same round, the whole process
+// tree's peak, and the tree after the preview has closed beside the idle tree before it opened.
+// Needs the built harness (make build); runs itself under xvfb-run when there is no display.
 "use strict";
 
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { execFileSync } = require("node:child_process");
 
 require("./support/display").runWithDisplay(__filename);
 
 const { startHost } = require("../tests/host/support/host");
-const { treeKb, sampleTreePeak } = require("./support/memory");
-const { recordRow, recordTimeRow, formatMiB, median } = require("./support/summary");
+const { until, scaled } = require("../tests/host/support/waits");
+const { treeKb } = require("./support/memory");
+const { floorOf, floorFile } = require("./support/anchors");
+const { benchmark } = require("./support/runner");
+const { painted } = require("./support/pointer");
 
-const DOCUMENT_MB = [10, 100];
-
-const ROADS = { json: "payload as JSON in the command", bytes: "the editor's bridge, text over the asset origin" };
+const DOCUMENT_MB = 100;
+// Seconds at full speed before a preview counts as slow (scaled by TARVO_TEST_WAIT_SCALE).
+const DEADLINE = 600;
+const LONG_CALL = { timeout: (DEADLINE + 60) * 1000 };
 
 // Builds the document in the editor page (one 800 x 600 noise PNG per slide until the target size).
 const build = (megabytes) => `
@@ -54,90 +56,76 @@ const build = (megabytes) => `
   window.benchProject = { metadata: { title: "Bench ${megabytes} MB" }, slides };
   return { bytes, slides: slides.length };`;
 
-// Hands the built document over on one road and answers the clock times around the call.
-const handOver = (road) => `
+// Hands the built document to the editor's bridge and answers the clock times around the call.
+const handOver = `
   const project = window.benchProject;
   const started = Date.now();
-  const answer = ${road === "bytes"}
-    ? await tarvoDesktop.openPreviewWindow(project, project.metadata.title)
-    : await TarvoHostInterface.invoke("open_preview", { payload: { project, title: project.metadata.title } });
+  const answer = await tarvoDesktop.openPreviewWindow(project, project.metadata.title);
   return { answer, started, answered: Date.now() };`;
 
-// Waits in the preview page until its runtime shows the first slide and answers the clock time then.
+// Waits in the preview page until its runtime has drawn the first slide and answers the clock time then.
 const firstSlideShown = `
-  const deadline = Date.now() + 120000;
+  const deadline = Date.now() + ${scaled(DEADLINE * 1000)};
   for (;;) {
     const stage = document.querySelector("#previewWindowHost .tarvo-runtime-stage[aria-label]");
-    if (stage && stage.getAttribute("aria-label") === "Slide 1") return { shown: Date.now(), error: null };
+    if (stage && stage.getAttribute("aria-label") === "Slide 1") {
+      ${painted}
+      await painted();
+      return { shown: Date.now(), error: null };
+    }
     const error = document.getElementById("previewWindowError");
     if (!error.hidden) return { shown: Date.now(), error: error.textContent };
-    if (Date.now() > deadline) return { shown: Date.now(), error: "no slide after two minutes" };
+    if (Date.now() > deadline) return { shown: Date.now(), late: true };
     await new Promise((resolve) => setTimeout(resolve, 5));
   }`;
 
-// sha256sum, then cp, of a file of `bytes` varied bytes: the median of three.
-function floorSeconds(bytes) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-"));
-  const file = path.join(folder, "floor.bin");
-  const content = Buffer.alloc(bytes);
-  for (let i = 0; i < content.length; i += 4096) content[i] = (i >> 12) & 0xff;
-  fs.writeFileSync(file, content);
-  const runs = [];
-  for (let run = 0; run < 3; run += 1) {
-    const start = process.hrtime.bigint();
-    execFileSync("sha256sum", [file]);
-    execFileSync("cp", [file, `${file}.copy`]);
-    runs.push(Number(process.hrtime.bigint() - start) / 1e9);
-  }
-  fs.rmSync(folder, { recursive: true, force: true });
-  return median(runs);
-}
-
-async function previewOnce(host, road) {
-  const call = await host.evaluate(handOver(road));
-  if (call.answer !== true) throw new Error(`open_preview answered ${JSON.stringify(call.answer)}`);
-  await host.waitForPage("slidora-preview", { timeout: 120000 });
-  const page = await host.evaluate(firstSlideShown, "slidora-preview");
+async function previewOnce(host) {
+  const call = await host.evaluate(handOver, "main", LONG_CALL);
+  if (call.answer !== true) throw new Error(`the preview answered ${JSON.stringify(call.answer)}`);
+  await host.waitForPage("slidora-preview", { timeout: DEADLINE * 1000 });
+  const page = await host.evaluate(firstSlideShown, "slidora-preview", LONG_CALL);
+  if (page.late) throw Object.assign(new Error("the preview showed no slide within its deadline"), { deadline: true });
   if (page.error) throw new Error(`the preview failed: ${page.error}`);
-  return { answered: (call.answered - call.started) / 1000, shown: (page.shown - call.started) / 1000 };
+  return (page.shown - call.started) / 1000;
 }
 
-async function main() {
+// Closes the preview window and answers the tree once the window is gone and its memory has settled
+// (two readings half a second apart within 5 MiB of each other).
+async function treeAfterClose(host) {
+  await host.requestClose("slidora-preview");
+  await until(async () => !(await host.evaluate("return true;", "slidora-preview").catch(() => false)), { what: "the preview to close" });
+  let last = treeKb(host.pid);
+  return until(async () => {
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const now = treeKb(host.pid);
+    const settled = Math.abs(now - last) < 5 * 1024;
+    last = now;
+    return settled && now;
+  }, { timeout: 60000, every: 0, what: "the tree to settle after the preview closed" });
+}
+
+benchmark("open-preview", async (bench) => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-preview-"));
   const host = await startHost();
   try {
-    await host.waitForPage("main", { timeout: 180000 });
-    for (const megabytes of DOCUMENT_MB) {
-      const built = await host.evaluate(build(megabytes));
-      const floor = floorSeconds(built.bytes);
-      const size = `${(built.bytes / 1e6).toFixed(0)} MB document (${built.slides} slides)`;
-      console.log(`${size}; floor (sha256sum + cp of as many bytes) ${floor.toFixed(2)} s`);
-      for (const [road, name] of Object.entries(ROADS)) {
-        const idleKb = treeKb(host.pid);
-        const sampler = sampleTreePeak(host.pid);
-        const runs = [];
-        for (let run = 0; run < 3; run += 1) runs.push(await previewOnce(host, road));
-        const peakKb = sampler.stop();
-        const shown = median(runs.map((run) => run.shown));
-        console.log(`  ${name}: open_preview answered in ${median(runs.map((run) => run.answered)).toFixed(2)} s`);
-        recordTimeRow({ measure: `preview of a ${size}, ${name}: command to first slide`, seconds: shown,
-          anchorName: "sha256sum + cp", anchorSeconds: floor, maxRatio: 3 });
-        recordRow({
-          measure: `whole process tree during the preview of a ${size}, ${name}`,
-          figure: `${formatMiB(peakKb * 1024)} (idle ${formatMiB(idleKb * 1024)})`,
-          anchor: `the document: ${formatMiB(built.bytes)}`,
-          ratio: ((peakKb - idleKb) * 1024) / built.bytes,
-          target: "≤ idle + 3 × the document",
-          holds: (peakKb - idleKb) * 1024 <= 3 * built.bytes,
-        });
-      }
-      await host.evaluate("window.benchProject = null; return true;");
-    }
+    await host.waitForPage("main", { timeout: 120000 });
+    const built = await host.evaluate(build(DOCUMENT_MB), "main", LONG_CALL);
+    const floorFileName = floorFile(folder, built.bytes);
+    const size = `${(built.bytes / 1e6).toFixed(0)} MB document (${built.slides} slides)`;
+    const series = await bench.rounds(async (take) => {
+      take.value("idle before", treeKb(host.pid));
+      take.value("preview", await take.time("preview whole", () => previewOnce(host), { tree: host.pid, deadline: DEADLINE }));
+      take.value("after close", await treeAfterClose(host));
+      await take.time("floor", () => floorOf(floorFileName));
+    });
+    bench.row({ measure: `preview of a ${size}, the editor's bridge: command to first slide (WebKitGTK)`, series, key: "preview",
+      anchorKey: "floor", anchorName: "sha256sum + cp of as many bytes", unit: "s", maxRatio: 3 });
+    bench.memoryRow({ measure: `process tree during the preview of a ${size}`, series, peakKey: "preview whole peak", idleKey: "preview whole idle",
+      allowanceBytes: 3 * built.bytes, allowanceText: "3 × the document" });
+    bench.memoryRow({ measure: `process tree after the preview closes, ${size}`, series, peakKey: "after close", idleKey: "idle before",
+      allowanceBytes: 50 * 1048576, allowanceText: "50 MiB" });
   } finally {
     await host.stop();
+    fs.rmSync(folder, { recursive: true, force: true });
   }
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
 });

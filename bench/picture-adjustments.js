@@ -1,14 +1,16 @@
 #!/usr/bin/env node
 // A slide of six adjusted 12-megapixel pictures (each with its own raster work: noise, selective colour,
 // colour removal, mosaic, and the SVG chain): the first visit, which computes every raster result, and a
-// repeated visit, which finds them in the page's cache; printed beside the anchor of the same slide with the
-// pictures unadjusted, in Chromium (served editor page) and in the host (WebKitGTK), with raster time per
-// megapixel and the host's and its web process's peak memory. Needs make build.
+// repeated visit, which finds them in the page's cache; beside the same slide with the pictures
+// unadjusted in the same round, in the host (WebKitGTK) and in Chromium (served editor page; diagnosis).
+// Needs make build.
 "use strict";
 
 require("./support/display").runWithDisplay(__filename);
 
-const { inBothEngines } = require("./support/engines");
+const { roundsInEditorPages } = require("./support/engines");
+const { engineRows } = require("./support/deck-rounds");
+const { benchmark } = require("./support/runner");
 
 const WIDTH = 4000;
 const HEIGHT = 3000;
@@ -30,6 +32,9 @@ const measure = (adjusted) => `
   const gradient = context.createLinearGradient(0, 0, ${WIDTH}, ${HEIGHT});
   gradient.addColorStop(0, "#3366cc"); gradient.addColorStop(0.5, "#00ff00"); gradient.addColorStop(1, "#cc3300");
   context.fillStyle = gradient; context.fillRect(0, 0, ${WIDTH}, ${HEIGHT});
+  // A pixel that differs in every round, so the first visit of a round finds no raster result cached.
+  window.benchRound = (window.benchRound || 0) + 1;
+  context.fillStyle = "rgb(" + (window.benchRound % 256) + ", 0, 0)"; context.fillRect(0, 0, 1, 1);
   const src = canvas.toDataURL("image/png");
   const styles = ${JSON.stringify(ADJUSTMENTS)};
   const pictures = styles.map((style, index) => ({ id: "picture-" + index + "-${adjusted ? "a" : "p"}", type: "image",
@@ -55,16 +60,9 @@ const measure = (adjusted) => `
   box.remove();
   return { first, repeated };`;
 
-const fixed = (value) => value.toFixed(1).padStart(8);
-function report(engine, adjusted, anchor) {
-  const sourceMegapixels = ADJUSTMENTS.length * WIDTH * HEIGHT / 1e6;
-  const rasterMs = Math.max(0, adjusted.first - anchor.first);
-  console.log(`${engine}: first visit ${fixed(adjusted.first)} ms   anchor ${fixed(anchor.first)} ms (unadjusted)`);
-  console.log(`${engine}: repeated visit ${fixed(adjusted.repeated)} ms (target 50 ms)   anchor ${fixed(anchor.repeated)} ms`);
-  console.log(`${engine}: raster work ${fixed(rasterMs / sourceMegapixels)} ms per source megapixel`);
-}
-
-inBothEngines(async (evaluate, engine) => {
-  const anchor = await evaluate(measure(false));
-  report(engine, await evaluate(measure(true)), anchor);
+benchmark("picture-adjustments", async (bench) => {
+  const series = await roundsInEditorPages(bench, [measure(true), measure(false)]);
+  const anchorName = "the same pictures unadjusted";
+  engineRows(bench, series, { measure: `first visit of a slide of ${ADJUSTMENTS.length} adjusted ${WIDTH} × ${HEIGHT} pictures`, figure: "first", anchorName });
+  engineRows(bench, series, { measure: "repeated visit of that slide", figure: "repeated", anchorName, limit: 50 });
 });

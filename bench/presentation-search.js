@@ -9,13 +9,14 @@
 
 require("./support/display").runWithDisplay(__filename);
 
-const { eachDeckInBothEngines } = require("./support/large-deck");
-const { recordMsRow, median } = require("./support/summary");
+const { roundsOnDecks, engineRows } = require("./support/deck-rounds");
+const { benchmark } = require("./support/runner");
 
 const LARGE = { title: "Search 200", slides: 200, texts: 10 };
 const SMALL = { title: "Search 1", slides: 1, texts: 10 };
 const STEPS = 20;
-const REPLACE_STEPS = 7;
+// Even, so each round leaves the texts as it found them.
+const REPLACE_STEPS = 8;
 const REPLACE_PAUSE_MS = 500;
 
 // Runs in the page through the search dialog's own controls.
@@ -48,20 +49,12 @@ const measure = `
   }
   return { first, steps, replaceAll: replaceSteps[0], replaceSteps: replaceSteps.slice(1), replaced };`;
 
-async function main() {
-  const results = await eachDeckInBothEngines([LARGE, SMALL], (opened) => opened.evaluate(measure));
-  for (const [engine, [large, small]] of Object.entries(results)) {
-    const entries = `${LARGE.slides * LARGE.texts} text frames, ${large.replaced} hits replaced`;
-    console.log(`${engine}: ${entries}; anchor ${SMALL.texts} text frames, ${small.replaced} hits replaced`);
-    const limit = engine === "Chromium" ? 50 : null;
-    recordMsRow({ measure: `${engine}: Find Next (${entries})`, value: median(large.steps), anchorName: "one slide", anchor: median(small.steps), limit });
-    recordMsRow({ measure: `${engine}: first find (${entries})`, value: large.first, anchorName: "one slide", anchor: small.first, limit });
-    recordMsRow({ measure: `${engine}: first Replace All (${entries})`, value: large.replaceAll, anchorName: "one slide", anchor: small.replaceAll, limit });
-    recordMsRow({ measure: `${engine}: Replace All (${entries})`, value: median(large.replaceSteps), anchorName: "one slide", anchor: median(small.replaceSteps), limit });
-  }
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
+benchmark("presentation-search", async (bench) => {
+  const { series } = await roundsOnDecks(bench, [LARGE, SMALL], (opened) => opened.evaluate(measure));
+  const entries = `${LARGE.slides * LARGE.texts} text frames`;
+  const common = { anchorName: "one slide", limit: 50 };
+  engineRows(bench, series, { measure: `Find Next (${entries})`, figure: "steps", ...common });
+  engineRows(bench, series, { measure: `find, the first of a round (${entries})`, figure: "first", ...common });
+  engineRows(bench, series, { measure: `Replace All, the first of a round (${entries})`, figure: "replaceAll", ...common });
+  engineRows(bench, series, { measure: `Replace All (${entries})`, figure: "replaceSteps", ...common });
 });

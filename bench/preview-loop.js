@@ -16,8 +16,9 @@ const path = require("node:path");
 const { execFileSync } = require("node:child_process");
 
 const { startEditor, until } = require("../tests/host/support/editor");
-const { treeKb, mb } = require("./support/memory");
-const { recordRow, recordMsRow, median } = require("./support/summary");
+const { treeKb } = require("./support/memory");
+const { benchmark } = require("./support/runner");
+const { formatMiB } = require("./support/summary");
 
 const PASSES = 20;
 const FILM_BYTES = 80e6;
@@ -59,40 +60,37 @@ const startLoop = `
     } });
   return loop.filmBytes;`;
 
-async function main() {
+benchmark("preview-loop", async (bench) => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-loop-"));
   const host = await startEditor();
   try {
     await host.answerFileDialog(makeFilm(folder));
     const before = treeKb(host.pid);
     const filmChars = await host.evaluate(startLoop);
-    const memory = [];
-    for (let pass = 1; pass <= PASSES; pass += 1) {
+    let pass = 0;
+    let firstTree = 0;
+    // A round is one pass of the loop: the film's slide and the plain ones render in turn within it.
+    const series = await bench.rounds(async (take, round) => {
+      pass += 1;
       await until(() => host.evaluate(`return window.benchLoop.passes >= ${pass};`), { timeout: 60000, what: `pass ${pass}` });
-      memory.push(treeKb(host.pid));
-    }
-    const renders = await host.evaluate(`const { one, film, three } = window.benchLoop.renders;
-      window.benchLoop.runtime.destroy(); return { film, plain: [...one, ...three], firstPlayed: window.benchLoop.firstPlayed };`);
-    report(before, memory, renders, filmChars);
+      const renders = await host.evaluate(`const { one, film, three } = window.benchLoop.renders;
+        return { film: film.at(-1), plain: Math.max(one.at(-1), three.at(-1)) };`);
+      take.value("film", renders.film);
+      take.value("plain", renders.plain);
+      const tree = treeKb(host.pid);
+      if (round === 1) firstTree = tree;
+      take.value("tree", tree);
+      take.value("tree after the first pass", firstTree);
+    }, { rounds: PASSES - 1 });
+    const firstPlayed = await host.evaluate("window.benchLoop.runtime.destroy(); return window.benchLoop.firstPlayed ?? null;");
+    console.log(`WebKitGTK: ${PASSES} passes of a looping three-slide deck with a film of ${(filmChars / 1e6).toFixed(0)} M characters as a data address;`
+      + ` the film first played in pass ${firstPlayed || "— (never)"}; tree before the player ${formatMiB(before * 1024)}`);
+    bench.row({ measure: "WebKitGTK: render of the film's slide in a looping preview", series, key: "film", anchorKey: "plain",
+      anchorName: "the slower plain slide of the same pass", unit: "ms" });
+    bench.memoryRow({ measure: `WebKitGTK: process tree after each pass of ${PASSES}`, series, peakKey: "tree", idleKey: "tree after the first pass",
+      allowanceBytes: 0.1 * firstTree * 1024, allowanceText: "10 % of the tree after the first counted pass" });
   } finally {
     await host.stop();
     fs.rmSync(folder, { recursive: true, force: true });
   }
-}
-
-function report(before, memory, renders, filmChars) {
-  console.log(`WebKitGTK: ${PASSES} passes of a looping three-slide deck with a film of ${(filmChars / 1e6).toFixed(0)} M characters as a data address`);
-  console.log(`  tree memory after each pass: ${memory.map((kb) => (kb / 1024).toFixed(0)).join(" ")} MB`);
-  console.log(`  the film first played in pass ${renders.firstPlayed || "— (never)"}`);
-  recordMsRow({ measure: "WebKitGTK: render of the film's slide", value: median(renders.film), anchorName: "plain slides", anchor: median(renders.plain) });
-  const second = memory[1];
-  const highest = Math.max(...memory.slice(1));
-  recordRow({ measure: `WebKitGTK: process tree, highest after pass 2 of ${PASSES}`, figure: mb(highest),
-    anchor: `after pass 2: ${mb(second)}; before the player: ${mb(before)}`, ratio: highest / second,
-    target: "≤ 1.10 × after pass 2", holds: highest <= second * 1.1 });
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
 });

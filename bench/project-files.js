@@ -1,130 +1,133 @@
-// Saving and opening 100 MB and 200 MB project archives in the real host under Xvfb, on both roads
-// between page and host: Base64 inside the command (as before) and bytes over the asset origin. A save
-// starts with the archive's bytes in the page and ends when write_project answers; an open starts at
-// pick_project and ends with the bytes in the page. Beside each time, `sha256sum` and `cp` of the same
-// file in the same run: the floor that reading, hashing and writing the bytes cannot beat. Memory is
-// the whole process tree (host, web and network processes) sampled while the calls run.
+#!/usr/bin/env node
+// Saving and opening the projects of about 100 and 200 MB of media (bench/support/large-deck.js) in
+// the real host, as a user waits for them: File → Save until the file is written and the window's
+// title is clean, and File → Open until the first slide is drawn, each beside the floor of the same
+// file (`sha256sum` + `cp`) in the same round, with the whole process tree's peak over its idle figure.
+// Two copies of the deck whose ids differ are opened in turn, so the first slide drawn is always the
+// newly opened one's. Then the host's road alone (the project's bytes from the file into the page and
+// back, nothing of the editor), on each road of support/host-roads.js, with the tree's CPU time beside the floor's.
+// Needs make build; runs itself under xvfb-run when there is no display.
 "use strict";
 
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { execFileSync } = require("node:child_process");
 
 require("./support/display").runWithDisplay(__filename);
 
 const { startHost } = require("../tests/host/support/host");
-const { projectArchive } = require("../tests/host/support/project-archive");
-const { treeKb, sampleTreePeak } = require("./support/memory");
-const { recordRow, recordTimeRow, formatMiB, median } = require("./support/summary");
+const { until } = require("../tests/host/support/waits");
+const { mediaDeck, writeDeckFile, benchConfigHome } = require("./support/large-deck");
+const { floorOf } = require("./support/anchors");
+const { painted } = require("./support/pointer");
+const { benchmark } = require("./support/runner");
+const { formatMiB } = require("./support/summary");
+const { ROADS } = require("./support/host-roads");
 
-const MB = 1000 * 1000;
-const RUNS = 3;
-const ROADS = { base64: "Base64 in the command", bytes: "bytes over the asset origin" };
+// Seconds at full speed before a save or an open counts as slow (scaled by TARVO_TEST_WAIT_SCALE).
+const DEADLINE = 900;
+const LONG_CALL = { timeout: (DEADLINE + 60) * 1000 };
 
-function seconds(work) {
-  const start = process.hrtime.bigint();
-  work();
-  return Number(process.hrtime.bigint() - start) / 1e9;
-}
+const viewSelector = (prefix) => `#canvas .canvas-object[data-object-id="${prefix}text-0-0"]`;
 
-// Varied bytes in entries of at most 50 MB (the host refuses an entry over 128 MiB), stored, so the
-// archive is as large as its media.
-function writeArchive(file, sizeMb) {
-  const media = {};
-  for (let part = 0; part * 50 < sizeMb; part += 1) {
-    const payload = Buffer.alloc(Math.min(50, sizeMb - part * 50) * MB);
-    for (let i = 0; i < payload.length; i += 4096) payload[i] = (i >> 12) & 0xff;
-    media[`media/payload-${part}.bin`] = payload;
-  }
-  fs.writeFileSync(file, projectArchive(media));
-}
-
-// sha256sum, then cp, of the file: the median of three.
-function floorSeconds(file) {
-  const runs = [];
-  for (let run = 0; run < RUNS; run += 1) {
-    runs.push(seconds(() => execFileSync("sha256sum", [file])) + seconds(() => execFileSync("cp", [file, `${file}.copy`])));
-    fs.rmSync(`${file}.copy`);
-  }
-  return median(runs);
-}
-
-// Opens the file into `window.benchBytes` (and its token into `window.benchTarget`) on one road.
-const OPEN = (road) => `
+// File → Open in the page: answers the milliseconds from the command to the first slide drawn, once the
+// whole open has finished.
+const openThroughEditor = (prefix) => `
   const started = performance.now();
-  const byToken = ${road === "bytes"};
-  const target = await TarvoHostInterface.invoke("pick_project", { bytesByToken: byToken });
-  window.benchTarget = target;
-  window.benchBytes = byToken ? await TarvoHostInterface.receiveBytes(target.packageToken) : TarvoOfficePlatform.base64Bytes(target.packageBase64);
-  target.packageBase64 = null;
-  return (performance.now() - started) / 1000;`;
-
-// Writes `window.benchBytes` back through the opened file's token on one road.
-const SAVE = (road) => `
-  const started = performance.now();
-  const token = window.benchTarget.token;
-  if (${road === "bytes"}) {
-    const bytesToken = await TarvoHostInterface.sendBytes(window.benchBytes);
-    await TarvoHostInterface.invoke("write_project", { token, bytesBase64: "", bytesToken });
-  } else {
-    await TarvoHostInterface.invoke("write_project", { token, bytesBase64: TarvoOfficePlatform.bytesBase64(window.benchBytes) });
+  const opening = TarvoSlidesEditor.execute("file-open");
+  let failed = null;
+  opening.catch((error) => { failed = error; });
+  while (!document.querySelector(${JSON.stringify(viewSelector(prefix))})) {
+    if (failed) throw failed;
+    await new Promise((resolve) => setTimeout(resolve, 10));
   }
-  return (performance.now() - started) / 1000;`;
+  ${painted}
+  await painted();
+  const firstSlide = performance.now() - started;
+  if (await opening !== true) throw new Error("File → Open answered no project");
+  return firstSlide;`;
 
-async function measure(host, file, road) {
-  await host.evaluate("window.benchBytes = null; window.benchTarget = null; return true;");
-  const idleKb = treeKb(host.pid);
-  const opens = [];
-  const saves = [];
-  let peakKb = idleKb;
-  for (let run = 0; run < RUNS; run += 1) {
-    const sampler = sampleTreePeak(host.pid);
-    await host.answerFileDialog(file);
-    opens.push(await host.evaluate(OPEN(road)));
-    saves.push(await host.evaluate(SAVE(road)));
-    peakKb = Math.max(peakKb, sampler.stop());
+// File → Save: the command, then the window's title without the unsaved mark.
+async function saveThroughEditor(host) {
+  if (await host.evaluate(`return TarvoSlidesEditor.execute("file-save");`, "main", LONG_CALL) !== true) {
+    throw new Error(`File → Save failed: ${await host.evaluate(`return document.querySelector(".toast")?.textContent ?? "no message";`)}`);
   }
-  return { open: median(opens), save: median(saves), idleKb, peakKb };
+  await until(async () => !(await host.windowTitle()).includes(" * "), { timeout: DEADLINE * 1000, every: 20, what: "a clean title after the save" });
 }
 
-async function main() {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-"));
-  const host = await startHost();
+// The editor cannot write every deck: its archive builder refuses an entry over its limit, and today
+// every medium sits in the content entry. Such a size gets rows that say so with the product's sentence.
+const REFUSALS = /^Package too large\.$/;
+
+async function wholePath(bench, folder, scale) {
+  const files = ["a-", "b-"].map((prefix) => ({ prefix, file: path.join(folder, `${prefix}${scale}.tslid`) }));
   try {
-    await host.waitForPage("main", { timeout: 180000 });
-    for (const sizeMb of [100, 200]) {
-      const file = path.join(folder, `Bench-${sizeMb}.tslid`);
-      writeArchive(file, sizeMb);
-      const fileBytes = fs.statSync(file).size;
-      const floor = floorSeconds(file);
-      console.log(`${sizeMb} MB archive; floor (sha256sum + cp) ${floor.toFixed(2)} s`);
-      for (const road of Object.keys(ROADS)) {
-        const figures = await measure(host, file, road);
-        const label = `${sizeMb} MB project, ${ROADS[road]}`;
-        const anchor = { anchorName: "sha256sum + cp", anchorSeconds: floor, maxRatio: 3 };
-        recordTimeRow({ measure: `save ${label} (write_project from the page's bytes)`, seconds: figures.save, ...anchor });
-        recordTimeRow({ measure: `open ${label} (pick_project to the page's bytes)`, seconds: figures.open, ...anchor });
-        const aboveIdle = (figures.peakKb - figures.idleKb) * 1024;
-        recordRow({
-          measure: `whole process tree during open and save, ${label}`,
-          figure: `${formatMiB(figures.peakKb * 1024)} (idle ${formatMiB(figures.idleKb * 1024)})`,
-          anchor: `the file: ${formatMiB(fileBytes)}`,
-          ratio: aboveIdle / fileBytes,
-          target: "≤ idle + 3 × the file",
-          holds: aboveIdle <= 3 * fileBytes,
-        });
-      }
-      fs.rmSync(file, { force: true });
-      fs.rmSync(`${file}.bak`, { force: true });
+    for (const { prefix, file } of files) await writeDeckFile(mediaDeck(scale, prefix), file);
+  } catch (error) {
+    const sentence = error.message.replace(/^Error: /, "");
+    if (!REFUSALS.test(sentence)) throw error;
+    const size = `${scale * 100} MB project (${scale * 20} pictures, ${scale * 2} films)`;
+    for (const [what, target] of [["save", "≤ 3 × anchor"], ["open", "≤ 3 × anchor"], ["process tree peak", "≤ idle + 3 × the file"]]) {
+      bench.refusedRow({ measure: `${what}, ${size}: the editor's archive builder`, sentence, target });
     }
+    return;
+  }
+  const fileBytes = fs.statSync(files[0].file).size;
+  const size = `${(fileBytes / 1e6).toFixed(0)} MB project (${scale * 20} pictures, ${scale * 2} films)`;
+  console.log(`${size}: ${files.map(({ file }) => file).join(", ")}`);
+  const host = await startHost({ args: [files[0].file], configHome: benchConfigHome() });
+  try {
+    await host.waitForPage("main", { timeout: 120000 });
+    await until(() => host.evaluate(`return Boolean(document.querySelector(${JSON.stringify(viewSelector("a-"))}))
+      && document.documentElement.getAttribute("data-tarvo-editor-settled") === "1";`), { timeout: DEADLINE * 1000, what: "the launch project" });
+    let shown = 0;
+    const series = await bench.rounds(async (take) => {
+      await take.time("save", () => saveThroughEditor(host), { tree: host.pid, deadline: DEADLINE });
+      await take.time("save floor", () => floorOf(files[shown].file));
+      const next = files[1 - shown];
+      await host.answerFileDialog(next.file);
+      take.value("open", await take.time("open whole", () => host.evaluate(openThroughEditor(next.prefix), "main", LONG_CALL),
+        { tree: host.pid, deadline: DEADLINE }) / 1000);
+      shown = 1 - shown;
+      await take.time("open floor", () => floorOf(next.file));
+    });
+    const floor = { anchorName: "sha256sum + cp", unit: "s", maxRatio: 3 };
+    bench.row({ measure: `save, ${size}, File → Save to the file written and the title clean (WebKitGTK)`, series, key: "save", anchorKey: "save floor", ...floor });
+    bench.row({ measure: `open, ${size}, File → Open to the first slide drawn (WebKitGTK)`, series, key: "open", anchorKey: "open floor", ...floor });
+    for (const [what, key] of [["save", "save"], ["open", "open whole"]]) {
+      bench.memoryRow({ measure: `process tree peak during the ${what}, ${size}`, series, peakKey: `${key} peak`, idleKey: `${key} idle`,
+        allowanceBytes: 3 * fileBytes, allowanceText: `3 × the file (${formatMiB(3 * fileBytes)})` });
+    }
+    if (scale === 1) await hostRoads(bench, host, files[0].file, size);
   } finally {
     await host.stop();
-    fs.rmSync(folder, { recursive: true, force: true });
   }
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
+// Each road on its own, in the editor's host, with the CPU seconds of the whole tree beside the floor's.
+async function hostRoads(bench, host, file, size) {
+  for (const [road, { open, save }] of Object.entries(ROADS)) {
+    const series = await bench.rounds(async (take) => {
+      await host.answerFileDialog(file);
+      await take.time("open", () => host.evaluate(open, "main", LONG_CALL), { tree: host.pid, cpu: host.pid, deadline: DEADLINE });
+      take.value("floor cpu", (await take.time("floor", () => floorOf(file))).cpu);
+      await take.time("save", () => host.evaluate(save, "main", LONG_CALL), { tree: host.pid, cpu: host.pid, deadline: DEADLINE });
+      take.value("floor again cpu", (await take.time("floor again", () => floorOf(file))).cpu);
+      await host.evaluate("window.benchBytes = null; window.benchTarget = null; return true;");
+    });
+    const floor = { anchorName: "sha256sum + cp" };
+    bench.row({ measure: `host road alone, ${size}: file to ArrayBuffer in the page, ${road}`, series, key: "open", anchorKey: "floor", unit: "s", maxRatio: 1.5, ...floor });
+    bench.row({ measure: `host road alone, ${size}: ArrayBuffer to the durable file, ${road}`, series, key: "save", anchorKey: "floor again", unit: "s", maxRatio: 2, ...floor });
+    bench.row({ measure: `CPU time of the process tree, open on the host road, ${size}, ${road}`, series, key: "open cpu", anchorKey: "floor cpu", unit: "s", maxRatio: 2, ...floor });
+    bench.row({ measure: `CPU time of the process tree, save on the host road, ${size}, ${road}`, series, key: "save cpu", anchorKey: "floor again cpu", unit: "s", maxRatio: 2, ...floor });
+  }
+}
+
+benchmark("project-files", async (bench) => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-files-"));
+  try {
+    for (const scale of [1, 2]) await wholePath(bench, folder, scale);
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
 });

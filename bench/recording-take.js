@@ -1,13 +1,11 @@
 #!/usr/bin/env node
-// A 20-minute raw take in the host (WebKitGTK), as the recording window's raw capture path sends it:
-// 320 × 180 JPEG frames at ten a second and 48 kHz mono sound, appended in 2 MiB pieces. Printed: the
-// page's main-thread time per append (encoding and handing it to the channel) and the whole round trip,
-// the host's encoding beside ffmpeg run by hand on the same raw files with the same settings, and the
-// editor's read of the committed take beside reading and hashing its bytes from disk. Needs make build
-// and ffmpeg. First, on both roads between page and host (Base64 inside the command, and bytes over the
-// asset origin), a take of 200 MiB on the web view's own recorder path (no encoding): the main-thread
-// time per 2 MiB append, and the editor's read_recording_take of it beside sha256sum of a file of those
-// bytes in the same run, with the whole process tree's peak while it is read.
+// Takes in the host (WebKitGTK). Once, a take of 200 MiB on the web view's own recorder path (no
+// encoding), appended in 2 MiB pieces over the asset origin; then in each round the editor's
+// read_recording_take of it beside `sha256sum` + `cp` of as many bytes, with the whole process tree's
+// peak, and a raw take of a few minutes as the recording window's raw capture path sends it (320 × 180
+// JPEG frames at ten a second and 48 kHz mono sound, in 2 MiB pieces): the page's main-thread time per
+// append beside its whole round trip, and the host's encoding beside ffmpeg run by hand on the same raw
+// files with the same settings. Needs make build and ffmpeg.
 "use strict";
 
 require("./support/display").runWithDisplay(__filename);
@@ -18,16 +16,19 @@ const path = require("node:path");
 const { execFileSync } = require("node:child_process");
 
 const { startHost } = require("../tests/host/support/host");
-const { treeKb, sampleTreePeak, mb } = require("./support/memory");
-const { recordRow, recordTimeRow, formatSeconds, formatMiB, median } = require("./support/summary");
+const { floorOf } = require("./support/anchors");
+const { benchmark, median } = require("./support/runner");
+const { formatMiB } = require("./support/summary");
 
-const MINUTES = 20;
+// Each round's raw take; five rounds make the twenty minutes of a long lesson.
+const MINUTES = 4;
 const FRAME_RATE = 10;
 const SAMPLE_RATE = 48000;
 const PIECE = 2 * 1024 * 1024;
 const LARGE_PIECES = 100;
-const RUNS = 3;
-const ROADS = { base64: "Base64 in the command", bytes: "bytes over the asset origin" };
+// Seconds at full speed before a take's step counts as slow (scaled by TARVO_TEST_WAIT_SCALE).
+const DEADLINE = 1200;
+const LONG_CALL = { timeout: (DEADLINE + 60) * 1000 };
 
 // Runs in the recording window: four frames with a patch of noise cycled (so the film does not compress to
 // nothing while the raw take stays about 250 MB) and a
@@ -116,10 +117,8 @@ function handEncode(folder, frames) {
 }
 
 // Runs in the recording window: LARGE_PIECES pieces of 2 MiB of varied bytes appended to a new take's
-// stream on one road (Base64 inside the command, or bytes posted over the asset origin), then committed;
-// answers the committed take and each append's main-thread time and round trip.
-const sendLargeTake = (road) => `
-  const base64 = (bytes) => { let text = ""; for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192)); return btoa(text); };
+// stream over the asset origin, then committed; answers the committed take.
+const sendLargeTake = `
   const piece = new Uint8Array(${PIECE});
   for (let at = 0; at < piece.length; at += 65536) crypto.getRandomValues(piece.subarray(at, at + 65536));
   await TarvoHostInterface.invoke("begin_recording_take");
@@ -127,9 +126,7 @@ const sendLargeTake = (road) => `
   const trips = [];
   for (let index = 0; index < ${LARGE_PIECES}; index += 1) {
     const began = performance.now();
-    const answer = ${road === "bytes"}
-      ? TarvoHostInterface.sendBytes(piece).then((bytesToken) => TarvoHostInterface.invoke("append_recording_chunk", { bytes: "", bytesToken }))
-      : TarvoHostInterface.invoke("append_recording_chunk", { bytes: base64(piece) });
+    const answer = TarvoHostInterface.sendBytes(piece).then((bytesToken) => TarvoHostInterface.invoke("append_recording_chunk", { bytes: "", bytesToken }));
     sync.push(performance.now() - began);
     if ((await answer) !== true) throw new Error("an append was refused");
     trips.push(performance.now() - began);
@@ -137,94 +134,47 @@ const sendLargeTake = (road) => `
   const take = await TarvoHostInterface.invoke("commit_recording_take", { details: { mode: "camera-overlay", mimeType: "video/webm" } });
   return { take, sync, trips };`;
 
-// Reads the committed take into the editor's page as bytes on one road, as the bridge does; answers
-// the seconds and the length.
-const READ_TAKE = (id, road) => `
+// Reads the committed take into the editor's page as bytes, as the bridge does; answers the seconds and
+// the length.
+const READ_TAKE = (id) => `
   const started = performance.now();
-  const bytes = ${road === "bytes"}
-    ? await TarvoHostInterface.receiveBytes((await TarvoHostInterface.invoke("read_recording_take", { id: ${JSON.stringify(id)}, bytesByToken: true })).takeToken)
-    : TarvoOfficePlatform.base64Bytes(await TarvoHostInterface.invoke("read_recording_take", { id: ${JSON.stringify(id)} }));
+  const bytes = await TarvoHostInterface.receiveBytes((await TarvoHostInterface.invoke("read_recording_take", { id: ${JSON.stringify(id)}, bytesByToken: true })).takeToken);
   return { seconds: (performance.now() - started) / 1000, length: bytes.length };`;
 
-async function measureLargeTake(host, folder, road) {
-  const sent = await host.evaluate(sendLargeTake(road), "slidora-recording", { timeout: 900000 });
-  const { take } = sent;
-  const label = ROADS[road];
-  recordRow({ measure: `WebKitGTK: main-thread time per 2 MiB append, ${label}`, figure: `${median(sent.sync).toFixed(1)} ms`,
-    anchor: `whole round trip: ${median(sent.trips).toFixed(1)} ms` });
-  const file = path.join(folder, "large-take.bin");
-  fs.writeFileSync(file, Buffer.alloc(take.size, 0x5a));
-  const floor = median(Array.from({ length: RUNS }, () => hashSeconds(file)));
-  fs.rmSync(file);
-  const idleKb = treeKb(host.pid);
-  const sampler = sampleTreePeak(host.pid);
-  const reads = [];
-  for (let run = 0; run < RUNS; run += 1) {
-    const read = await host.evaluate(READ_TAKE(take.id, road), "main", { timeout: 900000 });
-    if (read.length !== take.size) throw new Error(`read ${read.length} of ${take.size} bytes`);
-    reads.push(read.seconds);
-  }
-  const peakKb = sampler.stop();
-  const measure = `read_recording_take of ${formatMiB(take.size)} to the editor's bytes, ${label}`;
-  recordTimeRow({ measure: `WebKitGTK: ${measure}`, seconds: median(reads), anchorName: "sha256sum of that many bytes", anchorSeconds: floor, maxRatio: 3 });
-  const aboveIdle = (peakKb - idleKb) * 1024;
-  recordRow({
-    measure: `WebKitGTK: whole process tree during ${measure}`,
-    figure: `${formatMiB(peakKb * 1024)} (idle ${formatMiB(idleKb * 1024)})`,
-    anchor: `the take: ${formatMiB(take.size)}`,
-    ratio: aboveIdle / take.size,
-    target: "≤ idle + 3 × the take",
-    holds: aboveIdle <= 3 * take.size,
-  });
-}
-
-function hashSeconds(file) {
-  const began = process.hrtime.bigint();
-  execFileSync("sha256sum", [file]);
-  return Number(process.hrtime.bigint() - began) / 1e9;
-}
-
-async function main() {
+benchmark("recording-take", async (bench) => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-take-"));
   const host = await startHost({ env: { TARVO_TEST_MOCK_CAPTURE: "1" } });
   try {
-    await host.waitForPage();
+    await host.waitForPage("main", { timeout: 120000 });
     await host.evaluate(`await tarvoDesktop.allowRecordingSetup(true);
       return tarvoDesktop.startPresentationRecording({ metadata: { id: "bench", title: "Bench" }, slides: [{ id: "s1", objects: [] }] },
         { cameraDeviceId: "default", microphoneDeviceId: "default", camera: true, microphone: true });`);
-    await host.waitForPage("slidora-recording");
-    for (const road of Object.keys(ROADS)) await measureLargeTake(host, folder, road);
-    const idle = treeKb(host.pid);
-    const sent = await host.evaluate(sendTake, "slidora-recording", { timeout: 1800000 });
-    const peak = treeKb(host.pid);
-    const readBegan = process.hrtime.bigint();
-    const editorRead = await host.evaluate(`const text = await TarvoHostInterface.invoke("read_recording_take", { id: ${JSON.stringify(sent.take.id)} });
-      return atob(text).length;`);
-    const editorReadSeconds = Number(process.hrtime.bigint() - readBegan) / 1e9;
-    const hand = handEncode(folder, sent.frames);
-    report(sent, editorRead, editorReadSeconds, hand, idle, peak);
+    await host.waitForPage("slidora-recording", { timeout: 120000 });
+    const large = await host.evaluate(sendLargeTake, "slidora-recording", LONG_CALL);
+    const largeFile = path.join(folder, "large-take.bin");
+    fs.writeFileSync(largeFile, Buffer.alloc(large.take.size, 0x5a));
+    const series = await bench.rounds(async (take) => {
+      const read = await take.time("read whole", () => host.evaluate(READ_TAKE(large.take.id), "main", LONG_CALL), { tree: host.pid, deadline: DEADLINE });
+      if (read.length !== large.take.size) throw new Error(`read ${read.length} of ${large.take.size} bytes`);
+      take.value("read", read.seconds);
+      await take.time("read floor", () => floorOf(largeFile));
+      const sent = await take.time("take", () => host.evaluate(sendTake, "slidora-recording", LONG_CALL), { deadline: DEADLINE });
+      take.value("append", median(sent.sync));
+      take.value("append trip", median(sent.trips));
+      take.value("encode", sent.encodeMs / 1000);
+      take.value("hand encode", handEncode(folder, sent.frames).seconds);
+    });
+    const size = formatMiB(large.take.size);
+    bench.row({ measure: `WebKitGTK: read_recording_take of ${size} to the editor's bytes`, series, key: "read", anchorKey: "read floor",
+      anchorName: "sha256sum + cp of that many bytes", unit: "s", maxRatio: 3 });
+    bench.memoryRow({ measure: `WebKitGTK: process tree during that read`, series, peakKey: "read whole peak", idleKey: "read whole idle",
+      allowanceBytes: 3 * large.take.size, allowanceText: "3 × the take" });
+    bench.row({ measure: "WebKitGTK: main-thread time per 2 MiB append of the raw capture take (diagnosis)", series, key: "append",
+      anchorKey: "append trip", anchorName: "its whole round trip", unit: "ms" });
+    bench.row({ measure: `WebKitGTK: host encoding of a ${MINUTES}-minute raw take (diagnosis)`, series, key: "encode", anchorKey: "hand encode",
+      anchorName: "ffmpeg by hand, same files and settings", unit: "s" });
   } finally {
     await host.stop();
     fs.rmSync(folder, { recursive: true, force: true });
   }
-}
-
-function report(sent, editorRead, editorReadSeconds, hand, idle, peak) {
-  const mib = (bytes) => `${(bytes / 1048576).toFixed(0)} MiB`;
-  console.log(`WebKitGTK: a ${MINUTES}-minute raw take of ${mib(sent.rawBytes)} in ${sent.sync.length} appends; encoded ${mib(sent.encoded.size)}`);
-  recordRow({ measure: "WebKitGTK: main-thread time per 2 MiB append of the raw capture take, bytes over the asset origin", figure: `${median(sent.sync).toFixed(1)} ms`,
-    anchor: `whole round trip: ${median(sent.trips).toFixed(1)} ms` });
-  const timeRow = (measure, seconds, anchorName, anchorSeconds) => recordRow({ measure, figure: formatSeconds(seconds),
-    anchor: `${anchorName}: ${formatSeconds(anchorSeconds)}`, ratio: seconds / anchorSeconds });
-  timeRow(`WebKitGTK: host encoding of the ${MINUTES}-minute take`, sent.encodeMs / 1000, "ffmpeg by hand, same files and settings", hand.seconds);
-  const floor = hashSeconds(hand.target);
-  timeRow(`WebKitGTK: read_recording_take of ${mib(editorRead)}`, editorReadSeconds, "sha256sum of a take that size",
-    floor * editorRead / fs.statSync(hand.target).size);
-  recordRow({ measure: "WebKitGTK: process tree after the take was sent", figure: mb(peak), anchor: `before: ${mb(idle)}` });
-  console.log(`  the recording window's own read-back of the take: ${(sent.readBackMs / 1000).toFixed(2)} s`);
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
 });

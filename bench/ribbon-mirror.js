@@ -9,18 +9,20 @@
 "use strict";
 
 require("./support/display").runWithDisplay(__filename);
-const { eachDeckInBothEngines, megabytes } = require("./support/large-deck");
-const { recordMsRow } = require("./support/summary");
+const { megabytes } = require("./support/large-deck");
+const { roundsOnDecks, engineRows } = require("./support/deck-rounds");
+const { benchmark } = require("./support/runner");
+const { scaled } = require("../tests/host/support/waits");
 const { clickObject } = require("./support/pointer");
 
 const FAMILIES = 400;
 const LAYOUTS = 30;
-const ROUNDS = 40;
+const ROUNDS = 20;
 const ONE_SLIDE = { title: "Ribbon 1", slides: 1, texts: 1 };
 const LARGE = { title: "Ribbon 100", slides: 100, texts: 2, pictures: 20, pictureBytes: 20e6 };
 
 const prelude = `
-  const deadline = Date.now() + 30000;
+  const deadline = Date.now() + ${scaled(30000)};
   while (!(window.TarvoSlidesRibbon && window.TarvoSlidesEditor && window.TarvoSlidesRibbon.state().ready) && Date.now() < deadline) {
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
@@ -75,26 +77,16 @@ const keystrokeBody = `
   commands.sort((a, b) => a - b);
   return { keystroke: sizes[Math.floor(sizes.length / 2)], command: commands[Math.floor(commands.length / 2)] };`;
 
-async function main() {
-  const results = await eachDeckInBothEngines([ONE_SLIDE, LARGE], async (opened) => {
-    const mirror = opened.deck.slides === 1 ? await opened.evaluate(prelude + mirrorBody) : null;
-    return { mirror, deck: opened.deck, ...(await opened.evaluate(prelude + keystrokeBody)) };
-  });
+benchmark("ribbon-mirror", async (bench) => {
+  const { series, decks } = await roundsOnDecks(bench, [LARGE, ONE_SLIDE], async (opened, engine, index) => ({
+    ...(index === 1 ? await opened.evaluate(prelude + mirrorBody) : {}),
+    ...(await opened.evaluate(prelude + keystrokeBody)),
+  }));
   const fewFonts = "one family, no layouts";
-  for (const [engine, [one, large]] of Object.entries(results)) {
-    const { kept, rewritten, anchor } = one.mirror;
-    console.log(`${engine}: mirror with ${FAMILIES} font families and ${LAYOUTS} layouts, median of ${ROUNDS}`);
-    recordMsRow({ measure: `${engine}: mirror, font list kept`, value: kept, anchorName: fewFonts, anchor });
-    recordMsRow({ measure: `${engine}: mirror, font list rewritten`, value: rewritten, anchorName: fewFonts, anchor });
-    console.log(`${engine}: one keystroke of the size field (command, commit, render, state read, mirror)`);
-    recordMsRow({ measure: `${engine}: size keystroke, one slide`, value: one.keystroke, anchorName: "the command alone", anchor: one.command });
-    const size = `${large.deck.slides} slides, ${megabytes(large.deck.bytes)}`;
-    recordMsRow({ measure: `${engine}: size keystroke (${size})`, value: large.keystroke, anchorName: "one-slide deck", anchor: one.keystroke });
-    recordMsRow({ measure: `${engine}: size command alone (${size})`, value: large.command, anchorName: "one-slide deck", anchor: one.command });
-  }
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
+  engineRows(bench, series, { measure: "mirror, font list kept", figure: "kept", subject: 1, anchor: 1, anchorFigure: "anchor", anchorName: fewFonts });
+  engineRows(bench, series, { measure: "mirror, font list rewritten", figure: "rewritten", subject: 1, anchor: 1, anchorFigure: "anchor", anchorName: fewFonts });
+  engineRows(bench, series, { measure: "size keystroke, one slide", figure: "keystroke", subject: 1, anchor: 1, anchorFigure: "command", anchorName: "the command alone" });
+  const size = `${decks[0].slides} slides, ${megabytes(decks[0].bytes)}`;
+  engineRows(bench, series, { measure: `size keystroke (${size})`, figure: "keystroke", anchorName: "one-slide deck" });
+  engineRows(bench, series, { measure: `size command alone (${size})`, figure: "command", anchorName: "one-slide deck" });
 });

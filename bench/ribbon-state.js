@@ -1,9 +1,9 @@
 // The ribbon state on a generated document of 300 slides with 30 text objects each and five of them
 // selected: the first notification (it reads every text for the used fonts), the later ones (the font
 // list is kept per history position) and the first after an edit, beside the font walk alone, in Chromium (the
-// editor's fragments in a page) and in the host (WebKitGTK, the real editor page with the document
-// opened through the File command; with the peak memory of the host and of its web process).
-// Target: 5 ms for a later notification.
+// editor's fragments in a page; diagnosis) and in the host (WebKitGTK, the real editor page with the
+// document opened through the File command: the snapshot the ribbon reads, beside one copy of the
+// document). Target: 5 ms.
 "use strict";
 
 const fs = require("node:fs");
@@ -14,7 +14,7 @@ require("./support/display").runWithDisplay(__filename);
 
 const { startEditor, openDocumentThroughHost } = require("../tests/host/support/editor");
 const { launchChromium, editorFragmentsPage, editorFragments } = require("./support/chromium-editor");
-const { peakKb, webPeakKb, mb } = require("./support/memory");
+const { benchmark } = require("./support/runner");
 
 const SLIDES = 300;
 const TEXTS_PER_SLIDE = 30;
@@ -61,55 +61,44 @@ async function measure(editor, laterCalls) {
   return { first, afterEdit, median: later[Math.floor(later.length / 2)], worst: later[later.length - 1], fontWalk, families };
 }
 
-function report(engine, figures) {
-  const ms = (value) => `${value.toFixed(2)} ms`;
-  console.log(`${engine}: ${SLIDES} slides × ${TEXTS_PER_SLIDE} text objects, five selected`);
-  console.log(`  first notification ${ms(figures.first)}; later median ${ms(figures.median)}, worst ${ms(figures.worst)} (target 5 ms)`);
-  console.log(`  first after a one-object edit (the font list walked again, texts already read) ${ms(figures.afterEdit)}`);
-  console.log(`  anchor: the used-font walk alone, texts already read ${ms(figures.fontWalk)} (${figures.families} families)`);
-}
+const ribbonPublished = `{ loadProjectData, notify: notifyRibbonState,
+  fontWalk: () => usedProjectFontFamilyNames(project),
+  edit() { currentSlide().objects[0].x += 1; commitHistory(); },
+  select() { const ids = currentSlide().objects.slice(0, 5).map((object) => object.id); selectedObjectIds = new Set(ids); selectedObjectId = ids[0]; } }`;
 
-async function runChromium(json) {
-  const browser = await launchChromium();
-  try {
-    const page = await editorFragmentsPage(browser, editorFragments(), `{ loadProjectData, notify: notifyRibbonState,
-      fontWalk: () => usedProjectFontFamilyNames(project),
-      edit() { currentSlide().objects[0].x += 1; commitHistory(); },
-      select() { const ids = currentSlide().objects.slice(0, 5).map((object) => object.id); selectedObjectIds = new Set(ids); selectedObjectId = ids[0]; } }`);
-    await page.evaluate((text) => window.benchEditor.loadProjectData(JSON.parse(text)), json);
-    report("Chromium", await page.evaluate(`(${measure.toString()})(window.benchEditor, ${LATER_CALLS})`));
-  } finally {
-    await browser.close();
-  }
-}
+// In the host's editor: the snapshot the ribbon reads, beside one copy of the document.
+const hostMeasure = `
+  const time = (run) => { const times = []; for (let i = 0; i < ${LATER_CALLS}; i += 1) { const begin = performance.now(); run(); times.push(performance.now() - begin); }
+    times.sort((a, b) => a - b); return times[Math.floor(times.length / 2)]; };
+  return { state: time(() => TarvoSlidesEditor.getState()), copy: time(() => TarvoSlidesEditor.getProjectSnapshot()) };`;
 
-// The host has no way in to the editor's selection from outside, so nothing is selected there.
-async function runHost(json) {
+benchmark("ribbon-state", async (bench) => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-ribbon-"));
-  const file = path.join(folder, "ribbon.tslid");
-  const host = await startEditor();
+  const json = JSON.stringify(generatedDocument());
+  const browser = await launchChromium();
+  let host = null;
   try {
-    await openDocumentThroughHost(host, file, JSON.parse(json));
-    // Every commit already announces the state, so from outside only the later snapshots can be timed.
-    const figures = await host.evaluate(`
-      const time = (run) => { const times = []; for (let i = 0; i < ${LATER_CALLS}; i += 1) { const begin = performance.now(); run(); times.push(performance.now() - begin); }
-        times.sort((a, b) => a - b); return { median: times[Math.floor(times.length / 2)], worst: times[times.length - 1] }; };
-      return { state: time(() => TarvoSlidesEditor.getState()), copy: time(() => TarvoSlidesEditor.getProjectSnapshot()) };`);
-    const ms = (value) => `${value.toFixed(2)} ms`;
-    console.log(`WebKitGTK host: the same document, nothing selected; host ${mb(peakKb(host.pid))}, web process ${mb(webPeakKb(host.pid))} peak`);
-    console.log(`  snapshot (getState) median ${ms(figures.state.median)}, worst ${ms(figures.state.worst)} (target 5 ms)`);
-    console.log(`  anchor: one copy of the document (getProjectSnapshot) median ${ms(figures.copy.median)}`);
+    const page = await editorFragmentsPage(browser, editorFragments(), ribbonPublished);
+    await page.evaluate((text) => window.benchEditor.loadProjectData(JSON.parse(text)), json);
+    host = await startEditor();
+    await openDocumentThroughHost(host, path.join(folder, "ribbon.tslid"), JSON.parse(json));
+    const series = await bench.rounds(async (take) => {
+      const hosted = await take.time("host", () => host.evaluate(hostMeasure, "main", { timeout: 600000 }), { deadline: 300 });
+      take.value("state", hosted.state);
+      take.value("copy", hosted.copy);
+      const chromium = await take.time("chromium", () => page.evaluate(`(${measure.toString()})(window.benchEditor, ${LATER_CALLS})`), { deadline: 300 });
+      for (const key of ["first", "median", "afterEdit", "fontWalk"]) take.value(`Chromium ${key}`, chromium[key]);
+    });
+    const size = `${SLIDES} slides × ${TEXTS_PER_SLIDE} text objects`;
+    bench.row({ measure: `WebKitGTK: the ribbon's snapshot (getState), ${size}`, series, key: "state", anchorKey: "copy",
+      anchorName: "one copy of the document (getProjectSnapshot)", unit: "ms", limit: 5 });
+    bench.row({ measure: `Chromium: ribbon state notification, five selected, ${size} (diagnosis)`, series, key: "Chromium median",
+      anchorKey: "Chromium fontWalk", anchorName: "the used-font walk alone", unit: "ms" });
+    bench.row({ measure: "Chromium: the first notification after a one-object edit (diagnosis)", series, key: "Chromium afterEdit",
+      anchorKey: "Chromium fontWalk", anchorName: "the used-font walk alone", unit: "ms" });
   } finally {
-    await host.stop();
+    if (host) await host.stop();
+    await browser.close();
     fs.rmSync(folder, { recursive: true, force: true });
   }
-}
-
-(async () => {
-  const json = JSON.stringify(generatedDocument());
-  if (fs.existsSync("/usr/bin/chromium")) await runChromium(json);
-  await runHost(json);
-})().catch((error) => {
-  console.error(error);
-  process.exit(1);
 });

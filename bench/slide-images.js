@@ -2,21 +2,22 @@
 // Slide pictures through the host, as the editor's bridge drives them: the largest allowed picture
 // (a 5000 × 5000 slide at 160 %, 8000 × 8000 px, painted in bands) and an archive of 100 PNG slides,
 // each written to a file. Each time stands beside one ordinary picture (a 1280 × 720 slide at 100 %)
-// measured in the same run, and the memory of the whole process tree (host and WebKit processes)
-// beside the tree at rest. Needs the built harness (make build); runs itself under xvfb-run when
+// measured in the same round, and the whole process tree's peak (host and WebKit processes) beside
+// its idle figure of the same round. (The 60-slide pictures beside LibreOffice are in pdf-deck-export.) Needs the built harness (make build); runs itself under xvfb-run when
 // there is no display.
 "use strict";
 
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { performance } = require("node:perf_hooks");
 
 require("./support/display").runWithDisplay(__filename);
 
 const { startEditor } = require("../tests/host/support/editor");
-const { sampleTreePeak, treeKb, mb } = require("./support/memory");
-const { recordRow, formatSeconds, formatRatio } = require("./support/summary");
+const { benchmark } = require("./support/runner");
+const { formatMiB } = require("./support/summary");
+
+const LONG_CALL = { timeout: 660000 };
 
 // Slides with a title, a few shapes and a coloured background, at the given size.
 function deck(count, width = 1280, height = 720) {
@@ -40,49 +41,38 @@ function deck(count, width = 1280, height = 720) {
   };
 }
 
-async function timed(host, file, script) {
+// Exports through the bridge to `file` and answers its size; the tree is sampled by the runner.
+async function exported(host, file, script) {
   await host.answerFileDialog(file);
-  const sampler = sampleTreePeak(host.pid);
-  const started = performance.now();
-  const result = await host.evaluate(script);
-  const seconds = (performance.now() - started) / 1000;
-  const peak = sampler.stop();
+  const result = await host.evaluate(script, "main", LONG_CALL);
   if (!result || result.canceled !== false) throw new Error(`the export answered ${JSON.stringify(result)}`);
-  return { seconds, peak, bytes: fs.statSync(file).size };
+  return fs.statSync(file).size;
 }
 
-async function main() {
+benchmark("slide-images", async (bench) => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-images-"));
   const host = await startEditor();
   try {
-    const rest = treeKb(host.pid);
-    const one = async (name) => timed(host, path.join(folder, name),
-      `return tarvoDesktop.exportSlideImage(${JSON.stringify(deck(1))}, "slide-1", "png", "One", { percent: 100 });`);
-    await one("warm.png");
-    const ordinary = await one("ordinary.png");
-    const largest = await timed(host, path.join(folder, "largest.png"),
-      `return tarvoDesktop.exportSlideImage(${JSON.stringify(deck(1, 5000, 5000))}, "slide-1", "png", "Largest", { percent: 160 });`);
-    const archive = await timed(host, path.join(folder, "slides.zip"),
-      `return tarvoDesktop.exportAllSlideImages(${JSON.stringify(deck(100))}, "png", "Slides", { percent: 100 });`);
-
-    const anchor = `1280 × 720 PNG: ${formatSeconds(ordinary.seconds)}`;
-    recordRow({ measure: "largest slide picture (8000 × 8000 PNG)", figure: formatSeconds(largest.seconds), anchor,
-      ratio: largest.seconds / ordinary.seconds, target: "—" });
-    recordRow({ measure: "100-slide PNG archive", figure: formatSeconds(archive.seconds), anchor,
-      ratio: archive.seconds / ordinary.seconds, target: "—" });
-    recordRow({ measure: "process tree peak, largest picture", figure: mb(largest.peak), anchor: `tree at rest: ${mb(rest)}`,
-      ratio: largest.peak / rest, target: "—" });
-    recordRow({ measure: "process tree peak, 100-slide archive", figure: mb(archive.peak), anchor: `tree at rest: ${mb(rest)}`,
-      ratio: archive.peak / rest, target: "—" });
-    console.log(`  files: largest ${(largest.bytes / 1048576).toFixed(1)} MiB, archive ${(archive.bytes / 1048576).toFixed(1)} MiB; ` +
-      `archive per slide ${formatRatio(archive.seconds / 100 / ordinary.seconds)} an ordinary picture`);
+    const exports = {
+      ordinary: `return tarvoDesktop.exportSlideImage(${JSON.stringify(deck(1))}, "slide-1", "png", "One", { percent: 100 });`,
+      largest: `return tarvoDesktop.exportSlideImage(${JSON.stringify(deck(1, 5000, 5000))}, "slide-1", "png", "Largest", { percent: 160 });`,
+      archive: `return tarvoDesktop.exportAllSlideImages(${JSON.stringify(deck(100))}, "png", "Slides", { percent: 100 });`,
+    };
+    const files = {};
+    const series = await bench.rounds(async (take) => {
+      for (const [name, script] of Object.entries(exports)) {
+        const file = path.join(folder, `${name}.${name === "archive" ? "zip" : "png"}`);
+        files[name] = await take.time(name, () => exported(host, file, script), { tree: host.pid, deadline: 600 });
+      }
+    });
+    const ordinary = { anchorKey: "ordinary", anchorName: "one 1280 × 720 PNG, same round", unit: "s" };
+    bench.row({ measure: "largest slide picture, 8000 × 8000 PNG (WebKitGTK; diagnosis)", series, key: "largest", ...ordinary });
+    bench.row({ measure: "100-slide PNG archive (WebKitGTK; diagnosis)", series, key: "archive", ...ordinary });
+    bench.memoryRow({ measure: "process tree peak, largest picture (diagnosis)", series, peakKey: "largest peak", idleKey: "largest idle" });
+    bench.memoryRow({ measure: "process tree peak, 100-slide archive (diagnosis)", series, peakKey: "archive peak", idleKey: "archive idle" });
+    console.log(`  files: largest ${formatMiB(files.largest || 0)}, archive ${formatMiB(files.archive || 0)}`);
   } finally {
     await host.stop();
     fs.rmSync(folder, { recursive: true, force: true });
   }
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
 });

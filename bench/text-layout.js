@@ -8,7 +8,9 @@
 
 require("./support/display").runWithDisplay(__filename);
 
-const { inBothEngines } = require("./support/engines");
+const { roundsInEditorPages } = require("./support/engines");
+const { engineRows } = require("./support/deck-rounds");
+const { benchmark } = require("./support/runner");
 
 const SLIDES = 100;
 const STORIES = 50;
@@ -55,14 +57,10 @@ const measure = (project, changes) => `
   times.sort((a, b) => a - b);
   return { mount, median: times[Math.floor(times.length / 2)], max: times[times.length - 1] };`;
 
-const fixed = (value) => value.toFixed(1).padStart(7);
-function report(engine, stories, anchor) {
-  console.log(`${engine}: first layout (mount) ${fixed(stories.mount)} ms   anchor ${fixed(anchor.mount)} ms`);
-  console.log(`${engine}: later slide change median ${fixed(stories.median)} ms, max ${fixed(stories.max)} ms   `
-    + `anchor median ${fixed(anchor.median)} ms, max ${fixed(anchor.max)} ms`);
-}
-
-inBothEngines(async (evaluate, engine) => {
-  const anchor = await evaluate(measure(deck(false), CHANGES));
-  report(engine, await evaluate(measure(deck(true), CHANGES)), anchor);
+benchmark("text-layout", async (bench) => {
+  const series = await roundsInEditorPages(bench, [measure(deck(true), CHANGES), measure(deck(false), CHANGES)]);
+  const anchorName = "the same frames without stories";
+  engineRows(bench, series, { measure: `first layout (mount), ${STORIES} stories of three frames over ${SLIDES} slides`, figure: "mount", anchorName });
+  engineRows(bench, series, { measure: "later slide change, median of a round", figure: "median", anchorName });
+  engineRows(bench, series, { measure: "later slide change, slowest of a round", figure: "max", anchorName });
 });

@@ -6,8 +6,11 @@
 const fs = require("node:fs");
 const path = require("node:path");
 
-const WEB = path.resolve(__dirname, "../../build/web");
-const APP = path.resolve(__dirname, "../../editor/assets/js/app");
+const { assemblyParts } = require("../../scripts/build-web");
+
+const ROOT = path.resolve(__dirname, "../..");
+const WEB = path.join(ROOT, "build/web");
+const APP_FOLDER = "editor/assets/js/app";
 const LIBRARIES = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js",
   "editor/assets/js/presentation-core.js", "editor/assets/vendor/katex/katex.js"];
 
@@ -19,18 +22,24 @@ function launchChromium(extraArgs = []) {
   });
 }
 
-// `published` is the source of an expression over the fragments' names, e.g. "{ loadProjectData }".
+// The page script that joins the fragments (paths relative to the app folder, as assemblyParts gives
+// them) in one scope and publishes `published` as `window.benchEditor`: the source of an expression
+// over the fragments' names, e.g. "{ loadProjectData }".
+function fragmentsScript(fragments, published) {
+  const body = fragments.map((name) => fs.readFileSync(path.join(ROOT, APP_FOLDER, name), "utf8")).join("\n");
+  return `window.benchEditor = (function () {\n"use strict";\n${body}\nreturn ${published};\n})();`;
+}
+
 async function editorFragmentsPage(browser, fragments, published) {
   const page = await browser.newPage();
   for (const script of LIBRARIES) await page.addScriptTag({ content: fs.readFileSync(path.join(WEB, script), "utf8") });
-  const body = fragments.map((name) => fs.readFileSync(path.join(APP, name), "utf8")).join("\n");
-  await page.addScriptTag({ content: `window.benchEditor = (function () {\n"use strict";\n${body}\nreturn ${published};\n})();` });
+  await page.addScriptTag({ content: fragmentsScript(fragments, published) });
   return page;
 }
 
-// Every fragment but the start-up routine.
+// Every fragment but the start-up routine, in the web build's order.
 function editorFragments() {
-  return fs.readdirSync(APP).filter((name) => /^\d\d-[a-z0-9-]+\.js$/.test(name) && name !== "78-startup.js").sort();
+  return assemblyParts(APP_FOLDER).filter((name) => path.basename(name) !== "78-startup.js");
 }
 
-module.exports = { launchChromium, editorFragmentsPage, editorFragments };
+module.exports = { launchChromium, editorFragmentsPage, editorFragments, fragmentsScript };

@@ -1,44 +1,31 @@
-// Runs one measurement on the served editor page in Chromium, then in the host's window (WebKitGTK),
-// and prints the host's peak memory with its web processes'. `measure(evaluate, engine)` gets a function
-// that runs an async page-script body in that engine and answers its result.
+// The served editor page open in the host's window (WebKitGTK) and in Chromium at once, for the runner's
+// rounds: `bodies` are async page-script bodies (the subject first, then its anchor), each answering an
+// object of figures in ms; each round runs every body in each engine in turn. Answers the series keyed
+// as deck-rounds' are (`${engine} ${index} ${figure}`).
 "use strict";
 
 const path = require("node:path");
 const { startHost } = require("../../tests/host/support/host");
-const { peakKb, webPeakKb, mb } = require("./memory");
+const { roundsInEngines } = require("./deck-rounds");
 
-async function inChromium(measure) {
+async function roundsInEditorPages(bench, bodies, options) {
   const { startBrowser } = require(path.join(__dirname, "../../tests/e2e/support/browser"));
   const browser = await startBrowser();
+  let host = null;
   try {
     const page = await browser.open("editor/index-zunda.html");
     await page.waitForLoadState("load");
-    await measure((body) => page.evaluate(`(async () => { ${body} })()`), "Chromium");
+    host = await startHost();
+    await host.waitForPage("main", { timeout: 120000 });
+    const engines = {
+      WebKitGTK: { evaluate: (body) => host.evaluate(body, "main", { timeout: 900000 }) },
+      Chromium: { evaluate: (body) => page.evaluate(`(async () => { ${body} })()`) },
+    };
+    return await roundsInEngines(bench, bodies.map(() => engines), (opened, engine, index) => opened.evaluate(bodies[index]), options);
   } finally {
+    if (host) await host.stop();
     await browser.close();
   }
 }
 
-async function inHost(measure) {
-  const host = await startHost();
-  try {
-    await host.waitForPage();
-    await measure((body) => host.evaluate(body), "WebKitGTK");
-    console.log(`WebKitGTK: peak memory host ${mb(peakKb(host.pid))}, web process ${mb(webPeakKb(host.pid))}`);
-  } finally {
-    await host.stop();
-  }
-}
-
-// Both engines in turn; a failure ends the process with its error.
-function inBothEngines(measure) {
-  (async () => {
-    await inChromium(measure);
-    await inHost(measure);
-  })().catch((error) => {
-    console.error(error);
-    process.exit(1);
-  });
-}
-
-module.exports = { inBothEngines };
+module.exports = { roundsInEditorPages };

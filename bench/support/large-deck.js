@@ -4,22 +4,51 @@
 // photos (JPEG data addresses, which compress worst, so the bytes stay what was asked for).
 "use strict";
 
+const crypto = require("node:crypto");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 
 const { startBrowser } = require("../../tests/e2e/support/browser");
-const { startHost } = require("../../tests/host/support/host");
+const { startHost, makeConfigHome } = require("../../tests/host/support/host");
 const { writeProjectThroughHost } = require("../../tests/host/support/editor");
-const { until } = require("../../tests/host/support/waits");
+const { until, scaled } = require("../../tests/host/support/waits");
+
+// A large deck takes minutes to open on a busy machine; past this (scaled) it did not open.
+const DECK_OPEN_MS = 600000;
+
+const DECKS = path.resolve(__dirname, "../../build/bench/decks");
+// The decks are signed by the identity kept in this settings folder beside them: a save must be signed
+// by the identity that signed the file, so every host that saves a deck is given a copy of it.
+const SIGNER_HOME = path.join(DECKS, "signer");
+const IDENTITY = path.join("hr.tarvo.slidora", "creation-evidence-identity.json");
+
+// A fresh settings folder for a host, holding the decks' signing identity where there is one.
+function benchConfigHome() {
+  const home = makeConfigHome();
+  if (fs.existsSync(path.join(SIGNER_HOME, IDENTITY))) {
+    fs.mkdirSync(path.dirname(path.join(home, IDENTITY)), { recursive: true });
+    fs.copyFileSync(path.join(SIGNER_HOME, IDENTITY), path.join(home, IDENTITY));
+  }
+  return home;
+}
+
+// The deck with about 100 MB of media (twenty pictures of 2.5–3 MB and two films of 20 MB) for the
+// file rows, and its larger sizes (`scale` times as many slides and media); `idPrefix` as buildDeck's.
+const mediaDeck = (scale = 1, idPrefix = "") => ({ title: `Media ${scale * 100} MB ${idPrefix}`.trim(), slides: 40 * scale, texts: 2,
+  pictures: 20 * scale, pictureBytes: 55e6 * scale, films: 2 * scale, filmBytes: 20e6, idPrefix });
 
 // Runs in the page. `options`: title, slides, texts, shapes and lines per slide, pictures (how many) and
-// pictureBytes (all of them together), linked (the first slide's first two text frames form one story).
+// pictureBytes (all of them together; each picture within a tenth of its share), films (how many) and
+// filmBytes (each), linked (the first slide's first two text frames form one story), idPrefix (put
+// before every slide's and object's id, so two decks of the same content tell apart on the canvas).
 async function buildDeck(options) {
-  const { title, slides, texts = 0, shapes = 0, lines = 0, pictures = 0, pictureBytes = 0, linked = false } = options;
+  const { title, slides, texts = 0, shapes = 0, lines = 0, pictures = 0, pictureBytes = 0, films = 0, filmBytes = 0, linked = false,
+    idPrefix = "" } = options;
   const photo = (seed) => {
     // A noise JPEG takes about 1.15 bytes a pixel at this quality.
-    const pixels = Math.max(64 * 64, Math.round(pictureBytes / pictures / 1.15));
+    const share = (pictureBytes / pictures) * (0.9 + 0.2 * ((seed * 7) % 10) / 9);
+    const pixels = Math.max(64 * 64, Math.round(share / 1.15));
     const canvas = document.createElement("canvas");
     canvas.width = Math.round(Math.sqrt(pixels * 4 / 3));
     canvas.height = Math.round(canvas.width * 3 / 4);
@@ -32,6 +61,20 @@ async function buildDeck(options) {
     }
     context.putImageData(image, 0, 0);
     return canvas.toDataURL("image/jpeg", 0.9);
+  };
+  // A film is a WebM header and noise: the same bytes for the same seed, and nothing compresses.
+  const film = (seed) => {
+    const words = new Uint32Array(Math.ceil(filmBytes / 4));
+    let state = seed * 2246822519 + 7;
+    for (let index = 0; index < words.length; index += 1) {
+      state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
+      words[index] = state;
+    }
+    const bytes = new Uint8Array(words.buffer, 0, filmBytes);
+    bytes.set([0x1a, 0x45, 0xdf, 0xa3, 0x9f, 0x42, 0x86, 0x81, 0x01], 0);
+    let binary = "";
+    for (let offset = 0; offset < bytes.length; offset += 8192) binary += String.fromCharCode.apply(null, bytes.subarray(offset, offset + 8192));
+    return `data:video/webm;base64,${btoa(binary)}`;
   };
   const photos = Array.from({ length: pictures }, (_, index) => photo(index + 1));
   const deck = {
@@ -62,6 +105,15 @@ async function buildDeck(options) {
     slide.objects.push({ id: `photo-${index}`, type: "image", x: 700, y: 380, width: 400, height: 300, rotation: 0,
       z: slide.objects.length + 1, content: { src, alt: `Fotografija ${index + 1}` } });
   });
+  for (let index = 0; index < films; index += 1) {
+    const slide = deck.slides[Math.min(slides - 1, 1 + Math.floor(index * slides / films))];
+    slide.objects.push({ id: `film-${index}`, type: "video", x: 60, y: 380, width: 480, height: 270, rotation: 0,
+      z: slide.objects.length + 1, content: { src: film(index + 1), fileName: `film-${index + 1}.webm` } });
+  }
+  for (const slide of deck.slides) {
+    slide.id = idPrefix + slide.id;
+    for (const object of slide.objects) object.id = idPrefix + object.id;
+  }
   if (linked && texts >= 2) {
     const [first, second] = deck.slides[0].objects;
     first.content.nextFrameId = second.id;
@@ -72,13 +124,14 @@ async function buildDeck(options) {
   return deck;
 }
 
-// The page-script expression that answers the deck.
-const deckExpression = (options) => `(${buildDeck})(${JSON.stringify(options)})`;
+// The page-script expression that answers the deck: built in the page from buildDeck's options, or
+// `options.document` as it is (with its `metadata.title` as `options.title`).
+const deckExpression = (options) => (options.document ? JSON.stringify(options.document) : `(${buildDeck})(${JSON.stringify(options)})`);
 
 // A page-script body that waits until the editor shows the deck titled `title`, then answers the
 // deck's size in bytes (its JSON text) and its slide count.
 const waitForDeck = (title) => `
-  const deadline = Date.now() + 120000;
+  const deadline = Date.now() + ${scaled(DECK_OPEN_MS)};
   while (Date.now() < deadline) {
     const editor = window.TarvoSlidesEditor;
     const shown = editor && editor.getProjectSnapshot();
@@ -100,19 +153,36 @@ async function openInChromium(browser, options) {
   return { page, deck, evaluate: (body) => page.evaluate(`(async () => { ${body} })()`) };
 }
 
+// The deck written as a signed project archive, once: it is kept in build/bench/decks under a name
+// made of its options, so later runs copy it instead of building a large deck again. Answers a copy
+// at `file`, which the benchmark may change.
+async function writeDeckFile(options, file) {
+  const name = crypto.createHash("sha256").update(JSON.stringify(options)).digest("hex").slice(0, 16);
+  const kept = path.join(DECKS, `${name}.tslid`);
+  if (!fs.existsSync(kept)) {
+    fs.mkdirSync(DECKS, { recursive: true });
+    // The save dialog keeps a name that ends in the project's extension.
+    const partial = path.join(DECKS, `${name}.partial.tslid`);
+    fs.mkdirSync(SIGNER_HOME, { recursive: true });
+    await writeProjectThroughHost(partial, null, `await ${deckExpression(options)}`, { configHome: SIGNER_HOME });
+    fs.renameSync(partial, kept);
+  }
+  fs.copyFileSync(kept, file);
+  return file;
+}
+
 // Writes the deck as a project archive and starts the host on it (with `env` added to its environment);
-// answers { host, deck, close }.
+// answers { host, deck, file, close }.
 async function openInHost(options, { env = {} } = {}) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-deck-"));
-  const file = path.join(folder, "bench.tslid");
-  await writeProjectThroughHost(file, null, `await ${deckExpression(options)}`);
-  const host = await startHost({ args: [file], env });
+  const file = await writeDeckFile(options, path.join(folder, "bench.tslid"));
+  const host = await startHost({ args: [file], env, configHome: benchConfigHome() });
   try {
     await host.waitForPage();
-    await until(() => host.evaluate(`return Boolean(window.TarvoSlidesEditor);`), { timeout: 60000, what: "the editor" });
-    const deck = await host.evaluate(waitForDeck(options.title));
+    await until(() => host.evaluate(`return Boolean(window.TarvoSlidesEditor);`), { timeout: DECK_OPEN_MS, what: "the editor" });
+    const deck = await host.evaluate(waitForDeck(options.title), "main", { timeout: DECK_OPEN_MS + 60000 });
     return {
-      host, deck, evaluate: (body) => host.evaluate(body),
+      host, deck, file, folder, evaluate: (body, window, options) => host.evaluate(body, window, options),
       async close() {
         await host.stop();
         fs.rmSync(folder, { recursive: true, force: true });
@@ -125,31 +195,26 @@ async function openInHost(options, { env = {} } = {}) {
   }
 }
 
-// Runs `measure(opened, engine)` on each deck in Chromium, then on each in the host, one window at a
-// time; answers { Chromium: [results], WebKitGTK: [results] } in the order of `decks`.
-async function eachDeckInBothEngines(decks, measure) {
-  const results = { Chromium: [], WebKitGTK: [] };
+// The deck open in the host and in Chromium at once, so a round can measure one engine after the other;
+// answers { engines: { WebKitGTK: opened, Chromium: opened }, close }.
+async function openInBothEngines(options, hostOptions) {
   const browser = await startBrowser();
   try {
-    for (const options of decks) {
-      const opened = await openInChromium(browser, options);
-      results.Chromium.push(await measure(opened, "Chromium"));
-      await opened.page.close();
-    }
-  } finally {
+    const chromium = await openInChromium(browser, options);
+    const host = await openInHost(options, hostOptions);
+    return {
+      engines: { WebKitGTK: host, Chromium: chromium },
+      async close() {
+        await host.close();
+        await browser.close();
+      },
+    };
+  } catch (error) {
     await browser.close();
+    throw error;
   }
-  for (const options of decks) {
-    const opened = await openInHost(options);
-    try {
-      results.WebKitGTK.push(await measure(opened, "WebKitGTK"));
-    } finally {
-      await opened.close();
-    }
-  }
-  return results;
 }
 
 const megabytes = (bytes) => (bytes < 1e6 ? `${(bytes / 1e3).toFixed(0)} kB` : `${(bytes / 1e6).toFixed(1)} MB`);
 
-module.exports = { buildDeck, deckExpression, openInChromium, openInHost, eachDeckInBothEngines, megabytes };
+module.exports = { buildDeck, deckExpression, mediaDeck, writeDeckFile, benchConfigHome, waitForDeck, openInChromium, openInHost, openInBothEngines, megabytes };

@@ -3,6 +3,9 @@
 "use strict";
 
 const fs = require("node:fs");
+const { execFileSync } = require("node:child_process");
+
+const CLOCK_TICKS = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }).trim()) || 100;
 
 function peakKb(pid) {
   try {
@@ -77,6 +80,22 @@ function sampleTreePeak(root, intervalMs = 25) {
   };
 }
 
+// CPU seconds (user and system) the tree's processes have used so far, their waited-for children's
+// included; a process that ended unwaited between two readings takes its share with it.
+function treeCpuSeconds(root) {
+  const ticks = [root, ...descendants(root)].reduce((sum, pid) => {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      // utime, stime, cutime and cstime are fields 14 to 17 of the line, 12 to 15 after the name.
+      return sum + fields.slice(11, 15).reduce((total, value) => total + Number(value), 0);
+    } catch {
+      return sum;
+    }
+  }, 0);
+  return ticks / CLOCK_TICKS;
+}
+
 const mb = (kb) => `${(kb / 1024).toFixed(0)} MB`;
 
-module.exports = { peakKb, webPeakKb, treeKb, sampleTreePeak, descendants, mb };
+module.exports = { peakKb, webPeakKb, treeKb, sampleTreePeak, descendants, treeCpuSeconds, mb };

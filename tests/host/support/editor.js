@@ -65,9 +65,9 @@ function writeArchiveScript(documentData, source = JSON.stringify(documentData))
 }
 
 // Writes a document as a signed project archive at `file` through the host's own commands, in a host
-// of its own that is stopped afterwards.
-async function writeProjectThroughHost(file, deck, source) {
-  const writer = await startHost();
+// of its own (started with `hostOptions`) that is stopped afterwards.
+async function writeProjectThroughHost(file, deck, source, hostOptions = {}) {
+  const writer = await startHost(hostOptions);
   try {
     await writer.waitForPage();
     await writer.answerFileDialog(file);

@@ -31,7 +31,10 @@ function describe(value) {
 function waitFailure(what, ms, last) {
   const seconds = (ms / 1000).toFixed(ms % 1000 ? 1 : 0);
   const scale = waitScale === 1 ? "" : ` (TARVO_TEST_WAIT_SCALE ${waitScale})`;
-  return new Error(`waited ${seconds} s${scale} for ${what}; last answer: ${describe(last)}`);
+  const error = new Error(`waited ${seconds} s${scale} for ${what}; last answer: ${describe(last)}`);
+  // The benchmarks print a measurement that ran out of time as slow instead of breaking off.
+  error.deadline = true;
+  return error;
 }
 
 // Resolves the first truthy value of `check`, polled every `every` ms, within `timeout` (scaled).
