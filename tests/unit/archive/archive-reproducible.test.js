@@ -1,8 +1,8 @@
 "use strict";
 // The archive a save writes is fixed by the document, the evidence state and the clock: these builds
 // (pictures, a film, a recording take, unknown entries of an earlier archive, an unsigned browser
-// save) must give exactly the bytes recorded here, whether the earlier archive is given as bytes or as
-// the result of the open or save that already checked it.
+// save) must give exactly the bytes recorded here, whether the earlier archive is the one the page's
+// last open or save already checked or bytes it has to check again.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const zlib = require("node:zlib");
@@ -53,6 +53,7 @@ async function scenario(previousOf) {
   });
   note("first save", first.buffer);
   const widened = await withUnknownEntries(page, first.buffer);
+  const verifiedBefore = page.host.calls.verify;
   note("with unknown entries", widened);
   const opened = await page.browser.inspect(widened, EDITOR_OPTIONS);
   const save = async (name, previous, content, options) => {
@@ -67,6 +68,7 @@ async function scenario(previousOf) {
   const edited = await save("edited, new take", { bytes: widened, checked: opened }, { ...mediaDeck({ edit: 1 }), recording: take.metadata }, { recording: take });
   const unchanged = await save("unchanged", { bytes: edited.buffer, checked: edited }, { ...mediaDeck({ edit: 1 }), recording: take.metadata }, {});
   await save("recording removed", { bytes: unchanged.buffer, checked: unchanged }, { ...mediaDeck({ edit: 2 }), recording: null }, { removeRecording: true });
+  out.hostChecks = page.host.calls.verify - verifiedBefore;
 
   const browser = reproduciblePage({ signed: false });
   const unsigned = await browser.browser.build(mediaDeck(), { ...EDITOR_OPTIONS, title: "Vulkane", extraEvidenceEvents: JOURNAL });
@@ -76,8 +78,12 @@ async function scenario(previousOf) {
   return out;
 }
 
-test("saves write the recorded bytes when the earlier archive is given as bytes", async () => {
-  const built = await scenario((previous) => ({ previousBytes: previous.bytes }));
-  if (process.env.TARVO_RECORD_ARCHIVES) console.log(JSON.stringify(built, null, 2));
-  assert.deepEqual(built, EXPECTED);
+// The open checks once and each of the three saves checks its own archive once; an earlier archive the
+// page checked before is not checked again, while bytes it has never seen are.
+test("saves write the recorded bytes, from an archive already checked or from bytes checked again", async () => {
+  const reused = await scenario((previous) => ({ previousBytes: previous.bytes }));
+  if (process.env.TARVO_RECORD_ARCHIVES) console.log(JSON.stringify(reused, null, 2));
+  assert.deepEqual(reused, { ...EXPECTED, hostChecks: 4 });
+  const copied = await scenario((previous) => ({ previousBytes: new Uint8Array(previous.bytes) }));
+  assert.deepEqual(copied, { ...EXPECTED, hostChecks: 7 });
 });
