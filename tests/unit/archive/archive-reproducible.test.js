@@ -28,18 +28,9 @@ async function withUnknownEntries(page, buffer) {
   entries.splice(1, 0, { name: "notes/teacher.txt", data: "Kept as it is.\n" });
   entries.push({
     name: "extra/deflated.bin", compressedData: zlib.deflateRawSync(deflated), method: 8, size: deflated.length,
-    crc32: zlib.crc32 ? zlib.crc32(deflated) : crc32(deflated),
+    crc32: page.core.crc32(deflated),
   });
   return page.core.buildHybrid(entries);
-}
-
-function crc32(bytes) {
-  let crc = 0xffffffff;
-  for (const byte of bytes) {
-    crc ^= byte;
-    for (let bit = 0; bit < 8; bit += 1) crc = crc & 1 ? 0xedb88320 ^ (crc >>> 1) : crc >>> 1;
-  }
-  return (crc ^ 0xffffffff) >>> 0;
 }
 
 // Each step saves from the archive of the step before; `previous` chooses how that archive is handed over.
