@@ -103,4 +103,6 @@ function exportOutcome(host) {
   { timeout: 90000, what: "the export to finish" });
 }
 
-module.exports = { until, startEditor, startEditorWithFolder, exportOutcome, signOwner, writeProjectThroughHost, openDocumentThroughHost };
+module.exports = {
+  until, startEditor, startEditorWithFolder, exportOutcome, signOwner, writeProjectThroughHost, openDocumentThroughHost,
+};

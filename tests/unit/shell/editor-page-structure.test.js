@@ -1,6 +1,6 @@
 // The editor page's static markup is the contract with its scripts: the head in its order, every element id
 // exactly once, every dialog, pop-over and context menu hidden at load, the modal dialogs in their shared
-// form, the context menus' entries, the captions' catalogue keys, and the 44 scripts in their load order.
+// form, the context menus' entries, the captions' catalogue keys, and the 45 scripts in their load order.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -145,7 +145,7 @@ const SURFACES = [
 
 const SCRIPTS = `tarvo-office/tarvo-platform.js tarvo-office/tarvo-suite-services.js tarvo-office/tarvo-package-core.js
   tarvo-office/tarvo-student-owner.js tarvo-office/tarvo-student-owner-ui.js
-  tarvo-office/tarvo-zunda-package-browser.js tarvo-office/tarvo-zunda-schema.js
+  tarvo-office/tarvo-entry-stream.js tarvo-office/tarvo-zunda-package-browser.js tarvo-office/tarvo-zunda-schema.js
   tarvo-office/tarvo-code-generator.js slidora-platform-config.js slidora-recording-media.js
   tarvo-slidora-host.js tarvo-web-platform.js tarvo-about.js tarvo-office/tarvo-i18n.js
   tarvo-office/tarvo-accessibility.js ../../../assets/i18n/i18n.js ../../assets/fonts/catalog.js icons.js
@@ -188,11 +188,11 @@ test("the head: language, icon, metadata, title and style sheets in their order"
   }
 });
 
-test("the inline configuration and then the 46 scripts, in order, none deferred", () => {
+test("the inline configuration and then the 47 scripts, in order, none deferred", () => {
   const order = pageScriptOrder(PAGE);
   assert.equal(typeof order[0], "object", "the inline configuration comes first");
   assert.match(order[0].inline, /^window\.TarvoWebPlatformConfig = \{/);
-  assert.equal(expectedScripts.length, 46);
+  assert.equal(expectedScripts.length, 47);
   assert.deepEqual(order.slice(1), expectedScripts);
   for (const script of document.querySelectorAll("script")) {
     assert.ok(!script.async && !script.defer && !script.type, `${script.src || "inline"} runs in order`);

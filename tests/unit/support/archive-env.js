@@ -11,6 +11,7 @@ const OFFICE = "editor/assets/js/tarvo-office/";
 const ARCHIVE_SCRIPTS = [
   `${OFFICE}tarvo-package-core.js`,
   `${OFFICE}tarvo-student-owner.js`,
+  `${OFFICE}tarvo-entry-stream.js`,
   `${OFFICE}tarvo-zunda-package-browser.js`,
   `${OFFICE}tarvo-zunda-schema.js`,
 ];

@@ -11,6 +11,7 @@ const BRIDGE_SCRIPTS = [
   `${OFFICE}tarvo-platform.js`,
   `${OFFICE}tarvo-package-core.js`,
   `${OFFICE}tarvo-student-owner.js`,
+  `${OFFICE}tarvo-entry-stream.js`,
   `${OFFICE}tarvo-zunda-package-browser.js`,
   `${OFFICE}tarvo-zunda-schema.js`,
   "editor/assets/js/slidora-platform-config.js",

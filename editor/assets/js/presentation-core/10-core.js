@@ -49,9 +49,15 @@ function round(value, places = 2) {
   return Object.is(rounded, -0) ? 0 : rounded;
 }
 
+// A document is plain data whose media are long texts: it is copied by a walk that gives what the
+// structured clone gives but shares texts (they cannot change), where the structured clone would copy
+// every picture and film again. Anything beyond plain data (a date, a map, a function) takes the
+// structured clone, as before.
 function clone(value) {
   if (value === undefined) return undefined;
   if (typeof structuredClone === "function") {
+    const plain = plainClone(value, new Map());
+    if (plain !== NOT_PLAIN_DATA) return plain;
     try {
       return structuredClone(value);
     } catch {
@@ -59,6 +65,34 @@ function clone(value) {
     }
   }
   return JSON.parse(JSON.stringify(value));
+}
+
+const NOT_PLAIN_DATA = Symbol("not plain data");
+
+// What the structured clone gives for plain data (shared and repeated references included), or
+// NOT_PLAIN_DATA as soon as anything else turns up. Plain means an object whose prototype is some
+// page's Object.prototype (or none) and a list whose prototype is some page's Array.prototype.
+function plainClone(value, seen) {
+  if (value === null || (typeof value !== "object" && typeof value !== "function" && typeof value !== "symbol")) return value;
+  if (typeof value !== "object") return NOT_PLAIN_DATA;
+  if (seen.has(value)) return seen.get(value);
+  const prototype = Object.getPrototypeOf(value);
+  const isList = Array.isArray(value) && Array.isArray(prototype) && Object.getPrototypeOf(Object.getPrototypeOf(prototype)) === null;
+  const isRecord = !isList && Object.prototype.toString.call(value) === "[object Object]"
+    && (prototype === null || Object.getPrototypeOf(prototype) === null);
+  if (!isList && !isRecord) return NOT_PLAIN_DATA;
+  const keys = Object.keys(value);
+  // A list with holes or members beside its items keeps them in the structured clone.
+  if (isList && keys.length !== value.length) return NOT_PLAIN_DATA;
+  const copy = isList ? new Array(value.length) : {};
+  seen.set(value, copy);
+  for (const key of keys) {
+    const item = plainClone(value[key], seen);
+    if (item === NOT_PLAIN_DATA) return NOT_PLAIN_DATA;
+    if (key === "__proto__") Object.defineProperty(copy, key, { value: item, enumerable: true, writable: true, configurable: true });
+    else copy[key] = item;
+  }
+  return copy;
 }
 
 function isPresentationObjectType(type) {

@@ -1,7 +1,7 @@
 /*
  * Tarvo package core (TarvoPackageCore): the ZIP container of project archives and image bundles.
  * Writers build whole archives in memory (new entries stored, entries of an older archive copied as
- * their stored bytes); the reader indexes the central directory at once and decodes entries lazily,
+ * their stored bytes, large new entries written straight into their place by the caller's writer); the reader indexes the central directory at once and decodes entries lazily,
  * once each, within fixed safety limits. DEFLATE entries are inflated by the host or, in a plain
  * browser, by the web view's stream; either way exactly the declared size comes back.
  */
@@ -99,6 +99,7 @@
     open,
     normalizeName,
     indexZip,
+    crc32,
   });
 
   // ---- writing ---------------------------------------------------------------------------------
@@ -117,6 +118,9 @@
       const name = normalizeName(source.name);
       const nameBytes = encoder.encode(name);
       const copied = allowCopied && source.compressedData !== undefined && source.compressedData !== null;
+      // A written entry (`size`, `crc32` and `write(target)`) fills its place in the archive itself, so
+      // a large entry is never held whole beside the archive.
+      const written = allowCopied && !copied && typeof source.write === "function";
       let stored;
       let method;
       let size;
@@ -127,6 +131,11 @@
         if (method !== 0 && method !== 8) throw new Error(`Unsupported preserved ZIP compression for ${name}.`);
         size = source.size === undefined || source.size === null ? 0 : Number(source.size);
         crc = source.crc32 === undefined || source.crc32 === null ? 0 : Number(source.crc32) >>> 0;
+      } else if (written) {
+        stored = null;
+        method = 0;
+        size = Number(source.size);
+        crc = Number(source.crc32) >>> 0;
       } else {
         stored = dataBytes(source.data, encoder);
         method = 0;
@@ -135,8 +144,9 @@
       }
       total += size;
       if (size > MAX_ENTRY || total > MAX_TOTAL) throw new Error("Package too large.");
-      prepared.push({ nameBytes, stored, method, size, crc, offset: localBytes });
-      localBytes += LOCAL_HEADER + nameBytes.length + stored.length;
+      const storedLength = stored ? stored.length : size;
+      prepared.push({ nameBytes, stored, storedLength, write: written ? source.write : null, method, size, crc, offset: localBytes });
+      localBytes += LOCAL_HEADER + nameBytes.length + storedLength;
       centralBytes += CENTRAL_HEADER + nameBytes.length;
     }
 
@@ -151,13 +161,17 @@
       view.setUint16(at + 10, stamp.time, true);
       view.setUint16(at + 12, stamp.date, true);
       view.setUint32(at + 14, entry.crc, true);
-      view.setUint32(at + 18, entry.stored.length, true);
+      view.setUint32(at + 18, entry.storedLength, true);
       view.setUint32(at + 22, entry.size, true);
       view.setUint16(at + 26, entry.nameBytes.length, true);
       view.setUint16(at + 28, 0, true);
       out.set(entry.nameBytes, at + LOCAL_HEADER);
-      out.set(entry.stored, at + LOCAL_HEADER + entry.nameBytes.length);
-      at += LOCAL_HEADER + entry.nameBytes.length + entry.stored.length;
+      const dataStart = at + LOCAL_HEADER + entry.nameBytes.length;
+      if (entry.stored) out.set(entry.stored, dataStart);
+      else if (entry.write(out.subarray(dataStart, dataStart + entry.storedLength)) !== entry.storedLength) {
+        throw new Error(`Package entry changed while it was written: ${new TextDecoder().decode(entry.nameBytes)}`);
+      }
+      at = dataStart + entry.storedLength;
     }
     const centralStart = at;
     for (const entry of prepared) {
@@ -169,7 +183,7 @@
       view.setUint16(at + 12, stamp.time, true);
       view.setUint16(at + 14, stamp.date, true);
       view.setUint32(at + 16, entry.crc, true);
-      view.setUint32(at + 20, entry.stored.length, true);
+      view.setUint32(at + 20, entry.storedLength, true);
       view.setUint32(at + 24, entry.size, true);
       view.setUint16(at + 28, entry.nameBytes.length, true);
       view.setUint32(at + 42, entry.offset, true);
@@ -192,7 +206,8 @@
     };
   }
 
-  function crc32(bytes) {
+  // `previous` continues the checksum of the bytes before these.
+  function crc32(bytes, previous = 0) {
     if (!crcTable) {
       crcTable = new Uint32Array(256);
       for (let n = 0; n < 256; n += 1) {
@@ -201,8 +216,9 @@
         crcTable[n] = c >>> 0;
       }
     }
-    let crc = 0xffffffff;
-    for (let i = 0; i < bytes.length; i += 1) crc = crcTable[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
+    const table = crcTable;
+    let crc = (previous ^ 0xffffffff) >>> 0;
+    for (let i = 0; i < bytes.length; i += 1) crc = table[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
     return (crc ^ 0xffffffff) >>> 0;
   }
 

@@ -28,6 +28,8 @@
     document: "Document content changed",
     spreadsheet: "Workbook content changed",
   });
+  // Archive bytes this page has checked (by the object holding them) -> what the check learnt.
+  const verifiedArchives = new WeakMap();
   const RECORDING_EXTENSIONS = Object.freeze({
     "video/webm": "webm", "audio/webm": "webm", "video/mp4": "mp4", "audio/mp4": "m4a",
     "video/ogg": "ogv", "audio/ogg": "ogg", "audio/wav": "wav",
@@ -177,12 +179,20 @@
   // ---- public: inspection and building ---------------------------------------------------------
 
   async function inspect(bytes, options) {
-    const c = cfg(options);
+    return inspectArchive(bytes, cfg(options), null);
+  }
+
+  // The checks of an archive, in order. `written` ({contentSha256}) is given for an archive this page
+  // has just assembled: the content's hash is then the one computed while writing it, and the content
+  // is parsed only if the caller asks for it. An archive that passes is remembered by its bytes, so a
+  // save from it reuses what was learnt here instead of reading it all again.
+  async function inspectArchive(bytes, c, written) {
     const archive = await packageCore().open(bytes);
     for (const name of [MANIFEST, c.contentPath, EVIDENCE]) {
       if (!archive.has(name)) throw new Error(`${c.app} project is missing ${name}.`);
     }
-    const texts = [await archive.text(MANIFEST), await archive.text(c.contentPath), await archive.text(EVIDENCE)];
+    const contentBytes = written ? null : await entryBytes(archive, c.contentPath);
+    const texts = [await archive.text(MANIFEST), contentBytes ? new TextDecoder("utf-8").decode(contentBytes) : "null", await archive.text(EVIDENCE)];
     let manifest;
     let content;
     let authorship;
@@ -192,11 +202,12 @@
     } catch {
       throw new Error(`Invalid ${c.app} project package.`);
     }
+    texts.length = 0;
     if (!isRecord(manifest) || !isRecord(authorship)) throw new Error(`Invalid ${c.app} project package.`);
     if (manifest.schema !== c.schema || Number(manifest.version) !== c.version) {
       throw new Error(`Unsupported ${c.app} project version.`);
     }
-    const contentSha256 = await sha256(jsonBytes(content));
+    const contentSha256 = written ? written.contentSha256 : await entryHash(content, contentBytes);
     if (manifest.contentSha256 !== contentSha256) throw new Error(`${c.app} content integrity check failed.`);
     if (manifest.evidenceSha256 !== (await sha256(jsonBytes(authorship)))) {
       throw new Error(`${c.app} Creation Evidence hash does not match the package.`);
@@ -216,18 +227,32 @@
     const recording = manifest.recording;
     if (recording && typeof recording === "object" && recording.path && recording.sha256) {
       if (!archive.has(recording.path)) throw new Error(`${c.app} recording is missing from the project package.`);
-      if ((await sha256(await archive.read(recording.path))) !== recording.sha256) {
+      if ((await sha256(await entryBytes(archive, recording.path))) !== recording.sha256) {
         throw new Error(`${c.app} recording integrity check failed.`);
       }
     }
-    return {
-      manifest,
-      content,
-      authorship,
-      verification: { ...verification, contentSha256, eventCount: events.length },
-      _package: archive,
-      _bytes: bytes,
-    };
+    const checkedVerification = { ...verification, contentSha256, eventCount: events.length };
+    verifiedArchives.set(bytes, {
+      byteLength: archive.byteLength,
+      options: optionsKey(c),
+      manifest: deepCopy(manifest),
+      authorship: deepCopy(authorship),
+      verification: deepCopy(checkedVerification),
+      archive,
+    });
+    const result = { manifest, content, authorship, verification: checkedVerification, _package: archive, _bytes: bytes };
+    if (written) {
+      // Parsed from the archive when first asked for: the caller usually needs only the evidence.
+      let parsed;
+      Object.defineProperty(result, "content", {
+        enumerable: true,
+        get() {
+          if (parsed === undefined) parsed = JSON.parse(new TextDecoder("utf-8").decode(storedBytes(archive, c.contentPath)));
+          return parsed;
+        },
+      });
+    }
+    return result;
   }
 
   async function build(content, options) {
@@ -235,8 +260,7 @@
     const c = cfg(options);
     const core = packageCore();
     const saveTime = c.timestamp ? String(c.timestamp) : nowIso();
-    const hasPrevious = c.previousBytes !== undefined && c.previousBytes !== null;
-    const previous = hasPrevious ? await inspect(c.previousBytes, c) : null;
+    const previous = await previousArchive(c);
     const previousManifest = previous ? previous.manifest : {};
     const projectId = String(previousManifest.projectId || c.projectId || randomId());
     const owner = previous && isRecord(previous.authorship.studentOwner) ? previous.authorship.studentOwner : null;
@@ -262,8 +286,10 @@
       newOwner = rules.create(c.studentOwner, projectId, identity.signerId, saveTime);
     }
 
-    const contentBytes = jsonBytes(content);
-    const contentSha256 = await sha256(contentBytes);
+    // The content is written twice without ever being held whole: once to learn its size, checksum
+    // and hash (the manifest and the evidence before it depend on them), once into its place in the archive.
+    const measured = entryStream().measureEntry(content, core.crc32);
+    const contentSha256 = measured.sha256;
     let record = previous ? deepCopy(previous.authorship) : createRecord(previousManifest.createdAt || saveTime);
     if (newOwner) {
       record.studentOwner = newOwner;
@@ -343,24 +369,26 @@
     if (takePath) skipped.add(takePath);
     const entries = [
       { name: MANIFEST, data: jsonBytes(manifest) },
-      { name: c.contentPath, data: contentBytes },
+      { name: c.contentPath, size: measured.size, crc32: measured.crc32, write: (target) => writeContent(content, target, measured, core) },
       { name: EVIDENCE, data: evidenceBytes },
     ];
     if (previous) {
-      for (const name of previous._package.list()) {
-        if (!skipped.has(name)) entries.push(previous._package.compressedEntry(name));
+      for (const name of previous.archive.list()) {
+        if (!skipped.has(name)) entries.push(previous.archive.compressedEntry(name));
       }
     }
     if (takeBytes) entries.push({ name: takePath, data: takeBytes });
 
     const buffer = core.buildHybrid(entries);
-    const checked = await inspect(buffer, c);
+    const checked = await inspectArchive(buffer, c, { contentSha256 });
     return {
       buffer,
       manifest: checked.manifest,
       authorship: checked.authorship,
       verification: checked.verification,
-      content: checked.content,
+      get content() {
+        return checked.content;
+      },
     };
   }
 
@@ -382,6 +410,61 @@
   });
 
   // ---- helpers ---------------------------------------------------------------------------------
+
+  // The earlier archive as the open or save that checked it left it, or checked now when these bytes
+  // were never checked here (or were checked with other options, or have changed length since).
+  async function previousArchive(c) {
+    const bytes = c.previousBytes;
+    if (bytes === undefined || bytes === null) return null;
+    const known = typeof bytes === "object" ? verifiedArchives.get(bytes) : undefined;
+    if (known && known.options === optionsKey(c) && known.byteLength === byteLengthOf(bytes)) return known;
+    await inspectArchive(bytes, c, null);
+    return verifiedArchives.get(bytes);
+  }
+
+  function optionsKey(c) {
+    return JSON.stringify([c.schema, c.version, c.app, c.kind, c.contentPath]);
+  }
+
+  function byteLengthOf(bytes) {
+    return typeof bytes.byteLength === "number" ? bytes.byteLength : -1;
+  }
+
+  // Writes the content into its place and checks that it is what was measured: a content changed
+  // while the save waited for the host would otherwise be stored under the wrong checksum.
+  function writeContent(content, target, measured, core) {
+    const length = entryStream().writeEntryInto(content, target);
+    if (length !== measured.size || core.crc32(target.subarray(0, length)) !== measured.crc32) {
+      throw new Error("The project changed while it was being saved.");
+    }
+    return length;
+  }
+
+  // The content's hash as the rule defines it (over the entry text form of the parsed value). When the
+  // stored bytes are that text form, as they are in every archive this program writes, they are hashed
+  // as they are, and the text form is never built.
+  async function entryHash(value, stored) {
+    if (entryStream().entryMatches(value, stored)) return sha256(stored);
+    return sha256(jsonBytes(value));
+  }
+
+  // An entry's bytes; a stored entry is read straight from the archive rather than through the session's
+  // cache, which would keep a second copy of it for as long as the archive is kept.
+  async function entryBytes(archive, name) {
+    const entry = archive.entry(name);
+    if (entry && entry.method === 0 && !(entry.flags & 1)) return storedBytes(archive, name);
+    return archive.read(name);
+  }
+
+  function storedBytes(archive, name) {
+    return archive.compressedEntry(name).compressedData;
+  }
+
+  function entryStream() {
+    const stream = window.TarvoEntryStream;
+    if (!stream) throw new Error("Tarvo package runtime is unavailable.");
+    return stream;
+  }
 
   function cfg(options) {
     const given = options && typeof options === "object" ? options : {};

@@ -85,7 +85,52 @@
     return Number.isInteger(number) && number > 0 ? number : null;
   }
 
+  // The value JSON.parse(JSON.stringify(value)) gives, made without the text: a project's media are
+  // long texts, and texts are shared rather than copied (they cannot change). The same rules: toJSON
+  // asked once with its key, members that write nothing dropped (null in a list), numbers that are not
+  // finite as null, wrapper objects as what they wrap, a cycle or a BigInt refused.
   function deepCopy(value) {
-    return JSON.parse(JSON.stringify(value));
+    const copied = copyJsonValue(withJson(value, ""), []);
+    return copied === undefined ? JSON.parse(JSON.stringify(value)) : copied;
+  }
+
+  function withJson(value, key) {
+    if (value !== null && (typeof value === "object" || typeof value === "bigint") && typeof value.toJSON === "function") {
+      return value.toJSON(key);
+    }
+    return value;
+  }
+
+  // Answers undefined for a value that writes nothing.
+  function copyJsonValue(value, stack) {
+    if (typeof value === "string" || typeof value === "boolean" || value === null) return value;
+    if (typeof value === "number") return Number.isFinite(value) ? value + 0 : null;
+    if (typeof value === "bigint") throw new TypeError("Do not know how to serialize a BigInt");
+    if (typeof value !== "object") return undefined;
+    const tag = Object.prototype.toString.call(value);
+    if (tag === "[object Number]" || tag === "[object String]" || tag === "[object Boolean]" || tag === "[object BigInt]") {
+      return JSON.parse(JSON.stringify(value));
+    }
+    if (stack.includes(value)) throw new TypeError("Converting circular structure to JSON");
+    stack.push(value);
+    let copy;
+    if (Array.isArray(value)) {
+      copy = new Array(value.length);
+      for (let index = 0; index < value.length; index += 1) {
+        const item = copyJsonValue(withJson(value[index], String(index)), stack);
+        copy[index] = item === undefined ? null : item;
+      }
+    } else {
+      copy = {};
+      for (const key of Object.keys(value)) {
+        const member = copyJsonValue(withJson(value[key], key), stack);
+        if (member === undefined) continue;
+        // Defined, not assigned: a "__proto__" member stays an ordinary member, as JSON.parse makes it.
+        if (key === "__proto__") Object.defineProperty(copy, key, { value: member, enumerable: true, writable: true, configurable: true });
+        else copy[key] = member;
+      }
+    }
+    stack.pop();
+    return copy;
   }
 })();

@@ -1,0 +1,80 @@
+"use strict";
+// An archive entry written in pieces: the text form must be exactly JSON.stringify's (two-space
+// indent and a line feed) for every kind of value, pieces must never split a character, and the
+// piecewise SHA-256 must agree with Web Crypto's however the input is cut.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const crypto = require("node:crypto");
+const { archivePage } = require("../support/archive-env");
+const { mediaDeck, pseudoRandomBytes } = require("../support/archive-fixtures");
+
+const page = archivePage({ host: null });
+const stream = page.window.TarvoEntryStream;
+const expectedText = (value) => `${JSON.stringify(value, null, 2) ?? "null"}\n`;
+const streamed = (value) => {
+  const pieces = [];
+  stream.emitEntryText(value, (piece) => pieces.push(piece));
+  return pieces;
+};
+
+test("the text form is JSON.stringify's for every kind of value", () => {
+  const longEscaped = `${"é\"\\\n".repeat(300000)}😀${"x".repeat(1 << 20)}\ud800`;
+  const cases = [
+    ["a deck with media", mediaDeck()],
+    ["scalars at the top", 42], ["a text", "plain"], ["undefined", undefined], ["null", null],
+    ["numbers at their edges", [-0, 1e21, 1.5e-7, NaN, Infinity, -1e-7, 0.1 + 0.2, 2 ** 53]],
+    ["members that write nothing", { a: undefined, b: () => 1, c: Symbol("s"), d: [undefined, () => 1, Symbol("t")] }],
+    ["an object whose members all vanish", { a: undefined }],
+    ["empty containers", { a: {}, b: [], c: [[], [{}]] }],
+    ["index keys and __proto__", JSON.parse('{"b": 1, "10": 2, "9": 3, "__proto__": {"x": [1]}}')],
+    ["toJSON and wrappers", { when: new Date(0), custom: { toJSON: (key) => `key ${key}` }, gone: { toJSON: () => undefined }, n: Object(3), s: Object("w"), f: Object(false) }],
+    ["a long text that needs escapes and holds pairs", { text: longEscaped }],
+    ["a long plain text", ["x".repeat(3 * (1 << 20) + 7)]],
+  ];
+  for (const [name, value] of cases) {
+    assert.equal(streamed(value).join(""), expectedText(value), name);
+    // Bytes show a pair cut between two pieces: each half would be encoded as a replacement character.
+    const bytes = [];
+    stream.emitEntryBytes(value, (piece) => bytes.push(Buffer.from(piece)));
+    assert.ok(Buffer.concat(bytes).equals(Buffer.from(expectedText(value), "utf8")), `${name}: bytes`);
+  }
+  const cycle = { a: [] };
+  cycle.a.push(cycle);
+  assert.throws(() => streamed(cycle), { name: "TypeError" });
+  assert.throws(() => streamed({ big: 1n }), { name: "TypeError" });
+});
+
+test("measuring, writing in place and comparing agree with the encoded text form", () => {
+  const deck = mediaDeck({ pictureBytes: 700 * 1024 });
+  const bytes = Buffer.from(expectedText(deck), "utf8");
+  const measured = stream.measureEntry(deck, page.window.TarvoPackageCore.crc32);
+  assert.equal(measured.size, bytes.length);
+  assert.equal(measured.sha256, crypto.createHash("sha256").update(bytes).digest("hex"));
+  assert.equal(measured.crc32, page.window.TarvoPackageCore.crc32(bytes));
+
+  const target = new page.window.Uint8Array(bytes.length);
+  assert.equal(stream.writeEntryInto(deck, target), bytes.length);
+  assert.ok(Buffer.from(target).equals(bytes));
+  assert.throws(() => stream.writeEntryInto(deck, new page.window.Uint8Array(bytes.length - 1)), /does not fit/);
+
+  assert.equal(stream.entryMatches(deck, bytes), true);
+  const reindented = Buffer.from(`${JSON.stringify(deck, null, 4)}\n`);
+  const changed = Buffer.from(bytes);
+  changed[changed.length - 10] ^= 1;
+  for (const other of [reindented, changed, bytes.subarray(0, bytes.length - 1), Buffer.concat([bytes, Buffer.from(" ")])]) {
+    assert.equal(stream.entryMatches(deck, other), false);
+  }
+});
+
+test("the piecewise SHA-256 agrees with Web Crypto however the input is cut", async () => {
+  const input = pseudoRandomBytes(70000, 11);
+  for (const length of [0, 1, 55, 56, 63, 64, 65, 119, 120, 128, 1000, 70000]) {
+    const data = input.subarray(0, length);
+    const expected = Buffer.from(await crypto.webcrypto.subtle.digest("SHA-256", data)).toString("hex");
+    for (const cut of [1, 7, 64, 100, 4096, length || 1]) {
+      const hash = stream.createSha256();
+      for (let at = 0; at < length; at += cut) hash.update(data.subarray(at, at + cut));
+      assert.equal(hash.hex(), expected, `${length} bytes in pieces of ${cut}`);
+    }
+  }
+});
