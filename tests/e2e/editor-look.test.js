@@ -83,6 +83,19 @@ test("computed styles of the editor page", async (t) => {
     await state(() => document.body.classList.remove("slides-layers-open", "tarvo-ui-side-panel-open"));
   });
 
+  await t.test("a fitted canvas refits when a side panel takes room and when it gives the room back", async () => {
+    const zoomValue = () => page.evaluate(() => Number(document.getElementById("zoomRange").value));
+    await page.evaluate(() => window.TarvoSlidesEditor.execute("fit-canvas", {}));
+    const fitted = await zoomValue();
+    await state(() => document.body.classList.add("tarvo-ui-side-panel-open"));
+    await page.waitForFunction((before) => Number(document.getElementById("zoomRange").value) < before, fitted);
+    const frame = await page.evaluate(() => [document.getElementById("canvasFrame").getBoundingClientRect().right,
+      document.getElementById("canvasScroll").getBoundingClientRect().right]);
+    assert.ok(frame[0] <= frame[1], `the slide stays inside the narrower viewport (${frame})`);
+    await state(() => document.body.classList.remove("tarvo-ui-side-panel-open"));
+    await page.waitForFunction((before) => Number(document.getElementById("zoomRange").value) === before, fitted);
+  });
+
   await t.test("protected: File and View stay usable, the other panels are dimmed and inert", async () => {
     await state(() => document.body.classList.add("presentation-protected"));
     const panels = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll(".slides-ribbon-panel")].map((panel) =>

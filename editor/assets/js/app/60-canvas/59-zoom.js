@@ -11,6 +11,8 @@ const FIT_MIN_AVAILABLE = 100;
 const STABLE_FIT_DELAYS = Object.freeze([0, 50, 140, 300]);
 let wheelZoomFinalizeTimer = 0;
 
+const CANVAS_SIDE_PANEL_CLASSES = Object.freeze(["tarvo-ui-side-panel-open", "slides-layers-open", "slides-animation-open"]);
+
 function setZoom(next, options = {}) {
   zoomFitsWindow = false;
   const focus = options.focus !== false;
@@ -122,19 +124,17 @@ function fitCanvasToWindow() {
   centerSpreadInViewport();
 }
 
-// A canvas fitted to its viewport stays fitted when the viewport changes size (a side panel opened or
-// closed, the interface scale, the window); a zoom the user chose is kept.
+// A canvas fitted to its viewport is fitted again when a side panel or pane opens or closes beside it
+// and takes or gives back room; a zoom the user chose is kept, and the interface scale keeps any zoom.
 function bindCanvasRefit() {
-  const scroll = els.canvasScroll || document.getElementById("canvasScroll");
-  if (!scroll || typeof ResizeObserver !== "function") return;
-  let size = "";
-  new ResizeObserver(() => {
-    const next = `${scroll.clientWidth}x${scroll.clientHeight}`;
-    if (next === size) return;
-    const first = !size;
-    size = next;
-    if (!first && zoomFitsWindow && project) requestAnimationFrame(() => fitCanvasToWindow());
-  }).observe(scroll);
+  const panels = () => CANVAS_SIDE_PANEL_CLASSES.filter((name) => document.body.classList.contains(name)).join(" ");
+  let open = panels();
+  new MutationObserver(() => {
+    const now = panels();
+    if (now === open) return;
+    open = now;
+    if (zoomFitsWindow && project) requestAnimationFrame(() => fitCanvasToWindow());
+  }).observe(document.body, { attributes: true, attributeFilter: ["class"] });
 }
 
 // The passes run from their timers, not from animation frames: WebKitGTK gives a newly shown window
