@@ -66,15 +66,17 @@ Result<std::string> normalised_name(std::string_view name) {
   return normalised;
 }
 
-// Streams one entry through the nesting scan; false when it nests too deeply or cannot be read.
+// Streams one entry through the nesting scan; false only when it nests too deeply. An entry that
+// cannot be read (a size or checksum that lies) is judged by the entry checks that follow, which name
+// its damage.
 bool entry_nesting_within(zip_t* archive, const char* name) {
   std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(archive, name, ZIP_FL_ENC_RAW), zip_fclose);
-  if (!file) return false;
+  if (!file) return true;
   JsonNestingScan scan(kJsonNestingLimit);
   char buffer[1 << 16];
   for (;;) {
     const zip_int64_t read = zip_fread(file.get(), buffer, sizeof buffer);
-    if (read < 0) return false;
+    if (read < 0) return true;
     if (read == 0) return true;
     if (!scan.feed(std::string_view(buffer, static_cast<std::size_t>(read)))) return false;
   }

@@ -217,3 +217,16 @@ test("the status bar names the current page", () => {
   click(2);
   assert.deepEqual([label.textContent, label.title], ["Results", "Slide 2: Results"]);
 });
+
+test("a slide card's copy of an object being edited is never editable: the caret and keys stay on the canvas", () => {
+  slides(1);
+  run(`const text = defaultObject("text"); text.id = "typed"; const shape = defaultObject("shape"); shape.id = "labelled";
+    currentSlide().objects.push(text, shape); commitHistory(); renderAll(); drawWaitingSlideThumbnails();`);
+  for (const editing of ["inlineTextEditId", "shapeTextEditId"]) {
+    run(`${editing} = value; renderAll(); drawWaitingSlideThumbnails();`, editing === "inlineTextEditId" ? "typed" : "labelled");
+    const editable = (region) => doc.querySelectorAll(`${region} :is(.inline-text-editing, .inline-shape-editing)`).length;
+    assert.equal(editable("#slidesList"), 0, `${editing}: the card's copy`);
+    assert.equal(editable("#canvas"), 1, `${editing}: the canvas view`);
+    run(`${editing} = ""; renderAll();`);
+  }
+});

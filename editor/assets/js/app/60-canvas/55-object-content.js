@@ -41,7 +41,7 @@ function buildWebContent(element, object) {
   element.append(frame);
 }
 
-function buildShapeContent(element, object) {
+function buildShapeContent(element, object, context) {
   const style = object.style || {};
   const kind = (object.content && object.content.shapeType) || "rectangle";
   element.dataset.shapeType = kind;
@@ -53,12 +53,12 @@ function buildShapeContent(element, object) {
       borderRadius: cornerRadiusCss(style, 0, kind === "oval"),
     });
   }
-  element.append(shapeLabel(object));
+  element.append(shapeLabel(object, context));
 }
 
-function buildFlowchartContent(element, object) {
+function buildFlowchartContent(element, object, context) {
   renderFlowchartVector(element, (object.content && object.content.flowType) || "process", object.style || {}, object.id, object);
-  element.append(flowchartLabel(object));
+  element.append(flowchartLabel(object, context));
 }
 
 function buildLineContent(element, object) {

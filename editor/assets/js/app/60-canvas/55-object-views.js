@@ -87,6 +87,12 @@ function applyObjectViewState(view, object, scope, zBase) {
   for (const [name, value] of Object.entries(box)) setIfChanged(view.style, name, value);
 }
 
+// Whether a view being built can be where its object is edited: a slide card's copy never is, or the
+// editor's caret and keys would go to the card instead of the canvas.
+function editedInView(context) {
+  return context.scope !== "thumbnail";
+}
+
 // The view of an object in one scope of the canvas (not thumbnails), or null.
 function canvasViewOf(objectId, scope) {
   const canvas = els.canvas || document.getElementById("canvas");

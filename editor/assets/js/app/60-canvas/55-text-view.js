@@ -6,7 +6,7 @@
 
 function buildTextObjectContent(element, object, context) {
   const html = textViewHtml(object, context.pageIndex);
-  const editing = Boolean(inlineTextEditId) && inlineTextEditId === object.id;
+  const editing = editedInView(context) && Boolean(inlineTextEditId) && inlineTextEditId === object.id;
   const pathTarget = dtpTextPathTarget(object, context.list);
   const textPath = typeof window !== "undefined" ? window.TarvoDtpTextPath : null;
   const effective = textFrameEffectiveStyle(object);
@@ -54,7 +54,7 @@ function textFrameContentStyle(object) {
   };
 }
 
-function shapeLabel(object) {
+function shapeLabel(object, context) {
   const style = object.style || {};
   const typography = typographyDefaults();
   const label = document.createElement("div");
@@ -74,14 +74,14 @@ function shapeLabel(object) {
     alignItems: style.verticalAlign === "flex-start" || style.verticalAlign === "flex-end" ? style.verticalAlign : "center",
     justifyContent: align === "left" ? "flex-start" : align === "right" ? "flex-end" : "center",
   });
-  if (shapeTextEditId && shapeTextEditId === object.id) {
+  if (editedInView(context) && shapeTextEditId && shapeTextEditId === object.id) {
     label.classList.add("inline-shape-editing");
     wireLabelEditing(label, object, { stopKeys: true, finish: () => finishShapeTextEdit(true) });
   }
   return label;
 }
 
-function flowchartLabel(object) {
+function flowchartLabel(object, context) {
   const style = object.style || {};
   const label = document.createElement("div");
   label.className = "flowchart-text";
@@ -93,7 +93,7 @@ function flowchartLabel(object) {
     fontWeight: String(style.fontWeight || "600"),
     textAlign: style.textAlign || "center",
   });
-  if (flowchartTextEditId && flowchartTextEditId === object.id) {
+  if (editedInView(context) && flowchartTextEditId && flowchartTextEditId === object.id) {
     label.classList.add("inline-flowchart-editing");
     wireLabelEditing(label, object, { stopKeys: false, finish: () => finishFlowchartTextEdit(true) });
   }

@@ -31,7 +31,7 @@ function buildTableContent(element, object, context) {
     line.style.height = `${content.rowHeights[row]}%`;
     for (let column = 0; column < content.columns; column += 1) {
       if (tableCellIsCovered(content, row, column)) continue;
-      line.append(tableCellElement(object, content, row, column));
+      line.append(tableCellElement(object, content, row, column, context));
     }
     body.append(line);
   }
@@ -42,7 +42,7 @@ function buildTableContent(element, object, context) {
 
 // ---- helpers
 
-function tableCellElement(object, content, row, column) {
+function tableCellElement(object, content, row, column, context) {
   const cell = document.createElement(row === 0 && content.headerRow ? "th" : "td");
   cell.className = "editor-table-cell";
   cell.dataset.tableRow = String(row);
@@ -58,7 +58,7 @@ function tableCellElement(object, content, row, column) {
   const selection = tableCellSelection && tableCellSelection.objectId === object.id ? tableCellSelection : null;
   if (selection && tableCellInSelection(selection, row, column)) cell.classList.add("table-cell-range-selected");
   if (selection && selection.row === row && selection.column === column) cell.classList.add("table-cell-selected");
-  if (tableCellEdit && tableCellEdit.objectId === object.id && tableCellEdit.row === row && tableCellEdit.column === column) {
+  if (editedInView(context) && tableCellEdit && tableCellEdit.objectId === object.id && tableCellEdit.row === row && tableCellEdit.column === column) {
     wireTableCellEditing(cell, object, row, column);
   }
   return cell;
