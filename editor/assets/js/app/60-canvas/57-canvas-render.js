@@ -61,6 +61,8 @@ function renderCanvas() {
   refreshDtpTextLayout();
   renderDocumentPageGuides();
   renderSpreadCompanion();
+  renderSlideLayoutPlaceholders();
+  renderLayoutCanvasToolbar();
   for (const layer of layers.order) {
     const ordered = orderByZ(presentationCore().rootObjects(layer.objects));
     for (const object of ordered) canvas.append(createEditorObject(object, layer.scope, layer.base, layer.list, { pageIndex }));
