@@ -23,6 +23,7 @@ function renderAll() {
   runAfterNextPaint(renderObjectProperties);
   renderLayers();
   renderAssets();
+  renderLayoutState();
   renderProjectStatusBadge();
   renderCurrentPageName();
   renderSpeakerNotes();

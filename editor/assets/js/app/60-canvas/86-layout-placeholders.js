@@ -16,6 +16,9 @@ const PLACEHOLDER_KIND_NAMES = Object.freeze({
   text: ["placeholderKindText", "Text"],
 });
 
+// The prompt the last press with the selection tool landed on, until its click.
+let pressedLayoutPrompt = null;
+
 function renderSlideLayoutPlaceholders() {
   const canvas = els.canvas || document.getElementById("canvas");
   const layout = activeScope === "slide" ? currentPresentationLayout() : null;
@@ -97,7 +100,10 @@ function handleLayoutPlaceholderPress(event) {
   if (!box || event.button !== 0 || activeTool !== "select") return false;
   event.preventDefault();
   const index = Number(box.dataset.placeholderIndex);
-  if (!layoutCanvasEditMode) return true;
+  if (!layoutCanvasEditMode) {
+    pressedLayoutPrompt = box;
+    return true;
+  }
   if (target.closest("[data-placeholder-delete]")) {
     removeLayoutCanvasPlaceholder(index);
     return true;
@@ -146,11 +152,14 @@ function followPlaceholderBoundViews(layout, index) {
   }
 }
 
-// A click on a prompt inserts the type of the button clicked, else the prompt's first type.
+// A click on a prompt pressed with the selection tool inserts the type of the button clicked, else
+// the prompt's first type; a drawing tool's press on a prompt is that tool's.
 function onLayoutPlaceholderClick(event) {
   const target = event.target instanceof Element ? event.target : null;
   const box = target ? target.closest(".layout-placeholder-prompt") : null;
-  if (!box || layoutCanvasEditMode) return;
+  const pressed = pressedLayoutPrompt;
+  pressedLayoutPrompt = null;
+  if (!box || box !== pressed || layoutCanvasEditMode) return;
   const choice = target.closest("[data-placeholder-type]") || box;
   finishDirectObjectEditBeforeSelection();
   createObjectFromLayoutPlaceholder(Number(box.dataset.placeholderIndex), choice.dataset.placeholderType);
