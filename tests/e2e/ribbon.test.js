@@ -1,6 +1,7 @@
 "use strict";
 // The ribbon on the served editor page in Chromium: ready once the editor is, tabs switching panels,
-// Undo following the editor's history, and a view toggle pressed from the editor's state.
+// Undo following the editor's history, a view toggle pressed from the editor's state, and no control
+// drawing the fallback square for an icon the table lacks.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startBrowser } = require("./support/browser");
@@ -35,4 +36,33 @@ test("the ribbon follows the editor and runs its commands", async (t) => {
   await page.waitForFunction((shown) => window.TarvoSlidesEditor.getState().grid === !shown, gridShown);
   assert.equal(await page.locator(grid).getAttribute("aria-pressed"), String(!gridShown));
   assert.deepEqual(page.problems, []);
+});
+
+test("no control shows the fallback square for its icon", async (t) => {
+  const browser = await startBrowser();
+  t.after(() => browser.close());
+  const page = await browser.open("editor/index-zunda.html?tarvo-e2e=1", { viewport: { width: 1600, height: 900 } });
+  await page.waitForFunction(() => document.documentElement.getAttribute("data-tarvo-editor-ready") === "1");
+  await page.waitForFunction(() => !document.querySelector(".tarvo-slides-ribbon").classList.contains("editor-not-ready"));
+  const fallbacks = () => page.evaluate(() => [...document.querySelectorAll("[data-tarvo-icon-fallback]")]
+    .map((node) => node.getAttribute("data-lucide") || node.outerHTML.slice(0, 80)));
+  // A shape given an entrance effect shows the Object tab and opens the animation pane; a text being
+  // edited shows the inline text toolbar with its indent buttons.
+  await page.evaluate(async () => {
+    const api = window.TarvoSlidesClipboardTestApi;
+    api.clear();
+    api.insertShape("rectangle", "Shape");
+    await window.TarvoSlidesEditor.execute("animation-enter-type", { value: "fade" });
+  });
+  for (const tab of await page.evaluate(() => [...document.querySelectorAll(".slides-ribbon-tab:not(.contextual-hidden)")].map((node) => node.dataset.ribbonTab))) {
+    await page.click(`[data-ribbon-tab="${tab}"]`);
+  }
+  await page.click('[data-ribbon-tab="object"]');
+  await page.click('[data-ribbon-panel="object"] [data-office-menu="effects-object"]');
+  assert.ok(await page.locator("[data-lucide='arrow-up']:visible").count() > 0, "the animation pane's Move up");
+  assert.deepEqual(await fallbacks(), []);
+  const frame = await page.evaluate(() => window.TarvoSlidesClipboardTestApi.insertText("Indent me").id);
+  await page.dblclick(`#canvas .canvas-object[data-object-id="${frame}"]`);
+  await page.waitForSelector(".inline-text-toolbar [data-rich-command='indent']");
+  assert.deepEqual(await fallbacks(), []);
 });
