@@ -1,10 +1,12 @@
 "use strict";
 // The ribbon on the served editor page in Chromium: ready once the editor is, tabs switching panels,
 // Undo following the editor's history, a view toggle pressed from the editor's state, and no control
-// drawing the fallback square for an icon the table lacks.
+// drawing the fallback square for an icon the table lacks; in the dark theme a hovered button keeps its
+// label readable.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startBrowser } = require("./support/browser");
+const { decodePng } = require("./support/png");
 
 test("the ribbon follows the editor and runs its commands", async (t) => {
   const browser = await startBrowser();
@@ -65,4 +67,30 @@ test("no control shows the fallback square for its icon", async (t) => {
   await page.dblclick(`#canvas .canvas-object[data-object-id="${frame}"]`);
   await page.waitForSelector(".inline-text-toolbar [data-rich-command='indent']");
   assert.deepEqual(await fallbacks(), []);
+});
+
+test("in the dark theme a hovered ribbon button keeps its label readable", async (t) => {
+  const browser = await startBrowser();
+  t.after(() => browser.close());
+  const page = await browser.open("editor/index-zunda.html", { viewport: { width: 1600, height: 900 } });
+  await page.waitForFunction(() => document.documentElement.getAttribute("data-tarvo-editor-ready") === "1");
+  await page.waitForFunction(() => !document.querySelector(".tarvo-slides-ribbon").classList.contains("editor-not-ready"));
+  await page.evaluate(() => window.TarvoSlidesEditor.execute("toggle-theme"));
+  await page.waitForFunction(() => document.documentElement.dataset.theme === "dark");
+  const luminance = ([r, g, b]) => {
+    const linear = (value) => (value / 255 <= 0.03928 ? value / 255 / 12.92 : ((value / 255 + 0.055) / 1.055) ** 2.4);
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+  };
+  const contrast = (a, b) => (Math.max(luminance(a), luminance(b)) + 0.05) / (Math.min(luminance(a), luminance(b)) + 0.05);
+  // The fill is read from the screen just inside the button's corner; the ink is the label's colour.
+  const readable = async (selector) => {
+    const box = await page.locator(selector).boundingBox();
+    const fill = decodePng(await page.screenshot({ clip: { x: box.x + 2, y: box.y + 2, width: 1, height: 1 } })).at(0, 0);
+    const ink = await page.evaluate((query) => getComputedStyle(document.querySelector(query)).color.match(/\d+/g).slice(0, 3).map(Number), selector);
+    return contrast(fill, ink);
+  };
+  const painter = '[data-ribbon-panel="home"] [data-slides-command="format-painter"]';
+  await page.hover(painter);
+  assert.ok(await readable(painter) >= 4.5, `hovered: ${await readable(painter)}`);
+  assert.deepEqual(page.problems, []);
 });
