@@ -8,6 +8,14 @@ const assert = require("node:assert/strict");
 const { startBrowser } = require("./support/browser");
 const { decodePng } = require("./support/png");
 
+// The editor page in a wide window, once the editor and its ribbon are ready.
+async function openReadyEditor(browser, address) {
+  const page = await browser.open(address, { viewport: { width: 1600, height: 900 } });
+  await page.waitForFunction(() => document.documentElement.getAttribute("data-tarvo-editor-ready") === "1");
+  await page.waitForFunction(() => !document.querySelector(".tarvo-slides-ribbon").classList.contains("editor-not-ready"));
+  return page;
+}
+
 test("the ribbon follows the editor and runs its commands", async (t) => {
   const browser = await startBrowser();
   t.after(() => browser.close());
@@ -43,9 +51,7 @@ test("the ribbon follows the editor and runs its commands", async (t) => {
 test("no control shows the fallback square for its icon", async (t) => {
   const browser = await startBrowser();
   t.after(() => browser.close());
-  const page = await browser.open("editor/index-zunda.html?tarvo-e2e=1", { viewport: { width: 1600, height: 900 } });
-  await page.waitForFunction(() => document.documentElement.getAttribute("data-tarvo-editor-ready") === "1");
-  await page.waitForFunction(() => !document.querySelector(".tarvo-slides-ribbon").classList.contains("editor-not-ready"));
+  const page = await openReadyEditor(browser, "editor/index-zunda.html?tarvo-e2e=1");
   const fallbacks = () => page.evaluate(() => [...document.querySelectorAll("[data-tarvo-icon-fallback]")]
     .map((node) => node.getAttribute("data-lucide") || node.outerHTML.slice(0, 80)));
   // A shape given an entrance effect shows the Object tab and opens the animation pane; a text being
@@ -72,9 +78,7 @@ test("no control shows the fallback square for its icon", async (t) => {
 test("in the dark theme a hovered ribbon button keeps its label readable", async (t) => {
   const browser = await startBrowser();
   t.after(() => browser.close());
-  const page = await browser.open("editor/index-zunda.html", { viewport: { width: 1600, height: 900 } });
-  await page.waitForFunction(() => document.documentElement.getAttribute("data-tarvo-editor-ready") === "1");
-  await page.waitForFunction(() => !document.querySelector(".tarvo-slides-ribbon").classList.contains("editor-not-ready"));
+  const page = await openReadyEditor(browser, "editor/index-zunda.html");
   await page.evaluate(() => window.TarvoSlidesEditor.execute("toggle-theme"));
   await page.waitForFunction(() => document.documentElement.dataset.theme === "dark");
   const luminance = ([r, g, b]) => {
