@@ -92,12 +92,12 @@ function placeLayoutPlaceholderBox(box, rect) {
   Object.assign(box.style, { left: `${rect.x}px`, top: `${rect.y}px`, width: `${rect.width}px`, height: `${rect.height}px` });
 }
 
-// A press on a placeholder belongs to it while the selection tool is on: a prompt waits for its click,
-// an edited placeholder is deleted, resized or moved.
+// A press on a placeholder belongs to it while the selection tool is on and no other edit holds the
+// canvas: a prompt waits for its click, an edited placeholder is deleted, resized or moved.
 function handleLayoutPlaceholderPress(event) {
   const target = event.target instanceof Element ? event.target : null;
   const box = target ? target.closest(".layout-placeholder") : null;
-  if (!box || event.button !== 0 || activeTool !== "select") return false;
+  if (!box || event.button !== 0 || activeTool !== "select" || canvasEditOwnsPresses()) return false;
   event.preventDefault();
   const index = Number(box.dataset.placeholderIndex);
   if (!layoutCanvasEditMode) {
@@ -110,6 +110,12 @@ function handleLayoutPlaceholderPress(event) {
   }
   beginLayoutPlaceholderDrag(event, box, index, target.closest("[data-placeholder-resize]") ? "resize" : "move");
   return true;
+}
+
+// A motion path, path nodes, a path draft, a crop or table cells being edited take every press on the
+// canvas, placeholders included.
+function canvasEditOwnsPresses() {
+  return Boolean(motionPathCanvasEdit || pathEditId || pathDraft || imageCropEditId || tableCellEdit);
 }
 
 function beginLayoutPlaceholderDrag(event, box, index, mode) {
