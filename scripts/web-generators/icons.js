@@ -1,11 +1,13 @@
 // Writes the served icon table "editor/assets/js/icons.js" (TarvoIcons). The glyphs come from the pinned
 // lucide package and from the drawings in icon-glyphs.json; nothing of lucide is copied by hand, so an
-// upgrade of the package shows up here at the next build. A name that the package no longer has stops
-// the build rather than quietly drawing the fallback square.
+// upgrade of the package shows up here at the next build. A name that the package no longer has, or
+// that a page's source asks for and the table lacks (scripts/icon-names.js), stops the build rather than
+// quietly drawing the fallback square.
 "use strict";
 
 const fs = require("node:fs");
 const path = require("node:path");
+const { namedIcons, drawnIcons } = require("../icon-names");
 
 const servedPath = "editor/assets/js/icons.js";
 
@@ -13,7 +15,14 @@ function generate({ root, writeFile }) {
   const source = JSON.parse(fs.readFileSync(path.join(__dirname, "icon-glyphs.json"), "utf8"));
   const lucide = loadLucide(root);
   const glyphs = buildGlyphTable(source, lucide.icons);
+  const missing = unbundledIcons(namedIcons(root), new Set([...Object.keys(glyphs), ...drawnIcons(root)]));
+  if (missing.length) throw new Error(`icons named but not bundled (add them to icon-glyphs.json): ${missing.join(", ")}`);
   writeFile(servedPath, renderScript(glyphs, lucide.version));
+}
+
+// "name (file)" for each name the sources ask for that neither the table nor the ribbon draws.
+function unbundledIcons(named, bundled) {
+  return [...named].filter(([name]) => !bundled.has(name)).map(([name, file]) => `${name} (${file})`);
 }
 
 // Resolves every listed name to the inner markup of its glyph, in the listed order.
@@ -120,4 +129,4 @@ function iconRuntime(glyphs) {
   window.TarvoIcons = Object.freeze({ svg: svg, hydrate: hydrate, has: has });
 }
 
-module.exports = { generate, buildGlyphTable };
+module.exports = { generate, buildGlyphTable, unbundledIcons };

@@ -1,7 +1,8 @@
 "use strict";
 // The editing canvas on the served editor page in Chromium: every shape and flowchart kind is painted
 // at its centre and not outside its outline, SVG definition ids are unique in the page and each
-// reference finds its own definition, and the zoom controls rescale the page about its centre.
+// reference finds its own definition, a line's end markers are drawn, the status bar names the layer
+// edited and counts the selection, and the zoom controls rescale the page about its centre.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startBrowser } = require("./support/browser");
@@ -51,6 +52,37 @@ test("the editing canvas in Chromium", async (t) => {
     assert.ok(ids.all.length >= 3);
     assert.equal(new Set(ids.all).size, ids.all.length, "no id repeats");
     assert.ok(ids.references.length >= 3 && ids.references.every(Boolean), "each url(#…) finds its definition in its own svg");
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  await t.test("a line shows its end markers, and the status bar names the layer and the selection", async () => {
+    const deck = { projectType: "presentation", metadata: { title: "Markers" }, settings: { width: 1280, height: 720 },
+      slides: [{ id: "one", name: "One", objects: [
+        { id: "arrow", type: "line", x: 100, y: 100, width: 400, height: 20, z: 1,
+          style: { color: "#c00000", lineWidth: 5, startMarker: "circle", endMarker: "arrow" } },
+        { id: "box", type: "shape", x: 600, y: 300, width: 200, height: 100, z: 2, content: { shapeType: "rectangle" } },
+      ] }] };
+    const page = await openDeck(browser, deck, { objects: 2 });
+    const markers = await page.evaluate(() => [...document.querySelectorAll('#canvas [data-object-id="arrow"] .line-marker')].map((node) => [
+      node.className, node.style.getPropertyValue("--line-color"), node.style.getPropertyValue("--line-marker-size"),
+      node.style.getPropertyValue("--line-marker-stroke"), Math.round(node.getBoundingClientRect().width)]));
+    const size = Math.round(16 * (await page.evaluate(() => document.getElementById("canvas").getBoundingClientRect().width / 1280)));
+    // The arrow's chevron is the marker's box turned by 45 degrees.
+    assert.deepEqual(markers, [["line-marker start marker-circle", "#c00000", "16px", "5px", size],
+      ["line-marker end marker-arrow", "#c00000", "16px", "5px", Math.round(size * Math.SQRT2)]]);
+
+    const state = () => page.evaluate(() => [document.getElementById("scopeLabel").textContent, document.getElementById("selectionCountLabel").textContent]);
+    assert.deepEqual(await state(), ["Slide", ""]);
+    const box = await page.locator('#canvas [data-object-id="box"]').boundingBox();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    await page.keyboard.down("Shift");
+    const line = await page.locator('#canvas [data-object-id="arrow"]').boundingBox();
+    await page.mouse.click(line.x + line.width / 2, line.y + line.height / 2);
+    await page.keyboard.up("Shift");
+    assert.deepEqual(await state(), ["Slide", "Selected objects: 2"]);
+    await page.evaluate(() => window.TarvoSlidesEditor.execute("slide-master-open"));
+    assert.deepEqual(await state(), ["Master · A-Master", ""]);
     assert.deepEqual(page.problems, []);
     await page.close();
   });

@@ -2,7 +2,8 @@
 // Drawing in the real host window with the real mouse: a rectangle drawn with the shape tool, an ink
 // stroke that an eraser press 10 px beside it leaves alone (the case the engine's own stroke hit test
 // gets wrong) and a press on it removes, two drawn rectangles joined by Union into one path whose nodes
-// are then edited, and a closed Bézier path drawn with the pen.
+// are then edited (an anchor dragged, two corners made smooth by double-clicks), and a closed Bézier path drawn
+// with the pen.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startEditor, until } = require("./support/editor");
@@ -88,6 +89,21 @@ test("draw rectangles and an ink stroke with the mouse, erase the stroke, unite 
     const edited = list.find((entry) => entry.id === "${path.id}");
     return edited && edited.width > ${path.width} + 10 ? edited : null;`), { what: "the reshaped path" });
   assert.ok(Math.abs(reshaped.width - path.width - 40 / canvas.zoom) < 4, JSON.stringify(reshaped));
+
+  // A double-click on a node turns it between corner and smooth once, and it stays the node edited:
+  // after two corners are made smooth the second is still the one edited, not the first smooth node.
+  const nodes = `TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.find((entry) => entry.id === "${path.id}").content.subpaths[0].nodes`;
+  assert.deepEqual(await host.evaluate(`return ${nodes}.slice(1, 3).map((node) => node.smooth === true);`), [false, false], "the union has corners");
+  for (const key of ["0:1", "0:2"]) {
+    const point = await host.evaluate(`const box = document.querySelector('#canvas .path-anchor[data-path-node="${key}"]').getBoundingClientRect();
+      return { x: box.left + box.width / 2, y: box.top + box.height / 2 };`);
+    xdotool("mousemove", "--sync", ...screenPoint(point));
+    xdotool("click", "--repeat", "2", "--delay", "120", "1");
+    await until(() => host.evaluate(`return ${nodes}[${Number(key.slice(2))}].smooth === true;`), { what: `node ${key} made smooth` });
+  }
+  await settle();
+  assert.deepEqual(await host.evaluate(`const primary = document.querySelector("#canvas .path-anchor.primary");
+    return [${nodes}.slice(1, 3).map((node) => node.smooth === true), primary && primary.dataset.pathNode];`), [[true, true], "0:2"]);
 
   // The pen: a click, a press dragged into a curve, a click, and a click on the first node closes the path.
   assert.equal(await host.evaluate(`return window.TarvoSlidesEditor.execute("tool", { type: "pen" });`), true);

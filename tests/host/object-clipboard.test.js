@@ -2,7 +2,8 @@
 // Copy and paste of objects in the real host window through the editor's own keys and ribbon: a
 // shape copied with Ctrl+C is on the system clipboard for other programs, comes back from Ctrl+V and
 // the ribbon's Paste 18 and 36 px away with every other property equal, and comes back whole from an
-// envelope another program offers; a forged envelope's hostile text and sizes do not get in.
+// envelope another program offers; a forged envelope's hostile text and sizes do not get in; text and
+// HTML copied in another program after the editor's copy paste as a text frame, until the editor copies again.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
@@ -98,4 +99,31 @@ test("keys and ribbon copy and paste a shape whole; a forged envelope pastes cle
       toast: document.getElementById("toastRegion").textContent.includes("Objects pasted.") };`);
   assert.deepEqual(landed, { ran: null, toast: true });
   await stopForged();
+
+  // Text and HTML copied in another program after the editor's own copy are what Ctrl+V pastes, as a
+  // text frame; once the editor copies again, its copy is the newest and pastes. The forged frame,
+  // still selected, covers the page: it goes first; the topmost copy of the shape is the one copied.
+  xdotool("key", "Delete");
+  await countIs(4);
+  await select(fourth.id);
+  xdotool("key", "ctrl+c");
+  await until(() => (CARRIER.test(offered("text/html")) ? true : null), { what: "the editor's copy on the clipboard" });
+  for (const [target, content, expected] of [["UTF8_STRING", "Iz terminala čćž", /Iz terminala čćž/],
+    ["text/html", "<p><b>Podebljano</b> iz preglednika</p>", /<(b|strong)>Podebljano<\/(b|strong)> iz preglednika/]]) {
+    const stopOther = await offer(target, content);
+    t.after(stopOther);
+    const before = (await objects()).length;
+    xdotool("key", "ctrl+v");
+    const frame = (await countIs(before + 1))[before];
+    assert.equal(frame.type, "text", target);
+    assert.match(frame.content.html, expected);
+    await stopOther();
+  }
+  await select(fourth.id);
+  xdotool("key", "ctrl+c");
+  await until(() => (CARRIER.test(offered("text/html")) ? true : null), { what: "the editor's newer copy" });
+  const count = (await objects()).length;
+  xdotool("key", "ctrl+v");
+  const again = (await countIs(count + 1))[count];
+  assert.deepEqual(rest(again), rest(original), "the editor's own newest copy pastes");
 });

@@ -24,7 +24,7 @@ const IDS = {
     motionPathDeleteWaypointButton motionPathCancelButton motionPathDoneButton rulerCorner horizontalRuler
     verticalRuler`,
   speakerNotes: "speakerNotesPanel speakerNotesSlideName speakerNotesEditor",
-  statusBar: `currentPageName statusText projectStatusButton projectStatusLabel fitZoomButton actualSizeButton
+  statusBar: `currentPageName scopeLabel selectionCountLabel statusText projectStatusButton projectStatusLabel fitZoomButton actualSizeButton
     zoomOutButton zoomRange zoomInButton zoomLabel`,
   inspector: "propertiesTab layersTab assetsTab",
   slideProperties: "slideProperties slideNameInput slideBackgroundInput slideTransitionSelect slideAutoAdvanceInput",
@@ -208,7 +208,7 @@ test("every id the scripts rely on exists exactly once, and no other", () => {
   assert.equal(new Set(expectedIds).size, expectedIds.length, "the table itself lists each id once");
   assert.deepEqual(expectedIds.filter((id) => !seen.has(id)), [], "ids missing from the page");
   assert.deepEqual([...seen.keys()].filter((id) => !expectedIds.includes(id)), [], "ids the table does not know");
-  assert.equal(expectedIds.length, 405);
+  assert.equal(expectedIds.length, 407);
 });
 
 test("the body: the app shell, then the surfaces in order, then the notices and the scripts", () => {

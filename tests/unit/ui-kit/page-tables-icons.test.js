@@ -1,11 +1,14 @@
-// The icon tables: the generated TarvoIcons table, its aliases and fallback, hydration, and the ribbon's
-// arrange and vertical-alignment glyphs.
+// The icon tables: the generated TarvoIcons table, its aliases and fallback, hydration, the ribbon's
+// arrange and vertical-alignment glyphs, and the build's check that every icon a source names is bundled.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const path = require("node:path");
 const { loadScripts } = require("../support/page-loader");
-const { buildGlyphTable } = require("../../../scripts/web-generators/icons");
+const fs = require("node:fs");
+const os = require("node:os");
+const { buildGlyphTable, unbundledIcons } = require("../../../scripts/web-generators/icons");
+const { namedIcons, drawnIcons } = require("../../../scripts/icon-names");
 
 const LISTED = `wand-sparkles paint-bucket brush qr-code cable square-dashed presentation file-plus folder-open save undo-2
 redo-2 history play plus mouse-pointer-2 type sigma image square rectangle-horizontal crosshair video audio-lines volume-2
@@ -27,7 +30,8 @@ shadow broom-sparkles file-input eraser clipboard-paste arrow-right-left shapes 
 chart-bar-big messages-square panels-top-left contact clapperboard timer-reset monitor-off tv-minimal-play
 arrow-up-to-line arrow-down-to-line arrow-left-to-line arrow-right-to-line between-horizontal-start binary bold italic
 underline strikethrough scan-barcode square-dashed-text bring-to-front send-to-back clipboard-list copy-plus filter-x
-paintbrush table-properties`.split(/\s+/);
+paintbrush table-properties file music arrow-up arrow-down indent-decrease indent-increase sparkles columns-2 download
+upload`.split(/\s+/);
 
 const glyphSource = require("../../../scripts/web-generators/icon-glyphs.json");
 const lucideIcons = require(path.resolve(__dirname, "../../../node_modules/lucide/dist/cjs/lucide.js")).icons;
@@ -44,7 +48,7 @@ function glyphOf(window, name) {
 }
 
 test("the icon table holds exactly the listed names, in order", () => {
-  assert.equal(LISTED.length, 202);
+  assert.equal(LISTED.length, 212);
   const table = buildGlyphTable(glyphSource, lucideIcons);
   assert.deepEqual(Object.keys(table), LISTED);
   const window = iconWindow();
@@ -184,4 +188,29 @@ test("vertical text-alignment glyphs put the guide at the top, middle and bottom
     assert.deepEqual(lines.map((line) => [line.getAttribute("stroke"), line.getAttribute("stroke-width")]),
       [["#027d6b", "2.3"], ["currentColor", "2"], ["currentColor", "2"]]);
   }
+});
+
+test("every icon the sources name is bundled, and a name the table lacks is reported with its file", (t) => {
+  const root = path.resolve(__dirname, "../../..");
+  const bundled = new Set([...LISTED, ...drawnIcons(root)]);
+  const named = namedIcons(root);
+  for (const name of ["sparkles", "arrow-up", "arrow-down", "indent-increase", "indent-decrease", "slidora-master"]) {
+    assert.ok(named.has(name), name);
+  }
+  assert.deepEqual(unbundledIcons(named, bundled), []);
+
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-icon-names-"));
+  t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+  fs.mkdirSync(path.join(folder, "editor", "assets", "js", "ribbon"), { recursive: true });
+  fs.writeFileSync(path.join(folder, "editor", "page.html"), '<button><span data-lucide="plus"></span><span data-lucide="no-such-mark"></span></button>');
+  fs.writeFileSync(path.join(folder, "editor", "assets", "js", "ribbon", "30-panels.js"), [
+    'const ROW_ICONS = Object.freeze({ video: "film-strip", audio: "x" });',
+    'c("large", "record", "tape-deck", "record-media");',
+    'button.append(lucideIcon(open ? "chevron-down" : "fold-up"));',
+    'actions.append(paneButton("up", "climb", "Move up"));',
+    'const note = "not-an-icon";',
+  ].join("\n"));
+  assert.deepEqual(unbundledIcons(namedIcons(folder), bundled).sort(), ["climb (editor/assets/js/ribbon/30-panels.js)",
+    "film-strip (editor/assets/js/ribbon/30-panels.js)", "fold-up (editor/assets/js/ribbon/30-panels.js)",
+    "no-such-mark (editor/page.html)", "tape-deck (editor/assets/js/ribbon/30-panels.js)"]);
 });

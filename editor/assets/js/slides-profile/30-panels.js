@@ -175,7 +175,7 @@ function slidePanel() {
     c("small", "deleteRecording", "trash-2", "delete-recording")]));
   return [
     { key: "transition", controls: [commandControl(c("large", "preview", "play", "slide-transition-preview")), transitionGallery(),
-      fieldStack([numberField("slide-transition-duration", [0.05, 10, 0.05, 0.35], "duration", "Duration (s)"),
+      fieldStack([numberField("slide-transition-duration", [0.05, 10, 0.05, 0.35], "durationSeconds", "Duration (s)"),
         numberField("slide-auto-advance", [0, 3600, 0.5, 0], "autoAdvance", "Auto advance (s)")]),
       commandControl(c("small", "applyTransitionToAll", "copy", "slide-transition-apply-all"))] },
     { key: "background", controls: colorTriggerField("slide-background-color", "slide-background", "background", "#ffffff", {
@@ -202,7 +202,7 @@ function hiddenLayoutList() {
 
 // Duration and delay of one animation kind: [duration range, delay range].
 function animationTimingFields(prefix, initialDuration) {
-  return fieldStack([numberField(`${prefix}-duration`, [0.05, 20, 0.05, initialDuration], "duration", "Duration (s)"),
+  return fieldStack([numberField(`${prefix}-duration`, [0.05, 20, 0.05, initialDuration], "durationSeconds", "Duration (s)"),
     numberField(`${prefix}-delay`, [0, 60, 0.05, 0], "delay", "Delay (s)")]);
 }
 

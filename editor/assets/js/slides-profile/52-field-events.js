@@ -2,6 +2,10 @@
 
 // The value each live field last applied, so the change that ends the edit does not apply it again.
 const liveFieldValues = new WeakMap();
+// Live fields whose command is running. The command's own state notice mirrors the ribbon before the
+// change that ends the edit arrives; a field mirrored then would hand that change the mirrored value
+// (for several objects the default colour) instead of the user's.
+const fieldsApplyingLive = new Set();
 
 function fieldFromEvent(event) {
   const target = event.target instanceof Element ? event.target : null;
@@ -41,6 +45,11 @@ async function onFieldInput(event) {
   event.__tarvoNativeLiveHandled = true;
   const command = fieldCommand(kind);
   liveFieldValues.set(field, fieldValue(field));
-  await runCommand(command, fieldPayload(field, command));
+  fieldsApplyingLive.add(field);
+  try {
+    await runCommand(command, fieldPayload(field, command));
+  } finally {
+    fieldsApplyingLive.delete(field);
+  }
   mirrorFresh();
 }

@@ -16,7 +16,7 @@ function holdsFocus(field) {
 function mirrorFieldValues(state) {
   for (const field of ribbonFields()) {
     const spec = RIBBON_FIELDS[field.getAttribute("data-ribbon-control")];
-    if (!spec || !spec.state || holdsFocus(field)) continue;
+    if (!spec || !spec.state || holdsFocus(field) || fieldsApplyingLive.has(field)) continue;
     const raw = state[spec.state];
     const value = spec.or ? raw || spec.fallback : (raw === undefined || raw === null ? spec.fallback : raw);
     if (field.type === "color") setColorField(field, String(value));

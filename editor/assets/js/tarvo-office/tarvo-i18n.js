@@ -62,7 +62,7 @@
     glow: ["Glow", "Sjaj", "Žarenje"],
     softEdges: ["Soft Edges", "Meki rubovi", "Mehki robovi"],
     reflection: ["Reflection", "Odraz", "Odsev"],
-    reflectionTight: ["Tight Reflection", "Uski odraz", "Tesen odsev"],
+    reflectionTight: ["Tight", "Uski", "Tesen"],
     arrange: ["Arrange", "Rasporedi", "Razporedi"],
     bringToFront: ["Bring to Front", "Premjesti na vrh", "Postavi v ospredje"],
     bringForward: ["Bring Forward", "Premjesti naprijed", "Premakni naprej"],

@@ -37,6 +37,14 @@ const SLIDORA_BUILTIN_PARAGRAPH_STYLES = Object.freeze([
   }),
 })));
 
+// A built-in style still under its built-in name shows that name in the interface language; the
+// document keeps the English name, which is also how a stored style is matched to its built-in.
+function paragraphStyleDisplayName(entry) {
+  const name = documentText(entry && entry.name);
+  const builtin = SLIDORA_BUILTIN_PARAGRAPH_STYLES.find((style) => style.id === documentText(entry && entry.id));
+  return builtin && name === builtin.name ? ruleText(builtin.id, builtin.name) : name;
+}
+
 function normalizeParagraphStyle(raw, index) {
   return normalizeTextStyleEntry("paragraph", raw, index);
 }

@@ -179,7 +179,7 @@ async function createObjectFromLayoutPlaceholder(index, type) {
   selectedObjectIds = new Set([object.id]);
   commitHistory();
   editorSeams.renderAll();
-  if (type === "chart") editorSeams.openChartEditor(object);
+  if (type === "chart") editorSeams.openChartDataEditor(object);
   if (type === "text") editorSeams.startTextEditing(object);
   return object;
 }

@@ -79,6 +79,10 @@ function buildLineContent(element, object) {
     line.style.background = color;
   }
   element.append(line);
+  for (const [kind, side] of [[style.startMarker, "start"], [style.endMarker, "end"]]) {
+    const marker = lineMarkerElement(kind, side, style);
+    if (marker) element.append(marker);
+  }
 }
 
 function buildImageContent(element, object) {

@@ -23,6 +23,7 @@ function renderAll() {
   runAfterNextPaint(renderObjectProperties);
   renderLayers();
   renderAssets();
+  renderLayoutState();
   renderProjectStatusBadge();
   renderCurrentPageName();
   renderSpeakerNotes();
@@ -61,6 +62,8 @@ function renderCanvas() {
   refreshDtpTextLayout();
   renderDocumentPageGuides();
   renderSpreadCompanion();
+  renderSlideLayoutPlaceholders();
+  renderLayoutCanvasToolbar();
   // What the page decorations drew goes before the views, as on a canvas drawn from nothing.
   const decorations = [...canvas.children].filter((child) => !child.classList.contains("canvas-object"));
   arrangeChildren(canvas, [...decorations, ...keptCanvasObjectViews(layers, pageIndex)]);

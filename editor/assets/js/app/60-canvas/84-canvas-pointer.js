@@ -79,6 +79,7 @@ function renderSelectionState() {
   renderCanvas();
   renderObjectProperties();
   renderLayers();
+  renderLayoutState();
   try {
     refreshImageAdjustmentsPopover();
   } catch (error) {

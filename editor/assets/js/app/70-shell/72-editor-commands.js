@@ -483,7 +483,8 @@ async function chooseTool(type, options, { insert = false } = {}) {
     renderSelectionAfterChange();
     return notifiedTrue();
   }
-  await createObject(type, options);
+  // A type the workspace does not know, or a picture picker closed without a file, inserts nothing.
+  if (!(await createObject(type, options))) return false;
   requestAnimationFrame(() => editorSeams.refreshRulers());
   return notifiedTrue();
 }

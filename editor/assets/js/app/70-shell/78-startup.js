@@ -32,11 +32,7 @@ async function init() {
   await loadFontCatalog();
   await initFullscreenState();
 
-  project = createBlankProject();
-  currentSlideId = project.slides[0].id;
-  selectedSlideIds = new Set([currentSlideId]);
-  pageSelectionAnchorId = currentSlideId;
-  resetHistory();
+  showStartupBlankProject();
   editorSeams.renderAll();
   root.setAttribute("data-tarvo-editor-ready", "1");
 
@@ -167,6 +163,7 @@ function onEditorLocaleChanged() {
     const evidence = window.TarvoZundaEvidenceUI;
     if (evidence && typeof evidence.refreshText === "function") evidence.refreshText();
     if (project) {
+      renewUntouchedStartupProject();
       editorSeams.renderAll();
       editorSeams.notifyRibbonState();
     }

@@ -69,7 +69,9 @@ function canvasDoubleClickRule(event) {
   if (activeTool === "pen" && pathDraft && Array.isArray(pathDraft.nodes) && pathDraft.nodes.length >= 2) {
     return () => finalizePathDraft();
   }
-  const node = target ? target.closest("[data-path-node]") : null;
+  // The second press on a node already turned it between corner and smooth (89-path-node-editing.js);
+  // the double-click that follows must not begin the node edit again, which would lose the node.
+  if (pathEditId && target && target.closest("[data-path-node]")) return () => {};
   // Inside an editor already open nothing changes; a text being edited only gets its focus back, which
   // the press that began the edit can lose to the canvas.
   const surface = inlineTextEditId ? activeInlineTextElement() : null;
@@ -443,7 +445,6 @@ function bindClicks(handlers) {
   }
 }
 
-// Calls an operation of another part of the editor when it is on the page.
 function hideDialog(id) {
   const dialog = document.getElementById(id);
   if (dialog) dialog.classList.add("hidden");

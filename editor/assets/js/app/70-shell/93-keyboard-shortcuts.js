@@ -17,6 +17,13 @@ const MODAL_KEY_RULES = Object.freeze([
   { id: "previewModal", close: () => closeInWindowPreview() },
   { id: "projectSettingsDialog" },
 ]);
+// Dialogs whose fields take the other keys, and which Escape closes as their Close button does. The
+// Evidence of Authorship dialog is a native dialog: shown while it carries `open`.
+const ESCAPE_CLOSED_DIALOGS = Object.freeze([
+  { id: "textStylesDialog", close: () => closeTextStylesDialog() },
+  { id: "assetRecorderDialog", close: () => closeAssetRecorder() },
+  { id: "tarvoZundaEvidenceDialog", open: (node) => node.hasAttribute("open"), close: () => window.TarvoZundaEvidenceUI.close() },
+]);
 
 let keyboardShortcutsBound = false;
 
@@ -70,6 +77,7 @@ const KEY_RULES = Object.freeze([
   pathDraftKeys,
   pathNodeEditKeys,
   newProjectDialogKeys,
+  (event, key) => key === "escape" && ESCAPE_CLOSED_DIALOGS.some(closeDialogOnEscape),
   (event, key) => MODAL_KEY_RULES.some((rule) => modalHoldsKey(rule, key)),
   protectionGuard,
   tableCellKeys,
@@ -128,6 +136,13 @@ function newProjectDialogKeys(event, key) {
   } else if (key === "enter" && !fromButtonOrRecentSearch(event)) {
     createNewProjectFromDialog();
   }
+  return true;
+}
+
+function closeDialogOnEscape(rule) {
+  const node = document.getElementById(rule.id);
+  if (!node || !(rule.open ? rule.open(node) : elementShown(rule.id))) return false;
+  Promise.resolve(rule.close()).catch((error) => warnQuietly("Dialog", error));
   return true;
 }
 

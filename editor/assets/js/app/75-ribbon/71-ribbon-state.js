@@ -37,7 +37,7 @@ function ribbonSelectionState() {
     ready: true,
     paragraphStyles: textStyleList("paragraph").filter(ruleIsRecord).map((entry) => ({
       id: documentText(entry.id),
-      name: documentText(entry.name),
+      name: paragraphStyleDisplayName(entry),
       style: presentationCore().clone(resolvedTextStyle("paragraph", entry.id) || {}),
     })),
     canUndo: historyIndex > 0,

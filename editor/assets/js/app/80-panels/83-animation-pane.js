@@ -11,8 +11,8 @@ const ANIMATION_PANE_EFFECTS = Object.freeze([["fade", "fade", "Fade"], ["slide-
 const ANIMATION_PANE_TRIGGERS = Object.freeze([["on-click", "onClick", "On Click"], ["with-previous", "withPrevious", "With Previous"],
   ["after-previous", "afterPrevious", "After Previous"]]);
 const ANIMATION_PANE_NUMBERS = Object.freeze({
-  duration: { min: 0.05, max: 20, step: 0.05, key: "duration", english: "Duration" },
-  delay: { min: 0, max: 60, step: 0.05, key: "delay", english: "Delay" },
+  duration: { min: 0.05, max: 20, step: 0.05, key: "durationSeconds", english: "Duration (s)" },
+  delay: { min: 0, max: 60, step: 0.05, key: "delay", english: "Delay (s)" },
   repeat: { min: 1, max: 20, step: 1, key: "repeat", english: "Repeat" },
 });
 const ANIMATION_PHASE_LABELS = Object.freeze({ enter: ["entrance", "Entrance"], exit: ["exit", "Exit"], motionPath: ["motionPath", "Motion path"] });

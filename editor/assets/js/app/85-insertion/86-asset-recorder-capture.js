@@ -8,6 +8,7 @@ let assetMediaRecorder = null;
 let assetRecorderNativeCapture = null;
 let assetRecorderAppendQueue = Promise.resolve();
 let assetRecorderChunkError = null;
+let assetRecorderChunksSent = 0;
 let assetWaveformRecorder = null;
 let assetWaveformDone = Promise.resolve();
 let assetRecorderDuration = 0;
@@ -27,6 +28,7 @@ async function startAssetRecording() {
   setAssetRecorderTrim(0, 0);
   assetRecorderAppendQueue = Promise.resolve();
   assetRecorderChunkError = null;
+  assetRecorderChunksSent = 0;
   let recorder;
   try {
     const bridge = desktopBridge();
@@ -158,6 +160,7 @@ async function runningAssetRecorderAudioContext() {
 function queueAssetRecorderChunk(opening, event) {
   const data = event.data;
   if (opening !== assetRecorderOpening || !data || !data.size) return;
+  assetRecorderChunksSent += 1;
   const track = event.track || "audio";
   assetRecorderAppendQueue = assetRecorderAppendQueue.then(async () => {
     if (opening !== assetRecorderOpening) return;
@@ -241,6 +244,10 @@ async function encodeAndReadAssetCapture(opening, rules) {
   await assetRecorderAppendQueue;
   if (assetRecorderChunkError) throw assetRecorderChunkError;
   if (opening !== assetRecorderOpening) return null;
+  // Nothing reached the host: the encoder would only answer with an invalid size.
+  if (!assetRecorderChunksSent) {
+    throw new Error(ruleText("recorderNoMediaData", "The recorder returned no media data. Try another recording format or device."));
+  }
   const bridge = desktopBridge();
   const capture = ruleIsRecord(assetRecorderNativeCapture) ? assetRecorderNativeCapture : {};
   const answer = await bridge.encodeAssetCapture(ruleNumber(capture.sampleRate, 0), ruleNumber(capture.frameRate, 0) || 10,

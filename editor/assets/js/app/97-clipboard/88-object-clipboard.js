@@ -1,8 +1,10 @@
 // Deleting, copying, pasting and duplicating the selected objects of the layer being edited. Deleting
 // repairs what pointed at the removed objects (linked stories, text on paths, children, glued connector
 // ends, animation steps). Copies go to the editor's own clipboard and, as an office envelope where the
-// office clipboard module is on the page, to the system clipboard; pasting prefers a foreign envelope
-// and treats every pasted object as outside input.
+// office clipboard module is on the page, to the system clipboard. Pasting takes what the system
+// clipboard holds when that is newer than the editor's own last copy (a foreign envelope as objects,
+// text or HTML copied in another program as a text frame), else the editor's clipboard, and treats
+// every pasted object as outside input.
 
 const PASTE_OFFSET = 18;
 const STORY_CHAIN_LIMIT = 200;
@@ -12,9 +14,11 @@ const EDITOR_CLIPBOARD_SOURCE = "slidora";
 const PASTED_CHART_MIN = Object.freeze({ width: 120, height: 80 });
 const PASTED_SHAPE_MIN = 20;
 
-// The identity of the last envelope this editor wrote: while the system clipboard still holds it,
-// pasting continues from the editor clipboard so that each paste lands one offset further.
+// What this editor last wrote to the system clipboard (its envelope's identity, else its text): while
+// the system clipboard still holds it, pasting continues from the editor clipboard so that each paste
+// lands one offset further.
 let lastWrittenEnvelopeKey = "";
+let lastWrittenClipboardText = null;
 
 function deleteSelectedObject() {
   const objects = activeObjects();
@@ -173,8 +177,9 @@ async function writeSystemClipboard(selected) {
   const items = office ? selected.map((object) => officeItemOf(object, office)) : [];
   if (!office || !items.length || items.some((item) => !item)) {
     lastWrittenEnvelopeKey = "";
-    const names = selected.map((object) => documentText(object.name) || documentText(object.type) || "Object");
-    await clipboard.write({ text: names.join("\n"), html: "" });
+    const names = selected.map((object) => documentText(object.name) || documentText(object.type) || "Object").join("\n");
+    const written = await clipboard.write({ text: names, html: "" });
+    lastWrittenClipboardText = written === false ? null : names;
     return;
   }
   const envelope = office.createEnvelope({
@@ -184,6 +189,7 @@ async function writeSystemClipboard(selected) {
     ? await office.clipboardPayloadAsync(envelope) : office.clipboardPayload(envelope);
   const written = await clipboard.write(payload);
   lastWrittenEnvelopeKey = written === false ? "" : envelopeKey(envelope);
+  lastWrittenClipboardText = null;
 }
 
 function officeItemOf(object, office) {
@@ -206,8 +212,10 @@ function officeItemOf(object, office) {
 // ---- pasting
 
 async function pasteWithOffset(offset) {
-  const envelope = await readOfficeEnvelope();
+  const held = await readNewerSystemClipboard();
+  const envelope = held && held.envelope;
   const fromEnvelope = envelope ? objectsFromOfficeClipboard(envelope, offset) : [];
+  if (!fromEnvelope.length && held && (held.text.trim() || held.html.trim())) return pasteClipboardText(held);
   let objects = fromEnvelope;
   let sourceApp = fromEnvelope.length ? documentText(envelope.source && envelope.source.app) || CLIPBOARD_SOURCE_APP : "";
   if (!objects.length) {
@@ -225,19 +233,40 @@ async function pasteWithOffset(offset) {
   return pasted;
 }
 
-// The envelope on the system clipboard, or null; the editor's own last envelope counts as none.
-async function readOfficeEnvelope() {
+// What the system clipboard holds, {envelope, text, html}, when it is not what this editor last wrote;
+// null for the editor's own copy, an unreadable clipboard or one without a clipboard.
+async function readNewerSystemClipboard() {
   const clipboard = platformClipboard();
-  const office = officeClipboard();
-  if (!clipboard || !office || typeof clipboard.read !== "function") return null;
+  if (!clipboard || typeof clipboard.read !== "function") return null;
   try {
-    const envelope = office.envelopeFromClipboard(await clipboard.read());
-    if (!ruleIsRecord(envelope)) return null;
-    return lastWrittenEnvelopeKey && envelopeKey(envelope) === lastWrittenEnvelopeKey ? null : envelope;
+    const read = await clipboard.read();
+    const held = { envelope: null, text: documentText(read && read.text), html: documentText(read && read.html) };
+    const office = officeClipboard();
+    const envelope = office ? office.envelopeFromClipboard(read) : null;
+    if (ruleIsRecord(envelope)) {
+      if (lastWrittenEnvelopeKey && envelopeKey(envelope) === lastWrittenEnvelopeKey) return null;
+      return { ...held, envelope };
+    }
+    return lastWrittenClipboardText !== null && held.text === lastWrittenClipboardText && !held.html ? null : held;
   } catch (error) {
     warnQuietly("Clipboard", error);
     return null;
   }
+}
+
+// Text or HTML copied elsewhere becomes a new text frame of the layer, its markup sanitised.
+function pasteClipboardText(held) {
+  finishDirectObjectEditBeforeSelection();
+  const frame = defaultObject("text");
+  const html = normalizedPasteRichHtml(held.html, held.text);
+  frame.content = { ...frame.content, html, text: richTextPlainText(html) };
+  const [pasted] = sanitizedPastedObjects([frame]);
+  insertCopiesOnTop([pasted]);
+  commitHistory();
+  editorSeams.renderAll();
+  notePresentationPaste(pasted.content.text, pasted.id);
+  editorSeams.showToast(ruleText("pastedObjects", "Objects pasted."), "success");
+  return [pasted];
 }
 
 function objectsFromOfficeClipboard(envelope, offset) {
