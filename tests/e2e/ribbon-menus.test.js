@@ -108,6 +108,10 @@ test("ribbon menus, galleries and overflow", async (t) => {
   });
 
   await t.test("switching to Slovenian rebuilds the ribbon with the same state", async () => {
+    // The earlier presses may have left a layout prompt's new frame in editing: end it first.
+    await page.locator("#canvas").focus();
+    await page.keyboard.press("Escape");
+    await page.keyboard.press("Escape");
     await page.evaluate(async () => {
       window.TarvoSlidesClipboardTestApi.insertText("Naslov");
       await window.TarvoSlidesEditor.execute("text-bold");

@@ -47,19 +47,17 @@ test("the ribbon's formatting and the canvas double-click work in the host windo
     xdotool("click", "--repeat", times, "--delay", 80, 1);
   };
 
-  // A busy machine can hold the page long enough between the two presses that they no longer make a
-  // double-click: double-click again until the editor opens.
-  const doubleClickUntil = (id, opened, what) => until(async () => {
-    if (await host.evaluate(opened)) return true;
+  // One double-click, made once: the editor opens or the gesture failed.
+  const doubleClickOpens = async (id, opened, what) => {
     click(id, 2);
-    return false;
-  }, { every: 1500, timeout: 30000, what });
+    await until(() => host.evaluate(opened), { what });
+  };
 
-  await doubleClickUntil("code", `return !document.getElementById("textInputDialog").classList.contains("hidden");`, "the QR code dialog");
+  await doubleClickOpens("code", `return !document.getElementById("textInputDialog").classList.contains("hidden");`, "the QR code dialog");
   assert.equal(await host.evaluate(`return document.getElementById("textInputDialogInput").value;`), "https://example.org");
   await host.evaluate(`document.getElementById("cancelTextInputDialogButton").click(); return true;`);
 
-  await doubleClickUntil("words", `return Boolean(document.activeElement && document.activeElement.classList.contains("inline-text-editing"));`,
+  await doubleClickOpens("words", `return Boolean(document.activeElement && document.activeElement.classList.contains("inline-text-editing"));`,
     "the text being edited");
   xdotool("key", "Escape");
   await until(() => host.evaluate(`return !document.querySelector("#canvas .inline-text-editing");`), { what: "the finished edit" });

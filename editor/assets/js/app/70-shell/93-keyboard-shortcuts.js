@@ -2,8 +2,6 @@
 // and edits in progress first, then dialogs, the protection guard, table cells, the global shortcuts,
 // object commands, and last the Escape chain that backs out of menus, isolation and the selection.
 // The first rule that matches decides; a rule that acts cancels the browser's own handling.
-// Operations another part of the editor brings are called when they are on the page; until then their
-// key does nothing.
 
 const ARROW_KEYS = Object.freeze(["arrowleft", "arrowright", "arrowup", "arrowdown"]);
 const DELETE_KEYS = Object.freeze(["delete", "backspace"]);
@@ -90,17 +88,17 @@ const KEY_RULES = Object.freeze([
 
 function motionPathEditKeys(event, key) {
   if (!motionPathCanvasEdit) return false;
-  if (key === "escape") return callIfPresent(finishMotionPathCanvasEdit, false);
-  if (key === "enter") return callIfPresent(finishMotionPathCanvasEdit, true);
+  if (key === "escape") return runShortcutOperation(finishMotionPathCanvasEdit, false);
+  if (key === "enter") return runShortcutOperation(finishMotionPathCanvasEdit, true);
   if (DELETE_KEYS.includes(key)) {
-    return callIfPresent(deleteSelectedMotionPathWaypoint);
+    return runShortcutOperation(deleteSelectedMotionPathWaypoint);
   }
   return false;
 }
 
 function finishLabelEdit() {
-  if (shapeTextEditId) return callIfPresent(finishShapeTextEdit, true);
-  if (flowchartTextEditId) return callIfPresent(finishFlowchartTextEdit, true);
+  if (shapeTextEditId) return runShortcutOperation(finishShapeTextEdit, true);
+  if (flowchartTextEditId) return runShortcutOperation(finishFlowchartTextEdit, true);
   return false;
 }
 
@@ -111,7 +109,7 @@ function pathDraftKeys(event, key) {
     return true;
   }
   const nodes = Array.isArray(pathDraft.nodes) ? pathDraft.nodes : [];
-  if (key === "enter" && nodes.length >= 2) return callIfPresent(finalizePathDraft);
+  if (key === "enter" && nodes.length >= 2) return runShortcutOperation(finalizePathDraft);
   if (DELETE_KEYS.includes(key) && pathDraft.mode === "bezier") {
     nodes.pop();
     if (!nodes.length) backToSelectTool();
@@ -123,8 +121,8 @@ function pathDraftKeys(event, key) {
 
 function pathNodeEditKeys(event, key) {
   if (!pathEditId) return false;
-  if (key === "escape") return callIfPresent(finishPathEdit);
-  if (DELETE_KEYS.includes(key)) return callIfPresent(deleteSelectedPathNode);
+  if (key === "escape") return runShortcutOperation(finishPathEdit);
+  if (DELETE_KEYS.includes(key)) return runShortcutOperation(deleteSelectedPathNode);
   return false;
 }
 
@@ -217,18 +215,18 @@ function objectShortcut(event, key) {
   if (inField(event)) return false;
   const mod = modKey(event);
   if (mod && key === "a") return (selectAllObjects(), true);
-  if (key === "f2" && !mod) return callIfPresent(renameSelectedObject);
-  if (mod && key === "x") return callIfPresent(cutSelectedObjects);
-  if (mod && key === "c") return callIfPresent(copySelectedObjects);
-  if (mod && key === "v") return callIfPresent(event.shiftKey ? pasteObjectsInPlace
+  if (key === "f2" && !mod) return runShortcutOperation(renameSelectedObject);
+  if (mod && key === "x") return runShortcutOperation(cutSelectedObjects);
+  if (mod && key === "c") return runShortcutOperation(copySelectedObjects);
+  if (mod && key === "v") return runShortcutOperation(event.shiftKey ? pasteObjectsInPlace
     : pasteObjects);
-  if (mod && key === "d") return callIfPresent(event.shiftKey ? duplicateSelectedInPlace
+  if (mod && key === "d") return runShortcutOperation(event.shiftKey ? duplicateSelectedInPlace
     : duplicateSelectedObject);
-  if (mod && key === "g") return callIfPresent(event.shiftKey ? ungroupSelected
+  if (mod && key === "g") return runShortcutOperation(event.shiftKey ? ungroupSelected
     : groupSelected);
   if (DELETE_KEYS.includes(key) && !mod) {
     if (selectedGuideId) return (deleteProjectGuide(selectedGuideId), true);
-    return callIfPresent(deleteSelectedObject);
+    return runShortcutOperation(deleteSelectedObject);
   }
   if (ARROW_KEYS.includes(key) && !mod && !event.altKey) {
     const step = event.shiftKey ? NUDGE_SHIFT_STEP : NUDGE_STEP;
@@ -322,10 +320,9 @@ function historyKey(action) {
   return true;
 }
 
-// Calls an operation of another part of the editor by name when it is on the page; the key counts as
+// Runs the operation a shortcut stands for; an operation that fails is logged, and the key counts as
 // taken either way, so the browser never runs its own meaning of an editor shortcut.
-function callIfPresent(operation, ...args) {
-  if (typeof operation !== "function") return true;
+function runShortcutOperation(operation, ...args) {
   try {
     const result = operation(...args);
     if (result && typeof result.then === "function") result.catch((error) => warnQuietly("Shortcut", error));

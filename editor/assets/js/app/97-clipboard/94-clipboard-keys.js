@@ -39,9 +39,9 @@ function handleEditMenuCommand(action) {
     }
     return true;
   }
-  if (name === "cut") return callIfPresent(cutSelectedObjects);
-  if (name === "copy") return callIfPresent(copySelectedObjects);
-  if (name === "paste") return callIfPresent(pasteObjects);
+  if (name === "cut") return runShortcutOperation(cutSelectedObjects);
+  if (name === "copy") return runShortcutOperation(copySelectedObjects);
+  if (name === "paste") return runShortcutOperation(pasteObjects);
   if (name === "select-all") return selectAllObjects();
   return false;
 }
