@@ -46,6 +46,9 @@ test("a remembered 20 MB picture survives a restart while the journal's drafts s
     assert.equal(remembered.kind, "image");
     assert.ok(remembered.length > 20 * 1024 * 1024 * 4 / 3, `the whole picture is kept (${remembered.length} characters)`);
     assert.deepEqual(await first.evaluate(JOURNAL_DRAFT), { status: "ok", stored: true });
+    // The recovery copy follows the journal's change a moment later; the restart below is offered it only once it is written.
+    await until(() => first.evaluate(`const record = await TarvoPlatform.recovery.get(); return Boolean(record && record.data);`),
+      { timeout: 60000, what: "the recovery copy written" });
   } finally {
     await first.stop({ storageWritten: true });
   }
