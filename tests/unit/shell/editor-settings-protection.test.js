@@ -147,3 +147,20 @@ test("settings fields: page size in the unit's limits, the palette's 24 colours,
     { fontFamily: "\"Inter\"", color: "#ffffff", fontWeight: "400", lineHeight: "3", fontSize: "42px", background: "#344054" });
   assert.equal(preview({ color: "#cccccc" }).background, "#ffffff", "luminance 0.60 keeps the light box");
 });
+
+test("the properties dialog shows the created and modified dates in the interface's language, and a text that is no date as it stands", () => {
+  fresh();
+  const createdAt = "2026-03-04T15:06:00.000Z";
+  run("project.metadata.createdAt = value[0]; project.metadata.updatedAt = value[1]", [createdAt, "last spring"]);
+  doc.documentElement.lang = "de";
+  try {
+    run("openPresentationProperties()");
+    const field = (key) => doc.querySelector(`.tarvo-properties-dialog [data-tarvo-property-key='${key}']`).value;
+    assert.equal(field("created"), new Date(createdAt).toLocaleString("de"));
+    assert.notEqual(field("created"), new Date(createdAt).toLocaleString("en"));
+    assert.equal(field("modified"), "last spring");
+    doc.querySelector(".tarvo-properties-dialog [data-tarvo-dialog-cancel]").click();
+  } finally {
+    doc.documentElement.lang = "en";
+  }
+});

@@ -138,9 +138,6 @@ function onRecoveryVisibilityChange() {
   if (recoveryEnabled && dirty && document.visibilityState === "hidden") persistRecovery();
 }
 
-// The copy's date and time in the form of the interface's language.
 function recoveryTimeText(savedAt) {
-  const date = documentText(savedAt) ? new Date(savedAt) : null;
-  if (!date || Number.isNaN(date.getTime())) return ruleText("recoveryRecent", "recent");
-  return date.toLocaleString(document.documentElement.lang || undefined);
+  return interfaceDateText(savedAt) ?? ruleText("recoveryRecent", "recent");
 }

@@ -92,9 +92,7 @@ function presentationPropertiesFields(locked, hasHash) {
 }
 
 function localDateText(value) {
-  const text = documentText(value);
-  const date = new Date(text);
-  return text && !Number.isNaN(date.getTime()) ? date.toLocaleString() : text;
+  return interfaceDateText(value) ?? documentText(value);
 }
 
 async function passwordMatches(password, storedHash) {
