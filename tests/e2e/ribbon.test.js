@@ -75,7 +75,7 @@ test("no control shows the fallback square for its icon", async (t) => {
   assert.deepEqual(await fallbacks(), []);
 });
 
-test("in the dark theme a hovered ribbon button keeps its label readable", async (t) => {
+test("in the dark theme a hovered and a pressed ribbon button keep their labels readable", async (t) => {
   const browser = await startBrowser();
   t.after(() => browser.close());
   const page = await openReadyEditor(browser, "editor/index-zunda.html");
@@ -96,5 +96,11 @@ test("in the dark theme a hovered ribbon button keeps its label readable", async
   const painter = '[data-ribbon-panel="home"] [data-slides-command="format-painter"]';
   await page.hover(painter);
   assert.ok(await readable(painter) >= 4.5, `hovered: ${await readable(painter)}`);
+  await page.click('[data-ribbon-tab="view"]');
+  const layers = '[data-ribbon-panel="view"] [data-slides-command="layers-panel"]';
+  await page.click(layers);
+  await page.waitForSelector(`${layers}.active`);
+  await page.mouse.move(0, 0);
+  assert.ok(await readable(layers) >= 4.5, `pressed: ${await readable(layers)}`);
   assert.deepEqual(page.problems, []);
 });
