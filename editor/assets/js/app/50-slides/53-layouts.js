@@ -241,7 +241,7 @@ function duplicateCurrentSlideLayout() {
   if (!source) return null;
   const layout = presentationCore().clone(source);
   layout.name = uniqueSlideLayoutName(`${source.name}_copy`);
-  layout.displayName = `${source.displayName} ${ruleText("copy", "Copy")}`;
+  layout.displayName = ruleText("copyOfLayout", "{name} Copy", { name: source.displayName });
   project.presentationLayouts.push(layout);
   useLayoutOnCurrentSlide(layout);
   commitHistory();
