@@ -49,6 +49,7 @@ function historySnapshotsEqual(first, second) {
 function historySnapshotDocument(snapshot) {
   const documentData = normalizeProject(historySnapshotData(snapshot));
   historyResolveMedia(documentData);
+  internDocumentMedia(documentData);
   return documentData;
 }
 
@@ -164,7 +165,15 @@ function swapInHistoryTokens(root, swapped) {
       const value = node[key];
       if (typeof value === "string") {
         if (value.charCodeAt(0) !== 100 || produced.has(value)) continue;
-        if (value.startsWith("data:")) sawAddress = true;
+        if (value.startsWith("data:")) {
+          // A medium met here moves into the page's store for good; a short address takes a token.
+          const reference = internMedium(value);
+          if (reference !== value) {
+            node[key] = reference;
+            continue;
+          }
+          sawAddress = true;
+        }
         const token = historyMediaReplacer(key, value);
         if (token === value) continue;
         node[key] = token;
