@@ -22,14 +22,12 @@ const SELECTED = `const o = TarvoSlidesEditor.getProjectSnapshot().slides[0].obj
     fileName: o.content.fileName, naturalWidth: o.content.naturalWidth, brightness: o.style.imageBrightness,
     contrast: o.style.imageContrast, cropManual: o.style.cropManual } : null;`;
 
-// The photo (drawn) and the film as the canvas shows them: from object addresses holding their bytes.
+// The photo and the film as the canvas shows them, once both are loaded: from object addresses.
 const shown = (filmId) => `const view = (id, tag) => document.querySelector('#canvas .canvas-object[data-object-id="' + id + '"] ' + tag);
   const photo = view(window.mediaPhotoId, "img");
   const film = view(${JSON.stringify(filmId)}, "video");
-  if (!photo || !film || !photo.complete || !photo.naturalWidth) return null;
-  const bytes = new Uint8Array(await (await fetch(film.src)).arrayBuffer());
-  return { photo: photo.src.slice(0, 5), film: film.src.slice(0, 5), filmBytes: bytes.length,
-    filmHead: [...bytes.slice(0, 4)] };`;
+  if (!photo || !film || !photo.complete || !photo.naturalWidth || film.readyState < 1) return null;
+  return { photo: photo.src.slice(0, 5), film: film.src.slice(0, 5), filmSize: [film.videoWidth, film.videoHeight] };`;
 
 function insert(host, kind) {
   return host.evaluate(`window.inserted = null; setTimeout(async () => {
@@ -44,8 +42,8 @@ test("a photo, a sound and a film through the file dialog; the photo adjusted, c
   const sound = path.join(folder, "tone.mp3");
   fs.writeFileSync(sound, Buffer.from("ID3\u0003\u0000\u0000\u0000\u0000\u0000\u0000"));
   const film = path.join(folder, "clip.webm");
-  const filmBytes = Buffer.concat([Buffer.from([0x1a, 0x45, 0xdf, 0xa3, 0x9f, 0x42, 0x86, 0x81, 0x01]), require("node:crypto").randomBytes(65536)]);
-  fs.writeFileSync(film, filmBytes);
+  execFileSync("ffmpeg", ["-v", "error", "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=10", "-t", "1", "-c:v", "libvpx", "-y", film]);
+  const filmBytes = fs.readFileSync(film);
   const bigFilm = path.join(folder, "big.mp4");
   fs.closeSync(fs.openSync(bigFilm, "w"));
   fs.truncateSync(bigFilm, 80 * 1024 * 1024 + 1);
@@ -147,7 +145,7 @@ test("a photo, a sound and a film through the file dialog; the photo adjusted, c
   await until(async () => (await filmX()) > startX, { what: "the film nudged" });
   await host.evaluate(`TarvoSlidesEditor.execute("undo"); return null;`);
   await until(async () => (await filmX()) === startX, { what: "the nudge undone" });
-  const expectedShown = { photo: "blob:", film: "blob:", filmBytes: filmBytes.length, filmHead: [0x1a, 0x45, 0xdf, 0xa3] };
+  const expectedShown = { photo: "blob:", film: "blob:", filmSize: [160, 120] };
   assert.deepEqual(await until(() => host.evaluate(shown(filmId)), { what: "the picture and the film shown" }), expectedShown);
 
   // The assets panel lists the picture with its one use.
