@@ -66,29 +66,31 @@ function isMediumReference(value) {
 // Moves every data address long enough into the store, in place; answers how many it replaced. Frozen
 // parts are left as they are.
 function internDocumentMedia(root) {
-  if (root === null || typeof root !== "object") return 0;
   let replaced = 0;
-  const stack = [root];
+  walkDocumentStrings(root, (node, key, value) => {
+    if (value.length < MEDIUM_MIN_CHARS || value.charCodeAt(0) !== 100 || Object.isFrozen(node)) return;
+    const reference = internMedium(value);
+    if (reference === value) return;
+    node[key] = reference;
+    replaced += 1;
+  });
+  return replaced;
+}
+
+// Calls `visit(holder, key, text)` for every string value in a document or any part of one, in place.
+function walkDocumentStrings(root, visit) {
+  const stack = root !== null && typeof root === "object" ? [root] : [];
   while (stack.length) {
     const node = stack.pop();
-    const frozen = Object.isFrozen(node);
     const keys = Array.isArray(node) ? null : Object.keys(node);
     const count = keys ? keys.length : node.length;
     for (let position = 0; position < count; position += 1) {
       const key = keys ? keys[position] : position;
       const value = node[key];
-      if (typeof value === "string") {
-        if (frozen || value.length < MEDIUM_MIN_CHARS || value.charCodeAt(0) !== 100) continue;
-        const reference = internMedium(value);
-        if (reference === value) continue;
-        node[key] = reference;
-        replaced += 1;
-      } else if (value !== null && typeof value === "object") {
-        stack.push(value);
-      }
+      if (typeof value === "string") visit(node, key, value);
+      else if (value !== null && typeof value === "object") stack.push(value);
     }
   }
-  return replaced;
 }
 
 // A copy of a document (or any part of one) as it leaves the page: every reference put back as its data
@@ -99,7 +101,11 @@ function handedOutDocument(value) {
 
 // A copy the page made itself, with every reference in it put back as its data address, in place.
 function withMediaTexts(copy) {
-  if (mediaByReference.size && copy !== null && typeof copy === "object") resolveMediaReferences(copy);
+  if (!mediaByReference.size) return copy;
+  walkDocumentStrings(copy, (node, key, value) => {
+    const entry = storedMedium(value);
+    if (entry) node[key] = entry.text;
+  });
   return copy;
 }
 
@@ -120,17 +126,9 @@ function handedOutExtraLength(written) {
 // started again.
 function releaseMediaBeside(documentData) {
   const held = new Set();
-  const stack = documentData && typeof documentData === "object" ? [documentData] : [];
-  while (stack.length) {
-    const node = stack.pop();
-    for (const value of Array.isArray(node) ? node : Object.values(node)) {
-      if (typeof value === "string") {
-        if (mediaByReference.has(value)) held.add(value);
-      } else if (value !== null && typeof value === "object") {
-        stack.push(value);
-      }
-    }
-  }
+  walkDocumentStrings(documentData, (node, key, value) => {
+    if (storedMedium(value)) held.add(value);
+  });
   const kept = new Map();
   for (const [reference, entry] of mediaByReference) {
     if (held.has(reference)) kept.set(reference, entry);
@@ -145,25 +143,6 @@ function releaseMediaBeside(documentData) {
 function storedMedium(value) {
   if (typeof value !== "string" || value.charCodeAt(0) !== 98) return null;
   return mediaByReference.get(value) || null;
-}
-
-function resolveMediaReferences(root) {
-  const stack = [root];
-  while (stack.length) {
-    const node = stack.pop();
-    const keys = Array.isArray(node) ? null : Object.keys(node);
-    const count = keys ? keys.length : node.length;
-    for (let position = 0; position < count; position += 1) {
-      const key = keys ? keys[position] : position;
-      const value = node[key];
-      if (typeof value === "string") {
-        const entry = storedMedium(value);
-        if (entry) node[key] = entry.text;
-      } else if (value !== null && typeof value === "object") {
-        stack.push(value);
-      }
-    }
-  }
 }
 
 // The bytes of a Base64 payload from `start`; null when it does not decode.

@@ -155,35 +155,23 @@ function historySlideIds(slides) {
 function swapInHistoryTokens(root, swapped) {
   const produced = new Set();
   let sawAddress = false;
-  const stack = [root];
-  while (stack.length) {
-    const node = stack.pop();
-    const keys = Array.isArray(node) ? null : Object.keys(node);
-    const count = keys ? keys.length : node.length;
-    for (let position = 0; position < count; position += 1) {
-      const key = keys ? keys[position] : position;
-      const value = node[key];
-      if (typeof value === "string") {
-        if (value.charCodeAt(0) !== 100 || produced.has(value)) continue;
-        if (value.startsWith("data:")) {
-          // A medium met here moves into the page's store for good; a short address takes a token.
-          const reference = internMedium(value);
-          if (reference !== value) {
-            node[key] = reference;
-            continue;
-          }
-          sawAddress = true;
-        }
-        const token = historyMediaReplacer(key, value);
-        if (token === value) continue;
-        node[key] = token;
-        produced.add(token);
-        swapped.push(node, key, value);
-      } else if (value !== null && typeof value === "object") {
-        stack.push(value);
+  walkDocumentStrings(root, (node, key, value) => {
+    if (value.charCodeAt(0) !== 100 || produced.has(value)) return;
+    if (value.startsWith("data:")) {
+      // A medium met here moves into the page's store for good; a short address takes a token.
+      const reference = internMedium(value);
+      if (reference !== value) {
+        node[key] = reference;
+        return;
       }
+      sawAddress = true;
     }
-  }
+    const token = historyMediaReplacer(key, value);
+    if (token === value) return;
+    node[key] = token;
+    produced.add(token);
+    swapped.push(node, key, value);
+  });
   return sawAddress;
 }
 
