@@ -49,7 +49,6 @@ function historySnapshotsEqual(first, second) {
 function historySnapshotDocument(snapshot) {
   const documentData = normalizeProject(historySnapshotData(snapshot));
   historyResolveMedia(documentData);
-  internDocumentMedia(documentData);
   return documentData;
 }
 
@@ -203,8 +202,9 @@ function historyMediaToken(value, comma) {
   return token;
 }
 
-// Replaces every token in the document, in place, by its media. The normaliser may have rewritten a
-// header (a codec parameter dropped); the header of the token then wins over the stored one.
+// Replaces every token in the document, in place, by its media, moved into the page's store where they
+// can be. The normaliser may have rewritten a header (a codec parameter dropped); the header of the
+// token then wins over the stored one.
 function historyResolveMedia(node) {
   const stack = [node];
   while (stack.length) {
@@ -213,7 +213,7 @@ function historyResolveMedia(node) {
     for (const key of keys) {
       const value = current[key];
       if (typeof value === "string") {
-        if (value.charCodeAt(0) === 100 && value.includes(HISTORY_MEDIA_MARK)) current[key] = historyMediaFor(value);
+        if (value.charCodeAt(0) === 100 && value.includes(HISTORY_MEDIA_MARK)) current[key] = internMedium(historyMediaFor(value));
       } else if (value && typeof value === "object") {
         stack.push(value);
       }
