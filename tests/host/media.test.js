@@ -1,7 +1,8 @@
 // Media in the real host window: a photo, a sound and a film picked through the host's file dialog, the
 // photo adjusted in the panel (each step undone and redone), cropped by its frame's edge, flattened and
 // compressed; the assets panel lists it with its use, a film above 80 MiB is refused before any bytes
-// cross, and the saved project holds the final picture once and the original not at all.
+// cross, the film nudged and the nudge undone; the saved project holds the final picture once and the
+// original not at all, and the picture and the film show from their bytes before and after reopening.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -11,7 +12,7 @@ const path = require("node:path");
 const { execFileSync } = require("node:child_process");
 const { until, startEditor, signOwner } = require("./support/editor");
 const { rgbPng } = require("./support/png");
-const { dragBetween } = require("./support/pointer");
+const { dragBetween, clickAt, centreOf, xdotool } = require("./support/pointer");
 
 // A photograph-like gradient.
 const gradientPng = (width, height) => rgbPng(width, height, (x, y) => [(x * 255) / width, (y * 255) / height, ((x + y) * 97) % 256]);
@@ -20,6 +21,13 @@ const SELECTED = `const o = TarvoSlidesEditor.getProjectSnapshot().slides[0].obj
   return o ? { x: o.x, y: o.y, width: o.width, height: o.height, src: o.content.src.slice(0, 40), srcLength: o.content.src.length,
     fileName: o.content.fileName, naturalWidth: o.content.naturalWidth, brightness: o.style.imageBrightness,
     contrast: o.style.imageContrast, cropManual: o.style.cropManual } : null;`;
+
+// The photo and the film as the canvas shows them, once both are loaded: from object addresses.
+const shown = (filmId) => `const view = (id, tag) => document.querySelector('#canvas .canvas-object[data-object-id="' + id + '"] ' + tag);
+  const photo = view(window.mediaPhotoId, "img");
+  const film = view(${JSON.stringify(filmId)}, "video");
+  if (!photo || !film || !photo.complete || !photo.naturalWidth || film.readyState < 1) return null;
+  return { photo: photo.src.slice(0, 5), film: film.src.slice(0, 5), filmSize: [film.videoWidth, film.videoHeight] };`;
 
 function insert(host, kind) {
   return host.evaluate(`window.inserted = null; setTimeout(async () => {
@@ -34,7 +42,8 @@ test("a photo, a sound and a film through the file dialog; the photo adjusted, c
   const sound = path.join(folder, "tone.mp3");
   fs.writeFileSync(sound, Buffer.from("ID3\u0003\u0000\u0000\u0000\u0000\u0000\u0000"));
   const film = path.join(folder, "clip.webm");
-  fs.writeFileSync(film, Buffer.from([0x1a, 0x45, 0xdf, 0xa3, 0x9f, 0x42, 0x86, 0x81, 0x01]));
+  execFileSync("ffmpeg", ["-v", "error", "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=10", "-t", "1", "-c:v", "libvpx", "-y", film]);
+  const filmBytes = fs.readFileSync(film);
   const bigFilm = path.join(folder, "big.mp4");
   fs.closeSync(fs.openSync(bigFilm, "w"));
   fs.truncateSync(bigFilm, 80 * 1024 * 1024 + 1);
@@ -126,6 +135,19 @@ test("a photo, a sound and a film through the file dialog; the photo adjusted, c
     .map((o) => o.type + " " + String(o.content.src || "").slice(5, String(o.content.src || "").indexOf(";")));`);
   assert.deepEqual(kinds.slice(-3), ["image image/png", "audio audio/mpeg", "video video/webm"]);
 
+  // The film selected with a click and nudged with the arrow key; the nudge undone.
+  const filmId = await host.evaluate("return [...TarvoSlidesEditor.getProjectSnapshot().slides[0].objects].pop().id;");
+  const filmX = () => host.evaluate(`return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.find((o) => o.id === ${JSON.stringify(filmId)}).x;`);
+  const startX = await filmX();
+  clickAt(await centreOf(host, `#canvas .canvas-object[data-object-id="${filmId}"]`));
+  await until(() => host.evaluate(`return TarvoSlidesEditor.getState().selectionType === "video";`), { what: "the film selected" });
+  xdotool("key", "Right");
+  await until(async () => (await filmX()) > startX, { what: "the film nudged" });
+  await host.evaluate(`TarvoSlidesEditor.execute("undo"); return null;`);
+  await until(async () => (await filmX()) === startX, { what: "the nudge undone" });
+  const expectedShown = { photo: "blob:", film: "blob:", filmSize: [160, 120] };
+  assert.deepEqual(await until(() => host.evaluate(shown(filmId)), { what: "the picture and the film shown" }), expectedShown);
+
   // The assets panel lists the picture with its one use.
   await host.evaluate(`document.querySelector("#imageAdjustmentsPopover [data-image-adjustments-close]").click();
     document.querySelector('.inspector-panel [data-tab="assets"]').click(); return null;`);
@@ -143,6 +165,14 @@ test("a photo, a sound and a film through the file dialog; the photo adjusted, c
   const finalSource = await host.evaluate(`return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.find((o) => o.id === window.mediaPhotoId).content.src;`);
   assert.equal(json.split(finalSource.slice(22, 2022)).length - 1, 1, "the picture is stored once");
   assert.equal(json.includes(fs.readFileSync(photo).toString("base64").slice(0, 2000)), false, "the original is gone");
+  assert.equal(json.includes(`"data:video/webm;base64,${filmBytes.toString("base64")}"`), true, "the film is saved as its data address");
+
+  // Reopened, the picture and the film show again from their bytes.
+  await host.answerFileDialog(saved);
+  await host.evaluate(`setTimeout(() => TarvoSlidesEditor.execute("file-open"), 0); return null;`);
+  await until(() => host.evaluate(`return (await tarvoDesktop.getProjectPath()) === ${JSON.stringify(saved)}
+    && TarvoSlidesEditor.getState().canUndo === false;`), { timeout: 60000, what: "the reopened project" });
+  assert.deepEqual(await until(() => host.evaluate(shown(filmId)), { what: "the reopened picture and film shown" }), expectedShown);
 });
 
 // WebKitGTK encodes no WebP: a WebP that compressing would scale down stays as it is rather than turning

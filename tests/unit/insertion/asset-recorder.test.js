@@ -168,14 +168,14 @@ test("a camera clip: chunks in order, a 30 ms take asked for 50 ms with no sound
   element("assetRecorderNameInput").value = "  Greeting  ";
   const historyBefore = app.run("history.length");
   assert.equal(await app.run("saveRecordedAsset()"), true);
-  const asset = plain(app.run("project.assets[0]"));
+  const asset = plain(app.run("handedOutDocument(project.assets[0])"));
   assert.deepEqual([asset.kind, asset.name, asset.size, asset.source, asset.duration, asset.trimStart, asset.trimEnd],
     ["video", "Greeting", 300000, "recording", 0.05, 0, 0]);
   assert.match(asset.dataUrl, /^data:video\/webm;base64,BwcH/);
   assert.equal(asset.id, app.run("assetHash(value)", asset.dataUrl));
   assert.equal(app.run("history.length") - historyBefore, 1);
   assert.equal(element("assetRecorderDialog").classList.contains("hidden"), true);
-  const inserted = plain(app.run("currentSlide().objects.at(-1)"));
+  const inserted = plain(app.run("handedOutDocument(currentSlide().objects.at(-1))"));
   assert.deepEqual([inserted.type, inserted.content.fileName, inserted.content.src === asset.dataUrl], ["video", "Greeting", true]);
 });
 

@@ -73,7 +73,7 @@ test("project assets: one asset per medium with its uses, posters named by their
   // A picture swapped on a slide other than the current one is listed once the step is committed.
   app.run("project.slides[1].objects[0].content.src = value; commitHistory();", first);
   const swapped = JSON.parse(JSON.stringify(app.run("collectProjectAssets()")));
-  assert.deepEqual(swapped.find((asset) => asset.dataUrl === first).uses.map((use) => use.objectId), ["c", "e"]);
+  assert.deepEqual(swapped.find((asset) => app.run("mediumText(value)", asset.dataUrl) === first).uses.map((use) => use.objectId), ["c", "e"]);
 
   // Removing the stored clip leaves the objects alone and costs one step; the removed id is gone.
   const steps = app.run("historyIndex");
@@ -127,24 +127,30 @@ test("the asset list keeps the cards whose picture, name and uses did not change
   assert.equal(secondAgain, second);
 });
 
-test("a picture of the document is shown through one blob address until the history starts again", () => {
+test("each medium of the document is kept once under one object address, which views show, until the history starts again", () => {
   const photo = `data:image/jpeg;base64,${Buffer.alloc(60000, 7).toString("base64")}`;
-  const app = loadEditorApp({ document: deck([{ id: "p", type: "image", x: 0, y: 0, width: 100, height: 100, content: { src: photo } }]) });
+  const film = `data:video/mp4;base64,${"A".repeat(90000)}`;
+  const app = loadEditorApp();
   const made = [];
   const revoked = [];
-  app.window.URL.createObjectURL = (blob) => { made.push(blob); return `blob:picture-${made.length}`; };
+  app.window.URL.createObjectURL = (blob) => { made.push(blob); return `blob:medium-${made.length}`; };
   app.window.URL.revokeObjectURL = (address) => revoked.push(address);
-  const address = (value) => app.run("pictureViewAddress(value)", value);
-  assert.equal(address(photo), "blob:picture-1");
-  assert.equal(address(`${photo.slice(0, -4)}AAAA`), "blob:picture-2", "another picture of the same length gets its own");
-  assert.equal(address(photo), "blob:picture-1", "a picture is decoded once");
+  app.run("loadProjectData(value)", deck([{ id: "p", type: "image", x: 0, y: 0, width: 100, height: 100, content: { src: photo } }]));
+  assert.equal(app.run("project.slides[0].objects[0].content.src"), "blob:medium-1", "opening moves the picture into the store");
   assert.deepEqual([made[0].size, made[0].type], [60000, "image/jpeg"]);
-  for (const [value, why] of [[PNG, "a small picture"], [`data:image/png;base64,${"*".repeat(90000)}`, "Base64 that does not decode"],
-    [`data:video/mp4;base64,${"A".repeat(90000)}`, "a film"]]) assert.equal(address(value), value, why);
+  const address = (value) => app.run("mediumViewAddress(value)", value);
+  assert.equal(address(photo), "blob:medium-1", "a medium is decoded once");
+  assert.equal(address(`${photo.slice(0, -4)}AAAA`), "blob:medium-2", "another picture of the same length gets its own");
+  assert.equal(address(film), "blob:medium-3");
+  assert.equal(made[2].type, "video/mp4");
+  for (const [value, why] of [[PNG, "a small picture"], [`data:image/png;base64,${"*".repeat(90000)}`, "Base64 that does not decode"]]) {
+    assert.equal(address(value), value, why);
+  }
 
   app.run("renderCanvas()");
-  assert.equal(app.window.document.querySelector('#canvas [data-object-id="p"] img').getAttribute("src"), "blob:picture-1");
+  assert.equal(app.window.document.querySelector('#canvas [data-object-id="p"] img').getAttribute("src"), "blob:medium-1");
+  assert.equal(app.run("handedOutDocument(project)").slides[0].objects[0].content.src, photo, "a document handed out carries the data address");
   app.run("resetHistory()");
-  assert.deepEqual(revoked, ["blob:picture-1", "blob:picture-2"]);
-  assert.equal(address(photo), "blob:picture-3");
+  assert.deepEqual(revoked, ["blob:medium-2", "blob:medium-3"], "what the document no longer holds is let go");
+  assert.equal(address(photo), "blob:medium-1");
 });

@@ -9,7 +9,7 @@ const crypto = require("node:crypto");
 const { loadSession, installFakeClock, fakeBridge } = require("../support/editor-session");
 const { pseudoRandomBytes } = require("../support/archive-fixtures");
 
-// The digest of every document along the run, folded into one.
+// The digest of every document handed out along the run, folded into one.
 const EXPECTED = "f38c1f2974e9d81ba9d42513fcec8d2bae719b7f3a58b596287fbabb69a1e7e5";
 
 const s = loadSession({
@@ -74,7 +74,7 @@ test("edits, undos and redos on a deck with media give the recorded documents", 
   ];
   for (let step = 0; step < 60; step += 1) {
     steps[next(steps.length)]();
-    fold.update(JSON.stringify(s.get("project")));
+    fold.update(JSON.stringify(s.handedOutDocument(s.get("project"))));
   }
   const digest = fold.digest("hex");
   if (process.env.TARVO_RECORD_HISTORY) console.log(digest);

@@ -328,7 +328,7 @@ function picture(seed, size) {
   return `data:image/png;base64,${String(seed).padStart(8, "0")}${"QUJD".repeat(Math.ceil(size / 4))}`;
 }
 
-test("a document's media cost once however many snapshots hold them, and come back unchanged", () => {
+test("a document's media are kept once in the page's store however many snapshots hold them, and come back unchanged", () => {
   fresh();
   const doc = s.get("project");
   const images = [];
@@ -346,16 +346,18 @@ test("a document's media cost once however many snapshots hold them, and come ba
     const length = snapshotText(snapshot).length;
     assert.ok(length < withoutMedia + 50 * 100, `a snapshot of ${length} characters for ${withoutMedia} without media`);
   }
-  assert.equal(s.get("historyMediaByToken").size, 50);
+  assert.equal(s.get("mediaByReference").size, 50);
+  assert.equal(s.get("historyMediaByToken").size, 0, "no medium is left for the history's tokens");
 
   const before = s.get("project").slides[0].objects.map((object) => object.content.src);
-  assert.equal(before[2], picture(0, 20000), "committing leaves the live document's media in place");
+  assert.ok(s.isMediumReference(before[2]), "the live document refers to its media");
+  assert.equal(s.handedOutDocument(s.get("project")).slides[0].objects[2].content.src, picture(0, 20000));
   s.undo();
   s.undo();
   s.redo();
   const after = s.get("project").slides[0].objects.map((object) => object.content.src);
   assert.equal(after.length, before.length);
-  assert.ok(after.every((src, index) => src === before[index]), "media are the same text after undo and redo");
+  assert.ok(after.every((src, index) => src === before[index]), "media are the same references after undo and redo");
 });
 
 test("short addresses stay inline; an address that reads like a token and a codec header round-trip", () => {
@@ -373,12 +375,12 @@ test("short addresses stay inline; an address that reads like a token and a code
   assert.ok(!text.includes("AAAAAAAAAAAAAAAA"));
   s.undo();
   s.redo();
-  const doc = s.get("project");
+  const doc = s.handedOutDocument(s.get("project"));
   assert.equal(doc.metadata.coverSrc, looksLikeToken);
   assert.equal(doc.slides[0].objects.at(-1).content.src, `data:video/mp4;base64,${"AAAA".repeat(400)}`);
 });
 
-test("a document with a frozen part is written without tokens put into it", () => {
+test("a frozen part keeps its media as they are; it is written without tokens put into it", () => {
   fresh();
   const image = s.defaultObject("image");
   image.content.src = picture(7, 5000);
@@ -388,7 +390,7 @@ test("a document with a frozen part is written without tokens put into it", () =
   assert.ok(!snapshotText(s.get("history")[1]).includes(picture(7, 5000).slice(0, 200)));
   s.undo();
   s.redo();
-  assert.equal(s.get("project").slides[0].objects[2].content.src, picture(7, 5000));
+  assert.equal(s.handedOutDocument(s.get("project")).slides[0].objects[2].content.src, picture(7, 5000));
 });
 
 test("two different media of one length never share a token", () => {

@@ -271,6 +271,9 @@ function objectFontWeight(value, fallback) {
 // "video/webm;codecs=vp8,opus" carry a comma that collides with the comma ending the header.
 function documentMediaDataUrl(value) {
   const text = typeof value === "string" ? value : "";
-  const match = /^data:((?:video|audio)\/[^;,]+);codecs=[^;]*?;base64,/i.exec(text);
-  return match ? `data:${match[1]};base64,${text.slice(match[0].length)}` : text;
+  const match = /^data:((?:video|audio)\/[^;,]+);codecs=[^;]*?;base64,/i.exec(mediumHead(text));
+  if (!match) return text;
+  const address = mediumText(text);
+  const stripped = `data:${match[1]};base64,${address.slice(match[0].length)}`;
+  return address === text ? stripped : internMedium(stripped);
 }

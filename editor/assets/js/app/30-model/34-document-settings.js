@@ -24,7 +24,7 @@ function normalizeDocumentMetadata(raw) {
     metadata[key] = documentText(metadata[key]);
   }
   const icon = documentText(metadata.iconSrc);
-  metadata.iconSrc = /^data:image\/(?:png|jpeg);base64,/i.test(icon) ? icon : "";
+  metadata.iconSrc = /^data:image\/(?:png|jpeg);base64,/i.test(mediumHead(icon)) ? icon : "";
   metadata.iconFileName = metadata.iconSrc ? documentText(metadata.iconFileName) : "";
   metadata.createdAt = documentText(metadata.createdAt) || now;
   metadata.updatedAt = documentText(metadata.updatedAt) || metadata.createdAt;
@@ -115,7 +115,7 @@ function normalizeDocumentAssets(raw) {
   const assets = [];
   for (const entry of Array.isArray(raw) ? raw : []) {
     if (!ruleIsRecord(entry) || typeof entry.dataUrl !== "string") continue;
-    const match = MEDIA_ASSET_RE.exec(entry.dataUrl);
+    const match = MEDIA_ASSET_RE.exec(mediumHead(entry.dataUrl));
     if (!match) continue;
     const dataUrl = documentMediaDataUrl(entry.dataUrl);
     const trimStart = Math.max(0, ruleNumber(entry.trimStart, 0));
@@ -138,7 +138,7 @@ function normalizeDocumentAssets(raw) {
 
 // "asset-", the 32-bit FNV-1a hash of sampled UTF-16 code units in base 36, "-" and the length.
 function documentAssetHash(source) {
-  const text = documentText(source);
+  const text = documentText(mediumText(source));
   if (!text) return ruleNewId("asset");
   const step = Math.max(1, Math.floor(text.length / 2048));
   let hash = 2166136261;

@@ -154,27 +154,23 @@ function historySlideIds(slides) {
 function swapInHistoryTokens(root, swapped) {
   const produced = new Set();
   let sawAddress = false;
-  const stack = [root];
-  while (stack.length) {
-    const node = stack.pop();
-    const keys = Array.isArray(node) ? null : Object.keys(node);
-    const count = keys ? keys.length : node.length;
-    for (let position = 0; position < count; position += 1) {
-      const key = keys ? keys[position] : position;
-      const value = node[key];
-      if (typeof value === "string") {
-        if (value.charCodeAt(0) !== 100 || produced.has(value)) continue;
-        if (value.startsWith("data:")) sawAddress = true;
-        const token = historyMediaReplacer(key, value);
-        if (token === value) continue;
-        node[key] = token;
-        produced.add(token);
-        swapped.push(node, key, value);
-      } else if (value !== null && typeof value === "object") {
-        stack.push(value);
+  walkDocumentStrings(root, (node, key, value) => {
+    if (value.charCodeAt(0) !== 100 || produced.has(value)) return;
+    if (value.startsWith("data:")) {
+      // A medium met here moves into the page's store for good; a short address takes a token.
+      const reference = internMedium(value);
+      if (reference !== value) {
+        node[key] = reference;
+        return;
       }
+      sawAddress = true;
     }
-  }
+    const token = historyMediaReplacer(key, value);
+    if (token === value) return;
+    node[key] = token;
+    produced.add(token);
+    swapped.push(node, key, value);
+  });
   return sawAddress;
 }
 
@@ -206,8 +202,9 @@ function historyMediaToken(value, comma) {
   return token;
 }
 
-// Replaces every token in the document, in place, by its media. The normaliser may have rewritten a
-// header (a codec parameter dropped); the header of the token then wins over the stored one.
+// Replaces every token in the document, in place, by its media, moved into the page's store where they
+// can be. The normaliser may have rewritten a header (a codec parameter dropped); the header of the
+// token then wins over the stored one.
 function historyResolveMedia(node) {
   const stack = [node];
   while (stack.length) {
@@ -216,7 +213,7 @@ function historyResolveMedia(node) {
     for (const key of keys) {
       const value = current[key];
       if (typeof value === "string") {
-        if (value.charCodeAt(0) === 100 && value.includes(HISTORY_MEDIA_MARK)) current[key] = historyMediaFor(value);
+        if (value.charCodeAt(0) === 100 && value.includes(HISTORY_MEDIA_MARK)) current[key] = internMedium(historyMediaFor(value));
       } else if (value && typeof value === "object") {
         stack.push(value);
       }

@@ -7,7 +7,7 @@ const HISTORY_COALESCE_MS = 1000;
 
 function resetHistory() {
   clearHistoryMedia();
-  releasePictureViewAddresses();
+  releaseMediaBeside(project);
   if (project) recordFreshDocument(project);
   routeAttachedConnectors(project);
   history = project ? [historySnapshot(project)] : [];

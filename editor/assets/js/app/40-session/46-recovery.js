@@ -40,7 +40,7 @@ async function persistRecovery() {
   recoveryWriteInFlight = true;
   try {
     const journal = authorshipJournal();
-    const data = presentationCore().clone(project);
+    const data = handedOutDocument(project);
     data.authorshipDraftId = journal ? journal.draftId() : "";
     const result = await store.save({ data });
     if (result && result.unsupported) return false;

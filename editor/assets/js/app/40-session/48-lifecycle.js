@@ -42,6 +42,8 @@ function loadProjectData(data, options = {}) {
   if (ruleIsRecord(source)) delete source.authorshipDraftId;
   // Normalised first: a document that fails leaves the editor and the journal's draft as they were.
   const documentData = normalizeProject(source);
+  // Its media move into the page's store before anything keeps a text of it.
+  internDocumentMedia(documentData);
   noteNormalisedDocument(documentData);
   const journal = authorshipJournal();
   if (journal) journal.reset(options.recovery ? { discardPrevious: true, restoreId: draftId } : { discardPrevious: true });
@@ -79,7 +81,7 @@ async function saveProject(asNew = false) {
     const events = journal ? journal.pending() : [];
     const savedSnapshot = historySnapshot(project, history[historyIndex]);
     const savedIndex = historyIndex;
-    const result = await bridge[method](presentationCore().clone(project), slugify(project.metadata.title), events);
+    const result = await bridge[method](handedOutDocument(project), slugify(project.metadata.title), events);
     if (!result || result.canceled) return false;
     if (journal) journal.acknowledge(events, draftId);
     const covered = (!journal || journal.draftId() === draftId) && historyIndex === savedIndex

@@ -50,7 +50,7 @@ async function saveCurrentPageAsTemplate() {
     width: project.settings.width,
     height: project.settings.height,
     savedAt: new Date().toISOString(),
-    slide: presentationCore().clone(slide),
+    slide: handedOutDocument(slide),
   };
   const previous = pageTemplates;
   pageTemplates = [template, ...pageTemplates].slice(0, PAGE_TEMPLATE_LIMIT);
@@ -128,7 +128,7 @@ async function updatePageTemplateFromCurrentPage(templateId) {
   const previous = pageTemplates[index];
   pageTemplates[index] = {
     ...previous, width: project.settings.width, height: project.settings.height,
-    slide: presentationCore().clone(slide), savedAt: new Date().toISOString(),
+    slide: handedOutDocument(slide), savedAt: new Date().toISOString(),
   };
   if (!(await writePageTemplateLibrary())) {
     pageTemplates[index] = previous;

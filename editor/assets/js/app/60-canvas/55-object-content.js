@@ -89,7 +89,7 @@ function buildImageContent(element, object) {
   const content = object.content || {};
   if (!content.src) return;
   const image = document.createElement("img");
-  image.src = pictureViewAddress(content.src);
+  image.src = mediumViewAddress(content.src);
   image.alt = documentText(content.alt);
   element.append(image);
   applyImageVisualStyle(image, element, object.style || {}, object.id, imageVisualFlags(object));
@@ -168,10 +168,10 @@ function buildVideoContent(element, object, options = {}) {
     hydrateIcons(element);
     return;
   }
-  const video = filmElementFor(`${options.scope}|${options.pageIndex}|${object.id}`, content.src);
+  const video = filmElementFor(`${options.scope}|${options.pageIndex}|${object.id}`, mediumViewAddress(content.src));
   video.volume = ruleClamp(ruleNumber(content.volume, 100), 0, 100) / 100;
   video.preload = content.preload || "metadata";
-  if (content.posterSrc) video.poster = content.posterSrc;
+  if (content.posterSrc) video.poster = mediumViewAddress(content.posterSrc);
   else video.removeAttribute("poster");
   Object.assign(video.style, { width: "100%", height: "100%", objectFit: style.objectFit || "contain" });
   element.append(video);

@@ -23,7 +23,7 @@ function createSlidesEditorInterface() {
     openSymbolPicker: (anchor) => openSymbolPicker(anchor),
     createQrCode: () => createQrCodeObject(),
     createBarcode: () => createBarcodeObject(),
-    getProjectSnapshot: () => (project ? presentationCore().clone(project) : null),
+    getProjectSnapshot: () => (project ? handedOutDocument(project) : null),
     setPresentationRecording(metadata) {
       if (!project) return false;
       if (ruleIsRecord(metadata)) project.recording = presentationCore().clone(metadata);
@@ -40,7 +40,7 @@ function createSlidesEditorInterface() {
       }
       return true;
     },
-    getPresentationRecording: () => (project ? project.recording : undefined),
+    getPresentationRecording: () => (project ? handedOutDocument(project.recording) : undefined),
     getPresentationId: () => (project && project.metadata ? project.metadata.id : undefined),
   });
 }

@@ -110,7 +110,7 @@ function automationRequested() {
 }
 
 function automationCopy(value) {
-  return value === undefined ? undefined : JSON.parse(JSON.stringify(value));
+  return value === undefined ? undefined : withMediaTexts(JSON.parse(JSON.stringify(value)));
 }
 
 function automationProject() {

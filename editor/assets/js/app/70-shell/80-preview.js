@@ -29,7 +29,7 @@ async function startPreview(fromCurrent) {
 
 // A deep copy of the open document set up to play; the open document itself is left as it is.
 function preparedPreviewProject(fromCurrent) {
-  const copy = presentationCore().clone(project);
+  const copy = handedOutDocument(project);
   const settings = ruleIsRecord(copy.settings) ? copy.settings : {};
   settings.navigation = { ...recordOrEmpty(settings.navigation), ...PREVIEW_NAVIGATION };
   settings.startup = { ...recordOrEmpty(settings.startup), autoFullscreen: true };

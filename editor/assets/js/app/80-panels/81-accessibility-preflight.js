@@ -30,9 +30,9 @@ function accessibilityPreflightReport() {
   report.stats.projectBytes = serializedProjectBytes();
   const assets = Array.isArray(project.assets) ? project.assets : [];
   for (const asset of assets) {
-    const source = ruleIsRecord(asset) ? documentText(asset.dataUrl) : "";
-    if (!/^data:/i.test(source)) continue;
-    report.stats.embeddedMediaBytes += Math.round(0.75 * source.length);
+    const source = ruleIsRecord(asset) ? asset.dataUrl : "";
+    if (!/^data:/i.test(documentText(mediumHead(source)))) continue;
+    report.stats.embeddedMediaBytes += Math.round(0.75 * mediumTextLength(source));
     report.stats.embeddedMediaCount += 1;
   }
   return report;

@@ -71,7 +71,7 @@ function humanBytes(bytes) {
 
 // The decoded size of a Base64 data address; 0 for anything else.
 function embeddedDataBytes(address) {
-  const text = typeof address === "string" ? address : "";
+  const text = typeof address === "string" ? mediumText(address) : "";
   const match = /^data:[^,]*;base64,/i.exec(text);
   if (!match) return 0;
   const payload = text.slice(match[0].length).replace(/\s+/g, "");
@@ -152,7 +152,7 @@ function validateObject(report, entry, printBleed) {
   const content = ruleIsRecord(object.content) ? object.content : {};
   const name = validationObjectName(object);
   const source = documentText(content.src).trim();
-  if (/^data:/i.test(source)) {
+  if (/^data:/i.test(mediumHead(source))) {
     report.stats.embeddedMediaBytes += embeddedDataBytes(source);
     report.stats.embeddedMediaCount += 1;
   } else if (source && !/^https?:\/\//i.test(source)) {
@@ -170,7 +170,7 @@ function validateObject(report, entry, printBleed) {
       addIssue(report, "warning", ruleText("validationMediaEndTime", "“{name}” has an end time that is not greater than its start time.", { name }), location);
     }
     const poster = documentText(content.posterSrc);
-    if (object.type === "video" && /^data:/i.test(poster)) {
+    if (object.type === "video" && /^data:/i.test(mediumHead(poster))) {
       report.stats.embeddedMediaBytes += embeddedDataBytes(poster);
       report.stats.embeddedMediaCount += 1;
     }
@@ -320,10 +320,11 @@ function refreshedTextSlices() {
   }
 }
 
-// The serialised document's length in UTF-8, counted from its code units without an encoded copy.
+// The serialised document's length in UTF-8, counted from its code units without an encoded copy; its
+// media count as the data addresses they are written as.
 function serializedProjectBytes() {
   const text = JSON.stringify(project) || "";
-  let bytes = 0;
+  let bytes = handedOutExtraLength(text);
   for (let index = 0; index < text.length; index += 1) {
     const code = text.charCodeAt(index);
     if (code < 0x80) bytes += 1;

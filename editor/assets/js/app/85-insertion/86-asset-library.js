@@ -26,7 +26,8 @@ function collectProjectAssets() {
     const entry = assets.get(id) || { id, kind, name: "", dataUrl: address, uses: [], stored: false, size: 0, duration: 0, trimStart: 0, trimEnd: 0 };
     if (use) entry.uses.push(use);
     if (fields.name) entry.name = fields.name;
-    entry.size = Math.max(entry.size, ruleNumber(fields.size, 0), Math.ceil((address.length - address.indexOf(",") - 1) * 0.75));
+    const text = mediumText(address);
+    entry.size = Math.max(entry.size, ruleNumber(fields.size, 0), Math.ceil((text.length - text.indexOf(",") - 1) * 0.75));
     if (fields.stored) Object.assign(entry, { stored: true, duration: fields.duration, trimStart: fields.trimStart, trimEnd: fields.trimEnd, storedId: fields.storedId });
     assets.set(id, entry);
   };
@@ -75,7 +76,8 @@ function persistRecentAssets() {
 // Newest first; entries are kept in order while the total stays within the byte budget.
 function rememberRecentAsset(kind, medium) {
   if (!ruleIsRecord(medium) || !medium.dataUrl) return false;
-  const dataUrl = normalizeEmbeddedMediaDataUrl(String(medium.dataUrl));
+  // Kept in the settings, beyond the page's store.
+  const dataUrl = mediumText(normalizeEmbeddedMediaDataUrl(String(medium.dataUrl)));
   const entry = { id: assetHash(dataUrl), kind: INSERTABLE_ASSET_KINDS.includes(kind) ? kind : dataUrlKind(dataUrl),
     name: documentText(medium.name), dataUrl, size: Math.max(0, ruleNumber(medium.size, 0)), lastUsedAt: Date.now() };
   const kept = [];
@@ -177,13 +179,14 @@ function objectMedia(objects) {
   return found;
 }
 
-// Only a string that starts with a "d" of either case can be a data address.
+// Only a string that starts with a "d" of either case can be a data address; any other medium is a
+// reference into the page's store.
 function collectContentMedia(object, holder, found) {
   for (const key of Object.keys(holder)) {
     const value = holder[key];
     if (key === "html") continue;
     if (typeof value === "string") {
-      if ((value.charCodeAt(0) | 32) === 100 && dataUrlKind(value)) {
+      if (((value.charCodeAt(0) | 32) === 100 || isMediumReference(value)) && dataUrlKind(value)) {
         found.push({ object, value, siblingName: key === "src" ? holder.fileName : holder[`${key.slice(0, -3)}FileName`] });
       }
     } else if (Array.isArray(value) || ruleIsRecord(value)) {
@@ -243,7 +246,7 @@ function assetCard(asset, scope) {
   thumbnail.className = "asset-thumbnail";
   if (asset.kind === "image") {
     const picture = document.createElement("img");
-    picture.src = pictureViewAddress(asset.dataUrl);
+    picture.src = mediumViewAddress(asset.dataUrl);
     picture.alt = "";
     thumbnail.append(picture);
   } else {

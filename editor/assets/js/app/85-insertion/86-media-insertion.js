@@ -39,7 +39,7 @@ function normalizeEmbeddedMediaDataUrl(address) {
 }
 
 function dataUrlKind(address) {
-  const match = MEDIA_DATA_KIND.exec(normalizeEmbeddedMediaDataUrl(documentText(address)));
+  const match = MEDIA_DATA_KIND.exec(mediumHead(normalizeEmbeddedMediaDataUrl(documentText(address))));
   return match ? match[1].toLowerCase() : "";
 }
 

@@ -9,7 +9,7 @@ const COMPRESS_QUALITY = 0.84;
 const COMPRESSIBLE_TYPE = /^data:(image\/(?:png|jpeg|webp));base64,/i;
 
 async function compressPictureSource(source, maxWidth = COMPRESS_DEFAULT_BOX.width, maxHeight = COMPRESS_DEFAULT_BOX.height) {
-  const match = COMPRESSIBLE_TYPE.exec(documentText(source));
+  const match = COMPRESSIBLE_TYPE.exec(documentText(mediumHead(source)));
   if (!match) return source;
   const type = match[1].toLowerCase();
   let picture;
@@ -29,7 +29,7 @@ async function compressPictureSource(source, maxWidth = COMPRESS_DEFAULT_BOX.wid
   context.imageSmoothingQuality = "high";
   context.drawImage(picture, 0, 0, canvas.width, canvas.height);
   const encoded = type === "image/png" ? canvas.toDataURL(type) : canvas.toDataURL(type, COMPRESS_QUALITY);
-  return encoded.startsWith(`data:${type};`) && encoded.length < source.length ? encoded : source;
+  return encoded.startsWith(`data:${type};`) && encoded.length < mediumTextLength(source) ? encoded : source;
 }
 
 async function compressAllPictures() {

@@ -14,7 +14,7 @@ let exportErrorText = "";
 let exportControlsBound = false;
 
 function projectCloneForDtpExport() {
-  return presentationCore().clone(project);
+  return handedOutDocument(project);
 }
 
 function openExportDialog() {

@@ -157,11 +157,12 @@ function parentChainHits(object, doomed, objects) {
 
 // ---- copying
 
-// Deep copies in which an object whose parent is not copied along sits at its page position.
+// Deep copies in which an object whose parent is not copied along sits at its page position. They carry
+// their media as data addresses: they outlive the page's store and reach other pages.
 function detachedCopies(selected, objects) {
   const ids = new Set(selected.map((object) => object.id));
   return selected.map((object) => {
-    const copy = presentationCore().clone(object);
+    const copy = handedOutDocument(object);
     if (copy.parentId && !ids.has(copy.parentId)) {
       const position = absolutePosition(object, objects);
       Object.assign(copy, { parentId: "", x: position.x, y: position.y });
@@ -225,7 +226,7 @@ async function pasteWithOffset(offset) {
   }
   const pasted = sanitizedPastedObjects(objects);
   insertCopiesOnTop(pasted);
-  objectClipboard = presentationCore().clone(pasted);
+  objectClipboard = handedOutDocument(pasted);
   commitHistory();
   editorSeams.renderAll();
   recordObjectPaste(pasted, sourceApp);
