@@ -488,6 +488,7 @@ function placeObjectView(object, withFont = false) {
   const view = canvasViewOf(object.id, activeScope);
   if (!view) return;
   const style = ruleIsRecord(object.style) ? object.style : {};
+  forgetObjectViewState(view);
   Object.assign(view.style, {
     left: `${ruleNumber(object.x, 0)}px`,
     top: `${ruleNumber(object.y, 0)}px`,
