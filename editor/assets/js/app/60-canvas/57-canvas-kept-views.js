@@ -74,6 +74,35 @@ function joinConnectorEnds(object, list) {
   if (object.type === "connector" && (content.fromId || content.toId)) syncConnectorGeometry(object, list);
 }
 
+// A gesture's step (a line's end or a selection's size following the pointer): the views of the objects
+// it changes and of the connectors glued to them are brought up to date where they stand, and the
+// overlays are drawn again; no other view is looked at. A canvas where other views follow these
+// objects (linked or wrapping text, text on a path, objects inside others) is drawn whole.
+function renderGestureStep(changed) {
+  const slide = currentSlide();
+  if (!slide) return;
+  inViewPass(() => {
+    const layers = canvasLayers(slide, canvasMasterPage());
+    const objects = activeObjects();
+    const ids = new Set(changed.map((object) => object.id));
+    const glued = objects.filter((object) => object.type === "connector" && !ids.has(object.id)
+      && ruleIsRecord(object.content) && (ids.has(object.content.fromId) || ids.has(object.content.toId)));
+    const redrawn = [...changed, ...glued].map((object) => ({ object, layer: layers.order.find((entry) => entry.scope === activeScope && entry.objects.includes(object)) }));
+    const kept = redrawn.map(({ object, layer }) => layer && canvasKeptViews.get(`${layer.scope}\u0000${object.id}`));
+    if (kept.some((entry) => !entry) || redrawn.some(({ object }) => object.parentId) || objects.some(othersFollowObjects)) {
+      renderCanvasViews();
+      return;
+    }
+    const pageIndex = Math.max(0, project.slides.indexOf(slide));
+    const shared = canvasSharedKey();
+    redrawn.forEach(({ object, layer }, index) => {
+      const view = keptCanvasObjectView(`${layer.scope}\u0000${object.id}`, object, layer, pageIndex, shared);
+      if (view !== kept[index].view) kept[index].view.replaceWith(view);
+    });
+    renderCanvasOverlays();
+  });
+}
+
 // Presses on the canvas hold the views under the pointer until the release has been handled.
 function bindCanvasViewHolding(canvas) {
   canvas.addEventListener("pointerdown", holdCanvasViewsUnderPointer, true);
@@ -149,6 +178,14 @@ function canvasViewEditState(object, scope) {
   const tableSelectors = object.type === "table" && scope === activeScope && selectedObjectIds.has(object.id) && selectedObjectIds.size === 1;
   if (!cellEdit && !cellSelection && !nodes && !tableSelectors && !editors.includes(true)) return "";
   return JSON.stringify([editors, nodes, cellEdit, cellSelection, tableSelectors]);
+}
+
+// A text whose view follows other objects: a linked frame, a text wrapping around objects, a text on a path.
+function othersFollowObjects(object) {
+  if (object.type !== "text") return false;
+  const content = ruleIsRecord(object.content) ? object.content : {};
+  const style = ruleIsRecord(object.style) ? object.style : {};
+  return Boolean(content.prevFrameId || content.nextFrameId || style.wrapAroundObjects === true || content.textPathTargetId);
 }
 
 function holdCanvasViewsUnderPointer(event) {

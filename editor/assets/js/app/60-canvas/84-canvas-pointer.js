@@ -443,7 +443,7 @@ const CANVAS_DRAG_MODES = Object.freeze({
       Object.assign(object, { width: geometry.width, rotation: geometry.rotation });
     }
     interaction.lineEnds = ends;
-    renderCanvas();
+    renderGestureStep([object]);
   },
   "multi-resize"(event, point, dx, dy) {
     const bounds = multiResizeSelectionBounds(interaction.handle, interaction.initialBounds, dx, dy, event);
@@ -455,7 +455,7 @@ const CANVAS_DRAG_MODES = Object.freeze({
       setPosition: (object, x, y) => setAbsolutePosition(object, x, y, objects),
       setSize: (object, width, height) => Object.assign(object, { width, height }),
     });
-    renderCanvas();
+    renderGestureStep(interaction.transformSnapshot.map((entry) => entry.object));
   },
   marquee(event, point) {
     interaction.currentX = point.x;
