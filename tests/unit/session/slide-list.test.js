@@ -87,7 +87,7 @@ test("the search filter matches numbers and names and stops reordering", () => {
 test("thumbnails show each page's objects, keep unchanged scenes and survive a failing object", () => {
   slides(3);
   run(`currentSlide().objects.push(defaultObject("shape"), Object.assign(defaultObject("text"), { visible: false }));
-    project.slides[1].objects.push(defaultObject("text")); renderAll(); drawWaitingSlideThumbnails();`);
+    project.slides[1].objects.push(defaultObject("text")); commitHistory(); renderAll(); drawWaitingSlideThumbnails();`);
   const scenes = () => cards().map((card) => card.querySelector(".slide-thumb-scene"));
   const before = scenes();
   assert.equal(before[0].querySelectorAll(".thumbnail-render-object").length, 1, "hidden objects stay out");
@@ -96,17 +96,21 @@ test("thumbnails show each page's objects, keep unchanged scenes and survive a f
   assert.equal(view.style.pointerEvents, "none");
   assert.ok(!view.classList.contains("selected") && !view.querySelector(".resize-handle"));
 
-  // Cards already drawn, the current slide's too, are drawn again after the frame.
-  run("project.slides[1].objects[0].x += 50; commitHistory(); renderAll(); drawWaitingSlideThumbnails()");
+  // Cards already drawn, the current slide's too, are brought up to date after the frame, view by view.
+  const viewsOf = (scene) => [...scene.children];
+  const beforeViews = before.map(viewsOf);
+  run("project.slides[1].objects[0].x += 50; project.slides[1].objects.push(defaultObject('shape')); commitHistory(); renderAll(); drawWaitingSlideThumbnails()");
   const after = scenes();
-  assert.equal(after[0], before[0], "an unchanged slide keeps its scene");
-  assert.equal(after[2], before[2]);
-  assert.notEqual(after[1], before[1], "the changed slide is drawn again");
-  assert.equal(after[1].querySelector(".thumbnail-render-object").style.left, `${run("project.slides[1].objects[0].x")}px`);
+  assert.deepEqual(after, before, "every card keeps its scene");
+  assert.deepEqual(viewsOf(after[0]), beforeViews[0], "an unchanged slide keeps its views");
+  const moved = viewsOf(after[1]);
+  assert.equal(moved.length, 2, "the added object gets a view");
+  assert.equal(moved[0], beforeViews[1][0], "a moved object keeps its view");
+  assert.equal(moved[0].style.left, `${run("project.slides[1].objects[0].x")}px`);
 
   doc.documentElement.lang = "hr";
-  run("renderSlides(); drawWaitingSlideThumbnails()");
-  assert.notEqual(scenes()[0], before[0], "a language change redraws every card");
+  run("renderAll(); drawWaitingSlideThumbnails()");
+  assert.notEqual(viewsOf(scenes()[0])[0], beforeViews[0][0], "a language change redraws every card's views");
   doc.documentElement.lang = "en";
 
   const warnings = [];
@@ -134,6 +138,8 @@ const rebuiltCards = () => run(`(() => {
   return html;
 })()`);
 
+const sameNodes = (first, second) => first.length === second.length && first.every((node, index) => node === second[index]);
+
 test("kept cards show what a full rebuild shows after every kind of change, and only changed scenes are drawn again", () => {
   slides(4);
   // Opened as a file would be, so undo gives back the slides as they were drawn.
@@ -144,7 +150,8 @@ test("kept cards show what a full rebuild shows after every kind of change, and 
     project.slides[3].masterPageId = "none";
     loadProjectData(JSON.parse(JSON.stringify(project))); renderAll(); drawWaitingSlideThumbnails();`);
   const ids = run("project.slides.map((slide) => slide.id)");
-  const sceneOf = (slideId) => doc.querySelector(`#slidesList .slide-card[data-slide-id="${slideId}"] .slide-thumb-scene`);
+  // A scene's views, which stay the same nodes while their page is unchanged.
+  const sceneOf = (slideId) => [...doc.querySelector(`#slidesList .slide-card[data-slide-id="${slideId}"] .slide-thumb-scene`).children];
   // Every change is one history step, as the editor makes it, but for the live ones on the current slide.
   const changes = [
     ["an object on the current slide dragged, no step yet", "currentSlide().objects[0].x += 7", [ids[0]], false],
@@ -169,7 +176,7 @@ test("kept cards show what a full rebuild shows after every kind of change, and 
     const cached = cards().map((card) => card.outerHTML);
     assert.deepEqual(cached, rebuiltCards(), `${what}: the cards equal a rebuild`);
     for (const slideId of run("project.slides.map((slide) => slide.id)")) {
-      if (!redrawn.includes(slideId)) assert.ok(sceneOf(slideId) === before.get(slideId), `${what}: slide ${slideId} keeps its scene`);
+      if (!redrawn.includes(slideId)) assert.ok(sameNodes(sceneOf(slideId), before.get(slideId)), `${what}: slide ${slideId} keeps its views`);
     }
   }
   const numbers = cards().map((card) => card.querySelector('.thumbnail-render-object[data-object-id="page-number"]')?.textContent);

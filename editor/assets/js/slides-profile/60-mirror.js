@@ -4,6 +4,8 @@ const LINE_HEIGHT_KEY = "tarvo-slidora-last-line-height";
 let ribbonState = { ready: false, activeTool: "select" };
 let masterWasVisible = false;
 let lastLineHeight = loadLineHeight();
+// The state the ribbon last showed, as text, and the ribbon it was drawn into.
+let mirroredState = { root: null, text: "" };
 
 function clampLineHeight(value) {
   return Math.min(5, Math.max(0.6, value));
@@ -68,6 +70,15 @@ function mirror(snapshot) {
   mirrorViewToggles(state);
   mirrorInsertTools(state);
   mirrorMasterAndSlide(state);
+  mirroredState = { root: ribbonRoot, text: JSON.stringify(state) };
+}
+
+// The editor announces its state after every step; a step that changed nothing the ribbon shows (a
+// nudge, a drag) leaves the ribbon as it is.
+function mirrorIfChanged(snapshot) {
+  const next = snapshot && typeof snapshot === "object" ? { ...ribbonState, ...snapshot } : ribbonState;
+  if (ribbonRoot && mirroredState.root === ribbonRoot && mirroredState.text === JSON.stringify(next)) return;
+  mirror(snapshot);
 }
 
 function setPressed(control, on, mixed = false) {

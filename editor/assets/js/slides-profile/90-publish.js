@@ -18,7 +18,7 @@ window.addEventListener("tarvo:slides-ready", (event) => {
   buildWithoutCatalogue();
   mirror({ ...(event.detail || {}), ...readState(), ready: true });
 });
-window.addEventListener("tarvo:slides-state", (event) => mirror(event.detail));
+window.addEventListener("tarvo:slides-state", (event) => mirrorIfChanged(event.detail));
 if (document.readyState === "loading") {
   window.addEventListener("load", () => {
     if (document.documentElement.hasAttribute("data-tarvo-editor-init-error")) buildWithoutCatalogue();

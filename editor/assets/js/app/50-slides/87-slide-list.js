@@ -4,66 +4,21 @@
 // pass to pass and only what changed on them is written: a card's thumbnail scene is drawn again only
 // when something it is drawn from changed, and a reorder moves the fewest cards it can.
 
-const THUMBNAIL_STRIPPED_CLASSES = Object.freeze(["context-object", "selected", "multi-selected", "group-selected", "locked", "path-node-editing"]);
-const THUMBNAIL_STRIPPED_PARTS = ".object-logic-badge, .resize-handle, .rotation-handle, .line-endpoint-handle, .crop-edge-handle, .path-node-editor, .gradient-edit-overlay";
-const THUMBNAIL_FAILURE_WARNING = "[Tarvo Slidora] Thumbnail object render failed; keeping slide thumbnail available.";
 // Parts of the document's head outside the key all pages share: the slides and master pages (each page
 // keys on its own), and the view settings and the file's metadata, which no page shows.
 const THUMBNAIL_UNDRAWN_PARTS = Object.freeze(["slides", "master", "masterPages", "editor", "metadata"]);
 
-// slide id -> {card, parts: {number, thumb, label, masterLabel}, key (the scene's key)}
+// slide id -> {card, parts: {number, thumb, label, masterLabel}, key (the scene's key), scene (the kept
+// page scene, once drawn), box (what the thumbnail's box was painted from)}
 const slideCardCache = new Map();
 let slideThumbnailScaleRaf = 0;
-// The key of what every scene shares, kept as the same list while it is unchanged.
+// The key of what every scene shares, kept as the same list while it is unchanged, and the pass that
+// worked it out.
 let thumbnailSharedParts = [];
+let thumbnailSharedPass = -1;
 
 function renderSlides() {
-  const list = els.slidesList || document.getElementById("slidesList");
-  if (!list || !project) return;
-  const filter = documentText(pageFilter).trim().toLowerCase();
-  const selected = new Set(pageSelectionIds());
-  const pass = { filter, selected, ...thumbnailPass(), outOfViewWaits: true };
-  const cards = [];
-  project.slides.forEach((slide, index) => {
-    const searchable = `${index + 1} ${documentText(slide.name)}`.toLowerCase();
-    if (filter && !searchable.includes(filter)) return;
-    cards.push(syncSlideCard(slide, index, pass));
-  });
-  if (!cards.length) {
-    const empty = document.createElement("div");
-    empty.className = "pages-empty-filter";
-    empty.textContent = ruleText("noPagesMatch", "No slides match the search.");
-    cards.push(empty);
-  }
-  // The scroll position is read and put back only when cards move: reading it forces a layout mid-pass.
-  if (!sameItems([...list.childNodes], cards)) {
-    const scroll = { left: list.scrollLeft, top: list.scrollTop };
-    arrangeChildren(list, cards);
-    list.scrollLeft = scroll.left;
-    list.scrollTop = scroll.top;
-  }
-  const living = new Set(project.slides.map((slide) => slide.id));
-  for (const slideId of slideCardCache.keys()) if (!living.has(slideId)) slideCardCache.delete(slideId);
-  scheduleSlideThumbnailScales();
-}
-
-// Root objects by ascending z, hidden ones left out, as inert views; a view that fails to build is
-// left out and the rest of the page is still drawn.
-function appendThumbnailScope(scene, objects, base, pageIndex) {
-  const list = Array.isArray(objects) ? objects : [];
-  for (const object of orderByZ(presentationCore().rootObjects(list))) {
-    if (object.visible === false) continue;
-    try {
-      const view = createEditorObject(object, "thumbnail", base, list, { pageIndex });
-      view.classList.remove(...THUMBNAIL_STRIPPED_CLASSES);
-      view.classList.add("thumbnail-render-object");
-      view.style.pointerEvents = "none";
-      for (const part of view.querySelectorAll(THUMBNAIL_STRIPPED_PARTS)) part.remove();
-      scene.append(view);
-    } catch (error) {
-      console.warn(THUMBNAIL_FAILURE_WARNING, { id: object.id, type: object.type, error });
-    }
-  }
+  inViewPass(renderSlideCards);
 }
 
 function updateSlideThumbnailScales() {
@@ -155,6 +110,36 @@ function bindSlideThumbnailScaling() {
 
 // ---- helpers
 
+function renderSlideCards() {
+  const list = els.slidesList || document.getElementById("slidesList");
+  if (!list || !project) return;
+  const filter = documentText(pageFilter).trim().toLowerCase();
+  const selected = new Set(pageSelectionIds());
+  const pass = { filter, selected, ...thumbnailPass(), outOfViewWaits: true };
+  const cards = [];
+  project.slides.forEach((slide, index) => {
+    const searchable = `${index + 1} ${documentText(slide.name)}`.toLowerCase();
+    if (filter && !searchable.includes(filter)) return;
+    cards.push(syncSlideCard(slide, index, pass));
+  });
+  if (!cards.length) {
+    const empty = document.createElement("div");
+    empty.className = "pages-empty-filter";
+    empty.textContent = ruleText("noPagesMatch", "No slides match the search.");
+    cards.push(empty);
+  }
+  // The scroll position is read and put back only when cards move: reading it forces a layout mid-pass.
+  if (!sameItems([...list.childNodes], cards)) {
+    const scroll = { left: list.scrollLeft, top: list.scrollTop };
+    arrangeChildren(list, cards);
+    list.scrollLeft = scroll.left;
+    list.scrollTop = scroll.top;
+  }
+  const living = new Set(project.slides.map((slide) => slide.id));
+  for (const slideId of slideCardCache.keys()) if (!living.has(slideId)) slideCardCache.delete(slideId);
+  scheduleSlideThumbnailScales();
+}
+
 // The slide's card, made once and brought up to date: its classes, attributes and texts are written
 // only where they differ, and the thumbnail only when its scene's key changed.
 function syncSlideCard(slide, index, pass) {
@@ -204,18 +189,44 @@ function writeSlideCardFields(entry, fields) {
 // pass allows, one near it but out of view, and one already drawn, the current slide's included, are
 // drawn after the next frame: a step reaches the canvas first, and a thumbnail of a hundred objects no
 // longer stands between a key and the frame that shows it. A card never drawn is drawn at once.
+// A slide being edited is not keyed as a whole (writing its text is most of a step's cost on a large
+// slide): once drawn, its card is brought up to date view by view after every pass's frame.
 function syncSlideThumbnail(entry, slide, index, master, pass) {
   if (slideCardsOutOfSight.has(entry.card)) return;
-  const key = pageSceneKey(slide, index, master, pass);
-  if (sameItems(entry.key, key)) return;
-  if (pass.outOfViewWaits && (slideCardsOutOfView.has(entry.card) || entry.key)) {
+  const edited = entry.scene && slideBeingEdited(slide);
+  if (edited && pass.outOfViewWaits) {
     waitToDrawSlideThumbnail(slide.id);
     return;
   }
-  const thumb = slideThumbnail(slide, index, master);
-  entry.card.replaceChild(thumb, entry.parts.thumb);
-  entry.parts.thumb = thumb;
+  const key = edited ? null : pageSceneKey(slide, index, master, pass);
+  if (key && sameItems(entry.key, key)) return;
+  if (pass.outOfViewWaits && (slideCardsOutOfView.has(entry.card) || entry.scene)) {
+    waitToDrawSlideThumbnail(slide.id);
+    return;
+  }
+  drawSlideCardScene(entry, slide, index, master);
   entry.key = key;
+}
+
+// The thumbnail's box is painted again only when the background or page size it shows changed.
+function drawSlideCardScene(entry, slide, index, master) {
+  const { thumb } = entry.parts;
+  const box = [documentPartText(slide.background), pageWidth(), pageHeight()].join("\u0000");
+  if (entry.box !== box) {
+    thumb.removeAttribute("style");
+    paintThumbnailBox(thumb, slide.background);
+    entry.box = box;
+  }
+  if (!entry.scene) {
+    entry.scene = createPageScene();
+    thumb.append(entry.scene.scene);
+  }
+  syncPageScene(entry.scene, slide, index, master);
+}
+
+// The slides a step may change without the history seeing it yet (see slideChangeText).
+function slideBeingEdited(slide) {
+  return slide.id === currentSlideId || selectedSlideIds.has(slide.id);
 }
 
 function createSlideCard() {
@@ -233,15 +244,7 @@ function createSlideCard() {
   parts.label.className = "slide-label";
   parts.masterLabel.className = "slide-master-label";
   card.append(parts.number, parts.thumb, parts.label, parts.masterLabel);
-  return { card, parts, key: null, fields: null };
-}
-
-function slideThumbnail(slide, index, master) {
-  const thumb = document.createElement("div");
-  thumb.className = "slide-thumb";
-  paintThumbnailBox(thumb, slide.background);
-  thumb.append(pageThumbnailScene(slide, index, master));
-  return thumb;
+  return { card, parts, key: null, fields: null, scene: null, box: null };
 }
 
 // What a page's scene is drawn from, as a list compared item by item (each text is kept as the same
@@ -266,29 +269,12 @@ function thumbnailPass() {
   return { shared: thumbnailSharedKey(), editing: thumbnailEditingState(), masterTexts: new Map() };
 }
 
-// A page-size scene with the page's five layers, as the canvas stacks them.
-function pageThumbnailScene(slide, index, master) {
-  const scene = document.createElement("div");
-  scene.className = "slide-thumb-scene";
-  scene.dataset.projectWidth = String(pageWidth());
-  scene.dataset.projectHeight = String(pageHeight());
-  Object.assign(scene.style, { width: `${pageWidth()}px`, height: `${pageHeight()}px` });
-  appendPageLayers(scene, slide, index, master);
-  return scene;
-}
-
-function appendPageLayers(scene, slide, index, master) {
-  if (master) appendThumbnailScope(scene, visibleMasterObjectsForSlide(master, slide, "master"), CANVAS_LAYER_BASES.master, index);
-  appendThumbnailScope(scene, slideObjectsForRender(slide, "master"), CANVAS_LAYER_BASES.master, index);
-  appendThumbnailScope(scene, slideObjectsForRender(slide, "page"), CANVAS_LAYER_BASES.slide, index);
-  appendThumbnailScope(scene, slideObjectsForRender(slide, "masterTop"), CANVAS_LAYER_BASES.masterTop, index);
-  if (master) appendThumbnailScope(scene, visibleMasterObjectsForSlide(master, slide, "masterTop"), CANVAS_LAYER_BASES.masterTop, index);
-}
-
 // What every scene depends on besides its own slide and master: the language, and every part of the
 // document's head that a page can show (the settings with the page size and typography, the styles,
 // the assets, ...).
 function thumbnailSharedKey() {
+  if (thumbnailSharedPass === viewPassNumber) return thumbnailSharedParts;
+  thumbnailSharedPass = viewPassNumber;
   const language = typeof document !== "undefined" ? document.documentElement.lang : "";
   const parts = [language];
   for (const [name, value] of Object.entries(project)) {

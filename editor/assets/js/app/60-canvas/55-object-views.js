@@ -2,7 +2,7 @@
 // A view carries the object's box, stacking, rotation and flips, opacity, blend mode and effects, and
 // the classes that the selection, isolation, locking and editing states give it; its content element
 // is filled by the type's builder. The canvas keeps its views from pass to pass (see
-// 57-canvas-kept-views.js); the thumbnails build theirs anew.
+// 57-canvas-kept-views.js), and so does each slide card (50-slides/87-page-scene.js).
 
 const OBJECT_CONTENT_BUILDERS = Object.freeze({
   text: buildTextObjectContent,
@@ -20,6 +20,9 @@ const OBJECT_CONTENT_BUILDERS = Object.freeze({
   video: buildVideoContent,
   audio: buildAudioContent,
 });
+
+// view -> its classes and box as writeObjectViewState last wrote them, as one text.
+const objectViewsWritten = new WeakMap();
 
 function createEditorObject(object, scope, zBase, objects, renderContext) {
   const list = Array.isArray(objects) ? objects : scopeObjects(scope);
@@ -50,8 +53,12 @@ function createEditorObject(object, scope, zBase, objects, renderContext) {
 // stacking, rotation, flips, opacity and blend mode: written where they differ, so a view kept from the
 // last pass takes a new state without being built again.
 function applyObjectViewState(view, object, scope, zBase) {
+  writeObjectViewState(view, objectViewClasses(object, scope).join(" "), object, zBase);
+}
+
+// The classes of an object's view in a scope, the type's first.
+function objectViewClasses(object, scope) {
   const content = ruleIsRecord(object.content) ? object.content : {};
-  const style = ruleIsRecord(object.style) ? object.style : {};
   const inActiveScope = scope === activeScope;
   const selected = inActiveScope && selectedObjectIds.has(object.id);
   const isolated = inActiveScope && isolationContext && isolationContext.kind === "group";
@@ -72,7 +79,13 @@ function applyObjectViewState(view, object, scope, zBase) {
   };
   const classes = [`canvas-object object-${object.type}`];
   for (const [name, on] of Object.entries(flags)) if (on) classes.push(name);
-  setIfChanged(view, "className", classes.join(" "));
+  return classes;
+}
+
+// Writes a view's classes and box. What this wrote last is remembered, so an unchanged view costs one
+// comparison instead of reading its style back; a gesture that moves the view itself forgets it.
+function writeObjectViewState(view, className, object, zBase) {
+  const style = ruleIsRecord(object.style) ? object.style : {};
   const rotation = ruleNumber(object.rotation, 0);
   const box = {
     left: `${ruleNumber(object.x, 0)}px`,
@@ -84,7 +97,16 @@ function applyObjectViewState(view, object, scope, zBase) {
     transform: `rotate(${rotation}deg) scaleX(${style.flipX === true ? -1 : 1}) scaleY(${style.flipY === true ? -1 : 1})`,
     mixBlendMode: normalizeBlendMode(style.blendMode),
   };
+  const written = `${className}\u0000${Object.values(box).join("\u0000")}`;
+  if (objectViewsWritten.get(view) === written) return;
+  setIfChanged(view, "className", className);
   for (const [name, value] of Object.entries(box)) setIfChanged(view.style, name, value);
+  objectViewsWritten.set(view, written);
+}
+
+// A view whose classes or box were written elsewhere is written in full by the next pass.
+function forgetObjectViewState(view) {
+  objectViewsWritten.delete(view);
 }
 
 // Whether a view being built can be where its object is edited: a slide card's copy never is, or the

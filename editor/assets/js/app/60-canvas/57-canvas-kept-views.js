@@ -16,6 +16,12 @@ let canvasHeldViewsChanged = false;
 let canvasReleaseTasks = [];
 // The key every view shares, kept as the same list while its parts are unchanged.
 let canvasSharedParts = [];
+// A pass's number: what is worked out from an object in a pass (its parts) holds for the rest of it,
+// so the canvas and the current slide's card, drawn after the frame, read each object once.
+let viewPassNumber = 0;
+let viewPassOpen = false;
+// object -> { pass, parts }
+const viewPassParts = new WeakMap();
 
 // The views of the layers in stacking order, made or brought up to date; views of objects no longer
 // shown are forgotten.
@@ -34,6 +40,69 @@ function keptCanvasObjectViews(layers, pageIndex) {
   return views;
 }
 
+// Runs `draw` as one pass: nested passes (the canvas inside the editor's whole pass) share its number.
+function inViewPass(draw) {
+  if (viewPassOpen) return draw();
+  viewPassNumber += 1;
+  viewPassOpen = true;
+  try {
+    return draw();
+  } finally {
+    viewPassOpen = false;
+  }
+}
+
+// What an object's view is drawn from in a layer ({ scope, list }): its own values, the key all views
+// share, and what it reads beyond them.
+function objectViewKey(object, layer, pageIndex, shared) {
+  return [...objectPassParts(object), shared, canvasViewDependencies(object, layer, pageIndex)];
+}
+
+// An object's values as texts (leaving out its place, stacking and opacity), worked out once a pass.
+function objectPassParts(object) {
+  let kept = viewPassParts.get(object);
+  if (!kept || kept.pass !== viewPassNumber) {
+    kept = { pass: viewPassNumber, parts: objectViewContentParts(object) };
+    viewPassParts.set(object, kept);
+  }
+  return kept.parts;
+}
+
+// A glued connector takes its ends from the objects it joins before its key is read.
+function joinConnectorEnds(object, list) {
+  const content = ruleIsRecord(object.content) ? object.content : {};
+  if (object.type === "connector" && (content.fromId || content.toId)) syncConnectorGeometry(object, list);
+}
+
+// A gesture's step (a line's end or a selection's size following the pointer): the views of the objects
+// it changes and of the connectors glued to them are brought up to date where they stand, and the
+// overlays are drawn again; no other view is looked at. A canvas where other views follow these
+// objects (linked or wrapping text, text on a path, objects inside others) is drawn whole.
+function renderGestureStep(changed) {
+  const slide = currentSlide();
+  if (!slide) return;
+  inViewPass(() => {
+    const layers = canvasLayers(slide, canvasMasterPage());
+    const objects = activeObjects();
+    const ids = new Set(changed.map((object) => object.id));
+    const glued = objects.filter((object) => object.type === "connector" && !ids.has(object.id)
+      && ruleIsRecord(object.content) && (ids.has(object.content.fromId) || ids.has(object.content.toId)));
+    const redrawn = [...changed, ...glued].map((object) => ({ object, layer: layers.order.find((entry) => entry.scope === activeScope && entry.objects.includes(object)) }));
+    const kept = redrawn.map(({ object, layer }) => layer && canvasKeptViews.get(`${layer.scope}\u0000${object.id}`));
+    if (kept.some((entry) => !entry) || redrawn.some(({ object }) => object.parentId) || objects.some(othersFollowObjects)) {
+      renderCanvasViews();
+      return;
+    }
+    const pageIndex = Math.max(0, project.slides.indexOf(slide));
+    const shared = canvasSharedKey();
+    redrawn.forEach(({ object, layer }, index) => {
+      const view = keptCanvasObjectView(`${layer.scope}\u0000${object.id}`, object, layer, pageIndex, shared);
+      if (view !== kept[index].view) kept[index].view.replaceWith(view);
+    });
+    renderCanvasOverlays();
+  });
+}
+
 // Presses on the canvas hold the views under the pointer until the release has been handled.
 function bindCanvasViewHolding(canvas) {
   canvas.addEventListener("pointerdown", holdCanvasViewsUnderPointer, true);
@@ -50,10 +119,8 @@ function afterCanvasViewsReleased(task) {
 // ---- helpers
 
 function keptCanvasObjectView(id, object, layer, pageIndex, shared) {
-  const content = ruleIsRecord(object.content) ? object.content : {};
-  // A glued connector takes its ends from the objects it joins before its key is read.
-  if (object.type === "connector" && (content.fromId || content.toId)) syncConnectorGeometry(object, layer.list);
-  const key = [...objectViewContentParts(object), shared, canvasViewDependencies(object, layer, pageIndex)];
+  joinConnectorEnds(object, layer.list);
+  const key = objectViewKey(object, layer, pageIndex, shared);
   const kept = canvasKeptViews.get(id);
   if (kept && (sameItems(kept.key, key) || canvasHeldViews.has(kept.view))) {
     if (!sameItems(kept.key, key)) canvasHeldViewsChanged = true;
@@ -111,6 +178,14 @@ function canvasViewEditState(object, scope) {
   const tableSelectors = object.type === "table" && scope === activeScope && selectedObjectIds.has(object.id) && selectedObjectIds.size === 1;
   if (!cellEdit && !cellSelection && !nodes && !tableSelectors && !editors.includes(true)) return "";
   return JSON.stringify([editors, nodes, cellEdit, cellSelection, tableSelectors]);
+}
+
+// A text whose view follows other objects: a linked frame, a text wrapping around objects, a text on a path.
+function othersFollowObjects(object) {
+  if (object.type !== "text") return false;
+  const content = ruleIsRecord(object.content) ? object.content : {};
+  const style = ruleIsRecord(object.style) ? object.style : {};
+  return Boolean(content.prevFrameId || content.nextFrameId || style.wrapAroundObjects === true || content.textPathTargetId);
 }
 
 function holdCanvasViewsUnderPointer(event) {

@@ -12,18 +12,28 @@ const CANVAS_LAYER_BASES = Object.freeze({ master: 0, slide: 10000, masterTop: 2
 
 function renderAll() {
   if (!project) return;
+  inViewPass(renderAllPanels);
+}
+
+function renderCanvas() {
+  inViewPass(renderCanvasViews);
+}
+
+// ---- helpers
+
+function renderAllPanels() {
   ensureIsolationValid();
   renderSlides();
   renderCanvas();
-  renderProjectProperties();
-  renderGuidesList();
-  renderSlideProperties();
+  drawPanelIfChanged(renderProjectProperties);
+  drawPanelIfChanged(renderGuidesList, selectedGuideId);
+  drawPanelIfChanged(renderSlideProperties);
   // The properties tab is never shown on this page; built once the frame is drawn, it is kept current
   // without delaying the frame that shows the change (a text frame's tab costs several milliseconds).
   runAfterNextPaint(renderObjectProperties);
-  renderLayers();
-  renderAssets();
-  renderLayoutState();
+  drawPanelIfChanged(renderLayers, layerFilter);
+  drawPanelIfChanged(renderAssets, activeAssetScope, assetFilter, recentAssets.map((entry) => entry.id).join("\u0000"));
+  drawPanelIfChanged(renderLayoutState);
   renderProjectStatusBadge();
   renderCurrentPageName();
   renderSpeakerNotes();
@@ -34,7 +44,7 @@ function renderAll() {
   requestAnimationFrame(() => updateColorPickerProxies());
 }
 
-function renderCanvas() {
+function renderCanvasViews() {
   removeFloatingTableToolbar();
   const slide = currentSlide();
   const canvas = els.canvas || document.getElementById("canvas");
@@ -74,8 +84,6 @@ function renderCanvas() {
   });
   updateZoomControls();
 }
-
-// ---- helpers
 
 // The CSS custom properties of the canvas for the current zoom; the inverse scale of the handle
 // style sheet only on a full pass (a fast wheel zoom leaves it to the deferred rebuild).

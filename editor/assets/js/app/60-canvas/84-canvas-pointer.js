@@ -443,7 +443,7 @@ const CANVAS_DRAG_MODES = Object.freeze({
       Object.assign(object, { width: geometry.width, rotation: geometry.rotation });
     }
     interaction.lineEnds = ends;
-    renderCanvas();
+    renderGestureStep([object]);
   },
   "multi-resize"(event, point, dx, dy) {
     const bounds = multiResizeSelectionBounds(interaction.handle, interaction.initialBounds, dx, dy, event);
@@ -455,7 +455,7 @@ const CANVAS_DRAG_MODES = Object.freeze({
       setPosition: (object, x, y) => setAbsolutePosition(object, x, y, objects),
       setSize: (object, width, height) => Object.assign(object, { width, height }),
     });
-    renderCanvas();
+    renderGestureStep(interaction.transformSnapshot.map((entry) => entry.object));
   },
   marquee(event, point) {
     interaction.currentX = point.x;
@@ -488,6 +488,7 @@ function placeObjectView(object, withFont = false) {
   const view = canvasViewOf(object.id, activeScope);
   if (!view) return;
   const style = ruleIsRecord(object.style) ? object.style : {};
+  forgetObjectViewState(view);
   Object.assign(view.style, {
     left: `${ruleNumber(object.x, 0)}px`,
     top: `${ruleNumber(object.y, 0)}px`,

@@ -98,6 +98,7 @@ function applyBlendModeLive(object) {
     renderCanvas();
     return;
   }
+  forgetObjectViewState(view);
   view.style.mixBlendMode = normalizeBlendMode(object.style && object.style.blendMode);
   const alone = selectedObjectIds.size === 1 && selectedObjectIds.has(object.id);
   view.classList.toggle("blend-ui-external", alone);
