@@ -50,7 +50,7 @@ function loadProjectData(data, options = {}) {
   editorSeams.resetPageSearch();
   showFirstSlideOfNewDocument();
   resetHistory();
-  editorSeams.renderAll();
+  editorSeams.renderOpenedDocument();
   return project;
 }
 
