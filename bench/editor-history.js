@@ -1,8 +1,9 @@
 #!/usr/bin/env node
 // The edit history on a generated document of 200 slides, 3,000 objects and 50 MB of distinct pictures
 // as data addresses, with Croatian text: a commit, a coalesced typing commit, the first undo after a
-// second's pause (the one a user meets) beside the later undos, and redo (before any rendering). The
-// host's window (WebKitGTK, the engine the product runs in) carries the targets, beside Chromium
+// second's pause (the one a user meets) beside the later undos, and redo (before any rendering); and in
+// the whole editor, a deck of the same size opened from its file, a nudge and Ctrl+Z from the key to the
+// frame painted. The host's window (WebKitGTK, the engine the product runs in) carries the targets, beside Chromium
 // (playwright-core with /usr/bin/chromium) in the same round; Node (jsdom) is for diagnosis.
 // Needs make build.
 "use strict";
@@ -24,10 +25,15 @@ const { launchChromium, editorFragmentsPage, fragmentsScript } = require("./supp
 const { startHost } = require("../tests/host/support/host");
 const { benchmark } = require("./support/runner");
 const { treeKb, mb } = require("./support/memory");
+const { pageHelpers } = require("./support/pointer");
+const { openInHost } = require("./support/large-deck");
 
 const SIZES = { SLIDES: 200, OBJECTS_PER_SLIDE: 15, PICTURES: 50, PICTURE_BYTES: 750 * 1024, COMMITS: 16, TYPED_KEYS: 20, UNDO_STEPS: 5 };
 const CROATIAN = "Čudesni svijet šume: žabe, ćuk i đak uče o prirodi. ";
 const TARGETS = { commit: 50, typing: 16, undo: 200 };
+// The deck the whole editor opens: as many slides, objects and megabytes of pictures.
+const EDITOR_DECK = { title: "History 200 slides", slides: SIZES.SLIDES, texts: 5, shapes: 8, lines: 2, pictures: SIZES.PICTURES,
+  pictureBytes: SIZES.PICTURES * SIZES.PICTURE_BYTES };
 const LONG_CALL = { timeout: 900000 };
 
 // Runs in each engine: the document built from the object templates, with random pictures.
@@ -114,6 +120,26 @@ async function measureRound(session, sizes, round) {
   return { commit: median(commits), typing: median(typing.slice(1)), firstUndo: undos[0], undo: median(undos.slice(1)), redo: median(redos) };
 }
 
+// One round in the host's editor, as a user meets it: one object on the first slide selected, nudges
+// with the arrow key (a step each), a second's pause, then Ctrl+Z, each timed from the key until its
+// frame is painted (the redraw counts).
+async function measureEditorRound(sizes, frameTime) {
+  const key = (init) => document.dispatchEvent(new KeyboardEvent("keydown", { bubbles: true, cancelable: true, ...init }));
+  const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  const view = document.querySelector("#canvas .canvas-object[data-object-id]");
+  const box = view.getBoundingClientRect();
+  const at = { bubbles: true, cancelable: true, pointerId: 7, isPrimary: true, button: 0, clientX: box.left + box.width / 2, clientY: box.top + box.height / 2 };
+  view.dispatchEvent(new PointerEvent("pointerdown", { ...at, buttons: 1 }));
+  document.getElementById("canvas").dispatchEvent(new PointerEvent("pointerup", { ...at, buttons: 0 }));
+  await new Promise((resolve) => { requestAnimationFrame(resolve); });
+  const commits = [];
+  for (let step = 0; step < sizes.UNDO_STEPS; step += 1) commits.push(await frameTime(() => key({ key: "ArrowRight", code: "ArrowRight" })));
+  await new Promise((resolve) => { setTimeout(resolve, 1000); });
+  const undos = [];
+  for (let step = 0; step < sizes.UNDO_STEPS; step += 1) undos.push(await frameTime(() => key({ key: "z", code: "KeyZ", ctrlKey: true })));
+  return { commit: median(commits), firstUndo: undos[0], undo: median(undos.slice(1)) };
+}
+
 // The session published by the fragments when they run as one scope in a page.
 const PUBLISHED = "{ loadProjectData, commitHistory, commitInlineTextMutation, undo, redo, "
   + "get: (name) => ({ project, history, historyMeta })[name], set: (name, value) => { if (name === \"inlineTextEditId\") inlineTextEditId = value; } }";
@@ -144,6 +170,15 @@ async function inChromium(closers) {
   return (round) => page.evaluate(`(async () => { ${roundBody(round)} })()`);
 }
 
+// The whole editor in the host, a deck of the same size opened from its file (the first slide of text
+// frames, shapes and lines).
+async function inEditor(closers) {
+  const opened = await openInHost(EDITOR_DECK);
+  closers.push(() => opened.close());
+  console.log(`  WebKitGTK editor: ${opened.deck.slides} slides open, ${(opened.deck.bytes / 1e6).toFixed(0)} MB`);
+  return () => opened.evaluate(`${pageHelpers}\nreturn (${measureEditorRound})(${JSON.stringify(SIZES)}, frameTime);`, "main", LONG_CALL);
+}
+
 function inNode() {
   const session = loadSession();
   session.generated = generatedDocument(fullObjects(), SIZES, CROATIAN);
@@ -155,14 +190,18 @@ const FIGURES = [["commit", "history commit", TARGETS.commit], ["typing", "coale
   ["firstUndo", "first undo after a one-second pause", TARGETS.undo], ["undo", "undo (median of the later ones)", TARGETS.undo],
   ["redo", "redo", null]];
 
+const EDITOR_FIGURES = [["commit", "arrow-key nudge (one step)", TARGETS.commit], ["firstUndo", "first Ctrl+Z after a one-second pause", TARGETS.undo],
+  ["undo", "Ctrl+Z (median of the later ones)", TARGETS.undo]];
+
 benchmark("editor-history", async (bench) => {
   const closers = [];
   try {
-    const engines = { WebKitGTK: await inHost(closers), Chromium: await inChromium(closers), "Node (jsdom)": inNode() };
+    const engines = { WebKitGTK: await inHost(closers), Chromium: await inChromium(closers), "Node (jsdom)": inNode(),
+      "WebKitGTK editor": await inEditor(closers) };
     const series = await bench.rounds(async (take, round) => {
       for (const [engine, measureIn] of Object.entries(engines)) {
         const figures = await take.time(engine, () => measureIn(round), { deadline: 900 });
-        for (const [key] of FIGURES) take.value(`${engine} ${key}`, figures[key]);
+        for (const [key] of FIGURES) if (figures[key] !== undefined) take.value(`${engine} ${key}`, figures[key]);
       }
     });
     const deck = `${SIZES.SLIDES} slides / ${SIZES.SLIDES * SIZES.OBJECTS_PER_SLIDE} objects / 50 MB of pictures, before rendering`;
@@ -170,6 +209,10 @@ benchmark("editor-history", async (bench) => {
       bench.row({ measure: `${what}, ${deck} (WebKitGTK)`, series, key: `WebKitGTK ${key}`, anchorKey: `Chromium ${key}`,
         anchorName: "Chromium, same round", unit: "ms", limit });
       bench.row({ measure: `${what} (Node, jsdom: diagnosis)`, series, key: `Node (jsdom) ${key}`, unit: "ms" });
+    }
+    for (const [key, what, limit] of EDITOR_FIGURES) {
+      bench.row({ measure: `${what}, the same deck in the whole editor, key to frame painted (WebKitGTK)`, series, key: `WebKitGTK editor ${key}`,
+        unit: "ms", limit });
     }
   } finally {
     for (const close of closers.reverse()) await close();

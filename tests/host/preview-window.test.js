@@ -1,6 +1,8 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const { descendants } = require("../../bench/support/memory");
 const { startHost } = require("./support/host");
 const { until } = require("./support/waits");
 
@@ -65,4 +67,43 @@ test("a second preview replaces the first window, and a reload finds no presenta
     const box = document.getElementById("previewWindowError");
     return !box.hidden && box.textContent;`, "slidora-preview"), { what: "the reloaded preview's error" });
   assert.equal(error, "The preview is unavailable.");
+});
+
+test("a preview of a deck with a picture shows its first slide, and closing it ends its web process", async (t) => {
+  const host = await startHost();
+  t.after(() => host.stop());
+  await host.waitForPage();
+  const webProcesses = () => descendants(host.pid).filter((pid) => {
+    try {
+      return fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").includes("WebKitWebProcess");
+    } catch {
+      return false;
+    }
+  });
+  const before = new Set(webProcesses());
+  // A picture made in the page, handed over as the editor hands its document: through its bridge.
+  const opened = await host.evaluate(`
+    const canvas = document.createElement("canvas");
+    canvas.width = 64;
+    canvas.height = 48;
+    canvas.getContext("2d").fillRect(0, 0, 32, 24);
+    const deck = { metadata: { title: "Slike" }, slides: [
+      { id: "slide-1", name: "Slika", objects: [{ id: "picture", type: "image", x: 40, y: 40, width: 320, height: 240, content: { src: canvas.toDataURL("image/png") } }] },
+      { id: "slide-2", name: "Druga", objects: [] }] };
+    return tarvoDesktop.openPreviewWindow(deck, "Slike");`);
+  assert.equal(opened, true);
+  await host.waitForPage("slidora-preview");
+  const shown = await until(() => host.evaluate(`
+    const stage = document.querySelector("#previewWindowHost .tarvo-runtime-stage[aria-label]");
+    const picture = document.querySelector("#previewWindowHost img");
+    return Boolean(stage && picture && picture.complete && picture.naturalWidth > 0) && { slide: stage.getAttribute("aria-label"), width: picture.naturalWidth };`,
+  "slidora-preview"), { what: "the first slide with its picture" });
+  assert.deepEqual(shown, { slide: "Slika", width: 64 });
+  const previewProcesses = webProcesses().filter((pid) => !before.has(pid));
+  assert.ok(previewProcesses.length > 0, "the preview runs in a web process of its own");
+
+  await host.requestClose("slidora-preview");
+  await until(() => host.evaluate("return false;", "slidora-preview").catch(() => true), { what: "the preview window to close" });
+  await until(() => previewProcesses.every((pid) => !fs.existsSync(`/proc/${pid}`)), { what: "the preview's web process to end" });
+  assert.equal(await host.evaluate("return TarvoHostInterface.currentWindow().label;"), "main", "the editor window stays");
 });

@@ -2,6 +2,7 @@
 // protocol on a custom secure scheme, and the command channel over script messages with reply.
 #include <gio/gunixfdlist.h>
 #include <gtk/gtk.h>
+#include <malloc.h>
 #include <pango/pangocairo.h>
 #include <webkit2/webkit2.h>
 
@@ -416,6 +417,11 @@ void GtkPlatform::destroy_window(const std::string& label) {
 
 void GtkPlatform::forget(const std::string& label) {
   windows_.erase(label);
+#ifdef __GLIBC__
+  // A closed window (a preview, a print page) leaves the documents it was handed freed in the allocator's
+  // arenas, where pieces below the mmap threshold stay; handed back now, a preview's memory goes with it.
+  malloc_trim(0);
+#endif
   if (std::all_of(windows_.begin(), windows_.end(), [](const auto& entry) { return entry.second->offscreen(); })) gtk_main_quit();
 }
 

@@ -9,6 +9,7 @@ const EDITOR_APP_NAME = "Tarvo Slidora";
 const editorSeams = {
   // Drawing.
   renderAll() {},
+  renderOpenedDocument() {},
   renderSlideList() {},
   renderProperties() {},
   renderHistoryList() {},

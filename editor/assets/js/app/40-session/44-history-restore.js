@@ -6,8 +6,9 @@
 // could depend on another slide (linked stories, ids used twice, a start slide that is gone, a
 // default name that depends on the position), the whole snapshot is normalised as before.
 
-// A step's slides are normalised a while after it is recorded, when the editor is idle, so undo finds
-// them ready; typing that keeps folding into one step puts this off until it pauses.
+// A step's slides, and those of the step before it, are normalised a while after it is recorded or
+// restored, when the editor is idle, so undo finds them ready; typing that keeps folding into one step
+// puts this off until it pauses.
 const HISTORY_NORMALISE_DELAY_MS = 300;
 const HISTORY_NORMALISE_SLICE_MS = 8;
 

@@ -98,6 +98,8 @@ function restoreHistory(index) {
   setDirty(historyIndex !== savedHistoryIndex);
   editorSeams.renderAll();
   updateUndoRedo();
+  // The step a further undo goes back to is made ready in the next pause, as after a commit.
+  scheduleHistoryNormalising();
   if (editingId) {
     const frame = activeObjects().find((object) => object.id === editingId && object.type === "text");
     if (frame) editorSeams.resumeInlineEditing(editingId, target && target.objectId === editingId ? target : caret);

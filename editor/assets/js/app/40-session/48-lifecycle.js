@@ -52,7 +52,7 @@ function loadProjectData(data, options = {}) {
   editorSeams.resetPageSearch();
   showFirstSlideOfNewDocument();
   resetHistory();
-  editorSeams.renderAll();
+  editorSeams.renderOpenedDocument();
   return project;
 }
 

@@ -226,16 +226,8 @@ const EDITOR_COMMANDS = {
     return true;
   },
   "file-export": () => openExportDialog(),
-  "history-undo"() {
-    hideHistoryPopover();
-    undo();
-    return notifiedTrue();
-  },
-  "history-redo"() {
-    hideHistoryPopover();
-    redo();
-    return notifiedTrue();
-  },
+  "history-undo": () => historyKey(undo),
+  "history-redo": () => historyKey(redo),
   "history-show"() {
     toggleHistoryPopover();
     return true;

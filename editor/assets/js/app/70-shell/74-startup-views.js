@@ -1,9 +1,11 @@
 // The page's own answers to the session seams it serves from the start: notices, questions, the text
-// prompt, the editor state event, the canvas passes and the fit, and the slide list.
+// prompt, the editor state event, the canvas passes (a document just opened drawn first on the canvas)
+// and the fit, and the slide list.
 
 function installStartupSeams() {
   installEditorSeams({
     renderAll,
+    renderOpenedDocument,
     renderSlideList: renderSlides,
     refreshRulers: renderRulers,
     notifyRibbonState,
@@ -16,6 +18,13 @@ function installStartupSeams() {
     promptText: openTextInputDialog,
     pickImage: pickPlaceholderImage,
   });
+}
+
+// A document just put in place: the canvas with its first slide is drawn first, and the slide cards
+// and the panels once that frame is painted, so a large deck shows its slide without waiting for them.
+function renderOpenedDocument() {
+  renderCanvas();
+  runAfterNextPaint(renderAll);
 }
 
 // The ribbon's History group follows the history at once, not only at the next state snapshot.

@@ -313,9 +313,11 @@ function zoomByKey(value) {
   return true;
 }
 
+// An undo or redo: the ribbon hears of it once, after the pass (the step's own announcement waits
+// and is then made needless).
 function historyKey(action) {
   hideHistoryPopover();
-  action();
+  whileRibbonStateWaits(action);
   editorSeams.notifyRibbonState();
   return true;
 }
