@@ -50,7 +50,7 @@ const build = (megabytes) => `
     slides.push({
       id: "slide-" + index,
       name: "Slide " + index,
-      objects: [{ id: "image-" + index, type: "image", x: 80, y: 60, width: 800, height: 600, src, fileName: "noise-" + index + ".png" }],
+      objects: [{ id: "image-" + index, type: "image", x: 80, y: 60, width: 800, height: 600, content: { src, fileName: "noise-" + index + ".png" } }],
     });
   }
   window.benchProject = { metadata: { title: "Bench ${megabytes} MB" }, slides };
@@ -63,12 +63,14 @@ const handOver = `
   const answer = await tarvoDesktop.openPreviewWindow(project, project.metadata.title);
   return { answer, started, answered: Date.now() };`;
 
-// Waits in the preview page until its runtime has drawn the first slide and answers the clock time then.
+// Waits in the preview page until its runtime has drawn the first slide with its picture loaded and answers
+// the clock time then.
 const firstSlideShown = `
   const deadline = Date.now() + ${scaled(DEADLINE * 1000)};
   for (;;) {
     const stage = document.querySelector("#previewWindowHost .tarvo-runtime-stage[aria-label]");
-    if (stage && stage.getAttribute("aria-label") === "Slide 1") {
+    const picture = stage && stage.querySelector("img");
+    if (stage && stage.getAttribute("aria-label") === "Slide 1" && picture && picture.complete && picture.naturalWidth > 0) {
       ${painted}
       await painted();
       return { shown: Date.now(), error: null };
