@@ -158,7 +158,7 @@ test("edits, undos and redos across slides hand out the recorded documents", () 
   const fold = crypto.createHash("sha256");
   for (let step = 0; step < 120; step += 1) {
     steps[next(steps.length)]();
-    fold.update(JSON.stringify(s.presentationCore().clone(project())));
+    fold.update(JSON.stringify(s.handedOutDocument(project())));
   }
   const digest = fold.digest("hex");
   if (process.env.TARVO_RECORD_HISTORY) console.log(digest);
