@@ -66,6 +66,27 @@ test("measuring, writing in place and comparing agree with the encoded text form
   }
 });
 
+test("reading an entry gives what parsing it whole gives, and tells its text form as comparing does", () => {
+  const deck = mediaDeck();
+  const medium = deck.slides[0].objects[0].src;
+  const utf8 = (text) => new page.window.Uint8Array(Buffer.from(text, "utf8"));
+  const cases = [
+    ["a deck with media in its text form", expectedText(deck)],
+    ["the same deck written compactly", JSON.stringify(deck)],
+    ["long texts beside one with an escape and a long key", expectedText({ [medium]: 1, list: [medium, `${medium}\u00e9`, `${medium}"`], after: medium })],
+    ["a long text followed by white space before its comma", `{"a": "${medium}"  ,"b":[ "${medium}"\n]}`],
+  ];
+  for (const [name, text] of cases) {
+    const bytes = utf8(text);
+    const read = stream.readEntry(bytes);
+    const whole = JSON.parse(text);
+    assert.equal(JSON.stringify(read.value), JSON.stringify(whole), name);
+    assert.equal(read.textForm, stream.entryMatches(whole, bytes), `${name}: text form`);
+  }
+  assert.equal(stream.readEntry(utf8(expectedText({ short: "data:image/png;base64,AAAA", escaped: `${medium}\n` }))), null);
+  assert.throws(() => stream.readEntry(utf8(`{"a": "${medium}", "b": }`)), { name: "SyntaxError" });
+});
+
 test("the piecewise SHA-256 agrees with Web Crypto however the input is cut", async () => {
   const input = pseudoRandomBytes(70000, 11);
   for (const length of [0, 1, 55, 56, 63, 64, 65, 119, 120, 128, 1000, 70000]) {

@@ -9,7 +9,7 @@ const { loadScripts, assembledFragments } = require("./page-loader");
 const APP_FOLDER = "editor/assets/js/app";
 const APP = path.resolve(__dirname, "../../..", APP_FOLDER);
 const SCRIPTS = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js",
-  "editor/assets/js/presentation-core.js", "editor/assets/vendor/katex/katex.js"];
+  "editor/assets/js/presentation-core.js", "editor/assets/js/tarvo-office/tarvo-zunda-schema.js", "editor/assets/vendor/katex/katex.js"];
 
 // options: { document (loaded with loadProjectData), extra (source joined after the fragments), scripts (more
 // served scripts loaded before the fragments, such as the UI kit) }.

@@ -9,6 +9,8 @@
 
   // Characters of text handed to a sink at once; long texts (media) are handed over in slices of this size.
   const PIECE = 1 << 20;
+  // Texts of at least this many bytes are read from an entry's bytes on their own.
+  const LONG_TEXT = 1024;
   const GAP = "  ";
   // A text needs JSON escaping, or holds surrogates that must not be cut between two pieces.
   const NOT_PLAIN = /["\\\u0000-\u001f\ud800-\udfff]/;
@@ -83,6 +85,52 @@
     return same && at === bytes.length;
   }
 
+  // The value of a JSON entry's UTF-8 bytes, read once, and whether the bytes are exactly its entry
+  // text form. Long plain texts (media in Base64) are read straight from the bytes as they are met and
+  // only the rest is decoded and parsed as one text, so a document of media is never held as a second,
+  // wide text. `parse(text)` parses the rest (JSON.parse, or the caller's checks and then it).
+  // Answers null when the bytes hold no such texts, or one would not be told apart; the caller then
+  // reads the entry whole.
+  function readEntry(bytes, parse = JSON.parse) {
+    const longTexts = longTextsOf(bytes);
+    if (!longTexts.length) return null;
+    // Each long text is written in the rest as a stand-in no text of the entry holds: a NUL and a
+    // random mark, then its number.
+    const mark = randomMark();
+    const utf8 = new TextDecoder("utf-8");
+    const pieces = [];
+    let from = 0;
+    longTexts.forEach(({ start, end }, index) => {
+      pieces.push(utf8.decode(bytes.subarray(from, start), { stream: true }), `\\u0000${mark}:${index}`);
+      from = end;
+    });
+    pieces.push(utf8.decode(bytes.subarray(from)));
+    const text = pieces.join("");
+    if (text.split(mark).length !== longTexts.length + 1) return null;
+    const value = parse(text);
+    // The long texts are written as they are in the text form (nothing in them needs escaping), so the
+    // bytes are the text form exactly when the rest is.
+    const textForm = `${JSON.stringify(value, null, 2)}\n` === text;
+    const standIn = `\u0000${mark}:`;
+    const ascii = new TextDecoder("latin1");
+    let found = 0;
+    const visit = (holder, key) => {
+      const item = holder[key];
+      if (typeof item === "string") {
+        if (!item.startsWith(standIn)) return;
+        const { start, end } = longTexts[Number(item.slice(standIn.length))];
+        holder[key] = ascii.decode(bytes.subarray(start, end));
+        found += 1;
+      } else if (item !== null && typeof item === "object") {
+        for (const inner of Object.keys(item)) visit(item, inner);
+      }
+    };
+    const root = { value };
+    visit(root, "value");
+    if (found !== longTexts.length) return null;
+    return { value: root.value, textForm };
+  }
+
   // SHA-256 over input given in pieces: update(bytes) any number of times, then hex() once.
   function createSha256() {
     const state = new Int32Array([0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19]);
@@ -121,7 +169,7 @@
     };
   }
 
-  window.TarvoEntryStream = Object.freeze({ emitEntryText, emitEntryBytes, measureEntry, writeEntryInto, entryMatches, createSha256 });
+  window.TarvoEntryStream = Object.freeze({ emitEntryText, emitEntryBytes, measureEntry, writeEntryInto, entryMatches, readEntry, createSha256 });
 
   // ---- the text form ---------------------------------------------------------------------------
 
@@ -203,6 +251,54 @@
     }
     stack.pop();
     return true;
+  }
+
+  // ---- reading an entry -------------------------------------------------------------------------
+
+  // The texts of at least LONG_TEXT bytes that are values (not member names) and hold only printable
+  // ASCII without quote or backslash (what Base64 data addresses are): { start, end } of their
+  // characters, in order. Other texts, escapes included, are walked past.
+  function longTextsOf(bytes) {
+    const found = [];
+    let at = bytes.indexOf(0x22);
+    while (at >= 0) {
+      let end = at + 1;
+      let plain = true;
+      for (;;) {
+        end = bytes.indexOf(0x22, end);
+        if (end < 0) return found;
+        let slashes = 0;
+        while (bytes[end - 1 - slashes] === 0x5c) slashes += 1;
+        if (slashes % 2 === 0) break;
+        plain = false;
+        end += 1;
+      }
+      if (plain && end - at - 1 >= LONG_TEXT && isValueEnd(bytes, end + 1) && printableAscii(bytes, at + 1, end)) {
+        found.push({ start: at + 1, end });
+      }
+      at = bytes.indexOf(0x22, end + 1);
+    }
+    return found;
+  }
+
+  function isValueEnd(bytes, from) {
+    let at = from;
+    while (bytes[at] === 0x20 || bytes[at] === 0x0a || bytes[at] === 0x0d || bytes[at] === 0x09) at += 1;
+    return at >= bytes.length || bytes[at] === 0x2c || bytes[at] === 0x5d || bytes[at] === 0x7d;
+  }
+
+  function printableAscii(bytes, start, end) {
+    for (let at = start; at < end; at += 1) {
+      const byte = bytes[at];
+      if (byte < 0x20 || byte > 0x7e || byte === 0x5c) return false;
+    }
+    return true;
+  }
+
+  function randomMark() {
+    const words = new Uint32Array(2);
+    globalThis.crypto.getRandomValues(words);
+    return Array.from(words, (word) => word.toString(36)).join("");
   }
 
   // ---- SHA-256 ---------------------------------------------------------------------------------

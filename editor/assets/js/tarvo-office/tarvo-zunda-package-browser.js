@@ -192,22 +192,27 @@
       if (!archive.has(name)) throw new Error(`${c.app} project is missing ${name}.`);
     }
     const contentBytes = written ? null : await entryBytes(archive, c.contentPath);
-    const texts = [await archive.text(MANIFEST), contentBytes ? new TextDecoder("utf-8").decode(contentBytes) : "null", await archive.text(EVIDENCE)];
+    const manifestText = await archive.text(MANIFEST);
+    const evidenceText = await archive.text(EVIDENCE);
     let manifest;
-    let content;
+    let content = null;
     let authorship;
+    let contentTextForm = false;
     try {
-      if (!texts.every((text) => nestingWithin(text, JSON_NESTING_LIMIT))) throw new Error("nested too deeply");
-      [manifest, content, authorship] = texts.map((text) => JSON.parse(text));
+      manifest = checkedJson(manifestText);
+      authorship = checkedJson(evidenceText);
+      const read = contentBytes ? entryStream().readEntry(contentBytes, checkedJson) : null;
+      if (read) ({ value: content, textForm: contentTextForm } = read);
+      else if (contentBytes) content = checkedJson(new TextDecoder("utf-8").decode(contentBytes));
     } catch {
       throw new Error(`Invalid ${c.app} project package.`);
     }
-    texts.length = 0;
     if (!isRecord(manifest) || !isRecord(authorship)) throw new Error(`Invalid ${c.app} project package.`);
     if (manifest.schema !== c.schema || Number(manifest.version) !== c.version) {
       throw new Error(`Unsupported ${c.app} project version.`);
     }
-    const contentSha256 = written ? written.contentSha256 : await entryHash(content, contentBytes);
+    const contentSha256 = written ? written.contentSha256
+      : contentTextForm ? await sha256(contentBytes) : await entryHash(content, contentBytes);
     if (manifest.contentSha256 !== contentSha256) throw new Error(`${c.app} content integrity check failed.`);
     if (manifest.evidenceSha256 !== (await sha256(jsonBytes(authorship)))) {
       throw new Error(`${c.app} Creation Evidence hash does not match the package.`);
@@ -497,6 +502,12 @@
   function publicKeyShaped(value) {
     return typeof value === "string" && value.length <= PUBLIC_KEY_MAX
       && /^-----BEGIN PUBLIC KEY-----\r?\n[A-Za-z0-9+/=\r\n]+-----END PUBLIC KEY-----\r?\n?$/.test(value);
+  }
+
+  // A JSON text parsed once it is known not to nest too deeply for the walks that follow.
+  function checkedJson(text) {
+    if (!nestingWithin(text, JSON_NESTING_LIMIT)) throw new Error("nested too deeply");
+    return JSON.parse(text);
   }
 
   // Whether no list or object of a JSON text lies more than `limit` deep; brackets inside texts do

@@ -76,7 +76,7 @@
     return migrate(app, content).content;
   }
 
-  window.TarvoZundaSchema = Object.freeze({ VERSION, DESCRIPTORS, describe, migrate, normalize });
+  window.TarvoZundaSchema = Object.freeze({ VERSION, DESCRIPTORS, describe, migrate, normalize, jsonCopy: deepCopy });
 
   // Missing, null and empty count as the first version; anything else must be a whole number above 0.
   function detectVersion(value) {

@@ -197,9 +197,11 @@ function documentObjects(documentData) {
 
 // A document is JSON: the JSON copy shares nothing with the caller or within itself. Values JSON
 // cannot copy (cycles) take the structured copy.
+// The JSON round trip's value, made without the text: a document's media are long texts, shared by the
+// copy rather than written and read again. A value the round trip refuses (a cycle) is cloned instead.
 function documentCopy(raw) {
   try {
-    return JSON.parse(JSON.stringify(raw));
+    return window.TarvoZundaSchema.jsonCopy(raw);
   } catch {
     return presentationCore().clone(raw);
   }
