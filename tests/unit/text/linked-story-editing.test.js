@@ -133,7 +133,7 @@ test("the layer's edits: nothing to delete is no step, a failed edit is no step,
   const flow = app.window.TarvoDtpTextFlow;
   app.window.TarvoDtpTextFlow = { ...flow, replaceHtmlRange: () => { throw new Error("The text could not be changed."); } };
   try {
-    assert.equal(run("replaceLinkedStorySelection('x', 'insertText', value)", caret(1)), false, "a failed edit is a failure");
+    assert.equal(run("replaceLinkedStorySelection('x', 'insertText', value)", caret(3)), false, "a failed edit is a failure");
   } finally {
     app.window.TarvoDtpTextFlow = flow;
     app.window.console.warn = () => {};
@@ -156,4 +156,60 @@ test("the layer's edits: nothing to delete is no step, a failed edit is no step,
   assert.equal(rootHtml(), "<p>he<br>\nllo</p>", "Enter is a line break inside the paragraph");
   run("finishInlineTextEdit(true)");
   assert.equal(app.window.document.querySelector(".dtp-story-edit-layer"), null);
+});
+
+test("a key typed inside a text run goes straight into the canonical markup and gives what the full edit gives", () => {
+  const flow = app.window.TarvoDtpTextFlow;
+  const stories = [
+    "<p>hello world</p>",
+    "<p>a <b>bold</b> &amp; <span style=\"color: red\" data-note=\"a>b\">red &lt;x&gt;</span>&nbsp;end</p>\n<p>second</p>",
+    "<p>ab<br>\ncd</p>\n<ul><li>one</li>\n<li>two <i>it</i></li></ul>\n<p>  spaced  </p>",
+    "<p>   </p>",
+  ];
+  const typed = ["ž", " ", "&", "<>", "\u00a0", "xy", "\n", "\u200b"];
+  const escape = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+  let quick = 0;
+  for (const source of stories) {
+    const html = flow.normalizeStoryHtml(source);
+    const length = app.window.document.createRange().createContextualFragment(html).textContent.length;
+    for (let offset = 0; offset <= length; offset += 1) {
+      for (const text of typed) {
+        const fast = flow.insertCanonicalText(html, offset, text);
+        if (fast === null) continue;
+        quick += 1;
+        assert.equal(fast, flow.replaceHtmlRange(html, offset, offset, escape(text)), `${JSON.stringify(text)} at ${offset} in ${html}`);
+      }
+    }
+  }
+  assert.ok(quick > 100, "most carets inside a run take the quick road");
+  assert.equal(flow.insertCanonicalText("<p>ab</p>", 2, "x"), null, "the end of a run is left to the full edit");
+  assert.equal(flow.insertCanonicalText("<p>ab</p>", 1, "\n"), null);
+});
+
+test("keys typed into a story through the layer: one step recorded after the paint, the story as a full edit and layout give it", async () => {
+  const story = "<p>Students build slides and preview them.</p>\n<p>They <b>record</b> a take.</p>";
+  const layer = editStory(story);
+  assert.ok(layer);
+  const flow = app.window.TarvoDtpTextFlow;
+  let expected = run("linkedStoryCanonicalRoot(activeStoryFrame('a')).html");
+  const keys = [[5, "x"], [6, "y"], [20, "&"], [50, "z"], [45, " "]];
+  for (const [offset, key] of keys) {
+    expected = flow.replaceHtmlRange(expected, offset, offset, key.replace(/&/g, "&amp;"));
+    assert.equal(run("replaceLinkedStorySelection(value.key, 'insertText', value.at)", { key: key.replace(/&/g, "&amp;"), at: caret(offset) }), true);
+  }
+  assert.equal(rootHtml(), expected);
+  assert.equal(run("history.length"), 1, "the typed step waits for the paint");
+  run("flushLinkedStoryTypingCommit()");
+  assert.equal(run("history.length"), 2, "the keys are one step");
+  run("runLinkedStoryLiveReflow()");
+  const shown = run("[...document.querySelectorAll('.dtp-story-edit-layer .dtp-story-edit-frame')].map((frame) => frame.dataset.storyStart + '-' + frame.dataset.storyEnd)");
+  const fresh = run("[...TarvoDtpTextFlow.layoutChain(project, TarvoDtpTextFlow.chain(project, 'a'))].map(([, slice]) => slice.start + '-' + slice.end)");
+  assert.deepEqual(shown, fresh, "the layer shows the slices of a full layout");
+  const original = flow.normalizeStoryHtml(story);
+  assert.equal(run("replaceLinkedStorySelection('q', 'insertText', value)", caret(3)), true);
+  run("undo()");
+  assert.equal(rootHtml(), original, "undo records the waiting key in its step first and takes the step back");
+  run("redo()");
+  assert.equal(rootHtml(), flow.replaceHtmlRange(expected, 3, 3, "q"));
+  run("finishInlineTextEdit(true)");
 });

@@ -21,6 +21,23 @@ function replaceHtmlRange(html, start, end, replacement, options) {
   }
 }
 
+// Typing one run of text into the middle of a text node of a story already in canonical form: the
+// characters go straight into the markup, which gives what `replaceHtmlRange` gives for the same
+// insertion without parsing the story. Answers null wherever the caret is not inside one text node, or
+// the text is one the canonical form would change (a newline, zero-width characters, only spaces in a
+// story with no other text), so the caller takes the full edit instead.
+function insertCanonicalText(html, offset, text) {
+  const input = typeof html === "string" ? html : "";
+  const typed = typeof text === "string" ? text : "";
+  if (!typed || !Number.isInteger(offset) || offset < 1 || /[\n\r\u200b-\u200d\u2060\ufeff]/.test(typed)) return null;
+  if (RAW_TEXT_ELEMENTS.test(input)) return null;
+  const at = canonicalTextIndex(input, offset);
+  if (at < 0) return null;
+  if (!/\S/.test(typed) && !/\S/.test(input.replace(/<[^>]*>|&nbsp;/g, " "))) return null;
+  const escaped = typed.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/\u00a0/g, "&nbsp;");
+  return input.slice(0, at) + escaped + input.slice(at);
+}
+
 function styleHtmlRange(html, start, end, property, value) {
   if (!hasPage()) return html === undefined || html === null ? "" : String(html);
   const root = canonicalNodes(html);
@@ -72,6 +89,43 @@ function clearInlineFormattingRange(html, start, end) {
 }
 
 // ---- helpers
+
+// Elements whose text the serialiser writes unescaped, where counting characters in the markup fails.
+const RAW_TEXT_ELEMENTS = /<(?:script|style|textarea|title|xmp|iframe|noembed|noframes|noscript|plaintext|template)\b/i;
+
+// The index in serialised markup after the story's `offset`-th character when that character and the
+// next are in the same text node; -1 otherwise. A serialised text escapes only &, <, > and no-break
+// spaces, each as one entity; a tag's quoted attribute values may hold a bare ">".
+function canonicalTextIndex(html, offset) {
+  let count = 0;
+  let index = 0;
+  while (index < html.length) {
+    const char = html[index];
+    if (char === "<") {
+      if (html.startsWith("<!--", index)) {
+        const close = html.indexOf("-->", index + 4);
+        if (close < 0) return -1;
+        index = close + 3;
+        continue;
+      }
+      let quote = "";
+      index += 1;
+      while (index < html.length && (quote || html[index] !== ">")) {
+        if (quote && html[index] === quote) quote = "";
+        else if (!quote && (html[index] === "\"" || html[index] === "'")) quote = html[index];
+        index += 1;
+      }
+      index += 1;
+      continue;
+    }
+    index = char === "&" ? html.indexOf(";", index) + 1 : index + 1;
+    if (index <= 0) return -1;
+    count += 1;
+    if (count === offset) return index < html.length && html[index] !== "<" ? index : -1;
+  }
+  return -1;
+}
+
 
 function replaceRange(html, start, end, replacement) {
   const root = canonicalNodes(html);

@@ -24,6 +24,7 @@ window.TarvoDtpTextFlow = Object.freeze({
   breakBefore,
   setSharedStyle,
   replaceHtmlRange,
+  insertCanonicalText,
   styleHtmlRange,
   styleBlockRange,
   clearInlineFormattingRange,

@@ -38,12 +38,15 @@ const editorSeams = {
   readNewProjectDialog() {
     return {};
   },
-  // Text editing on the canvas: the caret bookmark of the frame being edited, and resuming an edit.
+  // Text editing on the canvas: the caret bookmark of the frame being edited, resuming an edit, and
+  // recording typed keys that wait.
   captureInlineBookmark() {
     return null;
   },
   finishInlineEditing() {},
   resumeInlineEditing() {},
+  // Typed keys whose history step waits for the paint are recorded now.
+  recordWaitingTyping() {},
   startTextEditing() {},
   openChartDataEditor() {},
   openChartEditor() {},

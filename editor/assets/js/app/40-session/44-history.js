@@ -21,6 +21,7 @@ function resetHistory() {
 // Records the document as a new step, or folds it into the current one; false when nothing changed.
 function commitHistory(label, options = {}) {
   if (!project) return false;
+  editorSeams.recordWaitingTyping();
   const touched = options && Array.isArray(options.touchedObjectIds) && options.touchedObjectIds.length ? options.touchedObjectIds : null;
   const snapshot = historySnapshot(project, history[historyIndex], false, touched);
   if (historyIndex >= 0 && historySnapshotsEqual(snapshot, history[historyIndex])) return false;
@@ -65,10 +66,12 @@ function commitHistory(label, options = {}) {
 }
 
 function undo() {
+  editorSeams.recordWaitingTyping();
   return restoreHistory(historyIndex - 1);
 }
 
 function redo() {
+  editorSeams.recordWaitingTyping();
   return restoreHistory(historyIndex + 1);
 }
 

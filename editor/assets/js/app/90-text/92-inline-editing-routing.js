@@ -8,6 +8,7 @@ function installInlineEditingSeams() {
     finishInlineEditing: (options) => finishInlineTextEdit(!options || options.commit !== false, false),
     resumeInlineEditing: (objectId, bookmark) => resumeInlineTextEdit(objectId, bookmark),
     startTextEditing: (object) => beginInlineTextEdit(object && typeof object === "object" ? object.id : object),
+    recordWaitingTyping: flushLinkedStoryTypingCommit,
   });
 }
 

@@ -16,6 +16,8 @@ let linkedStoryComposing = false;
 let linkedStoryHeldCaret = null;
 // The canonical form of the root html this layer last wrote, so a run of keys parses a long story once a key.
 let linkedStoryCanonicalMemo = { source: null, html: "", text: "" };
+// The input type of a typed step not yet recorded in the history.
+let linkedStoryTypingCommit = "";
 
 // Replaces the selection (or the bookmark given) by the html; answers whether the story changed.
 function replaceLinkedStorySelection(html, inputType, givenBookmark) {
@@ -32,17 +34,22 @@ function replaceLinkedStorySelection(html, inputType, givenBookmark) {
   const range = linkedStoryEditRangeInText(bookmark, type, beforeText);
   const replacement = sanitizeRichTextHtml(documentText(html));
   if (range.start === range.end && (type.startsWith("delete") || !replacement)) return false;
-  stampInlineHistoryBase(linkedStoryHistoryBookmark(layer, bookmark));
-  let after;
+  if (inlineInputKind(type) !== "typing") flushLinkedStoryTypingCommit();
+  // Keys typed while their step waits to be recorded belong to that step, which keeps its first caret.
+  if (!linkedStoryTypingCommit) stampInlineHistoryBase(linkedStoryHistoryBookmark(layer, bookmark));
+  const typed = range.start === range.end ? linkedStoryTypedText(type, replacement) : null;
+  const quick = typed === null ? null : flow.insertCanonicalText(before, range.start, typed);
+  let after = quick;
   try {
     // Both parts are sanitised and the range edit answers the canonical form, so it is stored as it comes.
-    after = flow.replaceHtmlRange(before, range.start, range.end, replacement, { strict: true });
+    if (after === null) after = flow.replaceHtmlRange(before, range.start, range.end, replacement, { strict: true });
   } catch (error) {
     console.warn("Tarvo Slidora: linked story edit failed", error);
     refreshLinkedStoryEditView(inlineTextStoryGlobalBookmark || bookmark, true);
     return false;
   }
-  const afterText = parseInertHtml(after).content.textContent;
+  const afterText = quick === null ? parseInertHtml(after).content.textContent
+    : beforeText.slice(0, range.start) + typed + beforeText.slice(range.start);
   const inserted = Math.max(0, afterText.length - Math.max(0, oldLength - (range.end - range.start)));
   const caret = range.start + inserted;
   const affinity = bookmark.endFrameId || bookmark.startFrameId || "";
@@ -55,15 +62,38 @@ function replaceLinkedStorySelection(html, inputType, givenBookmark) {
   setDirty(true);
   if (bookmark.collapsed !== false && bookmark.start === bookmark.end && LINKED_STORY_FAST_INPUT.includes(type)
     && applyLinkedStoryOptimisticInsert(layer, bookmark, next, replacement)) {
-    commitInlineTextMutation(type);
+    if (inlineInputKind(type) === "typing") commitLinkedStoryTypingAfterPaint(type);
+    else commitInlineTextMutation(type);
     scheduleLinkedStoryLiveReflow();
     return true;
   }
   inlineTextStoryCanonicalEditPending = false;
   refreshLinkedStoryEditView(next, true);
   refreshInlineTextFormatControls();
+  linkedStoryTypingCommit = "";
   commitInlineTextMutation(type);
   return true;
+}
+
+// The text a key types, when its html is one plain run of text.
+function linkedStoryTypedText(type, html) {
+  if (type !== "insertText" && type !== "insertReplacementText") return null;
+  const nodes = parseInertHtml(html).content.childNodes;
+  return nodes.length === 1 && nodes[0].nodeType === 3 ? nodes[0].data : null;
+}
+
+// A typed key's history step is recorded once the key is painted; keys typed before then join it.
+function commitLinkedStoryTypingAfterPaint(type) {
+  if (!linkedStoryTypingCommit) runAfterNextPaint(flushLinkedStoryTypingCommit);
+  linkedStoryTypingCommit = type;
+}
+
+// Records the waiting typing step now: before any other step, an undo, or the end of the edit.
+function flushLinkedStoryTypingCommit() {
+  const type = linkedStoryTypingCommit;
+  if (!type) return;
+  linkedStoryTypingCommit = "";
+  whileRibbonStateWaits(() => commitInlineTextMutation(type));
 }
 
 // Puts the inserted nodes in the layer at the caret and shifts the slice ranges after it.
@@ -288,6 +318,8 @@ function onLinkedStoryBeforeInput(event, layer) {
 
 // Enter is a line break inside the paragraph in a linked story, with or without Shift.
 function onLinkedStoryKeyDown(event) {
+  // A shortcut or a key that leaves the edit acts on the story with every typed key recorded.
+  if (event.key.length !== 1 || event.ctrlKey || event.metaKey || event.altKey) flushLinkedStoryTypingCommit();
   if (event.key === "Escape") {
     finishInlineTextEdit(true);
     return;

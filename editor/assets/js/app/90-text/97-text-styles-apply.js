@@ -37,7 +37,7 @@ function currentAppliedTextStyleId(kind, object) {
   }
   const range = canonicalTextRange(object);
   if (!range) return "";
-  const root = parseInertHtml(normalizeLinkedStoryRichHtml(documentText(range.root.content && range.root.content.html))).content;
+  const root = appliedStyleStoryNodes(range.root);
   const caret = range.start === range.end;
   if (kind === "paragraph") {
     const blocks = textRangeNodes(root, range.start, range.end, { paragraph: true, collapsed: caret });
@@ -49,6 +49,15 @@ function currentAppliedTextStyleId(kind, object) {
     const carrier = segment.node.parentElement ? segment.node.parentElement.closest("[data-tarvo-character-style]") : null;
     return carrier ? carrier.getAttribute(attribute) || "" : "";
   }));
+}
+
+// The story's canonical nodes, read for the caret's styles: parsed once for each text of the story,
+// which keeps the format controls' refresh after a key from normalising a long story twice.
+let appliedStyleStoryMemo = { html: null, nodes: null };
+function appliedStyleStoryNodes(storyRoot) {
+  const { html } = linkedStoryCanonicalRoot(storyRoot);
+  if (appliedStyleStoryMemo.html !== html) appliedStyleStoryMemo = { html, nodes: parseInertHtml(html).content };
+  return appliedStyleStoryMemo.nodes;
 }
 
 // Applies a named style to the selection (a character style) or its paragraphs, else to the whole story.
