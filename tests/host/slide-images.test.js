@@ -90,6 +90,44 @@ test("slide pictures from the host", async (t) => {
     picture.colours.forEach((colour, index) => assert.ok(close(colour, expected[index]), `point ${index}: ${colour}`));
   });
 
+  await t.test("slides painted together in one view give the pixels each gives alone", async () => {
+    // Text, and a circle that reaches past the slide's lower edge, where one slide meets the next.
+    const slides = deck(["#ff0000", "#00aa55", "#2244ff"]);
+    slides.slides.forEach((slide, index) => slide.objects.push(
+      { id: `text-${index}`, type: "text", x: 40, y: 600, width: 900, height: 110, content: { text: `Slide ${index + 1} ends here` },
+        style: { fontSize: 64, color: "#111111" } },
+      { id: `dot-${index}`, type: "shape", x: 1000, y: 560, width: 300, height: 300, content: { shape: "ellipse" }, style: { fill: "#ffee00" } }));
+    const differences = await host.evaluate(`
+      const slides = [];
+      for await (const slide of TarvoSlidoraNativeExport.renderSlides(${JSON.stringify(slides)})) slides.push(slide);
+      const request = { width: 1280, height: 720, percent: 150, format: "png", quality: 92 };
+      const together = await TarvoHostInterface.invoke("export_slide_images", { ...request, html: slides.map((slide) => slide.html).join(""), count: 3 });
+      const pixels = async (base64) => {
+        const url = URL.createObjectURL(new Blob([TarvoOfficePlatform.base64Bytes(base64)], { type: "image/png" }));
+        const picture = new Image();
+        picture.src = url;
+        await picture.decode();
+        URL.revokeObjectURL(url);
+        const canvas = document.createElement("canvas");
+        canvas.width = picture.naturalWidth;
+        canvas.height = picture.naturalHeight;
+        const context = canvas.getContext("2d");
+        context.drawImage(picture, 0, 0);
+        return { size: [canvas.width, canvas.height], data: context.getImageData(0, 0, canvas.width, canvas.height).data };
+      };
+      const differences = [];
+      for (const [index, slide] of slides.entries()) {
+        const alone = await pixels(await TarvoHostInterface.invoke("export_slide_image", { ...request, html: slide.html }));
+        const batched = await pixels(together[index]);
+        let differing = 0;
+        for (let at = 0; at < alone.data.length; at += 1) if (alone.data[at] !== batched.data[at]) differing += 1;
+        differences.push({ alone: alone.size, batched: batched.size, differing });
+      }
+      return differences;`);
+    assert.equal(differences.length, 3);
+    for (const difference of differences) assert.deepEqual(difference, { alone: [1920, 1080], batched: [1920, 1080], differing: 0 });
+  });
+
   await t.test("all slides of a three-slide deck become a stored ZIP of numbered pictures", async () => {
     const file = path.join(folder, "deck.zip");
     await host.answerFileDialog(file);
