@@ -9,6 +9,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { execFileSync } = require("node:child_process");
 const { startEditorWithFolder, exportOutcome, until } = require("./support/editor");
+const { PNG_PIXELS } = require("./support/png");
 
 // A deck of full-slide rectangles; `split` gives each slide a second colour on its lower half.
 function deck(colours, { width = 1280, height = 720, split = null } = {}) {
@@ -97,31 +98,18 @@ test("slide pictures from the host", async (t) => {
       { id: `text-${index}`, type: "text", x: 40, y: 600, width: 900, height: 110, content: { text: `Slide ${index + 1} ends here` },
         style: { fontSize: 64, color: "#111111" } },
       { id: `dot-${index}`, type: "shape", x: 1000, y: 560, width: 300, height: 300, content: { shape: "ellipse" }, style: { fill: "#ffee00" } }));
-    const differences = await host.evaluate(`
+    const differences = await host.evaluate(`${PNG_PIXELS}
       const slides = [];
       for await (const slide of TarvoSlidoraNativeExport.renderSlides(${JSON.stringify(slides)})) slides.push(slide);
       const request = { width: 1280, height: 720, percent: 150, format: "png", quality: 92 };
       const together = await TarvoHostInterface.invoke("export_slide_images", { ...request, html: slides.map((slide) => slide.html).join(""), count: 3 });
-      const pixels = async (base64) => {
-        const url = URL.createObjectURL(new Blob([TarvoOfficePlatform.base64Bytes(base64)], { type: "image/png" }));
-        const picture = new Image();
-        picture.src = url;
-        await picture.decode();
-        URL.revokeObjectURL(url);
-        const canvas = document.createElement("canvas");
-        canvas.width = picture.naturalWidth;
-        canvas.height = picture.naturalHeight;
-        const context = canvas.getContext("2d");
-        context.drawImage(picture, 0, 0);
-        return { size: [canvas.width, canvas.height], data: context.getImageData(0, 0, canvas.width, canvas.height).data };
-      };
       const differences = [];
       for (const [index, slide] of slides.entries()) {
-        const alone = await pixels(await TarvoHostInterface.invoke("export_slide_image", { ...request, html: slide.html }));
-        const batched = await pixels(together[index]);
+        const alone = await pngPixels(await TarvoHostInterface.invoke("export_slide_image", { ...request, html: slide.html }));
+        const batched = await pngPixels(together[index]);
         let differing = 0;
         for (let at = 0; at < alone.data.length; at += 1) if (alone.data[at] !== batched.data[at]) differing += 1;
-        differences.push({ alone: alone.size, batched: batched.size, differing });
+        differences.push({ alone: [alone.width, alone.height], batched: [batched.width, batched.height], differing });
       }
       return differences;`);
     assert.equal(differences.length, 3);

@@ -28,8 +28,9 @@
   const PART_TEXT_LIMIT = 24 * 1024 * 1024;
   const PART_PIXEL_LIMIT = 48e6;
   const PART_SLIDE_LIMIT = 100;
-  // Slide pictures painted at once: at most this many slides and output pixels (the host's limits).
-  const BATCH_SLIDE_LIMIT = 16;
+  // Slide pictures painted at once: at most this many slides (a taller view and its painting cost
+  // memory faster than they save time) and output pixels (the host's limit for one painting).
+  const BATCH_SLIDE_LIMIT = 6;
   const BATCH_PIXEL_LIMIT = 16777216;
   // Picture data addresses at least this long go through the runtime as blob addresses.
   const BLOB_FROM_LENGTH = 4096;
@@ -458,8 +459,10 @@
     return Math.round(Math.min(MAX_SIDE, Math.max(MIN_SIDE, side)));
   }
 
+  // The document's copy shares its long texts (pictures, films) with the document: they never change,
+  // and a copy of each would cost as much memory as the deck itself.
   function deepCopy(value) {
-    return typeof window.structuredClone === "function" ? window.structuredClone(value) : JSON.parse(JSON.stringify(value));
+    return window.TarvoPresentationCore.clone(value);
   }
 
   function lastSegment(path) {

@@ -318,14 +318,16 @@ test("image writes every slide into one stored ZIP of numbered pictures named af
   const result = await page.api.image(deck(named(9), { width: 1000, height: 500 }), null, "webp", "Deck", { percent: 150, quality: 40, extra: 1 });
   assert.deepEqual({ ...result }, { canceled: false, path: "/home/ana/Deck.zip", count: 9 });
   assert.deepEqual({ ...page.calls[0].args }, { kind: "zip", title: "Deck" });
-  // 1500 × 750 output pixels: eleven slides fit one painting, so the nine go at once.
+  // 1500 × 750 output pixels: eleven slides would fit one painting, six go at once, so the nine go
+  // as two batches of five and four.
   const request = page.calls[1].args;
-  assert.deepEqual({ ...request, html: "" }, { html: "", width: 1000, height: 500, percent: 150, format: "webp", quality: 40, count: 9 });
+  assert.deepEqual({ ...request, html: "" }, { html: "", width: 1000, height: 500, percent: 150, format: "webp", quality: 40, count: 5 });
   assert.equal(request.html.match(/^<section class="tarvo-native-slide/g).length, 1);
-  assert.equal(request.html.match(/<section class="tarvo-native-slide/g).length, 9);
+  assert.equal(request.html.match(/<section class="tarvo-native-slide/g).length, 5);
+  assert.equal(page.calls[2].args.count, 4);
   const nine = storedEntries(written[0]);
   assert.deepEqual(nine.map((entry) => entry.name), Array.from({ length: 9 }, (_, index) => `0${index + 1} - S${index + 1}.webp`));
-  assert.deepEqual([nine[0].text, nine[8].text], ["webp 1000x500 1/9", "webp 1000x500 9/9"]);
+  assert.deepEqual([nine[0].text, nine[5].text, nine[8].text], ["webp 1000x500 1/5", "webp 1000x500 1/4", "webp 1000x500 4/4"]);
   // 501 × 150 % is no whole number of rows: every slide is painted alone.
   await page.reset(pictureHost([])).api.image(deck(named(3), { width: 1000, height: 501 }), null, "png", "Deck", { percent: 150 });
   assert.deepEqual(page.calls.filter((call) => call.command === "export_slide_images").map((call) => call.args.count), [1, 1, 1]);
@@ -335,9 +337,9 @@ test("image writes every slide into one stored ZIP of numbered pictures named af
   await page.reset(pictureHost(written)).api.image(deck(named(120, names)), null, "png", "Deck");
   assert.equal(page.calls[1].args.percent, 100, "the defaults");
   assert.equal(page.calls[1].args.quality, 92);
-  // 120 slides of 1280 × 720 in batches of even size, at most 16 (and 18 fit a painting): eight of 15.
+  // 120 slides of 1280 × 720 in batches of even size, at most six: twenty of six.
   const batches = page.calls.filter((call) => call.command === "export_slide_images").map((call) => call.args.count);
-  assert.deepEqual(batches, Array(8).fill(15));
+  assert.deepEqual(batches, Array(20).fill(6));
   const all = storedEntries(written[0]).map((entry) => entry.name);
   assert.equal(all.length, 120);
   assert.deepEqual([all[0], all[1], all[2], all[11], all[119]],
