@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -129,9 +130,12 @@ class FakePlatform : public platform::Platform {
     return ok_status();
   }
   std::vector<std::string> font_families() override { return {"DejaVu Sans", "Inter"}; }
-  // Keeps what it was given and answers a made-up file naming the format, size and quality.
+  // Keeps what it was given (every picture, in the order they came, from any thread) and answers a
+  // made-up file naming the format, size and quality.
   Result<std::string> encode_image(platform::RgbaImage& image, platform::ImageFormat format, int quality) override {
+    std::lock_guard<std::mutex> guard(encoding);
     encoded = image;
+    encoded_all.push_back(image);
     const char* names[] = {"png", "jpg", "webp"};
     return std::string(names[static_cast<int>(format)]) + " " + std::to_string(image.width) + "x" +
            std::to_string(image.height) + " q" + std::to_string(quality);
@@ -156,6 +160,8 @@ class FakePlatform : public platform::Platform {
   std::string clipboard_html;
   std::vector<std::string> opened;
   std::optional<platform::RgbaImage> encoded;
+  std::vector<platform::RgbaImage> encoded_all;
+  std::mutex encoding;
 };
 
 }  // namespace tarvo_slidora::testing

@@ -2,6 +2,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <webp/decode.h>
 
+#include <algorithm>
 #include <future>
 #include <string>
 
@@ -73,6 +74,18 @@ class SlideImageExport : public ::testing::Test {
     const image::Request request{values.text("html"), small("width"),        small("height"),
                                  small("percent"),    values.text("format"), small("quality")};
     return image::export_image(app, "main", request, clock);
+  }
+
+  // A batch of slides through the batch command's own argument decoding.
+  Result<std::vector<std::string>> run_batch(const json& args) {
+    const auto* spec = tarvo_slidora::find_command("export_slide_images");
+    auto decoded = tarvo_slidora::decode_arguments("export_slide_images", spec->args, args);
+    if (!decoded) return tarvo_slidora::Error{decoded.error()};
+    const auto& values = decoded.value();
+    const auto small = [&values](const char* key) { return static_cast<std::uint32_t>(values.number(key)); };
+    const image::Request request{values.text("html"), small("width"),        small("height"), small("percent"),
+                                 values.text("format"), small("quality"), small("count")};
+    return image::export_images(app, "main", request, clock);
   }
 
   std::string hidden_label() const { return tarvo_slidora::testing::hidden_label(platform); }
@@ -222,6 +235,38 @@ TEST_F(SlideImageExport, LargePicturesArePaintedInBandsAndJoinedInOrder) {
   EXPECT_EQ(pixel(4399)[1], 659 % 256);
   EXPECT_EQ(image::band_rows({8000, 8000}, 160), 2080u);
   expect_nothing_left();
+}
+
+TEST_F(SlideImageExport, ABatchIsPaintedOnceAndCutIntoOnePictureASlide) {
+  paints_bands();
+  const auto result = run_batch(with({{"count", 3}, {"html", "<section>1</section><section>2</section><section>3</section>"}}));
+  ASSERT_TRUE(result.ok()) << result.error();
+  ASSERT_EQ(result.value().size(), 3u);
+  for (const auto& picture : result.value()) EXPECT_EQ(picture, tarvo_slidora::base64_encode("png 1920x1080 q92"));
+  ASSERT_EQ(platform.opened_specs.size(), 1u);
+  EXPECT_EQ(platform.opened_specs[0].width, 1920);
+  EXPECT_EQ(platform.opened_specs[0].height, 3 * 1080);
+  EXPECT_DOUBLE_EQ(platform.opened_specs[0].zoom, 1.5);
+  EXPECT_NEAR(fetched["page"]["heightMm"].get<double>(), 190.5, 0.001) << "the page is one slide's";
+  // Each picture holds its own slide's rows (green is the painted row modulo 256), in slide order.
+  std::vector<int> first_rows;
+  for (const auto& picture : platform.encoded_all) {
+    ASSERT_EQ(picture.height, 1080);
+    first_rows.push_back(picture.pixels[1]);
+  }
+  std::sort(first_rows.begin(), first_rows.end());
+  EXPECT_EQ(first_rows, (std::vector<int>{0, 1080 % 256, 2160 % 256}));
+  platform.run_delayed();
+  expect_nothing_left();
+
+  // A batch that would not fit one painting, or whose slides would not start on whole output rows, or
+  // of no slides or too many, is refused before any window opens.
+  platform.opened_specs.clear();
+  for (const json& refused : {with({{"count", 0}}), with({{"count", image::kMaxBatchSlides + 1}}),
+                              with({{"count", 2}, {"height", 721}}), with({{"count", 9}})}) {
+    EXPECT_EQ(run_batch(refused).error(), image::kInvalidOptions) << refused;
+  }
+  EXPECT_TRUE(platform.opened_specs.empty());
 }
 
 TEST_F(SlideImageExport, EveryFailureOfTheRendererEndsWithItsSentenceAndLeavesNothing) {

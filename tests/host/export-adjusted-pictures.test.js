@@ -9,6 +9,7 @@ const path = require("node:path");
 const { execFileSync } = require("node:child_process");
 const { startEditorWithFolder, until } = require("./support/editor");
 const { describePdfFile, pagePixels } = require("./support/pdf");
+const { PNG_PIXELS } = require("./support/png");
 
 const WIDTH = 960;
 const HEIGHT = 540;
@@ -67,23 +68,15 @@ const withPhoto = (document) => `${PHOTO}
   for (const slide of deck.slides) for (const object of slide.objects) if (object.content.src === "PHOTO") object.content.src = source;`;
 
 // Page code: every slide's picture from the host as PNG, answered as the colour at its centre.
-const SLIDE_PICTURE_CENTRES = `
+const SLIDE_PICTURE_CENTRES = `${PNG_PIXELS}
   async function slidePictureCentres(deck) {
     const centres = [];
     for await (const slide of TarvoSlidoraNativeExport.renderSlides(deck)) {
       const encoded = await TarvoHostInterface.invoke("export_slide_image", { html: slide.html, width: slide.width,
         height: slide.height, percent: 100, format: "png", quality: 92 });
-      const url = URL.createObjectURL(new Blob([TarvoOfficePlatform.base64Bytes(encoded)], { type: "image/png" }));
-      const image = new Image();
-      image.src = url;
-      await image.decode();
-      URL.revokeObjectURL(url);
-      const canvas = document.createElement("canvas");
-      canvas.width = image.naturalWidth;
-      canvas.height = image.naturalHeight;
-      const context = canvas.getContext("2d");
-      context.drawImage(image, 0, 0);
-      centres.push([...context.getImageData(canvas.width / 2, canvas.height / 2, 1, 1).data].slice(0, 3));
+      const { width, height, data } = await pngPixels(encoded);
+      const centre = (Math.floor(height / 2) * width + Math.floor(width / 2)) * 4;
+      centres.push([...data.subarray(centre, centre + 3)]);
     }
     return centres;
   }`;

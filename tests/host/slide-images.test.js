@@ -9,6 +9,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { execFileSync } = require("node:child_process");
 const { startEditorWithFolder, exportOutcome, until } = require("./support/editor");
+const { PNG_PIXELS } = require("./support/png");
 
 // A deck of full-slide rectangles; `split` gives each slide a second colour on its lower half.
 function deck(colours, { width = 1280, height = 720, split = null } = {}) {
@@ -88,6 +89,31 @@ test("slide pictures from the host", async (t) => {
     assert.deepEqual([picture.width, picture.height], [4200, 4200]);
     const expected = [[255, 0, 0], [255, 0, 0], [0, 0, 255], [0, 0, 255], [255, 0, 0], [0, 0, 255]];
     picture.colours.forEach((colour, index) => assert.ok(close(colour, expected[index]), `point ${index}: ${colour}`));
+  });
+
+  await t.test("slides painted together in one view give the pixels each gives alone", async () => {
+    // Text, and a circle that reaches past the slide's lower edge, where one slide meets the next.
+    const slides = deck(["#ff0000", "#00aa55", "#2244ff"]);
+    slides.slides.forEach((slide, index) => slide.objects.push(
+      { id: `text-${index}`, type: "text", x: 40, y: 600, width: 900, height: 110, content: { text: `Slide ${index + 1} ends here` },
+        style: { fontSize: 64, color: "#111111" } },
+      { id: `dot-${index}`, type: "shape", x: 1000, y: 560, width: 300, height: 300, content: { shape: "ellipse" }, style: { fill: "#ffee00" } }));
+    const differences = await host.evaluate(`${PNG_PIXELS}
+      const slides = [];
+      for await (const slide of TarvoSlidoraNativeExport.renderSlides(${JSON.stringify(slides)})) slides.push(slide);
+      const request = { width: 1280, height: 720, percent: 150, format: "png", quality: 92 };
+      const together = await TarvoHostInterface.invoke("export_slide_images", { ...request, html: slides.map((slide) => slide.html).join(""), count: 3 });
+      const differences = [];
+      for (const [index, slide] of slides.entries()) {
+        const alone = await pngPixels(await TarvoHostInterface.invoke("export_slide_image", { ...request, html: slide.html }));
+        const batched = await pngPixels(together[index]);
+        let differing = 0;
+        for (let at = 0; at < alone.data.length; at += 1) if (alone.data[at] !== batched.data[at]) differing += 1;
+        differences.push({ alone: [alone.width, alone.height], batched: [batched.width, batched.height], differing });
+      }
+      return differences;`);
+    assert.equal(differences.length, 3);
+    for (const difference of differences) assert.deepEqual(difference, { alone: [1920, 1080], batched: [1920, 1080], differing: 0 });
   });
 
   await t.test("all slides of a three-slide deck become a stored ZIP of numbered pictures", async () => {

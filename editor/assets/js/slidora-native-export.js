@@ -28,6 +28,10 @@
   const PART_TEXT_LIMIT = 24 * 1024 * 1024;
   const PART_PIXEL_LIMIT = 48e6;
   const PART_SLIDE_LIMIT = 100;
+  // Slide pictures painted at once: at most this many slides (a taller view and its painting cost
+  // memory faster than they save time) and output pixels (the host's limit for one painting).
+  const BATCH_SLIDE_LIMIT = 6;
+  const BATCH_PIXEL_LIMIT = 16777216;
   // Picture data addresses at least this long go through the runtime as blob addresses.
   const BLOB_FROM_LENGTH = 4096;
 
@@ -199,6 +203,8 @@
 
   // Pictures of the slides written where the user chooses: the slide `slideId` as one file, or with
   // `slideId` null every slide, as a ZIP of stored pictures when the document has more than one.
+  // Consecutive slides go to the host together, painted at once; while the host paints them, the
+  // page lays out the next ones.
   async function image(project, slideId = null, format = "png", title = "", spec = {}) {
     const options = isRecord(spec) ? spec : {};
     const percent = options.percent === undefined ? 100 : options.percent;
@@ -212,19 +218,30 @@
     let single = "";
     let total = 0;
     let count = 0;
-    for await (const rendered of renderSlides(project, slideId)) {
-      const { html, width, height } = rendered;
-      const encoded = await host.invoke("export_slide_image", { html, width, height, percent, format, quality });
-      count += 1;
-      if (!all) {
-        single = encoded;
-        continue;
-      }
-      const bytes = platform().base64Bytes(encoded);
-      total += bytes.length;
-      if (total > ARCHIVE_LIMIT) throw new Error(ARCHIVE_TOO_LARGE);
-      entries.push({ name: archiveImageName(count, digits, rendered.slide.name, format), data: bytes });
+    const add = ({ slides, pictures }) => {
+      slides.forEach((slide, index) => {
+        count += 1;
+        if (!all) {
+          single = pictures[index];
+          return;
+        }
+        const bytes = platform().base64Bytes(pictures[index]);
+        total += bytes.length;
+        if (total > ARCHIVE_LIMIT) throw new Error(ARCHIVE_TOO_LARGE);
+        entries.push({ name: archiveImageName(count, digits, slide.name, format), data: bytes });
+      });
+    };
+    const slides = renderSlides(project, slideId);
+    let painting = null;
+    for await (const batch of pictureBatches(slides, all ? slideCount : 1, percent)) {
+      const painted = painting && (await painting);
+      painting = host.invoke("export_slide_images", { html: batch.html.join(""), width: batch.width, height: batch.height, percent, format,
+        quality, count: batch.slides.length }).then((pictures) => ({ slides: batch.slides, pictures }));
+      // Awaited with the next batch; should the one before fail first, this one's failure is nobody's to report.
+      painting.catch(() => null);
+      if (painted) add(painted);
     }
+    if (painting) add(await painting);
     if (count === 0) throw new Error(NO_SLIDES);
     const base64 = all ? platform().bytesBase64(packageCore().buildStored(entries)) : single;
     await host.invoke("write_project", { token: target.token, bytesBase64: base64 });
@@ -232,6 +249,31 @@
   }
 
   // ---- helpers
+
+  // The rendered slides gathered into batches the host paints at once: as many slides as fit in one
+  // painting (within BATCH_SLIDE_LIMIT and PART_TEXT_LIMIT), of `expected` slides in batches of even
+  // size; one slide a batch where a slide's output height is no whole number of pixels.
+  async function* pictureBatches(slides, expected, percent) {
+    let batch = null;
+    let size = 0;
+    for await (const slide of slides) {
+      if (size === 0) {
+        const output = Math.round((slide.width * percent) / 100) * Math.round((slide.height * percent) / 100);
+        const fitting = (slide.height * percent) % 100 === 0 ? Math.floor(BATCH_PIXEL_LIMIT / Math.max(1, output)) : 1;
+        const most = Math.max(1, Math.min(BATCH_SLIDE_LIMIT, fitting));
+        size = Math.ceil(expected / Math.max(1, Math.ceil(expected / most)));
+      }
+      if (batch && (batch.slides.length >= size || batch.length + slide.html.length > PART_TEXT_LIMIT)) {
+        yield batch;
+        batch = null;
+      }
+      if (!batch) batch = { width: slide.width, height: slide.height, html: [], length: 0, slides: [] };
+      batch.html.push(slide.html);
+      batch.length += slide.html.length;
+      batch.slides.push(slide.slide);
+    }
+    if (batch) yield batch;
+  }
 
   // The rendered slides gathered into parts: slides of one page size, within the part limits.
   async function* printedParts(slides) {
@@ -417,8 +459,10 @@
     return Math.round(Math.min(MAX_SIDE, Math.max(MIN_SIDE, side)));
   }
 
+  // The document's copy shares its long texts (pictures, films) with the document: they never change,
+  // and a copy of each would cost as much memory as the deck itself.
   function deepCopy(value) {
-    return typeof window.structuredClone === "function" ? window.structuredClone(value) : JSON.parse(JSON.stringify(value));
+    return window.TarvoPresentationCore.clone(value);
   }
 
   function lastSegment(path) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <utility>
 
@@ -28,7 +29,15 @@ bool valid_options(const Request& request) {
   const auto side_ok = [](std::uint32_t side) { return side >= kMinSide && side <= kMaxSide; };
   return request.percent >= kMinPercent && request.percent <= kMaxPercent && side_ok(request.width) &&
          side_ok(request.height) && request.quality <= kMaxQuality && !request.html.empty() &&
-         request.html.size() <= kMaxHtmlBytes;
+         request.html.size() <= kMaxHtmlBytes && request.count >= 1 && request.count <= kMaxBatchSlides;
+}
+
+// Slides after the first start where the one before ends, so a batch needs whole output rows per
+// slide, and it is painted once.
+bool valid_batch(const Request& request, const OutputSize& size) {
+  if (request.count == 1) return true;
+  return static_cast<std::uint64_t>(request.height) * request.percent % 100 == 0 &&
+         static_cast<std::uint64_t>(size.width) * size.height * request.count <= kMaxBandPixels;
 }
 
 // Moves the slide up by `offset` CSS pixels and hides the scroll bars, so that the view shows the
@@ -78,7 +87,8 @@ Status show_band(pdf_export::ExportWindow& window, std::uint64_t offset) {
   }, kPaintTimeout);
 }
 
-// The slide laid out at its own size in CSS pixels, zoomed to the output size, painted band by band.
+// The slides laid out at their own size in CSS pixels, zoomed to the output size (`size` is all of
+// them, one under the other), painted band by band.
 Result<platform::RgbaImage> rasterise(Application& app, const Request& request, const OutputSize& size,
                                       pdf_export::Clock& clock) {
   const std::uint32_t rows = band_rows(size, request.percent);
@@ -139,6 +149,14 @@ std::uint32_t band_rows(const OutputSize& size, std::uint32_t percent) {
 
 Result<std::string> export_image(Application& app, const std::string& label, const Request& request,
                                  pdf_export::Clock& clock) {
+  auto pictures = export_images(app, label, Request{request.html, request.width, request.height, request.percent,
+                                                    request.format, request.quality, 1}, clock);
+  if (!pictures) return Error{pictures.error()};
+  return std::move(pictures.value().front());
+}
+
+Result<std::vector<std::string>> export_images(Application& app, const std::string& label, const Request& request,
+                                               pdf_export::Clock& clock) {
   if (label != "main") return Error{kWrongWindow};
   const auto format = format_of(request.format);
   if (!format) return Error{kUnsupportedFormat};
@@ -148,12 +166,33 @@ Result<std::string> export_image(Application& app, const std::string& label, con
       static_cast<std::uint64_t>(size.width) * size.height > kMaxOutputArea) {
     return Error{kTooLarge};
   }
-  auto image = rasterise(app, request, size, clock);
-  if (!image) return Error{image.error()};
-  auto encoded = app.platform.encode_image(image.value(), *format, static_cast<int>(request.quality));
-  if (!encoded) return Error{encoded.error()};
-  image.value().pixels = {};
-  return base64_encode(encoded.value());
+  if (!valid_batch(request, size)) return Error{kInvalidOptions};
+  auto painted = rasterise(app, request, {size.width, size.height * request.count}, clock);
+  if (!painted) return Error{painted.error()};
+  // Each slide's rows become a picture of their own, encoded beside the others.
+  const std::size_t slide_bytes = static_cast<std::size_t>(size.width) * size.height * 4;
+  std::vector<std::future<Result<std::string>>> encodings;
+  for (std::uint32_t index = 0; index < request.count; ++index) {
+    platform::RgbaImage slide{static_cast<int>(size.width), static_cast<int>(size.height), {}};
+    const auto* start = painted.value().pixels.data() + index * slide_bytes;
+    slide.pixels.assign(start, start + slide_bytes);
+    encodings.push_back(std::async(std::launch::async, [&app, slide = std::move(slide), format = *format,
+                                                        quality = static_cast<int>(request.quality)]() mutable {
+      auto encoded = app.platform.encode_image(slide, format, quality);
+      if (!encoded) return encoded;
+      return Result<std::string>(base64_encode(encoded.value()));
+    }));
+  }
+  painted.value().pixels = {};
+  std::vector<std::string> pictures;
+  std::optional<std::string> failure;
+  for (auto& encoding : encodings) {
+    auto encoded = encoding.get();
+    if (!encoded && !failure) failure = encoded.error();
+    if (encoded) pictures.push_back(std::move(encoded.value()));
+  }
+  if (failure) return Error{*failure};
+  return pictures;
 }
 
 }  // namespace slide_image
@@ -164,6 +203,16 @@ Result<nlohmann::json> export_slide_image(CommandContext& context) {
   const slide_image::Request request{args.text("html"), small("width"), small("height"), small("percent"),
                                      args.text("format"), small("quality")};
   auto encoded = slide_image::export_image(context.app, context.label, request, pdf_export::steady_clock());
+  if (!encoded) return Error{encoded.error()};
+  return nlohmann::json(std::move(encoded.value()));
+}
+
+Result<nlohmann::json> export_slide_images(CommandContext& context) {
+  const auto& args = context.args;
+  const auto small = [&args](const char* key) { return static_cast<std::uint32_t>(args.number(key)); };
+  const slide_image::Request request{args.text("html"), small("width"),        small("height"), small("percent"),
+                                     args.text("format"), small("quality"), small("count")};
+  auto encoded = slide_image::export_images(context.app, context.label, request, pdf_export::steady_clock());
   if (!encoded) return Error{encoded.error()};
   return nlohmann::json(std::move(encoded.value()));
 }

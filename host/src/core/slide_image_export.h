@@ -1,7 +1,8 @@
-// One slide of the editor as a picture file: the editor hands over the slide's HTML, its size and
-// the output scale; a hidden export window lays the slide out zoomed to the output size, the web
-// view paints it (in bands when one painting would be too large) and the platform encodes it as
-// PNG, JPEG or WebP, answered in Base64.
+// Slides of the editor as picture files: the editor hands over the HTML of one slide, or of several
+// consecutive slides of one size, their size and the output scale; a hidden export window lays the
+// slides out one under the other, zoomed to the output size, the web view paints them (one slide in
+// bands when one painting would be too large, several at once) and the platform encodes each as PNG,
+// JPEG or WebP, answered in Base64.
 #pragma once
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -44,6 +46,8 @@ inline constexpr std::uint64_t kMaxOutputArea = 64000000;
 // painted in bands of whole rows.
 inline constexpr std::uint64_t kMaxBandPixels = 16777216;
 inline constexpr std::chrono::seconds kPaintTimeout{90};
+// Several slides are painted at once only when all of them fit in one painting, and at most this many.
+inline constexpr std::uint32_t kMaxBatchSlides = 16;
 
 // `html` is not copied: the caller keeps it alive for the call.
 struct Request {
@@ -53,6 +57,8 @@ struct Request {
   std::uint32_t percent = 100;
   std::string format;
   std::uint32_t quality = 92;
+  // How many slides `html` holds, each `width` × `height`, one under the other.
+  std::uint32_t count = 1;
 };
 
 struct OutputSize {
@@ -71,8 +77,14 @@ std::uint32_t band_rows(const OutputSize& size, std::uint32_t percent);
 Result<std::string> export_image(Application& app, const std::string& label, const Request& request,
                                  pdf_export::Clock& clock);
 
+// The same for `request.count` slides painted at once: their pictures in Base64, in order. A batch of
+// more than one slide must fit in one painting and start every slide on a whole output pixel.
+Result<std::vector<std::string>> export_images(Application& app, const std::string& label, const Request& request,
+                                               pdf_export::Clock& clock);
+
 }  // namespace slide_image
 
 Result<nlohmann::json> export_slide_image(CommandContext& context);
+Result<nlohmann::json> export_slide_images(CommandContext& context);
 
 }  // namespace tarvo_slidora

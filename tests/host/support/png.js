@@ -28,4 +28,21 @@ function rgbPng(width, height, pixel, { level = zlib.constants.Z_DEFAULT_COMPRES
     chunk("IDAT", zlib.deflateSync(Buffer.concat(rows), { level })), chunk("IEND", Buffer.alloc(0))]);
 }
 
-module.exports = { rgbPng };
+// Page code: `pngPixels(base64)` answers a PNG given in Base64 as { width, height, data } (its RGBA
+// bytes, read from a canvas of its own size).
+const PNG_PIXELS = `
+  async function pngPixels(base64) {
+    const url = URL.createObjectURL(new Blob([TarvoOfficePlatform.base64Bytes(base64)], { type: "image/png" }));
+    const picture = new Image();
+    picture.src = url;
+    await picture.decode();
+    URL.revokeObjectURL(url);
+    const canvas = document.createElement("canvas");
+    canvas.width = picture.naturalWidth;
+    canvas.height = picture.naturalHeight;
+    const context = canvas.getContext("2d");
+    context.drawImage(picture, 0, 0);
+    return { width: canvas.width, height: canvas.height, data: context.getImageData(0, 0, canvas.width, canvas.height).data };
+  }`;
+
+module.exports = { rgbPng, PNG_PIXELS };

@@ -279,12 +279,14 @@ test("print hands the host every slide joined into one job at the first slide's 
   await assert.rejects(api.print(deck([])), { message: "There are no slides to export." });
 });
 
-// Picture answers of the host: the slide's size and the format as text, so each file tells which
-// request it came from.
+// Picture answers of the host: the format, the slide's size and its place in its batch as text, so
+// each file tells which request it came from.
 function pictureHost(written, pickSave = () => ({ token: "t-1", path: "/home/ana/Deck.zip" })) {
   return (command, args) => {
     if (command === "pick_save") return pickSave(args);
-    if (command === "export_slide_image") return Buffer.from(`${args.format} ${args.width}x${args.height}`).toString("base64");
+    if (command === "export_slide_images") {
+      return Array.from({ length: args.count }, (_, index) => Buffer.from(`${args.format} ${args.width}x${args.height} ${index + 1}/${args.count}`).toString("base64"));
+    }
     if (command === "write_project") written.push(Buffer.from(args.bytesBase64, "base64"));
     return null;
   };
@@ -316,18 +318,28 @@ test("image writes every slide into one stored ZIP of numbered pictures named af
   const result = await page.api.image(deck(named(9), { width: 1000, height: 500 }), null, "webp", "Deck", { percent: 150, quality: 40, extra: 1 });
   assert.deepEqual({ ...result }, { canceled: false, path: "/home/ana/Deck.zip", count: 9 });
   assert.deepEqual({ ...page.calls[0].args }, { kind: "zip", title: "Deck" });
+  // 1500 × 750 output pixels: eleven slides would fit one painting, six go at once, so the nine go
+  // as two batches of five and four.
   const request = page.calls[1].args;
-  assert.deepEqual({ ...request, html: "" }, { html: "", width: 1000, height: 500, percent: 150, format: "webp", quality: 40 });
-  assert.match(request.html, /^<section class="tarvo-native-slide/);
+  assert.deepEqual({ ...request, html: "" }, { html: "", width: 1000, height: 500, percent: 150, format: "webp", quality: 40, count: 5 });
+  assert.equal(request.html.match(/^<section class="tarvo-native-slide/g).length, 1);
+  assert.equal(request.html.match(/<section class="tarvo-native-slide/g).length, 5);
+  assert.equal(page.calls[2].args.count, 4);
   const nine = storedEntries(written[0]);
   assert.deepEqual(nine.map((entry) => entry.name), Array.from({ length: 9 }, (_, index) => `0${index + 1} - S${index + 1}.webp`));
-  assert.equal(nine[0].text, "webp 1000x500");
+  assert.deepEqual([nine[0].text, nine[5].text, nine[8].text], ["webp 1000x500 1/5", "webp 1000x500 1/4", "webp 1000x500 4/4"]);
+  // 501 × 150 % is no whole number of rows: every slide is painted alone.
+  await page.reset(pictureHost([])).api.image(deck(named(3), { width: 1000, height: 501 }), null, "png", "Deck", { percent: 150 });
+  assert.deepEqual(page.calls.filter((call) => call.command === "export_slide_images").map((call) => call.args.count), [1, 1, 1]);
 
   written.length = 0;
   const names = { 1: "   ", 2: "a\u0001\"<>:/\\|?*b", 3: "x".repeat(150), 12: "Plan: A/B", 120: " Last " };
   await page.reset(pictureHost(written)).api.image(deck(named(120, names)), null, "png", "Deck");
   assert.equal(page.calls[1].args.percent, 100, "the defaults");
   assert.equal(page.calls[1].args.quality, 92);
+  // 120 slides of 1280 × 720 in batches of even size, at most six: twenty of six.
+  const batches = page.calls.filter((call) => call.command === "export_slide_images").map((call) => call.args.count);
+  assert.deepEqual(batches, Array(20).fill(6));
   const all = storedEntries(written[0]).map((entry) => entry.name);
   assert.equal(all.length, 120);
   assert.deepEqual([all[0], all[1], all[2], all[11], all[119]],
@@ -346,7 +358,7 @@ test("image of one slide, or of a one-slide document, writes the host's picture 
     const result = await page.api.image(item.project, item.slideId, item.format, "One");
     assert.deepEqual({ ...result }, { canceled: false, path: `/tmp/one.${item.format}`, count: 1 });
     assert.deepEqual({ ...page.calls[0].args }, { kind: item.format, title: "One" });
-    assert.equal(written[0].toString(), `${item.format} 1280x720`);
+    assert.equal(written[0].toString(), `${item.format} 1280x720 1/1`);
   }
 });
 
@@ -358,14 +370,14 @@ test("image stops at cancel, at no slides and when the archive would pass 250 MB
     { slideId: "missing", error: "There are no slides to export.", commands: ["pick_save"] },
     { slides: [], error: "There are no slides to export.", commands: ["pick_save"] },
     // 131,072,000 bytes a picture: two reach 262,144,000 exactly, the third passes it.
-    { error: "The image archive exceeds 250 MB.", commands: ["pick_save", ...Array(3).fill("export_slide_image")] },
+    { error: "The image archive exceeds 250 MB.", commands: ["pick_save", "export_slide_images"] },
   ];
   try {
     page.window.TarvoOfficePlatform = { ...platform, base64Bytes: (text) => ({ length: Number(text) }) };
     for (const item of cases) {
       page.reset((command) => {
         if (command === "pick_save") return item.cancel ? null : { token: "t", path: "/tmp/x.zip" };
-        return command === "export_slide_image" ? "131072000" : null;
+        return command === "export_slide_images" ? Array(4).fill("131072000") : null;
       });
       const slides = item.slides ?? [slide("a"), slide("b"), slide("c"), slide("d")];
       const outcome = page.api.image(deck(slides), item.slideId ?? null, "png", "x");
