@@ -7,11 +7,17 @@
 
   const control = (action) => host.invoke("control_preview", { action });
 
-  // A large document arrives as the text the editor posted, fetched by token, where the host offers it.
+  // A large document arrives as the text the editor posted, fetched by token, where the host offers it,
+  // and its media as their bytes beside it, each played from an object address of this page.
   async function getPreviewData() {
     if (typeof host.receiveJson !== "function") return host.invoke("preview_payload", {});
     const answer = await host.invoke("preview_payload", { bytesByToken: true });
-    return host.receiveJson(answer.payloadToken);
+    const [payload, media] = await Promise.all([host.receiveJson(answer.payloadToken),
+      answer.mediaToken ? host.receiveBytes(answer.mediaToken) : new Uint8Array(0)]);
+    if (!payload || !payload.project) return payload;
+    const { restore, mediumBlob } = window.TarvoPreviewMedia;
+    payload.project = restore(payload, media, (medium, bytes) => URL.createObjectURL(mediumBlob(medium, bytes)));
+    return payload;
   }
 
   window.tarvoDesktop = Object.freeze({

@@ -58,3 +58,32 @@ test("the editor's preview command opens the preview window from the beginning a
   await closePreview(host);
   assert.equal(await host.evaluate("return TarvoHostInterface.currentWindow().label;"), "main", "the editor window stays");
 });
+
+test("the editor's preview of a deck with a picture shows the picture, handed over as bytes", async (t) => {
+  const host = await startHost();
+  t.after(() => host.stop());
+  await host.waitForPage();
+  await until(() => host.evaluate("return Boolean(window.TarvoSlidoraDeepAuditTestApi);"), { timeout: 30000, what: "the editor start-up" });
+  // A noise picture, long enough for the editor's media store.
+  const length = await host.evaluate(`
+    const canvas = document.createElement("canvas");
+    canvas.width = 80;
+    canvas.height = 60;
+    const context = canvas.getContext("2d");
+    const image = context.createImageData(80, 60);
+    for (let index = 0; index < image.data.length; index += 1) image.data[index] = index % 4 === 3 ? 255 : (index * 7919) % 251;
+    context.putImageData(image, 0, 0);
+    const src = canvas.toDataURL("image/png");
+    TarvoSlidoraDeepAuditTestApi.loadProject({ metadata: { title: "Slike" }, slides: [{ id: "s1", name: "Slika",
+      objects: [{ id: "p", type: "image", x: 40, y: 40, width: 320, height: 240, content: { src } }] }] });
+    return src.length;`);
+  assert.ok(length > 4096);
+  await host.evaluate(`await TarvoSlidesEditor.execute("preview", { fromCurrent: false }); return null;`);
+  await host.waitForPage("slidora-preview");
+  const shown = await until(() => host.evaluate(`
+    const picture = document.querySelector("#previewWindowHost img");
+    return Boolean(picture && picture.complete && picture.naturalWidth > 0) && { width: picture.naturalWidth, address: picture.getAttribute("src").slice(0, 5) };`,
+  "slidora-preview"), { tolerate: true, what: "the preview's picture" });
+  assert.deepEqual(shown, { width: 80, address: "blob:" });
+  await closePreview(host);
+});

@@ -81,24 +81,31 @@ test("a preview of a deck with a picture shows its first slide, and closing it e
     }
   });
   const before = new Set(webProcesses());
-  // A picture made in the page, handed over as the editor hands its document: through its bridge.
+  // A picture made in the page (noise, so it travels as bytes beside the document, not as text), handed
+  // over as the editor hands its document: through its bridge.
   const opened = await host.evaluate(`
     const canvas = document.createElement("canvas");
     canvas.width = 64;
     canvas.height = 48;
-    canvas.getContext("2d").fillRect(0, 0, 32, 24);
+    const context = canvas.getContext("2d");
+    const image = context.createImageData(64, 48);
+    for (let index = 0; index < image.data.length; index += 1) image.data[index] = index % 4 === 3 ? 255 : (index * 7919) % 251;
+    context.putImageData(image, 0, 0);
+    const src = canvas.toDataURL("image/png");
     const deck = { metadata: { title: "Slike" }, slides: [
-      { id: "slide-1", name: "Slika", objects: [{ id: "picture", type: "image", x: 40, y: 40, width: 320, height: 240, content: { src: canvas.toDataURL("image/png") } }] },
+      { id: "slide-1", name: "Slika", objects: [{ id: "picture", type: "image", x: 40, y: 40, width: 320, height: 240, content: { src } }] },
       { id: "slide-2", name: "Druga", objects: [] }] };
-    return tarvoDesktop.openPreviewWindow(deck, "Slike");`);
-  assert.equal(opened, true);
+    return [await tarvoDesktop.openPreviewWindow(deck, "Slike"), src.length];`);
+  assert.equal(opened[0], true);
+  assert.ok(opened[1] > 4096, "the picture is long enough to travel by reference");
   await host.waitForPage("slidora-preview");
   const shown = await until(() => host.evaluate(`
     const stage = document.querySelector("#previewWindowHost .tarvo-runtime-stage[aria-label]");
     const picture = document.querySelector("#previewWindowHost img");
-    return Boolean(stage && picture && picture.complete && picture.naturalWidth > 0) && { slide: stage.getAttribute("aria-label"), width: picture.naturalWidth };`,
+    return Boolean(stage && picture && picture.complete && picture.naturalWidth > 0) &&
+      { slide: stage.getAttribute("aria-label"), width: picture.naturalWidth, address: picture.getAttribute("src").slice(0, 5) };`,
   "slidora-preview"), { what: "the first slide with its picture" });
-  assert.deepEqual(shown, { slide: "Slika", width: 64 });
+  assert.deepEqual(shown, { slide: "Slika", width: 64, address: "blob:" });
   const previewProcesses = webProcesses().filter((pid) => !before.has(pid));
   assert.ok(previewProcesses.length > 0, "the preview runs in a web process of its own");
 
