@@ -63,7 +63,10 @@ test("the editor's preview of a deck with a picture shows the picture, handed ov
   const host = await startHost();
   t.after(() => host.stop());
   await host.waitForPage();
-  await until(() => host.evaluate("return Boolean(window.TarvoSlidoraDeepAuditTestApi);"), { timeout: 30000, what: "the editor start-up" });
+  // The editor under automation, whose document hook loads the deck.
+  await host.evaluate(`setTimeout(() => location.replace(location.pathname + "?tarvo-e2e"), 0); return null;`);
+  await until(() => host.evaluate("return Boolean(window.TarvoSlidoraDeepAuditTestApi);").catch(() => false),
+    { timeout: 30000, what: "the editor start-up under automation" });
   // A noise picture, long enough for the editor's media store.
   const length = await host.evaluate(`
     const canvas = document.createElement("canvas");
@@ -71,10 +74,15 @@ test("the editor's preview of a deck with a picture shows the picture, handed ov
     canvas.height = 60;
     const context = canvas.getContext("2d");
     const image = context.createImageData(80, 60);
-    for (let index = 0; index < image.data.length; index += 1) image.data[index] = index % 4 === 3 ? 255 : (index * 7919) % 251;
+    let seed = 7;
+    for (let index = 0; index < image.data.length; index += 1) {
+      seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0;
+      image.data[index] = index % 4 === 3 ? 255 : seed >>> 24;
+    }
     context.putImageData(image, 0, 0);
     const src = canvas.toDataURL("image/png");
-    TarvoSlidoraDeepAuditTestApi.loadProject({ metadata: { title: "Slike" }, slides: [{ id: "s1", name: "Slika",
+    TarvoSlidoraDeepAuditTestApi.loadProject({ projectType: "presentation", metadata: { id: "slike", title: "Slike" },
+      settings: { width: 960, height: 540 }, slides: [{ id: "s1", name: "Slika",
       objects: [{ id: "p", type: "image", x: 40, y: 40, width: 320, height: 240, content: { src } }] }] });
     return src.length;`);
   assert.ok(length > 4096);

@@ -89,7 +89,11 @@ test("a preview of a deck with a picture shows its first slide, and closing it e
     canvas.height = 48;
     const context = canvas.getContext("2d");
     const image = context.createImageData(64, 48);
-    for (let index = 0; index < image.data.length; index += 1) image.data[index] = index % 4 === 3 ? 255 : (index * 7919) % 251;
+    let seed = 7;
+    for (let index = 0; index < image.data.length; index += 1) {
+      seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0;
+      image.data[index] = index % 4 === 3 ? 255 : seed >>> 24;
+    }
     context.putImageData(image, 0, 0);
     const src = canvas.toDataURL("image/png");
     const deck = { metadata: { title: "Slike" }, slides: [
