@@ -15,8 +15,11 @@
     const [payload, media] = await Promise.all([host.receiveJson(answer.payloadToken),
       answer.mediaToken ? host.receiveBytes(answer.mediaToken) : new Uint8Array(0)]);
     if (!payload || !payload.project) return payload;
-    const { restore, mediumBlob } = window.TarvoPreviewMedia;
-    payload.project = restore(payload, media, (medium, bytes) => URL.createObjectURL(mediumBlob(medium, bytes)));
+    // One Blob holds all the media and each medium is a slice of it: the bytes enter the Blob store once.
+    const { restore, mediumType } = window.TarvoPreviewMedia;
+    const whole = new Blob([media]);
+    payload.project = restore(payload, media, (medium, bytes, offset) =>
+      URL.createObjectURL(whole.slice(offset, offset + medium.size, mediumType(medium))));
     return payload;
   }
 

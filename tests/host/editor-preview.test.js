@@ -6,6 +6,7 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startHost } = require("./support/host");
 const { until } = require("./support/waits");
+const { noisePngAddress } = require("./support/png");
 
 // The preview page once its runtime is mounted (and, when given, under `title`): the window title and
 // the slide it shows.
@@ -68,24 +69,11 @@ test("the editor's preview of a deck with a picture shows the picture, handed ov
   await until(() => host.evaluate("return Boolean(window.TarvoSlidoraDeepAuditTestApi);").catch(() => false),
     { timeout: 30000, what: "the editor start-up under automation" });
   // A noise picture, long enough for the editor's media store.
-  const length = await host.evaluate(`
-    const canvas = document.createElement("canvas");
-    canvas.width = 80;
-    canvas.height = 60;
-    const context = canvas.getContext("2d");
-    const image = context.createImageData(80, 60);
-    let seed = 7;
-    for (let index = 0; index < image.data.length; index += 1) {
-      seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0;
-      image.data[index] = index % 4 === 3 ? 255 : seed >>> 24;
-    }
-    context.putImageData(image, 0, 0);
-    const src = canvas.toDataURL("image/png");
-    TarvoSlidoraDeepAuditTestApi.loadProject({ projectType: "presentation", metadata: { id: "slike", title: "Slike" },
-      settings: { width: 960, height: 540 }, slides: [{ id: "s1", name: "Slika",
-      objects: [{ id: "p", type: "image", x: 40, y: 40, width: 320, height: 240, content: { src } }] }] });
-    return src.length;`);
-  assert.ok(length > 4096);
+  const src = noisePngAddress(80, 60);
+  assert.ok(src.length > 4096);
+  const deck = { projectType: "presentation", metadata: { id: "slike", title: "Slike" }, settings: { width: 960, height: 540 },
+    slides: [{ id: "s1", name: "Slika", objects: [{ id: "p", type: "image", x: 40, y: 40, width: 320, height: 240, content: { src } }] }] };
+  await host.evaluate(`TarvoSlidoraDeepAuditTestApi.loadProject(${JSON.stringify(deck)}); return null;`);
   await host.evaluate(`await TarvoSlidesEditor.execute("preview", { fromCurrent: false }); return null;`);
   await host.waitForPage("slidora-preview");
   const shown = await until(() => host.evaluate(`

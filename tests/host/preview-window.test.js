@@ -5,6 +5,7 @@ const fs = require("node:fs");
 const { descendants } = require("../../bench/support/memory");
 const { startHost } = require("./support/host");
 const { until } = require("./support/waits");
+const { noisePngAddress } = require("./support/png");
 
 const deck = {
   metadata: { title: "Stored title" },
@@ -81,27 +82,14 @@ test("a preview of a deck with a picture shows its first slide, and closing it e
     }
   });
   const before = new Set(webProcesses());
-  // A picture made in the page (noise, so it travels as bytes beside the document, not as text), handed
-  // over as the editor hands its document: through its bridge.
-  const opened = await host.evaluate(`
-    const canvas = document.createElement("canvas");
-    canvas.width = 64;
-    canvas.height = 48;
-    const context = canvas.getContext("2d");
-    const image = context.createImageData(64, 48);
-    let seed = 7;
-    for (let index = 0; index < image.data.length; index += 1) {
-      seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0;
-      image.data[index] = index % 4 === 3 ? 255 : seed >>> 24;
-    }
-    context.putImageData(image, 0, 0);
-    const src = canvas.toDataURL("image/png");
-    const deck = { metadata: { title: "Slike" }, slides: [
-      { id: "slide-1", name: "Slika", objects: [{ id: "picture", type: "image", x: 40, y: 40, width: 320, height: 240, content: { src } }] },
-      { id: "slide-2", name: "Druga", objects: [] }] };
-    return [await tarvoDesktop.openPreviewWindow(deck, "Slike"), src.length];`);
-  assert.equal(opened[0], true);
-  assert.ok(opened[1] > 4096, "the picture is long enough to travel by reference");
+  // A noise picture (long enough to travel as bytes beside the document, not as text), handed over as
+  // the editor hands its document: through its bridge.
+  const src = noisePngAddress(64, 48);
+  assert.ok(src.length > 4096);
+  const deck = { metadata: { title: "Slike" }, slides: [
+    { id: "slide-1", name: "Slika", objects: [{ id: "picture", type: "image", x: 40, y: 40, width: 320, height: 240, content: { src } }] },
+    { id: "slide-2", name: "Druga", objects: [] }] };
+  assert.equal(await host.evaluate(`return tarvoDesktop.openPreviewWindow(${JSON.stringify(deck)}, "Slike");`), true);
   await host.waitForPage("slidora-preview");
   const shown = await until(() => host.evaluate(`
     const stage = document.querySelector("#previewWindowHost .tarvo-runtime-stage[aria-label]");

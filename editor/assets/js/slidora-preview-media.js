@@ -4,40 +4,66 @@
 // built and no text ever holds the whole document with its media. A medium whose data address would
 // not come back exactly from its bytes (white space in its Base64, padding left out) stays in the text
 // as it is, so the document the preview plays is still exactly the one handed out.
+// A preview's document by reference. The editor's page hands the preview window a small JSON text in
+// which every long medium is a reference, and beside it the media's bytes as they are, one after the
+// other; the preview page turns each into a Blob under an object address of its own. No text ever holds
+// the whole document with its media. The bytes are decoded from each medium's data address straight
+// into their place in one buffer: in WebKitGTK that is several times faster than reading them back
+// from a Blob. A medium whose data address would not come back exactly from its bytes (white space in
+// its Base64, padding left out) stays in the text as it is, so the document the preview plays is still
+// exactly the one handed out.
 (function () {
   "use strict";
 
   const MEDIUM_MIN_CHARS = 1024;
   const BASE64_HEADER = /^data:([^,;]*)((?:;[^,;]*)*);base64,/i;
 
-  // `payload` is { title, project }; `lookup(text)` answers { text, header, blob } for a reference of
-  // the editor's media store and null for any other text. Answers { text, blob }: the JSON text of
-  // { title, media: [{ reference, header, size }], project } and the media's bytes in that order.
+  // `payload` is { title, project }; `lookup(text)` answers { text, header } (the data address and its
+  // part up to the comma) for a reference of the editor's media store and null for any other text.
+  // Answers { text, bytes }: the JSON text of { title, media: [{ reference, header, size }], project }
+  // and the media's bytes in that order. A medium whose bytes turn out other than its text promised
+  // goes as text, and the payload is made again.
   function build(payload, lookup) {
+    const asText = new Set();
+    for (;;) {
+      const built = attempt(payload, lookup, asText);
+      if (!built.refused) return built;
+      asText.add(built.refused);
+    }
+  }
+
+  function attempt(payload, lookup, asText) {
     const media = [];
-    const blobs = [];
+    const texts = [];
     const byText = new Map();
     const prefix = `tarvo-preview-medium:${randomPart()}:`;
     const referenceOf = (value) => {
-      const medium = lookup(value) || (isLongDataAddress(value) ? decodedMedium(value) : null);
+      const medium = lookup(value) || dataAddressMedium(value);
       if (!medium) return value;
-      if (!comesBackExactly(medium)) return medium.text;
+      const size = asText.has(medium.text) ? null : exactSize(medium);
+      if (size === null) return medium.text;
       const known = byText.get(medium.text);
       if (known) return known;
       const reference = `${prefix}${media.length}`;
-      media.push({ reference, header: medium.header, size: medium.blob.size });
-      blobs.push(medium.blob);
+      media.push({ reference, header: medium.header, size });
+      texts.push(medium.text);
       byText.set(medium.text, reference);
       return reference;
     };
     const project = JSON.stringify(payload.project, (key, value) => (typeof value === "string" ? referenceOf(value) : value));
+    const bytes = new Uint8Array(media.reduce((sum, medium) => sum + medium.size, 0));
+    let offset = 0;
+    for (const [index, medium] of media.entries()) {
+      if (!decodedInto(bytes.subarray(offset, offset + medium.size), texts[index].slice(medium.header.length))) return { refused: texts[index] };
+      offset += medium.size;
+    }
     const head = JSON.stringify({ title: payload.title, media });
-    return { text: `${head.slice(0, -1)},"project":${project}}`, blob: new Blob(blobs) };
+    return { text: `${head.slice(0, -1)},"project":${project}}`, bytes };
   }
 
-  // The document of a payload built above, each reference replaced by what `address(medium, bytes)`
-  // answers for it; `bytes` are the media's bytes in the payload's order. Throws when they do not
-  // match the payload's list.
+  // The document of a payload built above, each reference replaced by what
+  // `address(medium, bytes, offset)` answers for it; `bytes` are the media's bytes in the payload's
+  // order, and a medium's lie at `offset`. Throws when they do not match the payload's list.
   function restore(payload, bytes, address) {
     const media = Array.isArray(payload.media) ? payload.media : [];
     const total = media.reduce((sum, medium) => sum + medium.size, 0);
@@ -45,54 +71,57 @@
     const addresses = new Map();
     let offset = 0;
     for (const medium of media) {
-      addresses.set(medium.reference, address(medium, bytes.subarray(offset, offset + medium.size)));
+      addresses.set(medium.reference, address(medium, bytes.subarray(offset, offset + medium.size), offset));
       offset += medium.size;
     }
     if (addresses.size) replaceStrings(payload.project, (value) => addresses.get(value));
     return payload.project;
   }
 
-  // The Blob of a medium's bytes with the type its data address names.
-  function mediumBlob(medium, bytes) {
+  // The type a medium's data address names.
+  function mediumType(medium) {
     const type = BASE64_HEADER.exec(medium.header);
-    return new Blob([bytes], { type: type ? type[1].toLowerCase() : "" });
+    return type ? type[1].toLowerCase() : "";
   }
 
   // ---- helpers
 
-  function isLongDataAddress(value) {
-    return value.length >= MEDIUM_MIN_CHARS && value.charCodeAt(0) === 100 && value.startsWith("data:");
+  function dataAddressMedium(value) {
+    if (value.length < MEDIUM_MIN_CHARS || value.charCodeAt(0) !== 100 || !value.startsWith("data:")) return null;
+    const header = BASE64_HEADER.exec(value.slice(0, 512));
+    return header ? { text: value, header: header[0] } : null;
   }
 
-  function decodedMedium(text) {
-    const header = BASE64_HEADER.exec(text.slice(0, 512));
-    if (!header) return null;
+  // How many bytes a data address holds when the header followed by the canonical Base64 of its bytes
+  // is the address again; else null. Canonical Base64 is a whole number of quartets of the Base64
+  // alphabet, and its last quartet is the canonical form of what it decodes to (white space, missing
+  // padding or stray bits change one or the other).
+  function exactSize({ text, header }) {
+    const length = text.length - header.length;
+    if (length === 0 || length % 4 !== 0) return null;
+    const last = text.slice(-4);
     try {
-      return { text, header: header[0], blob: mediumBlob({ header: header[0] }, base64Bytes(text.slice(header[0].length))) };
+      if (btoa(atob(last)) !== last) return null;
     } catch {
       return null;
     }
+    return (length / 4) * 3 - (last.endsWith("==") ? 2 : last.endsWith("=") ? 1 : 0);
   }
 
-  // Whether the header followed by the canonical Base64 of the bytes is the data address again: it is
-  // as long as that Base64, and its last four characters are the canonical form of what they decode to
-  // (white space or missing padding change one or the other).
-  function comesBackExactly({ text, header, blob }) {
-    if (text.length - header.length !== 4 * Math.ceil(blob.size / 3) || blob.size === 0) return false;
-    const last = text.slice(-4);
+  // Whether Base64 text decodes to exactly as many bytes as `target` holds, written there.
+  function decodedInto(target, base64) {
     try {
-      return btoa(atob(last)) === last;
+      if (typeof target.setFromBase64 === "function") {
+        const { read, written } = target.setFromBase64(base64);
+        return read === base64.length && written === target.length;
+      }
+      const binary = atob(base64);
+      if (binary.length !== target.length) return false;
+      for (let index = 0; index < binary.length; index += 1) target[index] = binary.charCodeAt(index);
+      return true;
     } catch {
       return false;
     }
-  }
-
-  function base64Bytes(text) {
-    if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(text);
-    const binary = atob(text);
-    const bytes = new Uint8Array(binary.length);
-    for (let index = 0; index < binary.length; index += 1) bytes[index] = binary.charCodeAt(index);
-    return bytes;
   }
 
   function randomPart() {
@@ -117,5 +146,5 @@
     }
   }
 
-  window.TarvoPreviewMedia = Object.freeze({ build, restore, mediumBlob });
+  window.TarvoPreviewMedia = Object.freeze({ build, restore, mediumType });
 })();

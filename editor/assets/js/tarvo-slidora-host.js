@@ -65,8 +65,8 @@
   // media's bytes beside it (`TarvoPreviewMedia`); `lookup` finds the editor's stored media.
   async function openPreview(payload, lookup) {
     if (!bytesRoad) return invoke("open_preview", { payload });
-    const { text, blob } = window.TarvoPreviewMedia.build(payload, lookup || (() => null));
-    const [payloadToken, mediaToken] = await Promise.all([host.sendBytes(text), blob.size ? host.sendBytes(blob) : ""]);
+    const { text, bytes } = window.TarvoPreviewMedia.build(payload, lookup || (() => null));
+    const [payloadToken, mediaToken] = await Promise.all([host.sendBytes(text), bytes.length ? host.sendBytes(bytes) : ""]);
     return invoke("open_preview", { payload: null, payloadToken, ...(mediaToken ? { mediaToken } : {}) });
   }
 

@@ -28,4 +28,11 @@ function rgbPng(width, height, pixel, { level = zlib.constants.Z_DEFAULT_COMPRES
     chunk("IDAT", zlib.deflateSync(Buffer.concat(rows), { level })), chunk("IEND", Buffer.alloc(0))]);
 }
 
-module.exports = { rgbPng };
+// A picture of noise as a data address: it does not compress, so it is long for its size.
+function noisePngAddress(width, height) {
+  let seed = 7;
+  const next = () => (seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0) >>> 24;
+  return `data:image/png;base64,${rgbPng(width, height, () => [next(), next(), next()]).toString("base64")}`;
+}
+
+module.exports = { rgbPng, noisePngAddress };

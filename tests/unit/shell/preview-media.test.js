@@ -23,6 +23,11 @@ const film = address("video/mp4", noise(9002, 3));
 const tiny = address("image/gif", noise(30, 4));
 // Long, and what it decodes to would come back without its line breaks: it must travel as text.
 const wrapped = `data:image/png;base64,${noise(2400, 5).toString("base64").replace(/(.{76})/g, "$1\n")}`;
+// Whole quartets and a canonical last quartet, but four line breaks inside: only decoding shows it.
+const broken = (() => {
+  const text = noise(2304, 6).toString("base64");
+  return `data:image/png;base64,${text.slice(0, 1000)}\r\n\r\n${text.slice(1000)}`;
+})();
 
 const deck = () => ({
   projectType: "presentation",
@@ -38,6 +43,7 @@ const deck = () => ({
     { id: "b", name: "Film", objects: [
       { id: "f", type: "video", x: 0, y: 0, width: 320, height: 180, content: { src: film, poster: otherPicture } },
       { id: "w", type: "image", x: 0, y: 0, width: 10, height: 10, content: { src: wrapped } },
+      { id: "k", type: "image", x: 0, y: 0, width: 10, height: 10, content: { src: broken } },
     ] },
   ],
 });
@@ -58,19 +64,10 @@ function editorPage() {
   return { window, handed, run: (code, value) => probe(code, value) };
 }
 
-function blobBytes(window, blob) {
-  return new Promise((resolve, reject) => {
-    const reader = new window.FileReader();
-    reader.onload = () => resolve(new Uint8Array(reader.result));
-    reader.onerror = () => reject(reader.error);
-    reader.readAsArrayBuffer(blob);
-  });
-}
-
 // The payload put back together with each medium as the data address of its bytes.
-async function restored(window, built) {
+function restored(window, built) {
   const payload = JSON.parse(built.text);
-  const bytes = await blobBytes(window, built.blob);
+  const bytes = built.bytes;
   const project = window.TarvoPreviewMedia.restore(payload, bytes, (medium, own) => medium.header + Buffer.from(own).toString("base64"));
   return { payload, project };
 }
@@ -83,15 +80,15 @@ test("the payload of the editor's preview gives back exactly the handed-out docu
   const built = page.window.TarvoPreviewMedia.build({ project, title }, lookup);
 
   const expected = JSON.parse(JSON.stringify(page.run("preparedPreviewProject(false, handedOutDocument(project))")));
-  const { payload, project: back } = await restored(page.window, built);
+  const { payload, project: back } = restored(page.window, built);
   assert.deepEqual(JSON.parse(JSON.stringify(back)), expected);
 
   // Three distinct media by reference (the picture twice, the other picture as picture and poster);
-  // the short and the wrapped address travel as text.
+  // the short and the two wrapped addresses travel as text.
   assert.deepEqual(payload.media.map((medium) => [medium.header, medium.size]),
     [["data:image/png;base64,", 4000], ["data:image/jpeg;base64,", 3001], ["data:video/mp4;base64,", 9002]]);
-  assert.equal(built.blob.size, 4000 + 3001 + 9002);
-  assert.ok(built.text.includes(JSON.stringify(tiny)) && built.text.includes(JSON.stringify(wrapped)));
+  assert.equal(built.bytes.length, 4000 + 3001 + 9002);
+  for (const text of [tiny, wrapped, broken]) assert.ok(built.text.includes(JSON.stringify(text)));
   assert.ok(!built.text.includes(picture.slice(30, 200)) && !built.text.includes(film.slice(30, 200)), "no stored medium as text");
   assert.equal(payload.title, "Media");
 });
@@ -102,12 +99,11 @@ test("a document handed over with data addresses (no store) travels by reference
   const before = JSON.stringify(project);
   const built = page.window.TarvoPreviewMedia.build({ project, title: "T" }, () => null);
   assert.equal(JSON.stringify(project), before);
-  const { payload, project: back } = await restored(page.window, built);
+  const { payload, project: back } = restored(page.window, built);
   assert.deepEqual(back, deck());
   assert.equal(payload.media.length, 3);
 
   // Bytes that are not as many as the list names are refused, not played.
-  const bytes = await blobBytes(page.window, built.blob);
-  assert.throws(() => page.window.TarvoPreviewMedia.restore(JSON.parse(built.text), bytes.subarray(1), () => ""),
+  assert.throws(() => page.window.TarvoPreviewMedia.restore(JSON.parse(built.text), built.bytes.subarray(1), () => ""),
     { message: "The preview's media are incomplete." });
 });

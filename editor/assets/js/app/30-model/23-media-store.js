@@ -10,7 +10,7 @@ const MEDIUM_MIN_CHARS = 1024;
 const MEDIUM_BASE64_HEADER = /^data:([^,;]*)((?:;[^,;]*)*);base64,/i;
 const MEDIUM_REFERENCE_MARK = "blob:";
 
-// object address -> { text (the data address), header (up to its comma), blob }
+// object address -> { text (the data address), header (up to its comma) }; the address holds the Blob.
 let mediaByReference = new Map();
 // data address -> object address
 let mediaReferenceByText = new Map();
@@ -29,7 +29,7 @@ function internMedium(value) {
   const blob = new Blob([bytes], { type: header[1].toLowerCase() });
   const reference = typeof URL.createObjectURL === "function" ? URL.createObjectURL(blob)
     : `${MEDIUM_REFERENCE_MARK}tarvo-medium-${(mediaReferencesNumbered += 1)}`;
-  mediaByReference.set(reference, { text: value, header: header[0], blob });
+  mediaByReference.set(reference, { text: value, header: header[0] });
   mediaReferenceByText.set(value, reference);
   return reference;
 }
@@ -45,12 +45,6 @@ function mediumText(value) {
 function mediumHead(value) {
   const entry = storedMedium(value);
   return entry ? entry.header : value;
-}
-
-// The bytes of a reference as a Blob; null for any other value.
-function mediumBlob(value) {
-  const entry = storedMedium(value);
-  return entry ? entry.blob : null;
 }
 
 // How many characters a medium's data address holds, without reading it.

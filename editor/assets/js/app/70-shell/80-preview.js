@@ -94,10 +94,9 @@ async function openHostPreviewWindow(copy, title) {
   }
 }
 
-// What the preview window's payload takes of a medium in the store: its data address, header and bytes.
+// What the preview window's payload takes of a medium in the store: its data address and header.
 function storedPreviewMedium(value) {
-  const blob = mediumBlob(value);
-  return blob ? { text: mediumText(value), header: mediumHead(value), blob } : null;
+  return isMediumReference(value) ? { text: mediumText(value), header: mediumHead(value) } : null;
 }
 
 async function openInWindowPreview(copy) {
