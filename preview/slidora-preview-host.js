@@ -7,11 +7,20 @@
 
   const control = (action) => host.invoke("control_preview", { action });
 
-  // A large document arrives as the text the editor posted, fetched by token, where the host offers it.
+  // A large document arrives as the text the editor posted, fetched by token, where the host offers it,
+  // and its media as their bytes beside it, each played from an object address of this page.
   async function getPreviewData() {
     if (typeof host.receiveJson !== "function") return host.invoke("preview_payload", {});
     const answer = await host.invoke("preview_payload", { bytesByToken: true });
-    return host.receiveJson(answer.payloadToken);
+    const [payload, media] = await Promise.all([host.receiveJson(answer.payloadToken),
+      answer.mediaToken ? host.receiveBytes(answer.mediaToken) : new Uint8Array(0)]);
+    if (!payload || !payload.project) return payload;
+    // One Blob holds all the media and each medium is a slice of it: the bytes enter the Blob store once.
+    const { restore, mediumType } = window.TarvoPreviewMedia;
+    const whole = new Blob([media]);
+    payload.project = restore(payload, media, (medium, bytes, offset) =>
+      URL.createObjectURL(whole.slice(offset, offset + medium.size, mediumType(medium))));
+    return payload;
   }
 
   window.tarvoDesktop = Object.freeze({

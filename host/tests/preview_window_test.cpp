@@ -271,3 +271,64 @@ TEST_F(PreviewCommands, APostedPayloadIsCheckedByShapeAndFetchedAsPosted) {
   EXPECT_EQ(json::parse(tarvo_slidora::answer_bytes_request(app, {"slidora-preview", "GET", by_token.value["payloadToken"], ""}).body),
             deck("Deck"));
 }
+
+// The media travel beside the posted text as bytes the host does not read: it hands them on, unread,
+// only when they are exactly as many as the text's media list names.
+TEST_F(PreviewCommands, PostedMediaAreHandedOnWhenTheyMatchTheirList) {
+  const auto post = [this](const std::string& bytes, const std::string& window = "main") {
+    return tarvo_slidora::answer_bytes_request(app, {window, "POST", "", bytes}).body;
+  };
+  const auto open_with = [&](const std::string& text, const std::optional<std::string>& media) {
+    json args = {{"payload", nullptr}, {"payloadToken", post(text)}};
+    if (media) args["mediaToken"] = *media;
+    return call("open_preview", args, "main");
+  };
+  const auto with_media = [](const std::string& list) { return R"({"title":"M","media":)" + list + R"(,"project":{"slides":[]}})"; };
+  const std::string mismatch = "The preview's media do not match its presentation.";
+  const struct {
+    std::string list;
+    std::optional<std::string> bytes;  // posted as the media, when given
+    bool accepted;
+  } cases[] = {
+      {R"([{"reference":"a","size":3},{"reference":"b","size":2}])", "abcde", true},
+      {"[]", std::nullopt, true},
+      {R"([{"size":0}])", std::nullopt, true},
+      {R"([{"reference":"a","size":3}])", "abcde", false},
+      {R"([{"reference":"a","size":6}])", "abcde", false},
+      {R"([{"reference":"a","size":3}])", std::nullopt, false},
+      {R"([{"reference":"a"}])", "", false},
+      {R"([{"size":2,"size":3}])", "abcde", false},
+      {R"([{"size":-5},{"size":10}])", "abcde", false},
+      {R"([{"size":2.5},{"size":2.5}])", "abcde", false},
+      {R"([{"size":"5"}])", "abcde", false},
+      {R"([5])", "abcde", false},
+      {R"([[{"size":5}]])", "abcde", false},
+      {R"({"size":5})", "abcde", false},
+      {R"([{"size":18446744073709551615},{"size":6}])", "abcde", false},
+  };
+  for (const auto& c : cases) {
+    const Outcome opened = open_with(with_media(c.list), c.bytes ? std::optional(post(*c.bytes)) : std::nullopt);
+    EXPECT_EQ(opened.ok, c.accepted) << c.list;
+    if (!c.accepted) {
+      EXPECT_EQ(opened.error, mismatch) << c.list;
+    }
+  }
+  EXPECT_EQ(open_with(with_media("[]"), "never-posted").error, tarvo_slidora::kBytesUnavailable);
+  EXPECT_EQ(open_with(with_media(R"([{"size":1}])"), post("x", "slidora-preview")).error, tarvo_slidora::kBytesUnavailable)
+      << "only the editor's own bytes are handed on";
+
+  const std::string text = with_media(R"([{"reference":"a","size":4},{"reference":"b","size":3}])");
+  ASSERT_TRUE(open_with(text, post(std::string("\0\1\2\3xyz", 7))).ok);
+  const Outcome taken = call("preview_payload", {{"bytesByToken", true}}, "slidora-preview");
+  ASSERT_TRUE(taken.ok) << taken.error;
+  const auto fetch = [this](const std::string& window, const json& token) {
+    return tarvo_slidora::answer_bytes_request(app, {window, "GET", token.get<std::string>(), ""});
+  };
+  EXPECT_EQ(fetch("slidora-preview", taken.value["payloadToken"]).body, text);
+  EXPECT_EQ(fetch("main", taken.value["mediaToken"]).status, 404) << "the media are the preview's to fetch";
+  EXPECT_EQ(fetch("slidora-preview", taken.value["mediaToken"]).body, std::string("\0\1\2\3xyz", 7));
+  EXPECT_EQ(fetch("slidora-preview", taken.value["mediaToken"]).status, 404) << "fetched once";
+
+  ASSERT_TRUE(open_with(with_media("[]"), std::nullopt).ok);
+  EXPECT_FALSE(call("preview_payload", {{"bytesByToken", true}}, "slidora-preview").value.contains("mediaToken"));
+}

@@ -6,6 +6,7 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startHost } = require("./support/host");
 const { until } = require("./support/waits");
+const { noisePngAddress } = require("./support/png");
 
 // The preview page once its runtime is mounted (and, when given, under `title`): the window title and
 // the slide it shows.
@@ -57,4 +58,28 @@ test("the editor's preview command opens the preview window from the beginning a
 
   await closePreview(host);
   assert.equal(await host.evaluate("return TarvoHostInterface.currentWindow().label;"), "main", "the editor window stays");
+});
+
+test("the editor's preview of a deck with a picture shows the picture, handed over as bytes", async (t) => {
+  const host = await startHost();
+  t.after(() => host.stop());
+  await host.waitForPage();
+  // The editor under automation, whose document hook loads the deck.
+  await host.evaluate(`setTimeout(() => location.replace(location.pathname + "?tarvo-e2e"), 0); return null;`);
+  await until(() => host.evaluate("return Boolean(window.TarvoSlidoraDeepAuditTestApi);").catch(() => false),
+    { timeout: 30000, what: "the editor start-up under automation" });
+  // A noise picture, long enough for the editor's media store.
+  const src = noisePngAddress(80, 60);
+  assert.ok(src.length > 4096);
+  const deck = { projectType: "presentation", metadata: { id: "slike", title: "Slike" }, settings: { width: 960, height: 540 },
+    slides: [{ id: "s1", name: "Slika", objects: [{ id: "p", type: "image", x: 40, y: 40, width: 320, height: 240, content: { src } }] }] };
+  await host.evaluate(`TarvoSlidoraDeepAuditTestApi.loadProject(${JSON.stringify(deck)}); return null;`);
+  await host.evaluate(`await TarvoSlidesEditor.execute("preview", { fromCurrent: false }); return null;`);
+  await host.waitForPage("slidora-preview");
+  const shown = await until(() => host.evaluate(`
+    const picture = document.querySelector("#previewWindowHost img");
+    return Boolean(picture && picture.complete && picture.naturalWidth > 0) && { width: picture.naturalWidth, address: picture.getAttribute("src").slice(0, 5) };`,
+  "slidora-preview"), { tolerate: true, what: "the preview's picture" });
+  assert.deepEqual(shown, { width: 80, address: "blob:" });
+  await closePreview(host);
 });

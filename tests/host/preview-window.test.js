@@ -5,6 +5,7 @@ const fs = require("node:fs");
 const { descendants } = require("../../bench/support/memory");
 const { startHost } = require("./support/host");
 const { until } = require("./support/waits");
+const { noisePngAddress } = require("./support/png");
 
 const deck = {
   metadata: { title: "Stored title" },
@@ -81,24 +82,22 @@ test("a preview of a deck with a picture shows its first slide, and closing it e
     }
   });
   const before = new Set(webProcesses());
-  // A picture made in the page, handed over as the editor hands its document: through its bridge.
-  const opened = await host.evaluate(`
-    const canvas = document.createElement("canvas");
-    canvas.width = 64;
-    canvas.height = 48;
-    canvas.getContext("2d").fillRect(0, 0, 32, 24);
-    const deck = { metadata: { title: "Slike" }, slides: [
-      { id: "slide-1", name: "Slika", objects: [{ id: "picture", type: "image", x: 40, y: 40, width: 320, height: 240, content: { src: canvas.toDataURL("image/png") } }] },
-      { id: "slide-2", name: "Druga", objects: [] }] };
-    return tarvoDesktop.openPreviewWindow(deck, "Slike");`);
-  assert.equal(opened, true);
+  // A noise picture (long enough to travel as bytes beside the document, not as text), handed over as
+  // the editor hands its document: through its bridge.
+  const src = noisePngAddress(64, 48);
+  assert.ok(src.length > 4096);
+  const deck = { metadata: { title: "Slike" }, slides: [
+    { id: "slide-1", name: "Slika", objects: [{ id: "picture", type: "image", x: 40, y: 40, width: 320, height: 240, content: { src } }] },
+    { id: "slide-2", name: "Druga", objects: [] }] };
+  assert.equal(await host.evaluate(`return tarvoDesktop.openPreviewWindow(${JSON.stringify(deck)}, "Slike");`), true);
   await host.waitForPage("slidora-preview");
   const shown = await until(() => host.evaluate(`
     const stage = document.querySelector("#previewWindowHost .tarvo-runtime-stage[aria-label]");
     const picture = document.querySelector("#previewWindowHost img");
-    return Boolean(stage && picture && picture.complete && picture.naturalWidth > 0) && { slide: stage.getAttribute("aria-label"), width: picture.naturalWidth };`,
+    return Boolean(stage && picture && picture.complete && picture.naturalWidth > 0) &&
+      { slide: stage.getAttribute("aria-label"), width: picture.naturalWidth, address: picture.getAttribute("src").slice(0, 5) };`,
   "slidora-preview"), { what: "the first slide with its picture" });
-  assert.deepEqual(shown, { slide: "Slika", width: 64 });
+  assert.deepEqual(shown, { slide: "Slika", width: 64, address: "blob:" });
   const previewProcesses = webProcesses().filter((pid) => !before.has(pid));
   assert.ok(previewProcesses.length > 0, "the preview runs in a web process of its own");
 

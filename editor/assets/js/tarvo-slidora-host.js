@@ -61,9 +61,13 @@
     return host.receiveBytes((await invoke("read_recording_take", { id, bytesByToken: true })).takeToken);
   }
 
-  async function openPreview(payload) {
+  // On the byte road the document goes as a small JSON text with its media as references, and the
+  // media's bytes beside it (`TarvoPreviewMedia`); `lookup` finds the editor's stored media.
+  async function openPreview(payload, lookup) {
     if (!bytesRoad) return invoke("open_preview", { payload });
-    return invoke("open_preview", { payload: null, payloadToken: await host.sendBytes(JSON.stringify(payload)) });
+    const { text, bytes } = window.TarvoPreviewMedia.build(payload, lookup || (() => null));
+    const [payloadToken, mediaToken] = await Promise.all([host.sendBytes(text), bytes.length ? host.sendBytes(bytes) : ""]);
+    return invoke("open_preview", { payload: null, payloadToken, ...(mediaToken ? { mediaToken } : {}) });
   }
 
   window.TarvoHostEvidence = Object.freeze({
@@ -208,8 +212,8 @@
         const answer = await invoke("text_to_curves", { layout });
         return { layers: isRecord(answer) && Array.isArray(answer.layers) ? answer.layers : [], geometry: frameGeometry(documentCopy, slideId, scope, objectId) };
       },
-      openPreviewWindow(project, title) {
-        return openPreview({ project, title });
+      openPreviewWindow(project, title, lookup) {
+        return openPreview({ project, title }, lookup);
       },
       printDocument(project) {
         return nativeExport().print(project);

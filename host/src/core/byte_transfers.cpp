@@ -32,6 +32,14 @@ void make_room(std::deque<Entry>& entries, const std::string& window, std::chron
   }
 }
 
+// A transfer's bytes, read from its memory file where it has one.
+Result<std::string> bytes_of(PendingTransfer& transfer) {
+  if (!transfer.memory) return std::move(transfer.bytes);
+  const auto size = file_size(transfer.memory.get());
+  if (!size) return Error{size.error()};
+  return read_whole(transfer.memory.get(), size.value());
+}
+
 }  // namespace
 
 Result<std::string> ByteTransfers::keep(PendingTransfer transfer) {
@@ -72,11 +80,29 @@ Result<std::string> ByteTransfers::take(const std::string& window, TransferDirec
   });
   if (!taken) return Error{taken.error()};
   if (!taken.value()) return Error{kBytesUnavailable};
+  return bytes_of(*taken.value());
+}
+
+Result<std::pair<std::string, std::uint64_t>> ByteTransfers::pass_on(const std::string& from_window, const std::string& token,
+                                                                     const std::string& to_window, std::uint64_t limit) {
+  auto taken = take_where([&](const PendingTransfer& entry) {
+    return entry.token == token && entry.window == from_window && entry.direction == TransferDirection::FromPage && !entry.staged;
+  });
+  if (!taken) return Error{taken.error()};
+  if (!taken.value()) return Error{kBytesUnavailable};
   PendingTransfer& transfer = *taken.value();
-  if (!transfer.memory) return std::move(transfer.bytes);
-  const auto size = file_size(transfer.memory.get());
-  if (!size) return Error{size.error()};
-  return read_whole(transfer.memory.get(), size.value());
+  std::uint64_t size = transfer.bytes.size();
+  if (transfer.memory) {
+    const auto measured = file_size(transfer.memory.get());
+    if (!measured) return Error{measured.error()};
+    size = measured.value();
+  }
+  if (size > limit) return Error{kBytesTooLarge};
+  transfer.window = to_window;
+  transfer.direction = TransferDirection::ToPage;
+  auto kept = keep(std::move(transfer));
+  if (!kept) return Error{kept.error()};
+  return std::pair{std::move(kept.value()), size};
 }
 
 Result<SaveBytes> ByteTransfers::take_for_save(const std::string& window, const std::string& token, const std::string& session) {
@@ -86,7 +112,10 @@ Result<SaveBytes> ByteTransfers::take_for_save(const std::string& window, const 
   });
   if (!taken) return Error{taken.error()};
   if (!taken.value()) return Error{kBytesUnavailable};
-  return SaveBytes{std::move(taken.value()->bytes), std::move(taken.value()->staged)};
+  if (taken.value()->staged) return SaveBytes{{}, std::move(taken.value()->staged)};
+  auto bytes = bytes_of(*taken.value());
+  if (!bytes) return Error{bytes.error()};
+  return SaveBytes{std::move(bytes.value()), std::nullopt};
 }
 
 Result<Descriptor> ByteTransfers::hand_to_page(const std::string& window, const std::string& token) {
@@ -142,13 +171,8 @@ Result<std::string> ByteTransfers::finish_send(const std::string& window, const 
   const int fd = send.staged ? send.staged->fd() : send.memory.get();
   const auto size = file_size(fd);
   if (!written || !size || size.value() != send.size) return Error{kBytesNotWritten};
-  PendingTransfer transfer{{}, window, TransferDirection::FromPage, {}, {}, std::move(send.staged), send.session, {}};
-  if (!transfer.staged) {
-    auto bytes = read_whole(fd, send.size);
-    if (!bytes) return Error{bytes.error()};
-    transfer.bytes = std::move(bytes.value());
-  }
-  return keep(std::move(transfer));
+  // The memory file is kept as it is: a command that hands the bytes on to another page reads none.
+  return keep(PendingTransfer{{}, window, TransferDirection::FromPage, {}, std::move(send.memory), std::move(send.staged), send.session, {}});
 }
 
 void ByteTransfers::drop_all() {

@@ -12,6 +12,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -36,7 +37,7 @@ struct PendingTransfer {
   std::string window;
   TransferDirection direction;
   std::string bytes;
-  // Bytes a command left in a memory file rather than in `bytes` (ToPage only).
+  // Bytes held in a memory file rather than in `bytes`: left by a command, or written by a web process.
   UniqueFd memory;
   // Bytes the extension wrote straight into the temporary file of the save of file session
   // `session`; good for that save only.
@@ -80,6 +81,10 @@ class ByteTransfers {
   // Takes the bytes out, so a token works once; another window's or another direction's token, or
   // one already used or dropped, gives kBytesUnavailable.
   Result<std::string> take(const std::string& window, TransferDirection direction, const std::string& token);
+  // Moves `from_window`'s posted bytes under `token`, unread, to a new token for `to_window`'s page to
+  // fetch, when there are at most `limit` of them; answers the new token and the size.
+  Result<std::pair<std::string, std::uint64_t>> pass_on(const std::string& from_window, const std::string& token,
+                                                         const std::string& to_window, std::uint64_t limit);
   // The page's bytes for the save of file session `session`, as take does.
   Result<SaveBytes> take_for_save(const std::string& window, const std::string& token, const std::string& session);
 

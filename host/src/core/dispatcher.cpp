@@ -56,7 +56,7 @@ const std::vector<CommandSpec>& command_table() {
       {"read_rich_clipboard", {}, Pool, false, Main, nullptr, read_rich_clipboard},
       {"text_to_curves", {{"layout", K::Json}}, Task, false, Main, nullptr, text_to_curves},
       {"pick_attachment", {{"kind", K::Text}, {"maxBytes", K::OptionalNumber}, {"bytesByToken", K::OptionalFlag}}, Task, false, Main, nullptr, pick_attachment},
-      {"open_preview", {{"payload", K::Json}, {"payloadToken", K::OptionalText}}, Task, true, Main, "The preview has no presentation.", open_preview},
+      {"open_preview", {{"payload", K::Json}, {"payloadToken", K::OptionalText}, {"mediaToken", K::OptionalText}}, Task, true, Main, "The preview has no presentation.", open_preview},
       {"preview_payload", {{"bytesByToken", K::OptionalFlag}}, Sync, true, WindowRule::Preview, "Wrong window.", preview_payload},
       {"control_preview", {{"action", K::Text}}, Sync, true, WindowRule::PreviewOrRecording, "Wrong window.", control_preview},
       {"export_pdf_part", {{"payload", K::Json}, {"payloadToken", K::OptionalText}, {"bytesByToken", K::OptionalFlag}}, Task, true, Main, "Open PDF export from the editor.", export_pdf_part},

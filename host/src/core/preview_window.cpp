@@ -17,44 +17,71 @@ bool has_slides(const nlohmann::json& payload) {
 }
 
 // Reads a payload posted as JSON text without building it: whether it is one JSON object whose
-// `project` is an object with a `slides` array, and its `title` when that is a string. The text is
-// handed on as it came, so this is all the host needs of it. A key given twice counts as the page's
-// parser counts it: the last one.
+// `project` is an object with a `slides` array, its `title` when that is a string, and how many bytes
+// its `media` list (objects with a whole `size`) names. The text is handed on as it came, so this is
+// all the host needs of it. A key given twice counts as the page's parser counts it: the last one.
 class PayloadShape final : public nlohmann::json_sax<nlohmann::json> {
  public:
   bool has_slides = false;
   std::optional<std::string> title;
+  // The bytes the media list names; none when the list is malformed (or a size overflows).
+  std::optional<std::uint64_t> media_bytes = 0;
 
-  bool null() override { return depth_ > 0; }
-  bool boolean(bool) override { return depth_ > 0; }
-  bool number_integer(number_integer_t) override { return depth_ > 0; }
-  bool number_unsigned(number_unsigned_t) override { return depth_ > 0; }
-  bool number_float(number_float_t, const string_t&) override { return depth_ > 0; }
-  bool binary(binary_t&) override { return depth_ > 0; }
+  bool null() override { return value(); }
+  bool boolean(bool) override { return value(); }
+  bool number_integer(number_integer_t) override { return value(); }
+  bool number_unsigned(number_unsigned_t size) override {
+    if (in_media_ && depth_ == 3 && key_ == "size" && media_bytes) {
+      const bool fits = !sized_ && size <= kHostBytesLimit - *media_bytes;
+      media_bytes = fits ? std::optional<std::uint64_t>(*media_bytes + size) : std::nullopt;
+      sized_ = true;
+      return true;
+    }
+    return value();
+  }
+  bool number_float(number_float_t, const string_t&) override { return value(); }
+  bool binary(binary_t&) override { return value(); }
   bool string(string_t& text) override {
     if (depth_ == 1 && key_ == "title") title = text;
-    return depth_ > 0;
+    return value();
   }
   bool key(string_t& name) override {
     key_ = name;
     if (depth_ == 1 && name == "project") has_slides = false;
     if (depth_ == 1 && name == "title") title.reset();
+    if (depth_ == 1 && name == "media") media_bytes.reset();
     if (depth_ == 2 && in_project_ && name == "slides") has_slides = false;
     return true;
   }
   bool start_object(std::size_t) override {
     if (depth_ == 1 && key_ == "project") in_project_ = true;
+    if (in_media_ && depth_ == 2) sized_ = false;
     return open();
   }
   bool start_array(std::size_t) override {
+    if (in_media_ && depth_ == 2) media_bytes.reset();
     if (depth_ == 2 && in_project_ && key_ == "slides") has_slides = true;
+    if (depth_ == 1 && key_ == "media") {
+      in_media_ = true;
+      media_bytes = 0;
+    }
     return depth_ > 0 && open();
   }
-  bool end_object() override { return close(); }
+  bool end_object() override {
+    // Each medium names its size once, as a whole number.
+    if (in_media_ && depth_ == 3 && !sized_) media_bytes.reset();
+    return close();
+  }
   bool end_array() override { return close(); }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
  private:
+  // A plain value: never a root, and never an entry of the media list, whose entries are objects.
+  bool value() {
+    if (in_media_ && depth_ == 2) media_bytes.reset();
+    if (in_media_ && depth_ == 3 && key_ == "size") media_bytes.reset();
+    return depth_ > 0;
+  }
   // Only one root, and it is an object (start_array refuses a root of its own).
   bool open() {
     if (depth_ == 0 && root_seen_) return false;
@@ -63,18 +90,22 @@ class PayloadShape final : public nlohmann::json_sax<nlohmann::json> {
     return true;
   }
   bool close() {
-    if (--depth_ == 1) in_project_ = false;
+    if (--depth_ == 1) in_project_ = in_media_ = false;
     return true;
   }
 
   int depth_ = 0;
   bool root_seen_ = false;
   bool in_project_ = false;
+  bool in_media_ = false;
+  bool sized_ = false;
   std::string key_;
 };
 
-Status store_payload(EditorState& editor, std::optional<std::string> payload) {
-  auto stored = editor.preview_payload_slot.with([&](std::optional<std::string>& slot) {
+constexpr const char* kMediaMismatch = "The preview's media do not match its presentation.";
+
+Status store_payload(EditorState& editor, std::optional<EditorState::PreviewPayload> payload) {
+  auto stored = editor.preview_payload_slot.with([&](std::optional<EditorState::PreviewPayload>& slot) {
     slot = std::move(payload);
     return Unit{};
   });
@@ -86,14 +117,26 @@ Status store_payload(EditorState& editor, std::optional<std::string> payload) {
 Result<nlohmann::json> open_preview(CommandContext& context) {
   auto& app = context.app;
   if (context.label != "main") return Error{kNoPresentation};
-  // The payload as JSON text and the window's title, from the posted text or from the JSON value.
-  std::string text;
+  // The payload as JSON text and the window's title, from the posted text or from the JSON value;
+  // the media's bytes, unread, are handed on to the preview page once they are as many as it names.
+  EditorState::PreviewPayload payload;
+  std::string& text = payload.text;
   std::string title = "Tarvo Slidora";
+  auto& transfers = app.states.editor.byte_transfers;
   if (const auto token = context.args.optional_text("payloadToken")) {
-    auto posted = app.states.editor.byte_transfers.take(context.label, TransferDirection::FromPage, *token);
+    auto posted = transfers.take(context.label, TransferDirection::FromPage, *token);
     if (!posted) return Error{posted.error()};
     PayloadShape shape;
     if (!nlohmann::json::sax_parse(posted.value(), &shape) || !shape.has_slides) return Error{kNoPresentation};
+    if (!shape.media_bytes) return Error{kMediaMismatch};
+    if (const auto media = context.args.optional_text("mediaToken")) {
+      auto handed = transfers.pass_on(context.label, *media, kPreviewLabel, *shape.media_bytes);
+      if (!handed) return Error{handed.error() == kBytesTooLarge ? kMediaMismatch : handed.error()};
+      if (handed.value().second != *shape.media_bytes) return Error{kMediaMismatch};
+      payload.media_token = std::move(handed.value().first);
+    } else if (*shape.media_bytes != 0) {
+      return Error{kMediaMismatch};
+    }
     if (shape.title) title = *shape.title;
     text = std::move(posted.value());
   } else {
@@ -114,7 +157,7 @@ Result<nlohmann::json> open_preview(CommandContext& context) {
   spec.title = title;
   spec.width = 1280;
   spec.height = 800;
-  if (auto stored = store_payload(app.states.editor, std::move(text)); !stored) return Error{stored.error()};
+  if (auto stored = store_payload(app.states.editor, std::move(payload)); !stored) return Error{stored.error()};
   auto opened = run_on_main(app.platform, [&app, &spec]() -> Status {
     auto window = app.platform.open_window(spec);
     return window ? ok_status() : Status(Error{window.error()});
@@ -126,18 +169,22 @@ Result<nlohmann::json> open_preview(CommandContext& context) {
   return nlohmann::json(true);
 }
 
-// The payload once: as the JSON value, or (asked for by token) as the text the page fetches itself.
+// The payload once: as the JSON value, or (asked for by token) as the text the page fetches itself,
+// with the token of its media's bytes when it has media (only the byte road carries them).
 Result<nlohmann::json> preview_payload(CommandContext& context) {
   auto& editor = context.app.states.editor;
-  auto taken = editor.preview_payload_slot.with([](std::optional<std::string>& slot) {
-    std::optional<std::string> payload = std::move(slot);
+  auto taken = editor.preview_payload_slot.with([](std::optional<EditorState::PreviewPayload>& slot) {
+    std::optional<EditorState::PreviewPayload> payload = std::move(slot);
     slot.reset();
     return payload;
   });
   if (!taken) return Error{taken.error()};
   if (!taken.value()) return Error{"The preview is unavailable."};
-  if (!context.args.optional_flag("bytesByToken")) return nlohmann::json::parse(*taken.value());
-  return bytes_answer(editor.byte_transfers, context.label, true, std::move(*taken.value()), "payloadToken");
+  EditorState::PreviewPayload& payload = *taken.value();
+  if (!context.args.optional_flag("bytesByToken")) return nlohmann::json::parse(payload.text);
+  auto answer = bytes_answer(editor.byte_transfers, context.label, true, std::move(payload.text), "payloadToken");
+  if (answer && !payload.media_token.empty()) answer.value()["mediaToken"] = payload.media_token;
+  return answer;
 }
 
 Result<nlohmann::json> control_preview(CommandContext& context) {

@@ -43,8 +43,13 @@ struct EditorState {
   PoisonLock<std::map<std::string, FileSession>> file_sessions;
   PoisonLock<std::optional<std::string>> startup_project;
   PoisonLock<std::map<std::string, nlohmann::json>> print_jobs;
-  // The preview payload as JSON text: the preview page may fetch it as it came, unparsed.
-  PoisonLock<std::optional<std::string>> preview_payload_slot;
+  // The preview payload as JSON text (the preview page may fetch it as it came, unparsed), with the
+  // token its media's bytes wait under for the preview page, when it has media.
+  struct PreviewPayload {
+    std::string text;
+    std::string media_token;
+  };
+  PoisonLock<std::optional<PreviewPayload>> preview_payload_slot;
   ByteTransfers byte_transfers;
   PoisonLock<std::map<std::string, PdfReadyChannel>> pending_pdf;
   PoisonLock<ParkedPdfWindows> parked_pdf_windows;

@@ -45,4 +45,11 @@ const PNG_PIXELS = `
     return { width: canvas.width, height: canvas.height, data: context.getImageData(0, 0, canvas.width, canvas.height).data };
   }`;
 
-module.exports = { rgbPng, PNG_PIXELS };
+// A picture of noise as a data address: it does not compress, so it is long for its size.
+function noisePngAddress(width, height) {
+  let seed = 7;
+  const next = () => (seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0) >>> 24;
+  return `data:image/png;base64,${rgbPng(width, height, () => [next(), next(), next()]).toString("base64")}`;
+}
+
+module.exports = { rgbPng, noisePngAddress, PNG_PIXELS };

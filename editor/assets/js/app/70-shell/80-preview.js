@@ -20,16 +20,16 @@ let previewKeysBound = false;
 async function startPreview(fromCurrent) {
   if (!project || !Array.isArray(project.slides) || project.slides.length === 0) return false;
   const fromHere = fromCurrent === true;
-  const copy = preparedPreviewProject(fromHere);
   const title = previewTitle(fromHere);
-  if (await openHostPreviewWindow(copy, title)) return true;
-  await openInWindowPreview(copy);
+  // The host's window takes the media by reference to the store's bytes; the page's own preview plays
+  // the document as it is handed out.
+  if (await openHostPreviewWindow(preparedPreviewProject(fromHere, presentationCore().clone(project)), title)) return true;
+  await openInWindowPreview(preparedPreviewProject(fromHere, handedOutDocument(project)));
   return true;
 }
 
 // A deep copy of the open document set up to play; the open document itself is left as it is.
-function preparedPreviewProject(fromCurrent) {
-  const copy = handedOutDocument(project);
+function preparedPreviewProject(fromCurrent, copy) {
   const settings = ruleIsRecord(copy.settings) ? copy.settings : {};
   settings.navigation = { ...recordOrEmpty(settings.navigation), ...PREVIEW_NAVIGATION };
   settings.startup = { ...recordOrEmpty(settings.startup), autoFullscreen: true };
@@ -87,11 +87,16 @@ async function openHostPreviewWindow(copy, title) {
   const bridge = desktopBridge();
   if (!bridge || typeof bridge.openPreviewWindow !== "function") return false;
   try {
-    return Boolean(await bridge.openPreviewWindow(copy, title));
+    return Boolean(await bridge.openPreviewWindow(copy, title, storedPreviewMedium));
   } catch (error) {
     warnQuietly("Preview window", error);
     return false;
   }
+}
+
+// What the preview window's payload takes of a medium in the store: its data address and header.
+function storedPreviewMedium(value) {
+  return isMediumReference(value) ? { text: mediumText(value), header: mediumHead(value) } : null;
 }
 
 async function openInWindowPreview(copy) {

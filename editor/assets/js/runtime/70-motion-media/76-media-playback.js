@@ -125,11 +125,12 @@ function isWebVtt(text) {
 
 const isEmbeddedMedia = (source) => /^data:(?:video|audio)\//i.test(String(source || ""));
 
-// An object with an embedded source keeps one element for the whole mount: a new element at every
-// showing loads the whole blob again, and WebKit's network process holds further copies of the film for
-// a while after each load, so a looping deck grew by about a film a pass. Answers whether it is new.
+// An object with an embedded source (or an object address, as the preview window's media come) keeps
+// one element for the whole mount: a new element at every showing loads the whole blob again, and
+// WebKit's network process holds further copies of the film for a while after each load, so a looping
+// deck grew by about a film a pass. Answers whether it is new.
 function keptMediaElement(player, object, tag) {
-  const embedded = isEmbeddedMedia(object.content.src);
+  const embedded = isEmbeddedMedia(object.content.src) || /^blob:/i.test(String(object.content.src || ""));
   let media = embedded ? player.keptMedia.get(object) : null;
   if (media) return { media, fresh: false };
   media = document.createElement(tag);

@@ -1,0 +1,150 @@
+// A preview's document by reference. The editor's page hands the preview window a small JSON text in
+// which every long medium is a reference, and beside it the media's bytes as they are, one after the
+// other; the preview page turns each into a Blob under an object address of its own. No Base64 text is
+// built and no text ever holds the whole document with its media. A medium whose data address would
+// not come back exactly from its bytes (white space in its Base64, padding left out) stays in the text
+// as it is, so the document the preview plays is still exactly the one handed out.
+// A preview's document by reference. The editor's page hands the preview window a small JSON text in
+// which every long medium is a reference, and beside it the media's bytes as they are, one after the
+// other; the preview page turns each into a Blob under an object address of its own. No text ever holds
+// the whole document with its media. The bytes are decoded from each medium's data address straight
+// into their place in one buffer: in WebKitGTK that is several times faster than reading them back
+// from a Blob. A medium whose data address would not come back exactly from its bytes (white space in
+// its Base64, padding left out) stays in the text as it is, so the document the preview plays is still
+// exactly the one handed out.
+(function () {
+  "use strict";
+
+  const MEDIUM_MIN_CHARS = 1024;
+  const BASE64_HEADER = /^data:([^,;]*)((?:;[^,;]*)*);base64,/i;
+
+  // `payload` is { title, project }; `lookup(text)` answers { text, header } (the data address and its
+  // part up to the comma) for a reference of the editor's media store and null for any other text.
+  // Answers { text, bytes }: the JSON text of { title, media: [{ reference, header, size }], project }
+  // and the media's bytes in that order. A medium whose bytes turn out other than its text promised
+  // goes as text, and the payload is made again.
+  function build(payload, lookup) {
+    const asText = new Set();
+    for (;;) {
+      const built = attempt(payload, lookup, asText);
+      if (!built.refused) return built;
+      asText.add(built.refused);
+    }
+  }
+
+  function attempt(payload, lookup, asText) {
+    const media = [];
+    const texts = [];
+    const byText = new Map();
+    const prefix = `tarvo-preview-medium:${randomPart()}:`;
+    const referenceOf = (value) => {
+      const medium = lookup(value) || dataAddressMedium(value);
+      if (!medium) return value;
+      const size = asText.has(medium.text) ? null : exactSize(medium);
+      if (size === null) return medium.text;
+      const known = byText.get(medium.text);
+      if (known) return known;
+      const reference = `${prefix}${media.length}`;
+      media.push({ reference, header: medium.header, size });
+      texts.push(medium.text);
+      byText.set(medium.text, reference);
+      return reference;
+    };
+    const project = JSON.stringify(payload.project, (key, value) => (typeof value === "string" ? referenceOf(value) : value));
+    const bytes = new Uint8Array(media.reduce((sum, medium) => sum + medium.size, 0));
+    let offset = 0;
+    for (const [index, medium] of media.entries()) {
+      if (!decodedInto(bytes.subarray(offset, offset + medium.size), texts[index].slice(medium.header.length))) return { refused: texts[index] };
+      offset += medium.size;
+    }
+    const head = JSON.stringify({ title: payload.title, media });
+    return { text: `${head.slice(0, -1)},"project":${project}}`, bytes };
+  }
+
+  // The document of a payload built above, each reference replaced by what
+  // `address(medium, bytes, offset)` answers for it; `bytes` are the media's bytes in the payload's
+  // order, and a medium's lie at `offset`. Throws when they do not match the payload's list.
+  function restore(payload, bytes, address) {
+    const media = Array.isArray(payload.media) ? payload.media : [];
+    const total = media.reduce((sum, medium) => sum + medium.size, 0);
+    if (total !== bytes.byteLength) throw new Error("The preview's media are incomplete.");
+    const addresses = new Map();
+    let offset = 0;
+    for (const medium of media) {
+      addresses.set(medium.reference, address(medium, bytes.subarray(offset, offset + medium.size), offset));
+      offset += medium.size;
+    }
+    if (addresses.size) replaceStrings(payload.project, (value) => addresses.get(value));
+    return payload.project;
+  }
+
+  // The type a medium's data address names.
+  function mediumType(medium) {
+    const type = BASE64_HEADER.exec(medium.header);
+    return type ? type[1].toLowerCase() : "";
+  }
+
+  // ---- helpers
+
+  function dataAddressMedium(value) {
+    if (value.length < MEDIUM_MIN_CHARS || value.charCodeAt(0) !== 100 || !value.startsWith("data:")) return null;
+    const header = BASE64_HEADER.exec(value.slice(0, 512));
+    return header ? { text: value, header: header[0] } : null;
+  }
+
+  // How many bytes a data address holds when the header followed by the canonical Base64 of its bytes
+  // is the address again; else null. Canonical Base64 is a whole number of quartets of the Base64
+  // alphabet, and its last quartet is the canonical form of what it decodes to (white space, missing
+  // padding or stray bits change one or the other).
+  function exactSize({ text, header }) {
+    const length = text.length - header.length;
+    if (length === 0 || length % 4 !== 0) return null;
+    const last = text.slice(-4);
+    try {
+      if (btoa(atob(last)) !== last) return null;
+    } catch {
+      return null;
+    }
+    return (length / 4) * 3 - (last.endsWith("==") ? 2 : last.endsWith("=") ? 1 : 0);
+  }
+
+  // Whether Base64 text decodes to exactly as many bytes as `target` holds, written there.
+  function decodedInto(target, base64) {
+    try {
+      if (typeof target.setFromBase64 === "function") {
+        const { read, written } = target.setFromBase64(base64);
+        return read === base64.length && written === target.length;
+      }
+      const binary = atob(base64);
+      if (binary.length !== target.length) return false;
+      for (let index = 0; index < binary.length; index += 1) target[index] = binary.charCodeAt(index);
+      return true;
+    } catch {
+      return false;
+    }
+  }
+
+  function randomPart() {
+    const values = crypto.getRandomValues(new Uint32Array(2));
+    return `${values[0].toString(36)}${values[1].toString(36)}`;
+  }
+
+  // Replaces, in place, every string of a parsed document for which `replacement` answers a value.
+  function replaceStrings(root, replacement) {
+    const stack = root !== null && typeof root === "object" ? [root] : [];
+    while (stack.length) {
+      const node = stack.pop();
+      for (const key of Object.keys(node)) {
+        const value = node[key];
+        if (typeof value === "string") {
+          const replaced = replacement(value);
+          if (replaced !== undefined) node[key] = replaced;
+        } else if (value !== null && typeof value === "object") {
+          stack.push(value);
+        }
+      }
+    }
+  }
+
+  window.TarvoPreviewMedia = Object.freeze({ build, restore, mediumType });
+})();
