@@ -278,3 +278,45 @@ test("copied DEFLATE entries keep their method, bytes, size and CRC in a new arc
   const unzip = spawnSync("unzip", ["-t", file]);
   assert.equal(unzip.status, 0, String(unzip.stdout) + String(unzip.stderr));
 });
+
+test("CRC-32 agrees with zlib for every length around its eight-byte steps, whole and continued", () => {
+  const { core } = corePage();
+  const input = require("node:crypto").randomBytes(4096 + 17);
+  for (const length of [0, 1, 7, 8, 9, 15, 16, 17, 63, 64, 65, 4096, 4096 + 17]) {
+    const data = input.subarray(0, length);
+    assert.equal(core.crc32(data), zlib.crc32(data), `${length} bytes`);
+    for (const cut of [1, 3, 8, 13]) {
+      const at = Math.min(cut, length);
+      assert.equal(core.crc32(data.subarray(at), core.crc32(data.subarray(0, at))), zlib.crc32(data), `${length} bytes cut at ${at}`);
+    }
+  }
+});
+
+// The archive with each entry's time and date cleared: two builds a moment apart may fall in different seconds.
+function withoutStamps(bytes) {
+  const buffer = Buffer.from(toBuffer(bytes));
+  const count = buffer.readUInt16LE(buffer.length - 22 + 10);
+  for (let index = 0; index < count; index += 1) {
+    const central = centralRecordOffset(buffer, index);
+    buffer.fill(0, buffer.readUInt32LE(central + 42) + 10, buffer.readUInt32LE(central + 42) + 14);
+    buffer.fill(0, central + 12, central + 16);
+  }
+  return buffer;
+}
+
+test("an entry placed in a buffer with room becomes part of the archive where it lies, and is copied otherwise", () => {
+  const { window, core } = corePage();
+  const body = Buffer.from("placed entry ".repeat(1000));
+  const entries = (content) => [{ name: "manifest.json", data: "{}" }, content, { name: "after.json", data: "[1, 2]" },
+    { name: "kept.bin", compressedData: new window.Uint8Array([9, 8, 7]), method: 0, size: 3, crc32: zlib.crc32(Buffer.from([9, 8, 7])) }];
+  const expected = withoutStamps(core.buildHybrid(entries({ name: "content.json", data: pageBytes(window, body) })));
+  for (const [name, before, after, inPlace] of [["room on both sides", 500, 500, true], ["too little room before", 20, 500, false],
+    ["too little room after", 500, 20, false]]) {
+    const room = new window.Uint8Array(before + body.length + after).fill(0xee);
+    const placed = room.subarray(before, before + body.length);
+    placed.set(body);
+    const built = core.buildHybrid(entries({ name: "content.json", crc32: zlib.crc32(body), placed }));
+    assert.ok(withoutStamps(built).equals(expected), `${name}: the same archive`);
+    assert.equal(built.buffer === room.buffer, inPlace, `${name}: built in place`);
+  }
+});

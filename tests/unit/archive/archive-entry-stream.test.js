@@ -1,12 +1,11 @@
 "use strict";
 // An archive entry written in pieces: the text form must be exactly JSON.stringify's (two-space
-// indent and a line feed) for every kind of value, pieces must never split a character, and the
-// piecewise SHA-256 must agree with Web Crypto's however the input is cut.
+// indent and a line feed) for every kind of value, pieces must never split a character, and its size
+// must be its bytes' length.
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const crypto = require("node:crypto");
 const { archivePage } = require("../support/archive-env");
-const { mediaDeck, pseudoRandomBytes } = require("../support/archive-fixtures");
+const { mediaDeck } = require("../support/archive-fixtures");
 
 const page = archivePage({ host: null });
 const stream = page.window.TarvoEntryStream;
@@ -44,13 +43,10 @@ test("the text form is JSON.stringify's for every kind of value", () => {
   assert.throws(() => streamed({ big: 1n }), { name: "TypeError" });
 });
 
-test("measuring, writing in place and comparing agree with the encoded text form", () => {
-  const deck = mediaDeck({ pictureBytes: 700 * 1024 });
+test("sizing, writing in place and comparing agree with the encoded text form", () => {
+  const deck = { ...mediaDeck({ pictureBytes: 700 * 1024 }), note: "é😀 ünïcode" };
   const bytes = Buffer.from(expectedText(deck), "utf8");
-  const measured = stream.measureEntry(deck, page.window.TarvoPackageCore.crc32);
-  assert.equal(measured.size, bytes.length);
-  assert.equal(measured.sha256, crypto.createHash("sha256").update(bytes).digest("hex"));
-  assert.equal(measured.crc32, page.window.TarvoPackageCore.crc32(bytes));
+  assert.equal(stream.entrySize(deck), bytes.length);
 
   const target = new page.window.Uint8Array(bytes.length);
   assert.equal(stream.writeEntryInto(deck, target), bytes.length);
@@ -85,17 +81,4 @@ test("reading an entry gives what parsing it whole gives, and tells its text for
   }
   assert.equal(stream.readEntry(utf8(expectedText({ short: "data:image/png;base64,AAAA", escaped: `${medium}\n` }))), null);
   assert.throws(() => stream.readEntry(utf8(`{"a": "${medium}", "b": }`)), { name: "SyntaxError" });
-});
-
-test("the piecewise SHA-256 agrees with Web Crypto however the input is cut", async () => {
-  const input = pseudoRandomBytes(70000, 11);
-  for (const length of [0, 1, 55, 56, 63, 64, 65, 119, 120, 128, 1000, 70000]) {
-    const data = input.subarray(0, length);
-    const expected = Buffer.from(await crypto.webcrypto.subtle.digest("SHA-256", data)).toString("hex");
-    for (const cut of [1, 7, 64, 100, 4096, length || 1]) {
-      const hash = stream.createSha256();
-      for (let at = 0; at < length; at += cut) hash.update(data.subarray(at, at + cut));
-      assert.equal(hash.hex(), expected, `${length} bytes in pieces of ${cut}`);
-    }
-  }
 });

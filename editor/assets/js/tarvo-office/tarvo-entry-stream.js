@@ -1,8 +1,8 @@
 /*
  * Tarvo entry stream (TarvoEntryStream): a JSON archive entry's text form (two-space indented JSON and
- * a line feed, exactly what JSON.stringify writes) produced in pieces, and a SHA-256 that takes its
- * input in pieces. A project's content holds its media as long texts; writing, hashing or comparing the
- * entry this way never builds the whole text, nor its UTF-8 bytes, beside the document.
+ * a line feed, exactly what JSON.stringify writes) produced in pieces. A project's content holds its
+ * media as long texts; sizing, writing or comparing the entry this way never builds the whole text,
+ * nor a second copy of its UTF-8 bytes, beside the document.
  */
 (function () {
   "use strict";
@@ -14,6 +14,7 @@
   const GAP = "  ";
   // A text needs JSON escaping, or holds surrogates that must not be cut between two pieces.
   const NOT_PLAIN = /["\\\u0000-\u001f\ud800-\udfff]/;
+  const NOT_ASCII = /[^\u0000-\u007f]/;
   const WRAPPERS = new Set(["[object Number]", "[object String]", "[object Boolean]", "[object BigInt]"]);
 
   // ---- public ----------------------------------------------------------------------------------
@@ -38,17 +39,21 @@
     });
   }
 
-  // { size, crc32, sha256 } of the entry text form, without keeping the text.
-  function measureEntry(value, crc32) {
-    const hash = createSha256();
+  // The entry's size in bytes, without keeping the text; a piece of ASCII alone (a medium's Base64)
+  // is as long in bytes as in characters and is not encoded to learn it.
+  function entrySize(value) {
+    const encoder = new TextEncoder();
+    let scratch = new Uint8Array(0);
     let size = 0;
-    let crc = 0;
-    emitEntryBytes(value, (bytes) => {
-      size += bytes.length;
-      crc = crc32(bytes, crc);
-      hash.update(bytes);
+    emitEntryText(value, (text) => {
+      if (!NOT_ASCII.test(text)) {
+        size += text.length;
+        return;
+      }
+      if (scratch.length < text.length * 3) scratch = new Uint8Array(text.length * 3);
+      size += encoder.encodeInto(text, scratch).written;
     });
-    return { size, crc32: crc, sha256: hash.hex() };
+    return size;
   }
 
   // Writes the entry's bytes into `target` and answers how many were written; a text form longer
@@ -131,45 +136,7 @@
     return { value: root.value, textForm };
   }
 
-  // SHA-256 over input given in pieces: update(bytes) any number of times, then hex() once.
-  function createSha256() {
-    const state = new Int32Array([0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19]);
-    const words = new Int32Array(64);
-    const block = new Uint8Array(64);
-    let held = 0;
-    let length = 0;
-    return {
-      update(bytes) {
-        length += bytes.length;
-        let at = 0;
-        if (held) {
-          const take = Math.min(64 - held, bytes.length);
-          block.set(bytes.subarray(0, take), held);
-          held += take;
-          at = take;
-          if (held < 64) return;
-          compress(state, words, block, 0);
-          held = 0;
-        }
-        for (; at + 64 <= bytes.length; at += 64) compress(state, words, bytes, at);
-        block.set(bytes.subarray(at), 0);
-        held = bytes.length - at;
-      },
-      hex() {
-        const tail = new Uint8Array(held < 56 ? 64 : 128);
-        tail.set(block.subarray(0, held));
-        tail[held] = 0x80;
-        const bits = length * 8;
-        const view = new DataView(tail.buffer);
-        view.setUint32(tail.length - 8, Math.floor(bits / 0x100000000));
-        view.setUint32(tail.length - 4, bits >>> 0);
-        for (let at = 0; at < tail.length; at += 64) compress(state, words, tail, at);
-        return Array.from(state, (word) => (word >>> 0).toString(16).padStart(8, "0")).join("");
-      },
-    };
-  }
-
-  window.TarvoEntryStream = Object.freeze({ emitEntryText, emitEntryBytes, measureEntry, writeEntryInto, entryMatches, readEntry, createSha256 });
+  window.TarvoEntryStream = Object.freeze({ emitEntryText, emitEntryBytes, entrySize, writeEntryInto, entryMatches, readEntry });
 
   // ---- the text form ---------------------------------------------------------------------------
 
@@ -299,62 +266,5 @@
     const words = new Uint32Array(2);
     globalThis.crypto.getRandomValues(words);
     return Array.from(words, (word) => word.toString(36)).join("");
-  }
-
-  // ---- SHA-256 ---------------------------------------------------------------------------------
-
-  const K = new Int32Array([
-    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
-    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
-    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
-    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
-    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
-  ]);
-
-  function compress(state, w, bytes, at) {
-    for (let index = 0; index < 16; index += 1) {
-      const offset = at + index * 4;
-      w[index] = (bytes[offset] << 24) | (bytes[offset + 1] << 16) | (bytes[offset + 2] << 8) | bytes[offset + 3];
-    }
-    for (let index = 16; index < 64; index += 1) {
-      const a = w[index - 15];
-      const b = w[index - 2];
-      const s0 = ((a >>> 7) | (a << 25)) ^ ((a >>> 18) | (a << 14)) ^ (a >>> 3);
-      const s1 = ((b >>> 17) | (b << 15)) ^ ((b >>> 19) | (b << 13)) ^ (b >>> 10);
-      w[index] = (w[index - 16] + s0 + w[index - 7] + s1) | 0;
-    }
-    let a = state[0];
-    let b = state[1];
-    let c = state[2];
-    let d = state[3];
-    let e = state[4];
-    let f = state[5];
-    let g = state[6];
-    let h = state[7];
-    for (let index = 0; index < 64; index += 1) {
-      const s1 = ((e >>> 6) | (e << 26)) ^ ((e >>> 11) | (e << 21)) ^ ((e >>> 25) | (e << 7));
-      const t1 = (h + s1 + ((e & f) ^ (~e & g)) + K[index] + w[index]) | 0;
-      const s0 = ((a >>> 2) | (a << 30)) ^ ((a >>> 13) | (a << 19)) ^ ((a >>> 22) | (a << 10));
-      const t2 = (s0 + ((a & b) ^ (a & c) ^ (b & c))) | 0;
-      h = g;
-      g = f;
-      f = e;
-      e = (d + t1) | 0;
-      d = c;
-      c = b;
-      b = a;
-      a = (t1 + t2) | 0;
-    }
-    state[0] += a;
-    state[1] += b;
-    state[2] += c;
-    state[3] += d;
-    state[4] += e;
-    state[5] += f;
-    state[6] += g;
-    state[7] += h;
   }
 })();

@@ -1,7 +1,8 @@
 /*
  * Tarvo package core (TarvoPackageCore): the ZIP container of project archives and image bundles.
  * Writers build whole archives in memory (new entries stored, entries of an older archive copied as
- * their stored bytes, large new entries written straight into their place by the caller's writer); the reader indexes the central directory at once and decodes entries lazily,
+ * their stored bytes, a large new entry already written by the caller into a buffer with room around
+ * it, so the archive is built around it); the reader indexes the central directory at once and decodes entries lazily,
  * once each, within fixed safety limits. DEFLATE entries are inflated by the host or, in a plain
  * browser, by the web view's stream; either way exactly the declared size comes back.
  */
@@ -118,9 +119,10 @@
       const name = normalizeName(source.name);
       const nameBytes = encoder.encode(name);
       const copied = allowCopied && source.compressedData !== undefined && source.compressedData !== null;
-      // A written entry (`size`, `crc32` and `write(target)`) fills its place in the archive itself, so
-      // a large entry is never held whole beside the archive.
-      const written = allowCopied && !copied && typeof source.write === "function";
+      // A placed entry (`crc32` and `placed`, its bytes inside a larger buffer) becomes part of the
+      // archive where it lies when the buffer has room for the rest around it, so a large entry is
+      // neither copied nor held twice.
+      const placed = allowCopied && !copied && ArrayBuffer.isView(source.placed) ? source.placed : null;
       let stored;
       let method;
       let size;
@@ -131,10 +133,10 @@
         if (method !== 0 && method !== 8) throw new Error(`Unsupported preserved ZIP compression for ${name}.`);
         size = source.size === undefined || source.size === null ? 0 : Number(source.size);
         crc = source.crc32 === undefined || source.crc32 === null ? 0 : Number(source.crc32) >>> 0;
-      } else if (written) {
-        stored = null;
+      } else if (placed) {
+        stored = placed;
         method = 0;
-        size = Number(source.size);
+        size = placed.byteLength;
         crc = Number(source.crc32) >>> 0;
       } else {
         stored = dataBytes(source.data, encoder);
@@ -144,14 +146,14 @@
       }
       total += size;
       if (size > MAX_ENTRY || total > MAX_TOTAL) throw new Error("Package too large.");
-      const storedLength = stored ? stored.length : size;
-      prepared.push({ nameBytes, stored, storedLength, write: written ? source.write : null, method, size, crc, offset: localBytes });
+      const storedLength = stored.length;
+      prepared.push({ nameBytes, stored, storedLength, placed: Boolean(placed), method, size, crc, offset: localBytes });
       localBytes += LOCAL_HEADER + nameBytes.length + storedLength;
       centralBytes += CENTRAL_HEADER + nameBytes.length;
     }
 
-    const out = new Uint8Array(localBytes + centralBytes + END_RECORD);
-    const view = new DataView(out.buffer);
+    const out = archiveBuffer(prepared, localBytes + centralBytes + END_RECORD);
+    const view = new DataView(out.buffer, out.byteOffset, out.byteLength);
     let at = 0;
     for (const entry of prepared) {
       view.setUint32(at, LOCAL_SIGNATURE, true);
@@ -167,10 +169,7 @@
       view.setUint16(at + 28, 0, true);
       out.set(entry.nameBytes, at + LOCAL_HEADER);
       const dataStart = at + LOCAL_HEADER + entry.nameBytes.length;
-      if (entry.stored) out.set(entry.stored, dataStart);
-      else if (entry.write(out.subarray(dataStart, dataStart + entry.storedLength)) !== entry.storedLength) {
-        throw new Error(`Package entry changed while it was written: ${new TextDecoder().decode(entry.nameBytes)}`);
-      }
+      if (!sameBytes(out, dataStart, entry.stored)) out.set(entry.stored, dataStart);
       at = dataStart + entry.storedLength;
     }
     const centralStart = at;
@@ -198,6 +197,28 @@
     return out;
   }
 
+  // The archive's bytes: around the first placed entry, inside its own buffer, when the rest fits
+  // there; otherwise a new buffer. Whatever the placed entry leaves of the buffer is cleared.
+  function archiveBuffer(prepared, length) {
+    const entry = prepared.find((item) => item.placed);
+    if (entry) {
+      const start = entry.stored.byteOffset - (entry.offset + LOCAL_HEADER + entry.nameBytes.length);
+      if (start >= 0 && start + length <= entry.stored.buffer.byteLength) {
+        const out = new Uint8Array(entry.stored.buffer, start, length);
+        const dataStart = entry.stored.byteOffset - start;
+        out.fill(0, 0, dataStart);
+        out.fill(0, dataStart + entry.storedLength);
+        return out;
+      }
+    }
+    return new Uint8Array(length);
+  }
+
+  // Whether `bytes` already lie at `at` in `out` (a placed entry in its own buffer).
+  function sameBytes(out, at, bytes) {
+    return bytes.buffer === out.buffer && bytes.byteOffset === out.byteOffset + at;
+  }
+
   function dosStamp(now) {
     const year = Math.max(now.getFullYear(), 1980);
     return {
@@ -206,20 +227,34 @@
     };
   }
 
-  // `previous` continues the checksum of the bytes before these.
+  // `previous` continues the checksum of the bytes before these. Eight bytes a step through eight
+  // tables ("slicing by eight"): the content of a large project is checked at several times the speed
+  // of a byte at a time.
   function crc32(bytes, previous = 0) {
-    if (!crcTable) {
-      crcTable = new Uint32Array(256);
-      for (let n = 0; n < 256; n += 1) {
-        let c = n;
-        for (let k = 0; k < 8; k += 1) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-        crcTable[n] = c >>> 0;
-      }
+    const table = crcTable || (crcTable = crcTables());
+    let crc = ~previous;
+    const end = bytes.length;
+    let at = 0;
+    for (const last = end - 8; at <= last; at += 8) {
+      const low = crc ^ (bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (bytes[at + 3] << 24));
+      crc = table[1792 + (low & 0xff)] ^ table[1536 + ((low >>> 8) & 0xff)] ^ table[1280 + ((low >>> 16) & 0xff)]
+        ^ table[1024 + (low >>> 24)] ^ table[768 + bytes[at + 4]] ^ table[512 + bytes[at + 5]]
+        ^ table[256 + bytes[at + 6]] ^ table[bytes[at + 7]];
     }
-    const table = crcTable;
-    let crc = (previous ^ 0xffffffff) >>> 0;
-    for (let i = 0; i < bytes.length; i += 1) crc = table[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
-    return (crc ^ 0xffffffff) >>> 0;
+    for (; at < end; at += 1) crc = table[(crc ^ bytes[at]) & 0xff] ^ (crc >>> 8);
+    return ~crc >>> 0;
+  }
+
+  // Table k (at 256 × k) advances the checksum of a byte followed by k zero bytes.
+  function crcTables() {
+    const table = new Int32Array(256 * 8);
+    for (let n = 0; n < 256; n += 1) {
+      let c = n;
+      for (let k = 0; k < 8; k += 1) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+      table[n] = c;
+    }
+    for (let n = 256; n < table.length; n += 1) table[n] = table[table[n - 256] & 0xff] ^ (table[n - 256] >>> 8);
+    return table;
   }
 
   // ---- reading ---------------------------------------------------------------------------------

@@ -28,6 +28,8 @@
     document: "Document content changed",
     spreadsheet: "Workbook content changed",
   });
+  // Room for the archive's small entries and directory around the content, beyond what they are known to take.
+  const ROOM = 65536;
   // Archive bytes this page has checked (by the object holding them) -> what the check learnt.
   const verifiedArchives = new WeakMap();
   const RECORDING_EXTENSIONS = Object.freeze({
@@ -239,6 +241,7 @@
     const checkedVerification = { ...verification, contentSha256, eventCount: events.length };
     verifiedArchives.set(bytes, {
       byteLength: archive.byteLength,
+      contentSize: archive.entry(c.contentPath).compressedSize,
       options: optionsKey(c),
       manifest: deepCopy(manifest),
       authorship: deepCopy(authorship),
@@ -291,10 +294,11 @@
       newOwner = rules.create(c.studentOwner, projectId, identity.signerId, saveTime);
     }
 
-    // The content is written twice without ever being held whole: once to learn its size, checksum
-    // and hash (the manifest and the evidence before it depend on them), once into its place in the archive.
-    const measured = entryStream().measureEntry(content, core.crc32);
-    const contentSha256 = measured.sha256;
+    const placed = placeContent(content, c, previous);
+    // The digest runs off this thread while the checksum is computed here.
+    const hashing = sha256(placed);
+    const contentCrc32 = core.crc32(placed);
+    const contentSha256 = await hashing;
     let record = previous ? deepCopy(previous.authorship) : createRecord(previousManifest.createdAt || saveTime);
     if (newOwner) {
       record.studentOwner = newOwner;
@@ -374,7 +378,7 @@
     if (takePath) skipped.add(takePath);
     const entries = [
       { name: MANIFEST, data: jsonBytes(manifest) },
-      { name: c.contentPath, size: measured.size, crc32: measured.crc32, write: (target) => writeContent(content, target, measured, core) },
+      { name: c.contentPath, crc32: contentCrc32, placed },
       { name: EVIDENCE, data: evidenceBytes },
     ];
     if (previous) {
@@ -435,14 +439,23 @@
     return typeof bytes.byteLength === "number" ? bytes.byteLength : -1;
   }
 
-  // Writes the content into its place and checks that it is what was measured: a content changed
-  // while the save waited for the host would otherwise be stored under the wrong checksum.
-  function writeContent(content, target, measured, core) {
-    const length = entryStream().writeEntryInto(content, target);
-    if (length !== measured.size || core.crc32(target.subarray(0, length)) !== measured.crc32) {
-      throw new Error("The project changed while it was being saved.");
-    }
-    return length;
+  // The content's entry text form, written once into a buffer with room for the rest of the archive
+  // around it: the archive is then assembled in the same buffer (see buildHybrid), and the content is
+  // hashed and checked as it lies there. The room is a bound on what the manifest before it and the
+  // evidence, kept entries and directory after it can take; an archive that outgrows it is assembled
+  // in a new buffer instead.
+  function placeContent(content, c, previous) {
+    const stream = entryStream();
+    const size = stream.entrySize(content);
+    const before = ROOM + 3 * (jsonText(previous ? previous.manifest : {}).length + String(c.title || "").length);
+    const after = ROOM + (previous ? previous.byteLength - previous.contentSize : 0)
+      + 3 * jsonText(c.extraEvidenceEvents || null).length
+      + (isRecord(c.recording) && c.recording.bytes ? Math.max(0, byteLengthOf(c.recording.bytes)) : 0);
+    const room = new Uint8Array(before + size + after);
+    const placed = room.subarray(before, before + size);
+    // Sized and written with no pause between, so the content cannot change in between.
+    if (stream.writeEntryInto(content, placed) !== size) throw new Error("The project changed while it was being saved.");
+    return placed;
   }
 
   // The content's hash as the rule defines it (over the entry text form of the parsed value). When the
