@@ -59,7 +59,8 @@ test("the live document refers to its media; every road out of the page carries 
     getProjectSnapshot: snapshot,
     save: saved[0],
     recovery: recovered[0],
-    preview: app.run("preparedPreviewProject(false)"),
+    // The host's preview window takes references with the bytes beside them (tests/unit/shell/preview-media.test.js).
+    "preview in the window": app.run("preparedPreviewProject(false, handedOutDocument(project))"),
     "print and export": app.run("projectCloneForDtpExport()"),
     automation: app.run("automationProject()"),
     clipboard: app.run("objectClipboard"),

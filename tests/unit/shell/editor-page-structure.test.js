@@ -147,7 +147,7 @@ const SCRIPTS = `tarvo-office/tarvo-platform.js tarvo-office/tarvo-suite-service
   tarvo-office/tarvo-student-owner.js tarvo-office/tarvo-student-owner-ui.js
   tarvo-office/tarvo-entry-stream.js tarvo-office/tarvo-zunda-package-browser.js tarvo-office/tarvo-zunda-schema.js
   tarvo-office/tarvo-code-generator.js slidora-platform-config.js slidora-recording-media.js
-  tarvo-slidora-host.js tarvo-web-platform.js tarvo-about.js tarvo-office/tarvo-i18n.js
+  slidora-preview-media.js tarvo-slidora-host.js tarvo-web-platform.js tarvo-about.js tarvo-office/tarvo-i18n.js
   tarvo-office/tarvo-accessibility.js ../../../assets/i18n/i18n.js ../../assets/fonts/catalog.js icons.js
   tarvo-office/tarvo-colors.js tarvo-office/tarvo-ui.js tarvo-office/tarvo-authorship-journal.js
   tarvo-office/tarvo-zunda-evidence-ui.js tarvo-office/tarvo-graphics.js tarvo-office/tarvo-charts.js
@@ -188,11 +188,11 @@ test("the head: language, icon, metadata, title and style sheets in their order"
   }
 });
 
-test("the inline configuration and then the 47 scripts, in order, none deferred", () => {
+test("the inline configuration and then the 48 scripts, in order, none deferred", () => {
   const order = pageScriptOrder(PAGE);
   assert.equal(typeof order[0], "object", "the inline configuration comes first");
   assert.match(order[0].inline, /^window\.TarvoWebPlatformConfig = \{/);
-  assert.equal(expectedScripts.length, 47);
+  assert.equal(expectedScripts.length, 48);
   assert.deepEqual(order.slice(1), expectedScripts);
   for (const script of document.querySelectorAll("script")) {
     assert.ok(!script.async && !script.defer && !script.type, `${script.src || "inline"} runs in order`);
