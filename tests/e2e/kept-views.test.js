@@ -46,14 +46,14 @@ test("kept thumbnails and search entries follow every change in Chromium", async
     await page.waitForFunction(() => window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects[1].x !== 700);
     const moved = await page.evaluate(() => window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects[1].x);
     const after = await thumbnails(page);
-    assert.deepEqual(after.map((card) => card.mark), ["", "1", "2", "3"], "only the dragged slide's scene is new");
+    assert.deepEqual(after.map((card) => card.mark), ["0", "1", "2", "3"], "every card keeps its scene; the dragged box is restyled in place");
     assert.ok(Math.abs(parseFloat(after[0].left) - moved) < 0.01, `${after[0].left} for ${moved}`);
 
     await page.evaluate(() => window.TarvoSlidesEditor.execute("undo"));
     await page.waitForFunction(() => window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects[1].x === 700);
     const undone = await thumbnails(page);
     assert.equal(undone[0].left, "700px");
-    assert.deepEqual(undone.slice(1).map((card) => card.mark), ["1", "2", "3"]);
+    assert.deepEqual(undone.map((card) => card.mark), ["0", "1", "2", "3"]);
   });
 
   await t.test("the properties tab, which the page never shows, follows a selection the find makes once the frame is drawn", async () => {
