@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <variant>
+
 #include "command_fixture.h"
 #include "core/pdf_export.h"
 #include "core/print_window.h"
@@ -76,21 +78,56 @@ TEST_F(StartPrint, OpensAVisiblePrintWindowWithTheJobAsGivenAndItsPaper) {
   EXPECT_DOUBLE_EQ(window.print_page->height, 190.5);
   // The page fetches the job unchanged, without `nativePdf`, and only once.
   const auto job = app.states.editor.print_jobs.with([&](auto& jobs) { return jobs.at(label); }).value();
-  EXPECT_EQ(job, kTenSlides);
+  EXPECT_EQ(std::get<json>(job), kTenSlides);
 }
 
-TEST_F(StartPrint, APostedJobReachesItsPrintWindowAsBytesOnce) {
+TEST_F(StartPrint, APostedJobReachesItsPrintWindowExactlyAsPostedAndOnce) {
   using tarvo_slidora::TransferDirection;
   auto& transfers = app.states.editor.byte_transfers;
-  const auto posted = [&](const std::string& text) { return transfers.put("main", TransferDirection::FromPage, text).value(); };
-  EXPECT_EQ(run("start_print", {{"payload", nullptr}, {"payloadToken", posted("[1]")}}, "main").error, "Missing or oversized print document.");
-  ASSERT_TRUE(run("start_print", {{"payload", nullptr}, {"payloadToken", posted(kTenSlides.dump())}}, "main").ok);
+  // Spacing, key order, escapes and a key given twice stay as the editor wrote them; the page's
+  // parser reads the last `page`, and so does the paper.
+  const std::string text = R"( {"page": {"widthMm": 1, "heightMm": 2}, "html":"<p title=\"\u00e9\">\ud83d\ude00</p>",)"
+                           R"( "page": {"widthMm": 338.67, "heightMm": "190", "extra": {"widthMm": 5}}, "locale": "sl"} )";
+  ASSERT_TRUE(run("start_print", {{"payload", nullptr}, {"payloadToken", transfers.put("main", TransferDirection::FromPage, text).value()}}, "main").ok);
 
   const std::string label = print_label();
+  EXPECT_DOUBLE_EQ(platform.window(label).print_page->width, 338.67);
+  EXPECT_DOUBLE_EQ(platform.window(label).print_page->height, 297);
   const auto fetched = run("print_payload", {{"bytesByToken", true}}, label);
   ASSERT_TRUE(fetched.ok) << fetched.error;
-  EXPECT_EQ(json::parse(transfers.take(label, TransferDirection::ToPage, fetched.value["payloadToken"]).value()), kTenSlides);
+  EXPECT_EQ(transfers.take(label, TransferDirection::ToPage, fetched.value["payloadToken"]).value(), text);
   EXPECT_EQ(run("print_payload", {{"bytesByToken", true}}, label).error, tarvo_slidora::pdf_export::kNoPrintJob);
+}
+
+TEST_F(StartPrint, APostedJobAskedForAsAValueIsTheParsedText) {
+  auto& transfers = app.states.editor.byte_transfers;
+  const auto token = transfers.put("main", tarvo_slidora::TransferDirection::FromPage, kTenSlides.dump()).value();
+  ASSERT_TRUE(run("start_print", {{"payload", nullptr}, {"payloadToken", token}}, "main").ok);
+  EXPECT_EQ(run("print_payload", json::object(), print_label()).value, kTenSlides);
+}
+
+TEST_F(StartPrint, RefusesMalformedPostedJobsWithTheMissingDocumentSentence) {
+  auto& transfers = app.states.editor.byte_transfers;
+  const std::string malformed[] = {
+      "[1]",
+      R"({"html": )",
+      R"({"html": "<p></p>"} trailing)",
+      R"({"html": 5})",
+      R"({"page": {"widthMm": 100}})",
+      R"({"html": "<p></p>", "html": null})",
+      R"({"nested": {"html": "<p></p>"}})",
+      "{\"html\": \"\xff\"}",
+      R"("<p></p>")",
+      "",
+  };
+  for (const auto& text : malformed) {
+    const auto token = transfers.put("main", tarvo_slidora::TransferDirection::FromPage, text).value();
+    EXPECT_EQ(run("start_print", {{"payload", nullptr}, {"payloadToken", token}}, "main").error, "Missing or oversized print document.") << text;
+  }
+  const auto elsewhere = transfers.put("print-1", tarvo_slidora::TransferDirection::FromPage, kTenSlides.dump()).value();
+  EXPECT_EQ(run("start_print", {{"payload", nullptr}, {"payloadToken", elsewhere}}, "main").error, tarvo_slidora::kBytesUnavailable);
+  EXPECT_TRUE(platform.opened_specs.empty());
+  EXPECT_EQ(jobs(), 0u);
 }
 
 TEST_F(StartPrint, AcceptsAnEmptyDocumentAndFallsBackToA4ForAMissingOrBadPaper) {

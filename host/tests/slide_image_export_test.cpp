@@ -95,7 +95,7 @@ class SlideImageExport : public ::testing::Test {
     clock.after(seconds(1), [this, install] {
       const std::string label = hidden_label();
       ASSERT_FALSE(label.empty());
-      fetched = states.editor.print_jobs.with([&](auto& jobs) { return jobs.at(label); }).value();
+      fetched = std::get<nlohmann::json>(states.editor.print_jobs.with([&](auto& jobs) { return jobs.at(label); }).value());
       install(*platform.windows.at(label));
       auto ready = states.editor.pending_pdf.with([&](auto& pending) { return pending.at(label); }).value();
       ready(std::nullopt);

@@ -194,11 +194,38 @@
 
   // Opens the host's print window with every slide, one a page at the first slide's size.
   async function print(project) {
-    const parts = await snapshots(project, printedCopy().begin());
-    const payload = { ...parts[0], html: parts.map((part) => part.html).join("") };
-    if (bytesRoad()) await host.invoke("start_print", { payload: null, payloadToken: await host.sendBytes(JSON.stringify(payload)) });
-    else await host.invoke("start_print", { payload });
+    if (bytesRoad()) {
+      await host.invoke("start_print", { payload: null, payloadToken: await host.sendBytes(await printJobBytes(project)) });
+    } else {
+      const parts = await snapshots(project, printedCopy().begin());
+      await host.invoke("start_print", { payload: { ...parts[0], html: parts.map((part) => part.html).join("") } });
+    }
     return { success: true, canceled: false };
+  }
+
+  // The print job as the JSON text's bytes, written slide by slide as each is laid out: a deck's
+  // markup (tens of megabytes of pictures) is held once, as the bytes that go, instead of as every
+  // slide's markup, the joined markup and the JSON text at once; and nothing of it stays in the page
+  // once it has gone.
+  async function printJobBytes(project) {
+    const encoder = new TextEncoder();
+    const pieces = [];
+    let first = null;
+    for await (const slide of renderSlides(project, null, printedCopy().begin())) {
+      first = first || slide;
+      pieces.push(encoder.encode(JSON.stringify(slide.html).slice(1, -1)));
+    }
+    if (!first) throw new Error(NO_SLIDES);
+    const frame = JSON.stringify({ page: first.page, locale: first.locale, html: "" });
+    const ending = '"}';
+    const all = [encoder.encode(frame.slice(0, -ending.length)), ...pieces, encoder.encode(ending)];
+    const bytes = new Uint8Array(all.reduce((sum, piece) => sum + piece.length, 0));
+    let offset = 0;
+    for (const piece of all) {
+      bytes.set(piece, offset);
+      offset += piece.length;
+    }
+    return bytes;
   }
 
   // Pictures of the slides written where the user chooses: the slide `slideId` as one file, or with

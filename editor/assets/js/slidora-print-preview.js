@@ -10,8 +10,8 @@
 
   let started = null;
 
-  // Runs once per page; later calls answer the same promise. Resolves the payload, or null when the
-  // page has none or reported a failure.
+  // Runs once per page; later calls answer the same promise. Resolves the payload without its markup,
+  // or null when the page has none or reported a failure.
   function run() {
     if (!started) started = render();
     return started;
@@ -34,9 +34,7 @@
     const root = document.getElementById("root");
     let payload = null;
     try {
-      payload = await printJob(host);
-      if (payload === null || payload === undefined) throw new Error(MISSING_PAYLOAD);
-      root.innerHTML = typeof payload.html === "string" ? payload.html : "";
+      payload = withMarkupInserted(root, await printJob(host));
       const page = pageSizeOf(payload.page);
       document.documentElement.lang = payload.locale ? String(payload.locale) : "en";
       const pageStyle = document.createElement("style");
@@ -57,6 +55,15 @@
       }
       return null;
     }
+  }
+
+  // The job's markup goes into the page, and out of the job: a whole deck's markup is tens of
+  // megabytes the page would otherwise hold twice for as long as it is open.
+  function withMarkupInserted(root, job) {
+    if (job === null || job === undefined) throw new Error(MISSING_PAYLOAD);
+    root.innerHTML = typeof job.html === "string" ? job.html : "";
+    delete job.html;
+    return job;
   }
 
   // Where the host offers the byte road the job comes as bytes: a whole deck's pictures are tens of

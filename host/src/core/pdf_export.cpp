@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <variant>
 
 #include "application.h"
 #include "codec.h"
@@ -340,7 +341,7 @@ Result<nlohmann::json> export_pdf_part(CommandContext& context) {
 
 // The job is handed out once: a page that asks again finds nothing.
 Result<nlohmann::json> print_payload(CommandContext& context) {
-  auto taken = context.app.states.editor.print_jobs.with([&](auto& jobs) -> std::optional<nlohmann::json> {
+  auto taken = context.app.states.editor.print_jobs.with([&](auto& jobs) -> std::optional<PrintJob> {
     const auto found = jobs.find(context.label);
     if (found == jobs.end()) return std::nullopt;
     auto job = std::move(found->second);
@@ -349,9 +350,15 @@ Result<nlohmann::json> print_payload(CommandContext& context) {
   });
   if (!taken) return Error{taken.error()};
   if (!taken.value()) return Error{pdf_export::kNoPrintJob};
-  if (!context.args.optional_flag("bytesByToken")) return std::move(*taken.value());
-  return bytes_answer(context.app.states.editor.byte_transfers, context.label, true,
-                      taken.value()->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "payloadToken");
+  auto& job = *taken.value();
+  // Posted text was checked whole when it was posted; it is valid JSON.
+  auto* posted = std::get_if<std::string>(&job);
+  if (!context.args.optional_flag("bytesByToken")) {
+    return posted ? nlohmann::json::parse(*posted) : std::move(std::get<nlohmann::json>(job));
+  }
+  std::string text = posted ? std::move(*posted)
+                            : std::get<nlohmann::json>(job).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return bytes_answer(context.app.states.editor.byte_transfers, context.label, true, std::move(text), "payloadToken");
 }
 
 Result<nlohmann::json> native_pdf_ready(CommandContext& context) {

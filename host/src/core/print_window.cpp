@@ -1,6 +1,7 @@
 #include "print_window.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -33,6 +34,86 @@ double side_of(const nlohmann::json& page, const char* key, double fallback) {
   return std::isfinite(number) && number > 0 ? number : fallback;
 }
 
+// Reads a job posted as JSON text without building it: whether it is one JSON object whose `html`
+// is a string within the limit, and the number sides of its `page` object. The text goes to the
+// print page as it came, so this is all the host needs of it. A key given twice counts as the page's
+// parser counts it: the last one.
+class JobShape final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  bool html_fits = false;
+  nlohmann::json page;  // `page` with only its members that are numbers; null when it is no object
+
+  bool null() override { return depth_ > 0; }
+  bool boolean(bool) override { return depth_ > 0; }
+  bool number_integer(number_integer_t value) override { return side(value); }
+  bool number_unsigned(number_unsigned_t value) override { return side(value); }
+  bool number_float(number_float_t value, const string_t&) override { return side(value); }
+  bool binary(binary_t&) override { return depth_ > 0; }
+  bool string(string_t& text) override {
+    if (depth_ == 1 && key_ == "html") html_fits = text.size() <= pdf_export::kMaxBytes;
+    return depth_ > 0;
+  }
+  bool key(string_t& name) override {
+    key_ = name;
+    if (depth_ == 1 && name == "html") html_fits = false;
+    if (depth_ == 1 && name == "page") page = nullptr;
+    if (depth_ == 2 && in_page_) page.erase(name);
+    return true;
+  }
+  bool start_object(std::size_t) override {
+    if (depth_ == 1 && key_ == "page") {
+      page = nlohmann::json::object();
+      in_page_ = true;
+    }
+    return open();
+  }
+  bool start_array(std::size_t) override { return depth_ > 0 && open(); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  template <typename Number>
+  bool side(Number value) {
+    if (depth_ == 2 && in_page_) page[key_] = value;
+    return depth_ > 0;
+  }
+  // Only one root, and it is an object (start_array refuses a root of its own).
+  bool open() {
+    if (depth_ == 0 && root_seen_) return false;
+    root_seen_ = true;
+    ++depth_;
+    return true;
+  }
+  bool close() {
+    if (--depth_ == 1) in_page_ = false;
+    return true;
+  }
+
+  int depth_ = 0;
+  bool root_seen_ = false;
+  bool in_page_ = false;
+  std::string key_;
+};
+
+// The job of a start_print call, posted as text or carried as a value, and its paper; a job with no
+// fitting `html` is refused whichever way it came.
+Result<std::pair<PrintJob, platform::PageSizeMm>> job_of_call(CommandContext& context) {
+  const auto token = context.args.optional_text("payloadToken");
+  if (!token) {
+    nlohmann::json payload = context.args.json("payload");
+    if (!valid_html(payload)) return Error{kMissingDocument};
+    const auto paper = paper_of(payload);
+    return std::pair{PrintJob(std::in_place_type<nlohmann::json>, std::move(payload)), paper};
+  }
+  auto posted = context.app.states.editor.byte_transfers.take(context.label, TransferDirection::FromPage, *token);
+  if (!posted) return Error{posted.error()};
+  JobShape shape;
+  if (!nlohmann::json::sax_parse(posted.value(), &shape) || !shape.html_fits) return Error{kMissingDocument};
+  const auto paper = paper_of(nlohmann::json{{"page", shape.page}});
+  return std::pair{PrintJob(std::in_place_type<std::string>, std::move(posted.value())), paper};
+}
+
 // The job goes when its window goes, unless its page fetched it first; a poisoned lock is skipped.
 void forget_job(Application& app, const std::string& label) {
   (void)app.states.editor.print_jobs.with([&label](auto& jobs) { return jobs.erase(label); });
@@ -49,16 +130,13 @@ platform::PageSizeMm paper_of(const nlohmann::json& payload) {
 
 Result<nlohmann::json> start_print(CommandContext& context) {
   if (context.label != "main") return Error{print_window::kWrongWindow};
-  auto posted = pdf_export::payload_of_call(context.app.states.editor.byte_transfers, context.label, context.args.json("payload"),
-                                        context.args.optional_text("payloadToken"));
-  if (!posted) return Error{posted.error()};
-  nlohmann::json payload = std::move(posted.value());
-  if (!print_window::valid_html(payload)) return Error{print_window::kMissingDocument};
-  const auto paper = print_window::paper_of(payload);
+  auto job = print_window::job_of_call(context);
+  if (!job) return Error{job.error()};
+  const auto paper = job.value().second;
   const std::string label = "print-" + random_uuid();
   auto& app = context.app;
   auto stored = app.states.editor.print_jobs.with([&](auto& jobs) {
-    jobs[label] = std::move(payload);
+    jobs[label] = std::move(job.value().first);
     return Unit{};
   });
   if (!stored) return Error{stored.error()};

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -39,10 +40,14 @@ struct ParkedPdfWindows {
   std::uint64_t generation = 0;
 };
 
+// What an export page fetches: the job as a value, or as the JSON text the editor posted, handed on
+// as it came (a printed deck is tens of megabytes of pictures that need no second parse and write).
+using PrintJob = std::variant<nlohmann::json, std::string>;
+
 struct EditorState {
   PoisonLock<std::map<std::string, FileSession>> file_sessions;
   PoisonLock<std::optional<std::string>> startup_project;
-  PoisonLock<std::map<std::string, nlohmann::json>> print_jobs;
+  PoisonLock<std::map<std::string, PrintJob>> print_jobs;
   // The preview payload as JSON text (the preview page may fetch it as it came, unparsed), with the
   // token its media's bytes wait under for the preview page, when it has media.
   struct PreviewPayload {

@@ -234,7 +234,9 @@ test("where the host offers the byte road, each part goes and its PDF comes back
   page.reset();
   await page.api.print(deck([slide("a"), slide("b")]));
   assert.deepEqual({ ...page.calls[0].args }, { payload: null, payloadToken: "up-2" });
-  assert.equal(JSON.parse(posted.get("up-2")).html.match(/<section class="tarvo-native-slide/g).length, 2);
+  const job = JSON.parse(Buffer.from(posted.get("up-2")).toString("utf8"));
+  assert.deepEqual(Object.keys(job).sort(), ["html", "locale", "page"]);
+  assert.equal(job.html.match(/<section class="tarvo-native-slide/g).length, 2);
 });
 
 test("pdf refuses CMYK before the dialog, stops at cancel, and writes nothing when a part fails", async () => {

@@ -45,11 +45,12 @@ test("a hidden PDF window lays the slide out at its page size, then reports read
   assert.deepEqual(calls, [["print_payload", "{}"], ["native_pdf_ready", "{}"]]);
 });
 
-test("where the host offers the byte road, the job is fetched by token", async () => {
+test("where the host offers the byte road, the job is fetched by token and keeps no copy of its markup", async () => {
   const html = "<section>Slide</section>";
   const { window, calls } = exportPage({ bytes: true, payload: { page: { widthMm: 100, heightMm: 50 }, html, nativePdf: true } });
-  await window.TarvoSlidoraPrintPreview.run();
+  const job = await window.TarvoSlidoraPrintPreview.run();
   assert.equal(window.document.getElementById("root").innerHTML, html);
+  assert.deepEqual(Object.keys(job).sort(), ["nativePdf", "page"], "the markup lives in the page alone");
   assert.deepEqual(calls, [["print_payload", '{"bytesByToken":true}'], ["receiveJson", "job-1"], ["native_pdf_ready", "{}"]]);
 });
 
