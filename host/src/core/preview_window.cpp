@@ -3,6 +3,7 @@
 #include "application.h"
 #include "byte_transfers.h"
 #include "dispatcher.h"
+#include "json_object_shape.h"
 #include "main_thread.h"
 
 namespace tarvo_slidora {
@@ -20,7 +21,7 @@ bool has_slides(const nlohmann::json& payload) {
 // `project` is an object with a `slides` array, its `title` when that is a string, and how many bytes
 // its `media` list (objects with a whole `size`) names. The text is handed on as it came, so this is
 // all the host needs of it. A key given twice counts as the page's parser counts it: the last one.
-class PayloadShape final : public nlohmann::json_sax<nlohmann::json> {
+class PayloadShape final : public ObjectRootShape {
  public:
   bool has_slides = false;
   std::optional<std::string> title;
@@ -73,7 +74,6 @@ class PayloadShape final : public nlohmann::json_sax<nlohmann::json> {
     return close();
   }
   bool end_array() override { return close(); }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
  private:
   // A plain value: never a root, and never an entry of the media list, whose entries are objects.
@@ -82,24 +82,14 @@ class PayloadShape final : public nlohmann::json_sax<nlohmann::json> {
     if (in_media_ && depth_ == 3 && key_ == "size") media_bytes.reset();
     return depth_ > 0;
   }
-  // Only one root, and it is an object (start_array refuses a root of its own).
-  bool open() {
-    if (depth_ == 0 && root_seen_) return false;
-    root_seen_ = true;
-    ++depth_;
-    return true;
-  }
   bool close() {
-    if (--depth_ == 1) in_project_ = in_media_ = false;
+    if (leave()) in_project_ = in_media_ = false;
     return true;
   }
 
-  int depth_ = 0;
-  bool root_seen_ = false;
   bool in_project_ = false;
   bool in_media_ = false;
   bool sized_ = false;
-  std::string key_;
 };
 
 constexpr const char* kMediaMismatch = "The preview's media do not match its presentation.";

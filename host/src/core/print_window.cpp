@@ -8,6 +8,7 @@
 #include "application.h"
 #include "codec.h"
 #include "dispatcher.h"
+#include "json_object_shape.h"
 #include "main_thread.h"
 #include "pdf_export.h"
 
@@ -38,7 +39,7 @@ double side_of(const nlohmann::json& page, const char* key, double fallback) {
 // is a string within the limit, and the number sides of its `page` object. The text goes to the
 // print page as it came, so this is all the host needs of it. A key given twice counts as the page's
 // parser counts it: the last one.
-class JobShape final : public nlohmann::json_sax<nlohmann::json> {
+class JobShape final : public ObjectRootShape {
  public:
   bool html_fits = false;
   nlohmann::json page;  // `page` with only its members that are numbers; null when it is no object
@@ -70,7 +71,6 @@ class JobShape final : public nlohmann::json_sax<nlohmann::json> {
   bool start_array(std::size_t) override { return depth_ > 0 && open(); }
   bool end_object() override { return close(); }
   bool end_array() override { return close(); }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
  private:
   template <typename Number>
@@ -78,22 +78,12 @@ class JobShape final : public nlohmann::json_sax<nlohmann::json> {
     if (depth_ == 2 && in_page_) page[key_] = value;
     return depth_ > 0;
   }
-  // Only one root, and it is an object (start_array refuses a root of its own).
-  bool open() {
-    if (depth_ == 0 && root_seen_) return false;
-    root_seen_ = true;
-    ++depth_;
-    return true;
-  }
   bool close() {
-    if (--depth_ == 1) in_page_ = false;
+    if (leave()) in_page_ = false;
     return true;
   }
 
-  int depth_ = 0;
-  bool root_seen_ = false;
   bool in_page_ = false;
-  std::string key_;
 };
 
 // The job of a start_print call, posted as text or carried as a value, and its paper; a job with no
