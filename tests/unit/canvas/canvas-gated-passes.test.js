@@ -63,6 +63,7 @@ test("after a seeded run of steps the kept canvas, cards and gated panels equal 
     () => `currentSlide().name = "Page ${random(9)}"; commitHistory()`,
     () => `project.metadata.title = "Deck ${random(9)}"; commitHistory()`,
     () => "setSelection([], '')",
+    () => `selectObject(${pick()}.id, ${random(2) === 0}); nudgeSelection(0, ${1 + random(5)})`,
     () => "undo()",
     () => "redo()",
     () => `layerFilter = ${JSON.stringify(["", "o", "renamed", "zzz"][random(4)])}`,

@@ -31,9 +31,8 @@ function renderAllPanels() {
   // The properties tab is never shown on this page; built once the frame is drawn, it is kept current
   // without delaying the frame that shows the change (a text frame's tab costs several milliseconds).
   runAfterNextPaint(renderObjectProperties);
-  drawPanelIfChanged(renderLayers, layerFilter);
   drawPanelIfChanged(renderAssets, activeAssetScope, assetFilter, recentAssets.map((entry) => entry.id).join("\u0000"));
-  drawPanelIfChanged(renderLayoutState);
+  drawSelectionPanels();
   renderProjectStatusBadge();
   renderCurrentPageName();
   renderSpeakerNotes();

@@ -1,7 +1,8 @@
 // The panels beside the canvas are drawn by the editor's whole pass only when what they show changed:
 // each remembers the key it was last drawn under, made of the document as the panels see it (every
 // part of it but where the current slide's objects stand, which no gated panel shows) and the
-// interface state the panel reads. A nudge or a drag step leaves them as they are.
+// interface state the panel reads. A nudge or a drag step leaves them as they are, and a selection
+// redraws only the panels that show it.
 
 // panel's draw function -> the key it was last drawn under
 const panelDrawnKeys = new Map();
@@ -18,6 +19,13 @@ function drawPanelIfChanged(draw, ...state) {
   panelDrawnKeys.set(draw, key);
 }
 
+// The panels that show the selection, drawn when it or their document changed.
+function drawSelectionPanels() {
+  const selection = [JSON.stringify(isolationContext), selectedObjectId, [...selectedObjectIds].join("\u0000")];
+  drawPanelIfChanged(renderLayers, layerFilter, ...selection);
+  drawPanelIfChanged(renderLayoutState, ...selection);
+}
+
 // A document swapped or a language loaded draws every panel on the next pass.
 function forgetDrawnPanels() {
   panelDrawnKeys.clear();
@@ -30,7 +38,7 @@ function panelDocumentParts() {
   const current = currentSlide();
   const parts = [project, documentText(document.documentElement.lang), ...thumbnailSharedKey(), documentPartText(project.editor),
     documentPartText(project.metadata), documentPartText(project.master), documentPartText(project.masterPages),
-    currentSlideId, activeScope, activeMasterPageId, JSON.stringify(isolationContext), selectedObjectId, [...selectedObjectIds].join("\u0000")];
+    currentSlideId, activeScope, activeMasterPageId];
   for (const slide of project.slides) {
     if (slide !== current) {
       parts.push(slideChangeText(slide));

@@ -76,10 +76,11 @@ function selectObject(objectId, additive = false, altSingle = false) {
 }
 
 function renderSelectionState() {
-  renderCanvas();
+  inViewPass(() => {
+    renderCanvas();
+    drawSelectionPanels();
+  });
   renderObjectProperties();
-  renderLayers();
-  renderLayoutState();
   try {
     refreshImageAdjustmentsPopover();
   } catch (error) {

@@ -20,10 +20,13 @@ function renderProjectGuides() {
     node.dataset.guideAxis = vertical ? "x" : "y";
     node.style[vertical ? "left" : "top"] = `${guide.position}px`;
     node.title = ruleText("dragGuide", "Guide: {position}", { position: formatMeasurement(guide.position, { suffix: true }) });
-    if (guide.id === selectedGuideId) node.append(guideDeleteButton("guide-canvas-delete", { guideDeleteCanvas: guide.id }));
+    // Only the guide's own icon: the canvas's other icons are already drawn.
+    if (guide.id === selectedGuideId) {
+      node.append(guideDeleteButton("guide-canvas-delete", { guideDeleteCanvas: guide.id }));
+      hydrateIcons(node);
+    }
     canvas.append(node);
   }
-  hydrateIcons(canvas);
 }
 
 function renderGuidesList() {
