@@ -1,6 +1,6 @@
-// The outlines of masked pictures: the CSS clip of the hexagon and star masks, the heart as a CSS mask
-// picture, and the border drawn along the mask's edge (a CSS box for plain, rounded and oval pictures,
-// an SVG outline for the others).
+// The outlines of masked pictures: the CSS clip of the hexagon and star masks, and the border drawn
+// along the mask's edge (a CSS box for plain, rounded and oval pictures, an SVG outline for the others).
+// The heart's mask picture is the document core's.
 
 const IMAGE_MASK_CLIP_PATHS = Object.freeze({
   hexagon: "polygon(25% 0%,75% 0%,100% 50%,75% 100%,25% 100%,0% 50%)",
@@ -10,11 +10,6 @@ const IMAGE_MASK_CLIP_PATHS = Object.freeze({
 function imageMaskClipPath(style) {
   const mask = ruleIsRecord(style) ? style.imageMask : "";
   return Object.prototype.hasOwnProperty.call(IMAGE_MASK_CLIP_PATHS, mask) ? IMAGE_MASK_CLIP_PATHS[mask] : "";
-}
-
-function heartMaskCssUrl() {
-  const svg = `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100" preserveAspectRatio="none"><path fill="#ffffff" d="${shapeOutlinePath("heart")}"/></svg>`;
-  return `url("data:image/svg+xml,${encodeURIComponent(svg)}")`;
 }
 
 function appendImageMaskBorder(content, style) {

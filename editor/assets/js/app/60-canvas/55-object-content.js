@@ -93,18 +93,6 @@ function buildImageContent(element, object) {
   image.alt = documentText(content.alt);
   element.append(image);
   applyImageVisualStyle(image, element, object.style || {}, object.id, imageVisualFlags(object));
-  return;
-  const style = object.style || {};
-  Object.assign(image.style, { width: "100%", height: "100%", objectFit: style.objectFit || "cover", display: "block" });
-  element.style.borderRadius = style.imageMask === "ellipse" ? "50%" : cornerRadiusCss(style, style.imageMask === "rounded" ? ruleNumber(style.maskRadius, 24) : 0);
-  element.style.overflow = "hidden";
-  const clip = imageMaskClipPath(style);
-  if (clip) element.style.clipPath = clip;
-  if (style.imageMask === "heart") {
-    element.style.setProperty("mask", `${heartMaskCssUrl()} center / 100% 100% no-repeat`);
-    element.style.setProperty("-webkit-mask", `${heartMaskCssUrl()} center / 100% 100% no-repeat`);
-  }
-  appendImageMaskBorder(element, style);
 }
 
 // The film elements of the last views by surface, page and object. Every canvas pass and every new
