@@ -23,6 +23,10 @@ test("a shape drawn with the armed tool is dragged with the mouse and undone in 
     const view = document.querySelector('#canvas .canvas-object[data-object-id="${inserted.id}"]');
     const box = view.getBoundingClientRect();
     return { x: box.left + box.width / 2, y: box.top + box.height / 2, zoom: box.width / ${inserted.width} };`);
+  // The undo below is a command, not a key, so it is not queued behind the release: wait for the page to
+  // have handled the release (a task after it, once its own handlers have run).
+  await host.evaluate(`window.dragReleased = false;
+    document.addEventListener("pointerup", () => setTimeout(() => { window.dragReleased = true; }), { once: true, capture: true }); return true;`);
   const [x, y] = screenPoint(start);
   xdotool("mousemove", "--sync", x, y);
   xdotool("mousedown", "1");
@@ -30,7 +34,7 @@ test("a shape drawn with the armed tool is dragged with the mouse and undone in 
   xdotool("mouseup", "1");
   const moved = await until(() => host.evaluate(`
     const shape = window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.find((entry) => entry.id === "${inserted.id}");
-    return shape.x !== ${inserted.x} ? { x: shape.x, y: shape.y, canUndo: window.TarvoSlidesEditor.getState().canUndo } : null;`), { what: "the dragged shape" });
+    return window.dragReleased && shape.x !== ${inserted.x} ? { x: shape.x, y: shape.y } : null;`), { what: "the dragged shape, released" });
   assert.ok(Math.abs(moved.x - inserted.x - 100 / start.zoom) < 2, `moved by 100 screen pixels (${moved.x - inserted.x} page px at ${start.zoom})`);
   assert.equal(moved.y, inserted.y);
 
