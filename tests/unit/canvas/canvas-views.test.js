@@ -287,8 +287,7 @@ test("a film's view takes back its element from the last pass; other surfaces an
   s.renderCanvas();
   assert.notEqual(element(), shown, "another film gets a new element");
   assert.equal(element().getAttribute("src"), "data:video/mp4;base64,BBBB");
-  shown.load = () => {};
-  s.releaseUnshownFilmElements(); // what the frame after the pass runs
-  assert.equal(shown.hasAttribute("src"), false, "an element no view shows lets its film go");
-  assert.equal(element().hasAttribute("src"), true);
+  // Emptying a player whose film still loads locks WebKitGTK's web process: unshown elements are only let go.
+  shown.load = () => assert.fail("an unshown film element is not emptied");
+  s.forgetUnshownFilmElements(); // what the frame after the pass runs
 });

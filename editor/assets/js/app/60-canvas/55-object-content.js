@@ -100,7 +100,9 @@ function buildImageContent(element, object) {
 // its source (a quarter of a second and more on a busy machine, on every edit of a film's slide); a new
 // view of the same film takes the element back instead. An element that a view shown in this same turn
 // already holds stays there, so two views drawn together never share one; elements no view holds any
-// more are emptied after the frame.
+// more are forgotten after the frame and go with the page's garbage. They are not emptied with load():
+// tearing down a player whose film is still loading from an object address locks WebKitGTK's web
+// process for good (its source thread waits on the main thread, which waits on the source).
 const keptFilmElements = new Map();
 let filmElementsTaken = new Set();
 const filmElementsMade = new Set();
@@ -124,18 +126,13 @@ function filmElementFor(key, source) {
 function takeFilmElement(video) {
   if (!filmElementsTaken.size) {
     queueMicrotask(() => { filmElementsTaken = new Set(); });
-    requestAnimationFrame(releaseUnshownFilmElements);
+    requestAnimationFrame(forgetUnshownFilmElements);
   }
   filmElementsTaken.add(video);
 }
 
-function releaseUnshownFilmElements() {
-  for (const video of filmElementsMade) {
-    if (video.isConnected) continue;
-    filmElementsMade.delete(video);
-    video.removeAttribute("src");
-    video.load();
-  }
+function forgetUnshownFilmElements() {
+  for (const video of filmElementsMade) if (!video.isConnected) filmElementsMade.delete(video);
   for (const [key, kept] of keptFilmElements) if (!filmElementsMade.has(kept.video)) keptFilmElements.delete(key);
 }
 
