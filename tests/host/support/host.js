@@ -41,6 +41,7 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {}, p
     }
   };
   let nextId = 1;
+  let nextAnswer = 1;
   const pending = new Map();
   const events = [];
   let stderr = "";
@@ -85,12 +86,23 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {}, p
     exited,
     get stderr() { return stderr; },
     // Runs an async function body in the window's page and answers its value.
-    // The page hands its value over as JSON text: WebKit's own cloning of a result object has now and
-    // then failed with "Unsupported result type" on a busy machine, and text always crosses.
+    // The page hands its value over as JSON text, and keeps it: WebKit now and then fails to hand even a
+    // text back ("Unsupported result type", seen while a camera stream runs), after the body has run;
+    // the kept text is then read again instead of running the body twice.
     // A call that makes its own window close may never be answered (the web view goes with the answer):
     // give it a short `timeout` and let it fail.
     evaluate: async (body, window = "main", { timeout } = {}) => {
-      const text = await send({ window, eval: `const value = await (async () => {\n${body}\n})();\nreturn value === undefined ? null : JSON.stringify(value) ?? null;` }, timeout);
+      const answer = nextAnswer++;
+      const text = await send({ window, eval: `const value = await (async () => {\n${body}\n})();
+        const text = value === undefined ? null : JSON.stringify(value) ?? null;
+        window.tarvoTestAnswer = { answer: ${answer}, text };
+        return text;` }, timeout).catch(async (error) => {
+        if (error.message !== "Unsupported result type") throw error;
+        const kept = await send({ window, eval: `const kept = window.tarvoTestAnswer;
+          return kept && kept.answer === ${answer} ? { text: kept.text } : null;` }, timeout);
+        if (!kept) throw error;
+        return kept.text;
+      });
       return typeof text === "string" ? JSON.parse(text) : text;
     },
     requestClose: (window = "main") => send({ close: window }),
