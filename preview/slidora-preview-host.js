@@ -15,11 +15,11 @@
     const [payload, media] = await Promise.all([host.receiveJson(answer.payloadToken),
       answer.mediaToken ? host.receiveBytes(answer.mediaToken) : new Uint8Array(0)]);
     if (!payload || !payload.project) return payload;
-    // One Blob holds all the media and each medium is a slice of it: the bytes enter the Blob store once.
+    // Each medium is a Blob of its own, made from its part of the received buffer. One Blob of all the
+    // media sent the whole buffer to the network process in one piece, which took as long again and
+    // kept it too busy to load the first slide's picture for a second more.
     const { restore, mediumType } = window.TarvoPreviewMedia;
-    const whole = new Blob([media]);
-    payload.project = restore(payload, media, (medium, bytes, offset) =>
-      URL.createObjectURL(whole.slice(offset, offset + medium.size, mediumType(medium))));
+    payload.project = restore(payload, media, (medium, bytes) => URL.createObjectURL(new Blob([bytes], { type: mediumType(medium) })));
     return payload;
   }
 
