@@ -7,9 +7,15 @@
 
   const control = (action) => host.invoke("control_preview", { action });
 
+  // The payload is asked for as soon as this script runs, ahead of the player's scripts, so its bytes
+  // travel while the page is still loading them; the page takes it when it is ready to play. A
+  // failure reaches the page then, with its sentence.
+  const previewData = previewPayload();
+  previewData.catch(() => {});
+
   // A large document arrives as the text the editor posted, fetched by token, where the host offers it,
   // and its media as their bytes beside it, each played from an object address of this page.
-  async function getPreviewData() {
+  async function previewPayload() {
     if (typeof host.receiveJson !== "function") return host.invoke("preview_payload", {});
     const answer = await host.invoke("preview_payload", { bytesByToken: true });
     const [payload, media] = await Promise.all([host.receiveJson(answer.payloadToken),
@@ -24,7 +30,7 @@
   }
 
   window.tarvoDesktop = Object.freeze({
-    getPreviewData,
+    getPreviewData: () => previewData,
     isFullscreen: () => control("fullscreen"),
     enterFullscreen: () => control("enter"),
     exitFullscreen: () => control("exit"),
