@@ -7,24 +7,30 @@
 
   const control = (action) => host.invoke("control_preview", { action });
 
+  // The payload is asked for as soon as this script runs, ahead of the player's scripts, so its bytes
+  // travel while the page is still loading them; the page takes it when it is ready to play. A
+  // failure reaches the page then, with its sentence.
+  const previewData = previewPayload();
+  previewData.catch(() => {});
+
   // A large document arrives as the text the editor posted, fetched by token, where the host offers it,
   // and its media as their bytes beside it, each played from an object address of this page.
-  async function getPreviewData() {
+  async function previewPayload() {
     if (typeof host.receiveJson !== "function") return host.invoke("preview_payload", {});
     const answer = await host.invoke("preview_payload", { bytesByToken: true });
     const [payload, media] = await Promise.all([host.receiveJson(answer.payloadToken),
       answer.mediaToken ? host.receiveBytes(answer.mediaToken) : new Uint8Array(0)]);
     if (!payload || !payload.project) return payload;
-    // One Blob holds all the media and each medium is a slice of it: the bytes enter the Blob store once.
+    // Each medium is a Blob of its own, made from its part of the received buffer. One Blob of all the
+    // media sent the whole buffer to the network process in one piece, which took as long again and
+    // kept it too busy to load the first slide's picture for a second more.
     const { restore, mediumType } = window.TarvoPreviewMedia;
-    const whole = new Blob([media]);
-    payload.project = restore(payload, media, (medium, bytes, offset) =>
-      URL.createObjectURL(whole.slice(offset, offset + medium.size, mediumType(medium))));
+    payload.project = restore(payload, media, (medium, bytes) => URL.createObjectURL(new Blob([bytes], { type: mediumType(medium) })));
     return payload;
   }
 
   window.tarvoDesktop = Object.freeze({
-    getPreviewData,
+    getPreviewData: () => previewData,
     isFullscreen: () => control("fullscreen"),
     enterFullscreen: () => control("enter"),
     exitFullscreen: () => control("exit"),

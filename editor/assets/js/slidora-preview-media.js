@@ -61,9 +61,9 @@
     return { text: `${head.slice(0, -1)},"project":${project}}`, bytes };
   }
 
-  // The document of a payload built above, each reference replaced by what
-  // `address(medium, bytes, offset)` answers for it; `bytes` are the media's bytes in the payload's
-  // order, and a medium's lie at `offset`. Throws when they do not match the payload's list.
+  // The document of a payload built above, each reference replaced by what `address(medium, bytes)`
+  // answers for it, `bytes` being that medium's part of the media's bytes (in the payload's order).
+  // Throws when they do not match the payload's list.
   function restore(payload, bytes, address) {
     const media = Array.isArray(payload.media) ? payload.media : [];
     const total = media.reduce((sum, medium) => sum + medium.size, 0);
@@ -71,7 +71,7 @@
     const addresses = new Map();
     let offset = 0;
     for (const medium of media) {
-      addresses.set(medium.reference, address(medium, bytes.subarray(offset, offset + medium.size), offset));
+      addresses.set(medium.reference, address(medium, bytes.subarray(offset, offset + medium.size)));
       offset += medium.size;
     }
     if (addresses.size) replaceStrings(payload.project, (value) => addresses.get(value));
