@@ -195,13 +195,16 @@ TEST_F(SlideImageExport, PaintsOnceAtTheOutputSizeAndEncodesWhatItPainted) {
   ASSERT_TRUE(platform.encoded);
   EXPECT_EQ(platform.encoded->pixels[0], 1) << "one band, shown once";
 
-  // The next picture of the same size is painted in the same window, loaded again; a picture of
-  // another size gets a window of its own. An idle window closes after a while.
+  // The next picture of the same size is painted in the same window, its page asked for the next
+  // job without a reload; a picture of another size gets a window of its own. An idle window closes
+  // after a while.
   const std::string first = spec.label;
   paints_bands();
   ASSERT_TRUE(run(with({{"html", "<section>2</section>"}})).ok());
   EXPECT_EQ(platform.opened_specs.size(), 1u);
-  EXPECT_EQ(platform.windows.at(first)->reloads, 1);
+  EXPECT_EQ(platform.windows.at(first)->reloads, 0);
+  const auto& scripts = platform.windows.at(first)->evaluated;
+  EXPECT_EQ(std::count(scripts.begin(), scripts.end(), "TarvoSlidoraPrintPreview.next(); return true;"), 1);
   EXPECT_EQ(fetched["html"], "<section>2</section>");
   platform.run_delayed();
   paints_bands();
@@ -242,7 +245,7 @@ TEST_F(SlideImageExport, ABatchIsPaintedOnceAndCutIntoOnePictureASlide) {
   const auto result = run_batch(with({{"count", 3}, {"html", "<section>1</section><section>2</section><section>3</section>"}}));
   ASSERT_TRUE(result.ok()) << result.error();
   ASSERT_EQ(result.value().size(), 3u);
-  for (const auto& picture : result.value()) EXPECT_EQ(picture, tarvo_slidora::base64_encode("png 1920x1080 q92"));
+  for (const auto& picture : result.value()) EXPECT_EQ(picture, "png 1920x1080 q92");
   ASSERT_EQ(platform.opened_specs.size(), 1u);
   EXPECT_EQ(platform.opened_specs[0].width, 1920);
   EXPECT_EQ(platform.opened_specs[0].height, 3 * 1080);

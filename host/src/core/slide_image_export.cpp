@@ -104,7 +104,8 @@ Result<platform::RgbaImage> rasterise(Application& app, const Request& request, 
   // Consecutive pictures of one export are of one size: the window of the last one is loaded already.
   pdf_export::ExportWindow window(app, clock, kImageWindow,
                                   "image " + std::to_string(spec.width) + "x" + std::to_string(spec.height) + " " +
-                                      std::to_string(request.percent));
+                                      std::to_string(request.percent),
+                                  pdf_export::WarmStart::NextJob);
   if (auto opened = window.open(std::move(payload), spec); !opened) {
     return Error{opened.error()};
   }
@@ -152,7 +153,7 @@ Result<std::string> export_image(Application& app, const std::string& label, con
   auto pictures = export_images(app, label, Request{request.html, request.width, request.height, request.percent,
                                                     request.format, request.quality, 1}, clock);
   if (!pictures) return Error{pictures.error()};
-  return std::move(pictures.value().front());
+  return base64_encode(pictures.value().front());
 }
 
 Result<std::vector<std::string>> export_images(Application& app, const std::string& label, const Request& request,
@@ -178,9 +179,7 @@ Result<std::vector<std::string>> export_images(Application& app, const std::stri
     slide.pixels.assign(start, start + slide_bytes);
     encodings.push_back(std::async(std::launch::async, [&app, slide = std::move(slide), format = *format,
                                                         quality = static_cast<int>(request.quality)]() mutable {
-      auto encoded = app.platform.encode_image(slide, format, quality);
-      if (!encoded) return encoded;
-      return Result<std::string>(base64_encode(encoded.value()));
+      return app.platform.encode_image(slide, format, quality);
     }));
   }
   painted.value().pixels = {};
@@ -207,14 +206,36 @@ Result<nlohmann::json> export_slide_image(CommandContext& context) {
   return nlohmann::json(std::move(encoded.value()));
 }
 
+// The slides' markup comes as text or, by `htmlToken`, as the page's posted bytes; with `bytesByToken`
+// the pictures go back as bytes, one after the other, with their sizes, instead of as Base64 texts.
 Result<nlohmann::json> export_slide_images(CommandContext& context) {
   const auto& args = context.args;
+  auto& transfers = context.app.states.editor.byte_transfers;
   const auto small = [&args](const char* key) { return static_cast<std::uint32_t>(args.number(key)); };
-  const slide_image::Request request{args.text("html"), small("width"),        small("height"), small("percent"),
+  const auto html_token = args.optional_text("htmlToken");
+  auto html = html_token ? transfers.take(context.label, TransferDirection::FromPage, *html_token)
+                         : Result<std::string>(args.text("html"));
+  if (!html) return Error{html.error()};
+  const slide_image::Request request{html.value(), small("width"),        small("height"), small("percent"),
                                      args.text("format"), small("quality"), small("count")};
   auto encoded = slide_image::export_images(context.app, context.label, request, pdf_export::steady_clock());
   if (!encoded) return Error{encoded.error()};
-  return nlohmann::json(std::move(encoded.value()));
+  if (!args.optional_flag("bytesByToken")) {
+    nlohmann::json pictures = nlohmann::json::array();
+    for (const auto& picture : encoded.value()) pictures.push_back(base64_encode(picture));
+    return pictures;
+  }
+  std::string joined;
+  nlohmann::json sizes = nlohmann::json::array();
+  for (auto& picture : encoded.value()) {
+    sizes.push_back(picture.size());
+    joined += picture;
+    picture = {};
+  }
+  auto answer = bytes_answer(transfers, context.label, true, std::move(joined), "bytesToken");
+  if (!answer) return Error{answer.error()};
+  answer.value()["sizes"] = std::move(sizes);
+  return answer;
 }
 
 }  // namespace tarvo_slidora
