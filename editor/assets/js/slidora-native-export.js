@@ -252,7 +252,7 @@
           single = pictures[index];
           return;
         }
-        const bytes = platform().base64Bytes(pictures[index]);
+        const bytes = typeof pictures[index] === "string" ? platform().base64Bytes(pictures[index]) : pictures[index];
         total += bytes.length;
         if (total > ARCHIVE_LIMIT) throw new Error(ARCHIVE_TOO_LARGE);
         entries.push({ name: archiveImageName(count, digits, slide.name, format), data: bytes });
@@ -262,20 +262,33 @@
     let painting = null;
     for await (const batch of pictureBatches(slides, all ? slideCount : 1, percent)) {
       const painted = painting && (await painting);
-      painting = host.invoke("export_slide_images", { html: batch.html.join(""), width: batch.width, height: batch.height, percent, format,
-        quality, count: batch.slides.length }).then((pictures) => ({ slides: batch.slides, pictures }));
+      painting = paintedPictures(batch, { width: batch.width, height: batch.height, percent, format, quality, count: batch.slides.length })
+        .then((pictures) => ({ slides: batch.slides, pictures }));
       // Awaited with the next batch; should the one before fail first, this one's failure is nobody's to report.
       painting.catch(() => null);
       if (painted) add(painted);
     }
     if (painting) add(await painting);
     if (count === 0) throw new Error(NO_SLIDES);
-    const base64 = all ? platform().bytesBase64(packageCore().buildStored(entries)) : single;
-    await host.invoke("write_project", { token: target.token, bytesBase64: base64 });
+    const file = all ? packageCore().buildStored(entries) : single;
+    if (typeof file === "string") await host.invoke("write_project", { token: target.token, bytesBase64: file });
+    else await writeBytes(target.token, file);
     return { canceled: false, path: target.path, count };
   }
 
   // ---- helpers
+
+  // One batch's pictures from the host: Base64 texts, or, where the host offers the byte road, the
+  // markup goes as posted bytes and the pictures come back as bytes, without JSON and Base64 copies
+  // of megabytes of photos and pictures.
+  async function paintedPictures(batch, request) {
+    if (!bytesRoad()) return host.invoke("export_slide_images", { ...request, html: batch.html.join("") });
+    const htmlToken = await host.sendBytes(batch.html.join(""));
+    const answer = await host.invoke("export_slide_images", { ...request, html: "", htmlToken, bytesByToken: true });
+    const bytes = await host.receiveBytes(answer.bytesToken);
+    let offset = 0;
+    return answer.sizes.map((size) => bytes.subarray(offset, (offset += size)));
+  }
 
   // The rendered slides gathered into batches the host paints at once: as many slides as fit in one
   // painting (within BATCH_SLIDE_LIMIT and PART_TEXT_LIMIT), of `expected` slides in batches of even

@@ -17,6 +17,13 @@
     return started;
   }
 
+  // The next job of a hidden window that stays loaded between jobs (slide pictures): its markup takes
+  // the place of the last job's without a reload, which would parse the page's styles and fonts again.
+  function next() {
+    started = render();
+    return started;
+  }
+
   // A page size in millimetres from the job; a missing, zero or non-numeric side counts as A4 portrait.
   function pageSizeOf(page) {
     const source = page && typeof page === "object" ? page : {};
@@ -26,7 +33,7 @@
     };
   }
 
-  window.TarvoSlidoraPrintPreview = Object.freeze({ run, pageSizeOf });
+  window.TarvoSlidoraPrintPreview = Object.freeze({ run, next, pageSizeOf });
 
   async function render() {
     const host = window.TarvoHostInterface;
@@ -37,9 +44,7 @@
       payload = withMarkupInserted(root, await printJob(host));
       const page = pageSizeOf(payload.page);
       document.documentElement.lang = payload.locale ? String(payload.locale) : "en";
-      const pageStyle = document.createElement("style");
-      pageStyle.textContent = "@page{size:" + page.widthMm + "mm " + page.heightMm + "mm;margin:0}";
-      document.head.append(pageStyle);
+      pageStyleElement().textContent = "@page{size:" + page.widthMm + "mm " + page.heightMm + "mm;margin:0}";
       await laidOut();
       if (payload.nativePdf !== true) await animationFrames(2);
       root.getBoundingClientRect();
@@ -72,6 +77,17 @@
     if (typeof host.receiveJson !== "function") return host.invoke("print_payload", {});
     const answer = await host.invoke("print_payload", { bytesByToken: true });
     return host.receiveJson(answer.payloadToken);
+  }
+
+  // One page size rule for the page, whichever job set it last.
+  function pageStyleElement() {
+    let element = document.getElementById("tarvoPageSize");
+    if (!element) {
+      element = document.createElement("style");
+      element.id = "tarvoPageSize";
+      document.head.append(element);
+    }
+    return element;
   }
 
   function offerPrinting(locale) {

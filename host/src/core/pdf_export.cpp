@@ -147,6 +147,8 @@ std::optional<std::string> take_parked_window(Application& app, const std::strin
   return taken ? taken.value() : std::nullopt;
 }
 
+constexpr const char* kNextJobScript = "TarvoSlidoraPrintPreview.next(); return true;";
+
 // What ExportWindow::open makes of any spec: its own label, the export page, hidden and off screen.
 void own_window(WindowSpec& spec, const std::string& label) {
   spec.label = label;
@@ -188,8 +190,9 @@ Clock& steady_clock() {
   return clock;
 }
 
-ExportWindow::ExportWindow(Application& app, Clock& clock, const WindowSentences& sentences, std::string fit)
-    : app_(app), clock_(clock), sentences_(sentences), fit_(std::move(fit)) {
+ExportWindow::ExportWindow(Application& app, Clock& clock, const WindowSentences& sentences, std::string fit,
+                           WarmStart warm_start)
+    : app_(app), clock_(clock), sentences_(sentences), fit_(std::move(fit)), warm_start_(warm_start) {
   auto parked = take_parked_window(app_, fit_);
   reuse_ = parked.has_value();
   label_ = reuse_ ? std::move(*parked) : "pdf-" + random_uuid();
@@ -214,7 +217,15 @@ Status ExportWindow::open(nlohmann::json payload, WindowSpec spec, std::chrono::
   window_requested_ = true;
   auto opened = run_on_main(app_.platform, [&]() -> Result<Unit> {
     if (auto* warm = reuse_ ? app_.platform.find_window(label_) : nullptr) {
-      warm->reload();
+      if (warm_start_ == WarmStart::Reload) {
+        warm->reload();
+        return Unit{};
+      }
+      // A page that cannot take the job in place (its script gone) is loaded again and takes it then.
+      warm->evaluate(kNextJobScript, [&app = app_, label = label_](Result<std::string> started) {
+        if (started) return;
+        if (auto* window = app.platform.find_window(label)) window->reload();
+      });
       return Unit{};
     }
     auto window = app_.platform.open_window(spec);

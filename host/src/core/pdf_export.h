@@ -77,6 +77,10 @@ class Clock {
 
 Clock& steady_clock();
 
+// How a parked window takes its next job: its page loaded again, or the job's markup put in place of
+// the last one's in the loaded page (no styles or fonts parsed again; for windows that only paint).
+enum class WarmStart { Reload, NextJob };
+
 // A hidden window on the export page, labelled "pdf-" and a fresh UUID, or a parked window of the
 // same `fit` taken for reuse, whose page fetches its job with print_payload and reports with
 // native_pdf_ready. The job's map entries go on every way out, and the window with them unless it is
@@ -86,14 +90,15 @@ class ExportWindow {
   // Work on the window, on the event loop; it calls `done` once (dropping it unanswered counts as stopped).
   using Work = std::function<void(platform::Window&, std::function<void(Status)> done)>;
 
-  ExportWindow(Application& app, Clock& clock, const WindowSentences& sentences, std::string fit);
+  ExportWindow(Application& app, Clock& clock, const WindowSentences& sentences, std::string fit,
+               WarmStart warm_start = WarmStart::Reload);
   ExportWindow(const ExportWindow&) = delete;
   ExportWindow& operator=(const ExportWindow&) = delete;
   ~ExportWindow() { close(); }
 
   // Hands the page `payload`, opens the window as `spec` asks (label, page and visibility are its
-  // own) or, when it took a parked window that still stands, reloads its page, and waits until the
-  // page reports, at most `ready_timeout`.
+  // own) or, when it took a parked window that still stands, starts its page on the job as
+  // `warm_start` says, and waits until the page reports, at most `ready_timeout`.
   Status open(nlohmann::json payload, WindowSpec spec, std::chrono::seconds ready_timeout = kReadyTimeout);
   // Runs `work` and waits for its answer at most `timeout`.
   Status run(const Work& work, std::chrono::seconds timeout);
@@ -108,6 +113,7 @@ class ExportWindow {
   Clock& clock_;
   const WindowSentences& sentences_;
   std::string fit_;
+  WarmStart warm_start_;
   std::string label_;
   bool reuse_ = false;
   bool window_requested_ = false;

@@ -9,6 +9,7 @@
 #include "application.h"
 #include "codec.h"
 #include "dispatcher.h"
+#include "painted_frames.h"
 
 namespace tarvo_slidora {
 
@@ -104,7 +105,8 @@ Result<platform::RgbaImage> rasterise(Application& app, const Request& request, 
   // Consecutive pictures of one export are of one size: the window of the last one is loaded already.
   pdf_export::ExportWindow window(app, clock, kImageWindow,
                                   "image " + std::to_string(spec.width) + "x" + std::to_string(spec.height) + " " +
-                                      std::to_string(request.percent));
+                                      std::to_string(request.percent),
+                                  pdf_export::WarmStart::NextJob);
   if (auto opened = window.open(std::move(payload), spec); !opened) {
     return Error{opened.error()};
   }
@@ -152,7 +154,7 @@ Result<std::string> export_image(Application& app, const std::string& label, con
   auto pictures = export_images(app, label, Request{request.html, request.width, request.height, request.percent,
                                                     request.format, request.quality, 1}, clock);
   if (!pictures) return Error{pictures.error()};
-  return std::move(pictures.value().front());
+  return base64_encode(pictures.value().front());
 }
 
 Result<std::vector<std::string>> export_images(Application& app, const std::string& label, const Request& request,
@@ -167,30 +169,60 @@ Result<std::vector<std::string>> export_images(Application& app, const std::stri
     return Error{kTooLarge};
   }
   if (!valid_batch(request, size)) return Error{kInvalidOptions};
-  auto painted = rasterise(app, request, {size.width, size.height * request.count}, clock);
-  if (!painted) return Error{painted.error()};
-  // Each slide's rows become a picture of their own, encoded beside the others.
+  // The same slides painted a moment ago (the export before, in another format) are not painted again.
+  const std::string key = painted_frames::key_of(request.html, request.width, request.height, request.percent, request.count);
+  auto kept = painted_frames::kept(app, key);
+  platform::RgbaImage painted;
+  if (!kept) {
+    auto fresh = rasterise(app, request, {size.width, size.height * request.count}, clock);
+    if (!fresh) return Error{fresh.error()};
+    painted = std::move(fresh.value());
+  }
+  // Each slide's rows become a picture of their own, encoded beside the others; a fresh painting is
+  // deflated beside it, to be kept.
+  struct Encoded {
+    std::string picture;
+    std::string deflated;
+  };
   const std::size_t slide_bytes = static_cast<std::size_t>(size.width) * size.height * 4;
-  std::vector<std::future<Result<std::string>>> encodings;
+  std::vector<std::future<Result<Encoded>>> encodings;
   for (std::uint32_t index = 0; index < request.count; ++index) {
     platform::RgbaImage slide{static_cast<int>(size.width), static_cast<int>(size.height), {}};
-    const auto* start = painted.value().pixels.data() + index * slide_bytes;
-    slide.pixels.assign(start, start + slide_bytes);
-    encodings.push_back(std::async(std::launch::async, [&app, slide = std::move(slide), format = *format,
-                                                        quality = static_cast<int>(request.quality)]() mutable {
+    std::string deflated;
+    if (kept) {
+      deflated = std::move((*kept)[index]);
+    } else {
+      const auto* start = painted.pixels.data() + index * slide_bytes;
+      slide.pixels.assign(start, start + slide_bytes);
+    }
+    encodings.push_back(std::async(std::launch::async, [&app, slide = std::move(slide), deflated = std::move(deflated),
+                                                        fresh = !kept, slide_bytes, format = *format,
+                                                        quality = static_cast<int>(request.quality)]() mutable -> Result<Encoded> {
+      if (fresh) {
+        deflated = painted_frames::deflate_pixels(slide.pixels);
+      } else {
+        auto pixels = painted_frames::inflate_pixels(deflated, slide_bytes);
+        if (!pixels) return Error{pixels.error()};
+        slide.pixels = std::move(pixels.value());
+        deflated.clear();
+      }
       auto encoded = app.platform.encode_image(slide, format, quality);
-      if (!encoded) return encoded;
-      return Result<std::string>(base64_encode(encoded.value()));
+      if (!encoded) return Error{encoded.error()};
+      return Encoded{std::move(encoded.value()), std::move(deflated)};
     }));
   }
-  painted.value().pixels = {};
+  painted.pixels = {};
   std::vector<std::string> pictures;
+  std::vector<std::string> deflated;
   std::optional<std::string> failure;
   for (auto& encoding : encodings) {
     auto encoded = encoding.get();
     if (!encoded && !failure) failure = encoded.error();
-    if (encoded) pictures.push_back(std::move(encoded.value()));
+    if (!encoded) continue;
+    pictures.push_back(std::move(encoded.value().picture));
+    deflated.push_back(std::move(encoded.value().deflated));
   }
+  if (!failure && !kept) painted_frames::keep(app, key, std::move(deflated));
   if (failure) return Error{*failure};
   return pictures;
 }
@@ -207,14 +239,36 @@ Result<nlohmann::json> export_slide_image(CommandContext& context) {
   return nlohmann::json(std::move(encoded.value()));
 }
 
+// The slides' markup comes as text or, by `htmlToken`, as the page's posted bytes; with `bytesByToken`
+// the pictures go back as bytes, one after the other, with their sizes, instead of as Base64 texts.
 Result<nlohmann::json> export_slide_images(CommandContext& context) {
   const auto& args = context.args;
+  auto& transfers = context.app.states.editor.byte_transfers;
   const auto small = [&args](const char* key) { return static_cast<std::uint32_t>(args.number(key)); };
-  const slide_image::Request request{args.text("html"), small("width"),        small("height"), small("percent"),
+  const auto html_token = args.optional_text("htmlToken");
+  auto html = html_token ? transfers.take(context.label, TransferDirection::FromPage, *html_token)
+                         : Result<std::string>(args.text("html"));
+  if (!html) return Error{html.error()};
+  const slide_image::Request request{html.value(), small("width"),        small("height"), small("percent"),
                                      args.text("format"), small("quality"), small("count")};
   auto encoded = slide_image::export_images(context.app, context.label, request, pdf_export::steady_clock());
   if (!encoded) return Error{encoded.error()};
-  return nlohmann::json(std::move(encoded.value()));
+  if (!args.optional_flag("bytesByToken")) {
+    nlohmann::json pictures = nlohmann::json::array();
+    for (const auto& picture : encoded.value()) pictures.push_back(base64_encode(picture));
+    return pictures;
+  }
+  std::string joined;
+  nlohmann::json sizes = nlohmann::json::array();
+  for (auto& picture : encoded.value()) {
+    sizes.push_back(picture.size());
+    joined += picture;
+    picture = {};
+  }
+  auto answer = bytes_answer(transfers, context.label, true, std::move(joined), "bytesToken");
+  if (!answer) return Error{answer.error()};
+  answer.value()["sizes"] = std::move(sizes);
+  return answer;
 }
 
 }  // namespace tarvo_slidora

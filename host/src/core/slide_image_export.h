@@ -2,7 +2,7 @@
 // consecutive slides of one size, their size and the output scale; a hidden export window lays the
 // slides out one under the other, zoomed to the output size, the web view paints them (one slide in
 // bands when one painting would be too large, several at once) and the platform encodes each as PNG,
-// JPEG or WebP, answered in Base64.
+// JPEG or WebP, answered in Base64 or, for several slides, as bytes by token where the page asks.
 #pragma once
 
 #include <chrono>
@@ -77,7 +77,7 @@ std::uint32_t band_rows(const OutputSize& size, std::uint32_t percent);
 Result<std::string> export_image(Application& app, const std::string& label, const Request& request,
                                  pdf_export::Clock& clock);
 
-// The same for `request.count` slides painted at once: their pictures in Base64, in order. A batch of
+// The same for `request.count` slides painted at once: their pictures' bytes, in order. A batch of
 // more than one slide must fit in one painting and start every slide on a whole output pixel.
 Result<std::vector<std::string>> export_images(Application& app, const std::string& label, const Request& request,
                                                pdf_export::Clock& clock);

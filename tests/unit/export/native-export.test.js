@@ -364,6 +364,37 @@ test("image of one slide, or of a one-slide document, writes the host's picture 
   }
 });
 
+test("where the host offers the byte road, a batch's markup goes and its pictures come back as bytes, and so does the archive", async () => {
+  const posted = new Map();
+  const offered = new Map();
+  const page = exportPage({ bytes: {
+    send: async (body) => {
+      const token = `up-${posted.size}`;
+      posted.set(token, body);
+      return token;
+    },
+    receive: async (token) => new page.window.Uint8Array(offered.get(token)),
+  } });
+  page.reset((command, args) => {
+    if (command === "pick_save") return { token: "t-1", path: "/home/ana/Deck.zip" };
+    if (command !== "export_slide_images") return null;
+    const pictures = Array.from({ length: args.count }, (_, index) => `${args.format} ${posted.get(args.htmlToken).length > 0} ${index + 1}`);
+    const token = `down-${offered.size}`;
+    offered.set(token, Buffer.from(pictures.join("")));
+    return { bytesToken: token, sizes: pictures.map((picture) => picture.length) };
+  });
+  const result = await page.api.image(deck([slide("a"), slide("b"), slide("c")]), null, "png", "Deck");
+  assert.equal(result.count, 3);
+  assert.deepEqual(page.calls.map((call) => call.command), ["pick_save", "export_slide_images", "write_project"]);
+  const request = page.calls[1].args;
+  assert.deepEqual({ html: request.html, htmlToken: request.htmlToken, bytesByToken: request.bytesByToken, count: request.count },
+    { html: "", htmlToken: "up-0", bytesByToken: true, count: 3 });
+  assert.equal(posted.get("up-0").match(/<section class="tarvo-native-slide/g).length, 3);
+  assert.deepEqual({ ...page.calls[2].args }, { token: "t-1", bytesBase64: "", bytesToken: "up-1" });
+  const entries = storedEntries(Buffer.from(posted.get("up-1")));
+  assert.deepEqual(entries.map((entry) => entry.text), ["png true 1", "png true 2", "png true 3"]);
+});
+
 test("image stops at cancel, at no slides and when the archive would pass 250 MB, writing nothing", async () => {
   const page = sharedPage();
   const platform = page.window.TarvoOfficePlatform;

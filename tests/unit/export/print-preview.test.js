@@ -82,3 +82,28 @@ test("in a plain browser the page stays empty", async () => {
   assert.equal(await window.TarvoSlidoraPrintPreview.run(), null);
   assert.equal(window.document.getElementById("root").innerHTML, "");
 });
+
+test("a loaded page takes its next job in place of the last one, with one page size rule, and reports ready again", async () => {
+  const jobs = [
+    { page: { widthMm: 100, heightMm: 50 }, html: "<section>First</section>", nativePdf: true },
+    { page: { widthMm: 200, heightMm: 80 }, html: "<section>Second</section>", nativePdf: true },
+  ];
+  const calls = [];
+  const window = loadScripts([SCRIPT], {
+    pagePath: PAGE,
+    beforeScripts(win) {
+      win.TarvoHostInterface = Object.freeze({
+        invoke(command, args) {
+          calls.push(command);
+          return Promise.resolve(command === "print_payload" ? { ...jobs.shift(), ...args } : null);
+        },
+      });
+    },
+  });
+  await window.TarvoSlidoraPrintPreview.run();
+  await window.TarvoSlidoraPrintPreview.next();
+  assert.equal(window.document.getElementById("root").innerHTML, "<section>Second</section>");
+  const rules = [...window.document.head.querySelectorAll("style")].map((style) => style.textContent).filter((text) => text.startsWith("@page"));
+  assert.deepEqual(rules, ["@page{size:200mm 80mm;margin:0}"]);
+  assert.deepEqual(calls, ["print_payload", "native_pdf_ready", "print_payload", "native_pdf_ready"]);
+});
