@@ -96,8 +96,8 @@ function renderCurrentPageName() {
   if (!label || !slide) return;
   const number = project.slides.indexOf(slide) + 1;
   const name = pageDisplayName(slide, number);
-  label.textContent = name;
-  label.title = `${ruleText("page", "Slide")} ${number}: ${name}`;
+  setIfChanged(label, "textContent", name);
+  setIfChanged(label, "title", `${ruleText("page", "Slide")} ${number}: ${name}`);
 }
 
 // The thumbnails are refitted after the window changed size; bound once.

@@ -175,8 +175,8 @@ function updateZoomControls() {
   const percent = Math.round(zoom * 100);
   const range = els.zoomRange || document.getElementById("zoomRange");
   const label = els.zoomLabel || document.getElementById("zoomLabel");
-  if (range) range.value = String(percent);
-  if (label) label.textContent = `${percent}%`;
+  if (range) setIfChanged(range, "value", String(percent));
+  if (label) setIfChanged(label, "textContent", `${percent}%`);
 }
 
 // The facing page's slot and companion follow the new display size without being rebuilt.

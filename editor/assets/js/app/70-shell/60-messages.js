@@ -83,7 +83,8 @@ async function loadLocale() {
 // The status bar line; the catalogue's "ready" text when empty.
 function setStatus(message) {
   const target = els.statusText || document.getElementById("statusText");
-  if (target) target.textContent = message ? String(message) : t("ready");
+  // A text written again, even the same one, makes WebKitGTK lay out and repaint the window around it.
+  if (target) setIfChanged(target, "textContent", message ? String(message) : t("ready"));
 }
 
 // A short notice at the bottom of the editor; type "error" shows it as an error.

@@ -31,9 +31,9 @@ function renderProjectStatusBadge() {
   if (!button || !label || !project) return;
   const missing = missingMediaAssets().length;
   button.classList.toggle("has-missing-media", missing > 0);
-  label.textContent = missing > 0
+  setIfChanged(label, "textContent", missing > 0
     ? `⚠ ${ruleText("projectStatusBadge", "{slides} slides · {missing} missing", { slides: project.slides.length, missing })}`
-    : ruleText("projectStatus", "Project status");
+    : ruleText("projectStatus", "Project status"));
 }
 
 // Opens the dialog on a fresh validation report, or on the one given (a blocked export's).
