@@ -123,9 +123,9 @@ async function openLaunchProjectOrRecovery() {
       editorSeams.showToast(errorMessage(error, ruleText("invalidProject", "The file is not a valid Tarvo Slidora project.")), "error");
       return false;
     }
+    editorSeams.fitCanvasToWindow();
     await clearRecoveryCopy();
     await recordRecentProject(launched);
-    editorSeams.fitCanvasToWindow();
     return true;
   }
   return restoreRecoveryIfAvailable();
@@ -171,10 +171,12 @@ async function openProjectWith(request, givenPath) {
       throw new Error(ruleText("codecNoData", "Presentation codec returned no project data."));
     }
     loadProjectData(result.data);
+    // The slide is fitted and the notice shown before the host's recovery copy and recent list are
+    // brought up to date: those answers change nothing on screen.
+    editorSeams.fitCanvasToWindow();
+    editorSeams.showToast(ruleText("projectOpened", "Project opened."));
     await clearRecoveryCopy();
     await recordRecentProject(givenPath && !result.path ? { ...result, path: givenPath } : result);
-    editorSeams.showToast(ruleText("projectOpened", "Project opened."));
-    editorSeams.fitCanvasToWindow();
     return true;
   } catch (error) {
     await restoreDesktopProjectPath(previousPath);
