@@ -48,6 +48,23 @@ function exportPage({ bytes = null } = {}) {
   return page;
 }
 
+// An export page whose host offers the byte road: what the page sends is kept in `posted` by token, and
+// what the test puts in `offered` the page receives.
+function byteRoadPage() {
+  const posted = new Map();
+  const offered = new Map();
+  const page = exportPage({ bytes: {
+    send: async (body) => {
+      const token = `up-${posted.size}`;
+      posted.set(token, body);
+      return token;
+    },
+    // In the page's own realm, as the page's fetch would hand them over.
+    receive: async (token) => new page.window.Uint8Array(offered.get(token)),
+  } });
+  return { page, posted, offered };
+}
+
 let shared = null;
 function sharedPage(answers) {
   shared = shared || exportPage();
@@ -205,17 +222,7 @@ test("pdf keeps one part with the host at a time while it lays out the next part
 
 test("where the host offers the byte road, each part goes and its PDF comes back as bytes, and so do the written PDF and the print job", async () => {
   const part = await pdfOf([[300, 200], [300, 200], [300, 200]]);
-  const posted = new Map();
-  const offered = new Map();
-  const page = exportPage({ bytes: {
-    send: async (body) => {
-      const token = `up-${posted.size}`;
-      posted.set(token, body);
-      return token;
-    },
-    // In the page's own realm, as the page's fetch would hand them over.
-    receive: async (token) => new page.window.Uint8Array(offered.get(token)),
-  } });
+  const { page, posted, offered } = byteRoadPage();
   page.reset((command) => {
     if (command === "pick_save") return { token: "t-1", path: "/home/ana/Deck.pdf" };
     if (command !== "export_pdf_part") return null;
@@ -365,16 +372,7 @@ test("image of one slide, or of a one-slide document, writes the host's picture 
 });
 
 test("where the host offers the byte road, a batch's markup goes and its pictures come back as bytes, and so does the archive", async () => {
-  const posted = new Map();
-  const offered = new Map();
-  const page = exportPage({ bytes: {
-    send: async (body) => {
-      const token = `up-${posted.size}`;
-      posted.set(token, body);
-      return token;
-    },
-    receive: async (token) => new page.window.Uint8Array(offered.get(token)),
-  } });
+  const { page, posted, offered } = byteRoadPage();
   page.reset((command, args) => {
     if (command === "pick_save") return { token: "t-1", path: "/home/ana/Deck.zip" };
     if (command !== "export_slide_images") return null;

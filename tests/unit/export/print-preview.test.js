@@ -6,8 +6,9 @@ const { loadScripts } = require("../support/page-loader");
 const PAGE = "editor/export-presentation-native.html";
 const SCRIPT = "editor/assets/js/slidora-print-preview.js";
 
-// The export page with a host that answers print_payload with `payload` (or rejects with `failure`)
-// and records every call; with `bytes` the host offers the byte road and hands the job over by token.
+// The export page with a host that answers print_payload with `payload` (a function answers each call
+// anew), or rejects with `failure`, and records every call; with `bytes` the host offers the byte road
+// and hands the job over by token.
 function exportPage({ payload, failure, bytes = false } = {}) {
   const calls = [];
   const window = loadScripts([SCRIPT], {
@@ -18,7 +19,7 @@ function exportPage({ payload, failure, bytes = false } = {}) {
           calls.push([command, JSON.stringify(args)]);
           if (command !== "print_payload") return Promise.resolve(null);
           if (failure) return Promise.reject(new Error(failure));
-          return Promise.resolve(args.bytesByToken ? { payloadToken: "job-1" } : payload);
+          return Promise.resolve(args.bytesByToken ? { payloadToken: "job-1" } : typeof payload === "function" ? payload() : payload);
         },
         ...(bytes && {
           receiveJson: async (token) => {
@@ -88,22 +89,11 @@ test("a loaded page takes its next job in place of the last one, with one page s
     { page: { widthMm: 100, heightMm: 50 }, html: "<section>First</section>", nativePdf: true },
     { page: { widthMm: 200, heightMm: 80 }, html: "<section>Second</section>", nativePdf: true },
   ];
-  const calls = [];
-  const window = loadScripts([SCRIPT], {
-    pagePath: PAGE,
-    beforeScripts(win) {
-      win.TarvoHostInterface = Object.freeze({
-        invoke(command, args) {
-          calls.push(command);
-          return Promise.resolve(command === "print_payload" ? { ...jobs.shift(), ...args } : null);
-        },
-      });
-    },
-  });
+  const { window, calls } = exportPage({ payload: () => jobs.shift() });
   await window.TarvoSlidoraPrintPreview.run();
   await window.TarvoSlidoraPrintPreview.next();
   assert.equal(window.document.getElementById("root").innerHTML, "<section>Second</section>");
   const rules = [...window.document.head.querySelectorAll("style")].map((style) => style.textContent).filter((text) => text.startsWith("@page"));
   assert.deepEqual(rules, ["@page{size:200mm 80mm;margin:0}"]);
-  assert.deepEqual(calls, ["print_payload", "native_pdf_ready", "print_payload", "native_pdf_ready"]);
+  assert.deepEqual(calls.map(([command]) => command), ["print_payload", "native_pdf_ready", "print_payload", "native_pdf_ready"]);
 });
