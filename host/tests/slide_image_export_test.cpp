@@ -361,35 +361,3 @@ TEST(SlideImageEncoding, WritesEachFormatFromStraightRgba) {
 }
 
 }  // namespace
-
-TEST_F(SlideImageExport, TheSameSlidesAgainAreEncodedFromTheKeptPaintingUntilItExpires) {
-  const json batch = with({{"count", 2}, {"html", "<section>1</section><section>2</section>"}});
-  paints_bands();
-  ASSERT_TRUE(run_batch(batch).ok());
-  const auto painted = platform.encoded_all;
-  ASSERT_EQ(painted.size(), 2u);
-  ASSERT_EQ(platform.opened_specs.size(), 1u);
-
-  // No page is asked for the JPEG pictures of the same slides: their pixels are the painting's.
-  platform.encoded_all.clear();
-  fetched = nullptr;
-  const auto again = run_batch(with({{"count", 2}, {"html", "<section>1</section><section>2</section>"}, {"format", "jpg"}}));
-  ASSERT_TRUE(again.ok()) << again.error();
-  EXPECT_EQ(again.value()[0], "jpg 1920x1080 q92");
-  ASSERT_EQ(platform.encoded_all.size(), 2u);
-  // Encoded on threads, in no set order.
-  const auto same_pixels = [](const auto& one, const auto& other) { return one.pixels == other.pixels; };
-  EXPECT_TRUE(std::is_permutation(platform.encoded_all.begin(), platform.encoded_all.end(), painted.begin(), same_pixels));
-  EXPECT_FALSE(same_pixels(painted[0], painted[1]));
-  EXPECT_TRUE(fetched.is_null()) << "no job for a page";
-
-  // Once the painting has expired, the same slides are painted again.
-  platform.run_delayed();
-  EXPECT_TRUE(states.editor.painted_frames.with([](auto& frames) { return frames.by_key.empty() && frames.bytes == 0; }).value());
-  paints_bands();
-  ASSERT_TRUE(run_batch(batch).ok());
-  EXPECT_EQ(platform.opened_specs.size(), 2u);
-  EXPECT_FALSE(fetched.is_null());
-  platform.run_delayed();
-  expect_nothing_left();
-}

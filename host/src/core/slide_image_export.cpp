@@ -9,7 +9,6 @@
 #include "application.h"
 #include "codec.h"
 #include "dispatcher.h"
-#include "painted_frames.h"
 
 namespace tarvo_slidora {
 
@@ -169,60 +168,28 @@ Result<std::vector<std::string>> export_images(Application& app, const std::stri
     return Error{kTooLarge};
   }
   if (!valid_batch(request, size)) return Error{kInvalidOptions};
-  // The same slides painted a moment ago (the export before, in another format) are not painted again.
-  const std::string key = painted_frames::key_of(request.html, request.width, request.height, request.percent, request.count);
-  auto kept = painted_frames::kept(app, key);
-  platform::RgbaImage painted;
-  if (!kept) {
-    auto fresh = rasterise(app, request, {size.width, size.height * request.count}, clock);
-    if (!fresh) return Error{fresh.error()};
-    painted = std::move(fresh.value());
-  }
-  // Each slide's rows become a picture of their own, encoded beside the others; a fresh painting is
-  // deflated beside it, to be kept.
-  struct Encoded {
-    std::string picture;
-    std::string deflated;
-  };
+  auto painted = rasterise(app, request, {size.width, size.height * request.count}, clock);
+  if (!painted) return Error{painted.error()};
+  // Each slide's rows become a picture of their own, encoded beside the others.
   const std::size_t slide_bytes = static_cast<std::size_t>(size.width) * size.height * 4;
-  std::vector<std::future<Result<Encoded>>> encodings;
+  std::vector<std::future<Result<std::string>>> encodings;
   for (std::uint32_t index = 0; index < request.count; ++index) {
     platform::RgbaImage slide{static_cast<int>(size.width), static_cast<int>(size.height), {}};
-    std::string deflated;
-    if (kept) {
-      deflated = std::move((*kept)[index]);
-    } else {
-      const auto* start = painted.pixels.data() + index * slide_bytes;
-      slide.pixels.assign(start, start + slide_bytes);
-    }
-    encodings.push_back(std::async(std::launch::async, [&app, slide = std::move(slide), deflated = std::move(deflated),
-                                                        fresh = !kept, slide_bytes, format = *format,
-                                                        quality = static_cast<int>(request.quality)]() mutable -> Result<Encoded> {
-      if (fresh) {
-        deflated = painted_frames::deflate_pixels(slide.pixels);
-      } else {
-        auto pixels = painted_frames::inflate_pixels(deflated, slide_bytes);
-        if (!pixels) return Error{pixels.error()};
-        slide.pixels = std::move(pixels.value());
-        deflated.clear();
-      }
-      auto encoded = app.platform.encode_image(slide, format, quality);
-      if (!encoded) return Error{encoded.error()};
-      return Encoded{std::move(encoded.value()), std::move(deflated)};
+    const auto* start = painted.value().pixels.data() + index * slide_bytes;
+    slide.pixels.assign(start, start + slide_bytes);
+    encodings.push_back(std::async(std::launch::async, [&app, slide = std::move(slide), format = *format,
+                                                        quality = static_cast<int>(request.quality)]() mutable {
+      return app.platform.encode_image(slide, format, quality);
     }));
   }
-  painted.pixels = {};
+  painted.value().pixels = {};
   std::vector<std::string> pictures;
-  std::vector<std::string> deflated;
   std::optional<std::string> failure;
   for (auto& encoding : encodings) {
     auto encoded = encoding.get();
     if (!encoded && !failure) failure = encoded.error();
-    if (!encoded) continue;
-    pictures.push_back(std::move(encoded.value().picture));
-    deflated.push_back(std::move(encoded.value().deflated));
+    if (encoded) pictures.push_back(std::move(encoded.value()));
   }
-  if (!failure && !kept) painted_frames::keep(app, key, std::move(deflated));
   if (failure) return Error{*failure};
   return pictures;
 }

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <variant>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -41,20 +40,6 @@ struct ParkedPdfWindows {
   std::uint64_t generation = 0;
 };
 
-// The paintings of recent slide pictures, each deflated slide by slide under the key of what was
-// painted, with the generation of its keeping (which tells a later keeping from the one an expiry
-// was set for).
-struct PaintedFrames {
-  struct Kept {
-    std::vector<std::string> slides;
-    std::size_t bytes = 0;
-    std::uint64_t generation = 0;
-  };
-  std::map<std::string, Kept> by_key;
-  std::size_t bytes = 0;
-  std::uint64_t generation = 0;
-};
-
 // What an export page fetches: the job as a value, or as the JSON text the editor posted, handed on
 // as it came (a printed deck is tens of megabytes of pictures that need no second parse and write).
 using PrintJob = std::variant<nlohmann::json, std::string>;
@@ -73,7 +58,6 @@ struct EditorState {
   ByteTransfers byte_transfers;
   PoisonLock<std::map<std::string, PdfReadyChannel>> pending_pdf;
   PoisonLock<ParkedPdfWindows> parked_pdf_windows;
-  PoisonLock<PaintedFrames> painted_frames;
   PoisonLock<Unit> recent_list_lock;
   PoisonLock<Unit> project_write_lock;
   std::atomic<bool> dirty{false};
