@@ -108,7 +108,7 @@
     view.setUint32(0, width);
     view.setUint32(4, height);
     header.set([8, 2, 0, 0, 0], 8);
-    return concatenated([new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk("IHDR", header), chunk("IDAT", compressed),
+    return window.TarvoOfficePlatform.joinedBytes([new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk("IHDR", header), chunk("IDAT", compressed),
       chunk("IEND", new Uint8Array(0))]);
   }
 
@@ -122,16 +122,6 @@
     for (let index = 4; index < 8 + data.length; index += 1) crc = CRC_TABLE[(crc ^ bytes[index]) & 0xff] ^ (crc >>> 8);
     view.setUint32(8 + data.length, (crc ^ 0xffffffff) >>> 0);
     return bytes;
-  }
-
-  function concatenated(parts) {
-    const whole = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
-    let at = 0;
-    for (const part of parts) {
-      whole.set(part, at);
-      at += part.length;
-    }
-    return whole;
   }
 
   function standInKey(width, height, colour) {

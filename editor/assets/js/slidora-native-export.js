@@ -218,14 +218,7 @@
     if (!first) throw new Error(NO_SLIDES);
     const frame = JSON.stringify({ page: first.page, locale: first.locale, html: "" });
     const ending = '"}';
-    const all = [encoder.encode(frame.slice(0, -ending.length)), ...pieces, encoder.encode(ending)];
-    const bytes = new Uint8Array(all.reduce((sum, piece) => sum + piece.length, 0));
-    let offset = 0;
-    for (const piece of all) {
-      bytes.set(piece, offset);
-      offset += piece.length;
-    }
-    return bytes;
+    return platform().joinedBytes([encoder.encode(frame.slice(0, -ending.length)), ...pieces, encoder.encode(ending)]);
   }
 
   // Pictures of the slides written where the user chooses: the slide `slideId` as one file, or with
@@ -242,7 +235,7 @@
     if (!target) return { canceled: true };
     const digits = Math.max(2, String(slideCount).length);
     const entries = [];
-    let single = "";
+    let single = null;
     let total = 0;
     let count = 0;
     const add = ({ slides, pictures }) => {
@@ -252,7 +245,7 @@
           single = pictures[index];
           return;
         }
-        const bytes = typeof pictures[index] === "string" ? platform().base64Bytes(pictures[index]) : pictures[index];
+        const bytes = pictures[index];
         total += bytes.length;
         if (total > ARCHIVE_LIMIT) throw new Error(ARCHIVE_TOO_LARGE);
         entries.push({ name: archiveImageName(count, digits, slide.name, format), data: bytes });
@@ -270,19 +263,20 @@
     }
     if (painting) add(await painting);
     if (count === 0) throw new Error(NO_SLIDES);
-    const file = all ? packageCore().buildStored(entries) : single;
-    if (typeof file === "string") await host.invoke("write_project", { token: target.token, bytesBase64: file });
-    else await writeBytes(target.token, file);
+    await writeBytes(target.token, all ? packageCore().buildStored(entries) : single);
     return { canceled: false, path: target.path, count };
   }
 
   // ---- helpers
 
-  // One batch's pictures from the host: Base64 texts, or, where the host offers the byte road, the
-  // markup goes as posted bytes and the pictures come back as bytes, without JSON and Base64 copies
-  // of megabytes of photos and pictures.
+  // One batch's pictures from the host, as bytes. Where the host offers the byte road, the markup goes
+  // as posted bytes and the pictures come back as bytes, without JSON and Base64 copies of megabytes of
+  // photos and pictures; otherwise they come as Base64 texts.
   async function paintedPictures(batch, request) {
-    if (!bytesRoad()) return host.invoke("export_slide_images", { ...request, html: batch.html.join("") });
+    if (!bytesRoad()) {
+      const pictures = await host.invoke("export_slide_images", { ...request, html: batch.html.join("") });
+      return pictures.map((picture) => platform().base64Bytes(picture));
+    }
     const htmlToken = await host.sendBytes(batch.html.join(""));
     const answer = await host.invoke("export_slide_images", { ...request, html: "", htmlToken, bytesByToken: true });
     const bytes = await host.receiveBytes(answer.bytesToken);

@@ -226,6 +226,9 @@ Result<nlohmann::json> export_slide_images(CommandContext& context) {
     return pictures;
   }
   std::string joined;
+  std::size_t total = 0;
+  for (const auto& picture : encoded.value()) total += picture.size();
+  joined.reserve(total);
   nlohmann::json sizes = nlohmann::json::array();
   for (auto& picture : encoded.value()) {
     sizes.push_back(picture.size());

@@ -6,10 +6,10 @@ const { loadScripts } = require("../support/page-loader");
 const PAGE = "editor/export-presentation-native.html";
 const SCRIPT = "editor/assets/js/slidora-print-preview.js";
 
-// The export page with a host that answers print_payload with `payload` (a function answers each call
-// anew), or rejects with `failure`, and records every call; with `bytes` the host offers the byte road
-// and hands the job over by token.
-function exportPage({ payload, failure, bytes = false } = {}) {
+// The export page with a host that answers print_payload with `payload` (or with what `next` answers at
+// each call), or rejects with `failure`, and records every call; with `bytes` the host offers the byte
+// road and hands the job over by token.
+function exportPage({ payload, next = () => payload, failure, bytes = false } = {}) {
   const calls = [];
   const window = loadScripts([SCRIPT], {
     pagePath: PAGE,
@@ -19,12 +19,12 @@ function exportPage({ payload, failure, bytes = false } = {}) {
           calls.push([command, JSON.stringify(args)]);
           if (command !== "print_payload") return Promise.resolve(null);
           if (failure) return Promise.reject(new Error(failure));
-          return Promise.resolve(args.bytesByToken ? { payloadToken: "job-1" } : typeof payload === "function" ? payload() : payload);
+          return Promise.resolve(args.bytesByToken ? { payloadToken: "job-1" } : next());
         },
         ...(bytes && {
           receiveJson: async (token) => {
             calls.push(["receiveJson", token]);
-            return payload;
+            return next();
           },
         }),
       });
@@ -89,7 +89,7 @@ test("a loaded page takes its next job in place of the last one, with one page s
     { page: { widthMm: 100, heightMm: 50 }, html: "<section>First</section>", nativePdf: true },
     { page: { widthMm: 200, heightMm: 80 }, html: "<section>Second</section>", nativePdf: true },
   ];
-  const { window, calls } = exportPage({ payload: () => jobs.shift() });
+  const { window, calls } = exportPage({ next: () => jobs.shift() });
   await window.TarvoSlidoraPrintPreview.run();
   await window.TarvoSlidoraPrintPreview.next();
   assert.equal(window.document.getElementById("root").innerHTML, "<section>Second</section>");

@@ -135,6 +135,17 @@
     return root.btoa(binary);
   }
 
+  // One buffer holding the byte arrays `parts` one after another.
+  function joinedBytes(parts) {
+    const whole = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
+    let at = 0;
+    for (const part of parts) {
+      whole.set(part, at);
+      at += part.length;
+    }
+    return whole;
+  }
+
   function base64Bytes(text) {
     let value = String(text ?? "");
     if (value.startsWith("data:")) {
@@ -865,6 +876,7 @@
     inputAccept,
     bytesBase64,
     base64Bytes,
+    joinedBytes,
     bytesText,
     textBlob,
     readDataUrl: (blob) => readDataUrl(root, blob),
