@@ -24,6 +24,26 @@ TEST(ProjectArchive, AcceptsWhatThePagesWrite) {
   EXPECT_EQ(check(build_zip(project_entries(many))), "");
 }
 
+// The ranges are where the pages' reader finds each entry, so a page can use a digest only for the
+// very bytes it would hash; deflated, encrypted and short entries, and damaged directories, give none.
+TEST(ProjectArchive, DigestsTheLargeStoredEntriesWhereTheyLie) {
+  const std::string large(70000, 'a'), other(65536, 'b');
+  const std::string bytes = build_zip({{"manifest.json", "{}"}, {"presentation.json", large}, {"short", std::string(65535, 'c')},
+                                       {"packed", tarvo_slidora::testing::deflate_raw(large), 8, 0x0800, 70000},
+                                       {"locked", other, 0, 0x0801}, {"media/film.webm", other}});
+  const auto digests = tarvo_slidora::stored_entry_digests(bytes, 65536);
+  ASSERT_EQ(digests.size(), 2u);
+  for (const auto& [digest, data] : {std::pair{digests[0], large}, std::pair{digests[1], other}}) {
+    EXPECT_EQ(bytes.substr(digest.offset, digest.length), data);
+    const auto expected = tarvo_slidora::sha256_of(data);
+    EXPECT_EQ(digest.sha256, tarvo_slidora::hex_of(std::string_view(reinterpret_cast<const char*>(expected.data()), expected.size())));
+  }
+  EXPECT_TRUE(tarvo_slidora::stored_entry_digests(bytes.substr(0, bytes.size() - 30), 1).empty());
+  std::string lying = bytes;
+  lying[bytes.size() - 6] = '\x7f';  // the directory's offset points into the entries
+  EXPECT_TRUE(tarvo_slidora::stored_entry_digests(lying, 1).empty());
+}
+
 TEST(ProjectArchive, RefusesInOrder) {
   std::vector<ZipEntry> too_many;
   for (int i = 0; i < 4094; ++i) too_many.push_back({"e/" + std::to_string(i), ""});

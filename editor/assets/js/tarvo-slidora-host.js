@@ -368,7 +368,8 @@
 
   async function openTarget(state, target) {
     const bytes = target.bytes;
-    const inspected = await packageRuntime().inspect(bytes, PACKAGE_OPTIONS);
+    // The host's answer names the digests it took of the package's large entries as it read them.
+    const inspected = await packageRuntime().inspect(bytes, { ...PACKAGE_OPTIONS, rangeDigests: target.rangeDigests });
     const data = schemaRuntime().migrate("slidora", inspected.content).content;
     const manifest = inspected.manifest;
     if (isRecord(manifest) && isRecord(manifest.recording) && (data.recording === undefined || data.recording === null)) {

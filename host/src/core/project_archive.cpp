@@ -137,6 +137,55 @@ Status read_project_archive(std::string_view bytes) {
   return ok_status();
 }
 
+namespace {
+
+std::uint32_t little_endian(std::string_view bytes, std::uint64_t at, int width) {
+  std::uint32_t value = 0;
+  for (int index = width - 1; index >= 0; --index) {
+    const std::uint64_t position = at + static_cast<std::uint64_t>(index);
+    value = (value << 8) | (position < bytes.size() ? static_cast<unsigned char>(bytes[position]) : 0u);
+  }
+  return value;
+}
+
+}  // namespace
+
+std::vector<RangeDigest> stored_entry_digests(std::string_view bytes, std::uint64_t min_length) {
+  constexpr std::uint32_t kEndSignature = 0x06054b50, kCentralSignature = 0x02014b50, kLocalSignature = 0x04034b50;
+  constexpr std::uint64_t kEndRecord = 22, kCentralHeader = 46, kLocalHeader = 30, kEndSearch = 65536 + kEndRecord;
+  std::vector<RangeDigest> digests;
+  if (bytes.size() < kEndRecord) return digests;
+  std::uint64_t end = bytes.size() - kEndRecord;
+  const std::uint64_t first = bytes.size() > kEndSearch ? bytes.size() - kEndSearch : 0;
+  while (little_endian(bytes, end, 4) != kEndSignature) {
+    if (end == first) return digests;
+    --end;
+  }
+  const std::uint32_t count = little_endian(bytes, end + 10, 2);
+  std::uint64_t position = little_endian(bytes, end + 16, 4);
+  for (std::uint32_t index = 0; index < count; ++index) {
+    if (little_endian(bytes, position, 4) != kCentralSignature) return {};
+    const std::uint32_t flags = little_endian(bytes, position + 8, 2);
+    const std::uint32_t method = little_endian(bytes, position + 10, 2);
+    const std::uint64_t length = little_endian(bytes, position + 20, 4);
+    const std::uint64_t local = little_endian(bytes, position + 42, 4);
+    position += kCentralHeader + little_endian(bytes, position + 28, 2) + little_endian(bytes, position + 30, 2) +
+                little_endian(bytes, position + 32, 2);
+    if (method != 0 || (flags & 1) || length < min_length || little_endian(bytes, local, 4) != kLocalSignature) continue;
+    const std::uint64_t start = local + kLocalHeader + little_endian(bytes, local + 26, 2) + little_endian(bytes, local + 28, 2);
+    if (start > bytes.size() || length > bytes.size() - start) continue;
+    const Sha256 digest = sha256_of(bytes.substr(start, length));
+    digests.push_back({start, length, hex_of(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()))});
+  }
+  return digests;
+}
+
+nlohmann::json range_digests_json(const std::vector<RangeDigest>& digests) {
+  auto list = nlohmann::json::array();
+  for (const auto& digest : digests) list.push_back({{"offset", digest.offset}, {"length", digest.length}, {"sha256", digest.sha256}});
+  return list;
+}
+
 Result<std::string> inflate_entry(std::string_view stream, std::uint64_t size) {
   z_stream inflater{};
   if (inflateInit2(&inflater, -15) != Z_OK) return Error{"corrupt deflate stream"};

@@ -27,6 +27,8 @@ namespace {
 constexpr const char* kFileTooLarge = "The file exceeds 256 MB.";
 constexpr const char* kNotRegular = "Choose a regular file instead of a shortcut or folder.";
 constexpr const char* kInvalidUtf8Path = "path contains invalid UTF-8 characters";
+// Entries shorter than this are hashed by the page as quickly as their digest would cross.
+constexpr std::uint64_t kPageHashedBelow = 1 << 16;
 // Leftovers of earlier saves are recognised by the first bytes they share with the new file (an
 // archive's or a PDF's signature).
 constexpr std::size_t kLeadingBytes = 4;
@@ -184,17 +186,22 @@ Result<nlohmann::json> open_project_by_token(EditorState& editor, const std::str
   if (!size) return Error{size.error()};
   if (size.value() > kReadLimit) return Error{kProjectTooLarge};
   Sha256 digest{};
+  std::vector<RangeDigest> entry_digests;
   {
     auto mapped = MappedFile::map(memory.get(), size.value());
     if (!mapped) return Error{mapped.error()};
     if (auto archive = read_project_archive(mapped.value().bytes()); !archive) return Error{archive.error()};
     digest = sha256_of(mapped.value().bytes());
+    // The page checks its large entries against the manifest; the host's hash is several times faster
+    // than the page's, and is taken of the very bytes the page is handed.
+    entry_digests = stored_entry_digests(mapped.value().bytes(), kPageHashedBelow);
   }
   auto token = register_file_session(editor, path, digest);
   if (!token) return Error{token.error()};
   auto package = editor.byte_transfers.put_file(window, std::move(memory));
   if (!package) return Error{package.error()};
-  return nlohmann::json{{"packageToken", package.value()}, {"token", token.value()}, {"path", path}};
+  return nlohmann::json{{"packageToken", package.value()}, {"token", token.value()}, {"path", path},
+                        {"rangeDigests", range_digests_json(entry_digests)}};
 }
 
 }  // namespace

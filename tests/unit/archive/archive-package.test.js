@@ -175,6 +175,33 @@ test("the tamper table: each altered archive is refused with its sentence", asyn
   assert.equal(await refusal(page, page.core.buildStored(raw)), "Invalid Tarvo Slidora project package.");
 });
 
+test("the host's digests of ranges of the bytes stand in for the page's hashes of those very ranges only", async () => {
+  const page = archivePage();
+  const content = presentation();
+  content.slides[0].objects.push({ id: "picture-1", type: "image", src: `data:image/jpeg;base64,${"QUJD".repeat(600)}` });
+  const take = { bytes: new page.window.TextEncoder().encode("webm take"), metadata: { mode: "audio", mimeType: "video/webm", durationMs: 1200, id: "take-1" } };
+  const saved = await firstSave(page, { recording: take });
+  const bytes = await save(page, saved, content);
+  // The archive lies inside the larger buffer it was built in, as the bytes the page reads may.
+  const archive = bytes.buffer;
+  assert.notEqual(archive.byteOffset, 0);
+  const session = await page.core.open(archive);
+  const range = (name, sha256, shift = 0) => {
+    const view = session.storedView(name);
+    return { offset: view.byteOffset - archive.byteOffset + shift, length: view.byteLength, sha256 };
+  };
+  const wrong = "0".repeat(64);
+  const opens = (rangeDigests) => refusal(page, archive, { ...EDITOR_OPTIONS, rangeDigests });
+  const cases = [
+    ["the host's own digests", [range("presentation.json", bytes.manifest.contentSha256), range("recording/presentation.webm", sha256Hex("webm take"))], "opened"],
+    ["a content the host found altered", [range("presentation.json", wrong)], "Tarvo Slidora content integrity check failed."],
+    ["a recording the host found altered", [range("recording/presentation.webm", wrong)], "Tarvo Slidora recording integrity check failed."],
+    ["a digest of other bytes", [range("presentation.json", wrong, 1)], "opened"],
+    ["a digest that is no digest", [range("presentation.json", "")], "opened"],
+  ];
+  for (const [name, rangeDigests, expected] of cases) assert.equal(await opens(rangeDigests), expected, name);
+});
+
 test("the last event must name the current content when it names one", async () => {
   const page = archivePage();
   const unowned = (await firstSave(page, { studentOwnerMode: undefined, studentOwner: null })).buffer;

@@ -288,11 +288,15 @@
     const find = (name) => byName.get(String(name === undefined || name === null ? "" : name).replace(/^\/+/, "")) || null;
 
     function storedBytes(entry) {
+      return storedRange(entry).slice();
+    }
+
+    function storedRange(entry) {
       if (read.u32(entry.localOffset) !== LOCAL_SIGNATURE) throw new Error(`Damaged ZIP local header: ${entry.name}`);
       const start = entry.localOffset + LOCAL_HEADER + read.u16(entry.localOffset + 26) + read.u16(entry.localOffset + 28);
       const end = start + entry.compressedSize;
       if (end > bytes.length) throw new Error(`Truncated ZIP entry: ${entry.name}`);
-      return bytes.slice(start, end);
+      return bytes.subarray(start, end);
     }
 
     async function decode(entry) {
@@ -339,6 +343,12 @@
       compressedEntry(name) {
         const entry = find(name);
         return entry ? { ...entry, compressedData: storedBytes(entry) } : null;
+      },
+      // The stored bytes where they lie in the archive, not copied: for reading once, never for keeping
+      // or changing.
+      storedView(name) {
+        const entry = find(name);
+        return entry ? storedRange(entry) : null;
       },
       read: readEntry,
       async text(name) {

@@ -12,6 +12,7 @@
   const EVIDENCE = "creation-evidence.json";
   const EVIDENCE_ALGORITHM = "Ed25519 + SHA-256 chained events";
   const PUBLIC_KEY_MAX = 512;
+  const HEX_DIGEST = /^[0-9a-f]{64}$/;
   // Far deeper than any document this suite writes, and shallow enough for every recursive walk of a
   // parsed document (hashing, copying, migrating) to stay within the engine's stack.
   const JSON_NESTING_LIMIT = 256;
@@ -214,7 +215,7 @@
       throw new Error(`Unsupported ${c.app} project version.`);
     }
     const contentSha256 = written ? written.contentSha256
-      : contentTextForm ? await sha256(contentBytes) : await entryHash(content, contentBytes);
+      : contentTextForm ? await storedSha256(bytes, contentBytes, c) : await entryHash(content, contentBytes);
     if (manifest.contentSha256 !== contentSha256) throw new Error(`${c.app} content integrity check failed.`);
     if (manifest.evidenceSha256 !== (await sha256(jsonBytes(authorship)))) {
       throw new Error(`${c.app} Creation Evidence hash does not match the package.`);
@@ -234,7 +235,7 @@
     const recording = manifest.recording;
     if (recording && typeof recording === "object" && recording.path && recording.sha256) {
       if (!archive.has(recording.path)) throw new Error(`${c.app} recording is missing from the project package.`);
-      if ((await sha256(await entryBytes(archive, recording.path))) !== recording.sha256) {
+      if ((await storedSha256(bytes, await entryBytes(archive, recording.path), c)) !== recording.sha256) {
         throw new Error(`${c.app} recording integrity check failed.`);
       }
     }
@@ -466,12 +467,22 @@
     return sha256(jsonBytes(value));
   }
 
-  // An entry's bytes; a stored entry is read straight from the archive rather than through the session's
-  // cache, which would keep a second copy of it for as long as the archive is kept.
+  // An entry's bytes; a stored entry is read where it lies in the archive, neither copied nor kept in
+  // the session's cache.
   async function entryBytes(archive, name) {
     const entry = archive.entry(name);
-    if (entry && entry.method === 0 && !(entry.flags & 1)) return storedBytes(archive, name);
+    if (entry && entry.method === 0 && !(entry.flags & 1)) return archive.storedView(name);
     return archive.read(name);
+  }
+
+  // The SHA-256 of bytes read from an archive: the digest the host took of that very range of the same
+  // bytes as it read the file (`rangeDigests`: {offset, length, sha256}), else the page's own.
+  async function storedSha256(archiveBytes, view, c) {
+    const known = Array.isArray(c.rangeDigests) && ArrayBuffer.isView(archiveBytes) && view.buffer === archiveBytes.buffer
+      ? c.rangeDigests.find((range) => isRecord(range) && range.offset === view.byteOffset - archiveBytes.byteOffset
+        && range.length === view.byteLength)
+      : undefined;
+    return known && HEX_DIGEST.test(known.sha256) ? known.sha256 : sha256(view);
   }
 
   function storedBytes(archive, name) {
