@@ -43,6 +43,18 @@
       // Where a person has already moved the focus inside the slide (Tab to an object) it stays.
       if (root && !root.contains(document.activeElement)) root.focus({ preventScroll: true });
     });
+    if (payload.placeOtherMedia) placeOtherMedia(payload.placeOtherMedia, runtime).catch(showFailure);
+  }
+
+  // The other slides' media come once the start slide has been painted with its pictures, one at a
+  // time between tasks so the page keeps drawing and answering keys; a slide someone moved to before
+  // then is drawn again with its own.
+  async function placeOtherMedia(placeRest, shown) {
+    const startIndex = shown.currentIndex;
+    await Promise.all([...hostSection.querySelectorAll("img")].map((picture) => picture.decode().catch(() => {})));
+    await new Promise((resolve) => afterTwoFrames(resolve));
+    await placeRest(shown.project, () => new Promise((resolve) => setTimeout(resolve, 0)));
+    if (runtime === shown && shown.currentIndex !== startIndex) shown.goToSlide(shown.currentIndex + 1);
   }
 
   document.addEventListener("keydown", (event) => {

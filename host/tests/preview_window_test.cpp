@@ -332,3 +332,72 @@ TEST_F(PreviewCommands, PostedMediaAreHandedOnWhenTheyMatchTheirList) {
   ASSERT_TRUE(open_with(with_media("[]"), std::nullopt).ok);
   EXPECT_FALSE(call("preview_payload", {{"bytesByToken", true}}, "slidora-preview").value.contains("mediaToken"));
 }
+
+// The editor may start the window empty and fill it once the media are passed on: the page is told
+// to wait, then that its payload has come; the same checks hold, and a refused fill closes the window.
+TEST_F(PreviewCommands, AStartedWindowWaitsForItsFillAndTakesItOnce) {
+  const auto post = [this](const std::string& bytes) {
+    return tarvo_slidora::answer_bytes_request(app, {"main", "POST", "", bytes}).body;
+  };
+  const auto start = [this](const std::string& title) {
+    const Outcome started = call("start_preview", {{"title", title}}, "main");
+    EXPECT_TRUE(started.ok) << started.error;
+    return started.value.value("previewId", "");
+  };
+  const auto fill = [&](const std::string& id, const std::string& text, const std::optional<std::string>& media) {
+    json args = {{"previewId", id}, {"payloadToken", post(text)}};
+    if (media) args["mediaToken"] = post(*media);
+    return call("fill_preview", args, "main");
+  };
+  const std::string text = R"({"title":"M","media":[{"reference":"a","size":3}],"project":{"slides":[]}})";
+
+  EXPECT_EQ(call("start_preview", {{"title", "T"}}, "slidora-preview").error, "The preview has no presentation.");
+  const std::string first = start("Film");
+  ASSERT_EQ(previews_built(), 1u);
+  EXPECT_EQ(platform.built.back().title, "Film");
+  EXPECT_EQ(take().value, json({{"pending", true}}));
+  EXPECT_EQ(take().value, json({{"pending", true}})) << "waiting takes nothing";
+
+  const std::string second = start("Film");
+  EXPECT_EQ(previews_built(), 2u) << "a second start replaces the window";
+  EXPECT_EQ(fill(first, text, "abc").value, json(false)) << "a fill for a replaced window is dropped";
+  EXPECT_EQ(take().value, json({{"pending", true}}));
+  EXPECT_TRUE(platform.window("slidora-preview").events.empty());
+
+  const Outcome filled = fill(second, text, "abc");
+  ASSERT_TRUE(filled.ok) << filled.error;
+  EXPECT_EQ(filled.value, json(true));
+  EXPECT_EQ(platform.window("slidora-preview").events, std::vector<std::string>{"tarvo-preview-filled"});
+  const Outcome taken = call("preview_payload", {{"bytesByToken", true}}, "slidora-preview");
+  ASSERT_TRUE(taken.ok) << taken.error;
+  EXPECT_EQ(tarvo_slidora::answer_bytes_request(app, {"slidora-preview", "GET", taken.value["payloadToken"], ""}).body, text);
+  EXPECT_EQ(tarvo_slidora::answer_bytes_request(app, {"slidora-preview", "GET", taken.value["mediaToken"], ""}).body, "abc");
+  EXPECT_EQ(take().error, "The preview is unavailable.");
+  EXPECT_EQ(fill(second, text, "abc").value, json(false)) << "a window is filled once";
+
+  // A fill the host refuses closes the started window and answers why.
+  const struct {
+    std::string text;
+    std::optional<std::string> media;
+    const char* sentence;
+  } refused[] = {
+      {text, "abcd", "The preview's media do not match its presentation."},
+      {text, std::nullopt, "The preview's media do not match its presentation."},
+      {R"({"project":{}})", std::nullopt, "The preview has no presentation."},
+  };
+  for (const auto& c : refused) {
+    const std::string id = start("Film");
+    const std::size_t destroyed = platform.destroyed.size();
+    const Outcome outcome = fill(id, c.text, c.media);
+    EXPECT_EQ(outcome.error, c.sentence) << c.text;
+    EXPECT_EQ(platform.find_window("slidora-preview"), nullptr) << c.text;
+    EXPECT_EQ(platform.destroyed.size(), destroyed + 1) << c.text;
+    EXPECT_EQ(take().error, "The preview is unavailable.") << c.text;
+  }
+
+  // Opening a preview at once ends the wait of a started one.
+  const std::string waiting = start("Film");
+  ASSERT_TRUE(open(deck("Deck")).ok);
+  EXPECT_EQ(fill(waiting, text, "abc").value, json(false));
+  EXPECT_EQ(take().value, deck("Deck"));
+}

@@ -1,11 +1,5 @@
 // A preview's document by reference. The editor's page hands the preview window a small JSON text in
 // which every long medium is a reference, and beside it the media's bytes as they are, one after the
-// other; the preview page turns each into a Blob under an object address of its own. No Base64 text is
-// built and no text ever holds the whole document with its media. A medium whose data address would
-// not come back exactly from its bytes (white space in its Base64, padding left out) stays in the text
-// as it is, so the document the preview plays is still exactly the one handed out.
-// A preview's document by reference. The editor's page hands the preview window a small JSON text in
-// which every long medium is a reference, and beside it the media's bytes as they are, one after the
 // other; the preview page turns each into a Blob under an object address of its own. No text ever holds
 // the whole document with its media. The bytes are decoded from each medium's data address straight
 // into their place in one buffer: in WebKitGTK that is several times faster than reading them back
@@ -61,21 +55,40 @@
     return { text: `${head.slice(0, -1)},"project":${project}}`, bytes };
   }
 
-  // The document of a payload built above, each reference replaced by what `address(medium, bytes)`
-  // answers for it, `bytes` being that medium's part of the media's bytes (in the payload's order).
-  // Throws when they do not match the payload's list.
+  // The document of a payload built above, put back together in two steps so that the start slide can
+  // be shown before the other media are made into addresses: each reference is replaced by what
+  // `address(medium, bytes)` answers for it, `bytes` being that medium's part of the media's bytes (in
+  // the payload's order). Answers the project with the media its start slide shows (on the slide or a
+  // master page) in place, and `placeRest(document, pause)`, to be called once, which puts the other
+  // media in place in `document` (the project, or a player's copy of it), awaiting `pause()` before
+  // each. Throws when the bytes do not match the payload's list.
   function restore(payload, bytes, address) {
     const media = Array.isArray(payload.media) ? payload.media : [];
     const total = media.reduce((sum, medium) => sum + medium.size, 0);
     if (total !== bytes.byteLength) throw new Error("The preview's media are incomplete.");
-    const addresses = new Map();
+    const parts = new Map();
     let offset = 0;
     for (const medium of media) {
-      addresses.set(medium.reference, address(medium, bytes.subarray(offset, offset + medium.size)));
+      parts.set(medium.reference, { medium, bytes: bytes.subarray(offset, offset + medium.size) });
       offset += medium.size;
     }
-    if (addresses.size) replaceStrings(payload.project, (value) => addresses.get(value));
-    return payload.project;
+    const shown = new Map();
+    for (const reference of stringsIn(startSlideParts(payload.project))) {
+      const part = parts.get(reference);
+      if (part && !shown.has(reference)) shown.set(reference, address(part.medium, part.bytes));
+    }
+    if (shown.size) replaceStrings(payload.project, (value) => shown.get(value));
+    const placeRest = async (document, pause = async () => {}) => {
+      const addresses = new Map();
+      for (const [reference, part] of parts) {
+        if (shown.has(reference)) continue;
+        await pause();
+        addresses.set(reference, address(part.medium, part.bytes));
+      }
+      if (addresses.size) replaceStrings(document, (value) => addresses.get(value));
+      return document;
+    };
+    return { project: payload.project, placeRest };
   }
 
   // The type a medium's data address names.
@@ -127,6 +140,25 @@
   function randomPart() {
     const values = crypto.getRandomValues(new Uint32Array(2));
     return `${values[0].toString(36)}${values[1].toString(36)}`;
+  }
+
+  // What the start slide draws from: the slide the document starts at (else its first) and the master
+  // pages.
+  function startSlideParts(project) {
+    if (!project || typeof project !== "object") return [];
+    const slides = Array.isArray(project.slides) ? project.slides : [];
+    const startId = project.settings && typeof project.settings === "object" ? project.settings.startSlideId : undefined;
+    const start = slides.find((slide) => slide && slide.id === startId) || slides[0];
+    return [start, project.master, project.masterPages];
+  }
+
+  function stringsIn(root) {
+    const strings = [];
+    replaceStrings(root, (value) => {
+      strings.push(value);
+      return undefined;
+    });
+    return strings;
   }
 
   // Replaces, in place, every string of a parsed document for which `replacement` answers a value.

@@ -62,12 +62,16 @@
   }
 
   // On the byte road the document goes as a small JSON text with its media as references, and the
-  // media's bytes beside it (`TarvoPreviewMedia`); `lookup` finds the editor's stored media.
+  // media's bytes beside it (`TarvoPreviewMedia`); `lookup` finds the editor's stored media. The window
+  // is started empty first, so it opens and loads its page while the media are decoded and passed on.
   async function openPreview(payload, lookup) {
     if (!bytesRoad) return invoke("open_preview", { payload });
+    const started = invoke("start_preview", { title: typeof payload.title === "string" ? payload.title : "" });
+    started.catch(() => {});
     const { text, bytes } = window.TarvoPreviewMedia.build(payload, lookup || (() => null));
-    const [payloadToken, mediaToken] = await Promise.all([host.sendBytes(text), bytes.length ? host.sendBytes(bytes) : ""]);
-    return invoke("open_preview", { payload: null, payloadToken, ...(mediaToken ? { mediaToken } : {}) });
+    const [{ previewId }, payloadToken, mediaToken] = await Promise.all([started, host.sendBytes(text), bytes.length ? host.sendBytes(bytes) : ""]);
+    await invoke("fill_preview", { previewId, payloadToken, ...(mediaToken ? { mediaToken } : {}) });
+    return true;
   }
 
   window.TarvoHostEvidence = Object.freeze({

@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "byte_transfers.h"
+#include "codec.h"
 #include "dispatcher.h"
 #include "json_object_shape.h"
 #include "main_thread.h"
@@ -11,6 +12,7 @@ namespace tarvo_slidora {
 namespace {
 
 constexpr const char* kNoPresentation = "The preview has no presentation.";
+constexpr const char* kDefaultTitle = "Tarvo Slidora";
 
 bool has_slides(const nlohmann::json& payload) {
   return payload.is_object() && payload.contains("project") && payload["project"].is_object() &&
@@ -93,53 +95,64 @@ class PayloadShape final : public ObjectRootShape {
 };
 
 constexpr const char* kMediaMismatch = "The preview's media do not match its presentation.";
+// The event that tells a preview page started empty that its payload has come.
+constexpr const char* kPreviewFilledEvent = "tarvo-preview-filled";
 
-Status store_payload(EditorState& editor, std::optional<EditorState::PreviewPayload> payload) {
-  auto stored = editor.preview_payload_slot.with([&](std::optional<EditorState::PreviewPayload>& slot) {
-    slot = std::move(payload);
+using PreviewSlot = EditorState::PreviewSlot;
+
+// A payload and the window title it names.
+struct Handover {
+  EditorState::PreviewPayload payload;
+  std::string title = kDefaultTitle;
+};
+
+// The payload posted as text under `token`, checked by its shape, with its media's bytes under
+// `media` handed on, unread, to the preview page once they are as many as its list names.
+Result<Handover> posted_handover(ByteTransfers& transfers, const std::string& label, const std::string& token,
+                                 const std::optional<std::string>& media) {
+  Handover handover;
+  auto posted = transfers.take(label, TransferDirection::FromPage, token);
+  if (!posted) return Error{posted.error()};
+  PayloadShape shape;
+  if (!nlohmann::json::sax_parse(posted.value(), &shape) || !shape.has_slides) return Error{kNoPresentation};
+  if (!shape.media_bytes) return Error{kMediaMismatch};
+  if (media) {
+    auto handed = transfers.pass_on(label, *media, kPreviewLabel, *shape.media_bytes);
+    if (!handed) return Error{handed.error() == kBytesTooLarge ? kMediaMismatch : handed.error()};
+    if (handed.value().second != *shape.media_bytes) return Error{kMediaMismatch};
+    handover.payload.media_token = std::move(handed.value().first);
+  } else if (*shape.media_bytes != 0) {
+    return Error{kMediaMismatch};
+  }
+  if (shape.title) handover.title = *shape.title;
+  handover.payload.text = std::move(posted.value());
+  return handover;
+}
+
+// The payload given as a JSON value, as text.
+Result<Handover> value_handover(const nlohmann::json& payload) {
+  if (!has_slides(payload)) return Error{kNoPresentation};
+  Handover handover;
+  if (payload.contains("title") && payload["title"].is_string()) handover.title = payload["title"].get<std::string>();
+  handover.payload.text = payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return handover;
+}
+
+Status store_slot(EditorState& editor, PreviewSlot slot) {
+  auto stored = editor.preview_payload_slot.with([&](PreviewSlot& kept) {
+    kept = std::move(slot);
     return Unit{};
   });
   return stored ? ok_status() : Status(Error{stored.error()});
 }
 
-}  // namespace
-
-Result<nlohmann::json> open_preview(CommandContext& context) {
-  auto& app = context.app;
-  if (context.label != "main") return Error{kNoPresentation};
-  // The payload as JSON text and the window's title, from the posted text or from the JSON value;
-  // the media's bytes, unread, are handed on to the preview page once they are as many as it names.
-  EditorState::PreviewPayload payload;
-  std::string& text = payload.text;
-  std::string title = "Tarvo Slidora";
-  auto& transfers = app.states.editor.byte_transfers;
-  if (const auto token = context.args.optional_text("payloadToken")) {
-    auto posted = transfers.take(context.label, TransferDirection::FromPage, *token);
-    if (!posted) return Error{posted.error()};
-    PayloadShape shape;
-    if (!nlohmann::json::sax_parse(posted.value(), &shape) || !shape.has_slides) return Error{kNoPresentation};
-    if (!shape.media_bytes) return Error{kMediaMismatch};
-    if (const auto media = context.args.optional_text("mediaToken")) {
-      auto handed = transfers.pass_on(context.label, *media, kPreviewLabel, *shape.media_bytes);
-      if (!handed) return Error{handed.error() == kBytesTooLarge ? kMediaMismatch : handed.error()};
-      if (handed.value().second != *shape.media_bytes) return Error{kMediaMismatch};
-      payload.media_token = std::move(handed.value().first);
-    } else if (*shape.media_bytes != 0) {
-      return Error{kMediaMismatch};
-    }
-    if (shape.title) title = *shape.title;
-    text = std::move(posted.value());
-  } else {
-    const nlohmann::json& payload = context.args.json("payload");
-    if (!has_slides(payload)) return Error{kNoPresentation};
-    if (payload.contains("title") && payload["title"].is_string()) title = payload["title"].get<std::string>();
-    text = payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  }
+// Replaces any preview window with a new one titled `title`, whose page will find `slot`.
+Status open_preview_window(Application& app, const std::string& title, PreviewSlot slot) {
   auto replaced = run_on_main(app.platform, [&app]() -> Status {
     app.platform.destroy_window(kPreviewLabel);
     return ok_status();
   });
-  if (!replaced) return Error{replaced.error()};
+  if (!replaced) return replaced;
 
   WindowSpec spec;
   spec.label = kPreviewLabel;
@@ -147,30 +160,89 @@ Result<nlohmann::json> open_preview(CommandContext& context) {
   spec.title = title;
   spec.width = 1280;
   spec.height = 800;
-  if (auto stored = store_payload(app.states.editor, std::move(payload)); !stored) return Error{stored.error()};
+  if (auto stored = store_slot(app.states.editor, std::move(slot)); !stored) return stored;
   auto opened = run_on_main(app.platform, [&app, &spec]() -> Status {
     auto window = app.platform.open_window(spec);
     return window ? ok_status() : Status(Error{window.error()});
   });
-  if (!opened) {
-    (void)store_payload(app.states.editor, std::nullopt);
-    return Error{opened.error()};
+  if (!opened) (void)store_slot(app.states.editor, PreviewSlot{});
+  return opened;
+}
+
+}  // namespace
+
+Result<nlohmann::json> open_preview(CommandContext& context) {
+  if (context.label != "main") return Error{kNoPresentation};
+  auto& transfers = context.app.states.editor.byte_transfers;
+  const auto token = context.args.optional_text("payloadToken");
+  auto handover = token ? posted_handover(transfers, context.label, *token, context.args.optional_text("mediaToken"))
+                        : value_handover(context.args.json("payload"));
+  if (!handover) return Error{handover.error()};
+  PreviewSlot slot{std::move(handover.value().payload), {}};
+  const Status opened = open_preview_window(context.app, handover.value().title, std::move(slot));
+  if (!opened) return Error{opened.error()};
+  return nlohmann::json(true);
+}
+
+Result<nlohmann::json> start_preview(CommandContext& context) {
+  if (context.label != "main") return Error{kNoPresentation};
+  const std::string id = random_uuid();
+  const std::string& title = context.args.text("title");
+  const Status opened = open_preview_window(context.app, title.empty() ? kDefaultTitle : title, PreviewSlot{std::nullopt, id});
+  if (!opened) return Error{opened.error()};
+  return nlohmann::json{{"previewId", id}};
+}
+
+// A payload the started window refuses closes that window, so the editor can play the document
+// elsewhere; one for a window since replaced or closed is dropped.
+Result<nlohmann::json> fill_preview(CommandContext& context) {
+  if (context.label != "main") return Error{kNoPresentation};
+  auto& app = context.app;
+  auto& editor = app.states.editor;
+  const std::string& id = context.args.text("previewId");
+  auto handover = posted_handover(editor.byte_transfers, context.label, context.args.text("payloadToken"),
+                                  context.args.optional_text("mediaToken"));
+  auto filled = editor.preview_payload_slot.with([&](PreviewSlot& slot) {
+    if (id.empty() || slot.awaited != id) return false;
+    slot.awaited.clear();
+    if (handover) slot.payload = std::move(handover.value().payload);
+    return true;
+  });
+  if (!filled) return Error{filled.error()};
+  if (!filled.value()) {
+    if (!handover) return Error{handover.error()};
+    return nlohmann::json(false);
   }
+  (void)run_on_main(app.platform, [&app, refused = !handover]() -> Status {
+    if (refused) {
+      app.platform.destroy_window(kPreviewLabel);
+    } else if (platform::Window* window = app.platform.find_window(kPreviewLabel)) {
+      window->deliver_event(kPreviewFilledEvent, nullptr);
+    }
+    return ok_status();
+  });
+  if (!handover) return Error{handover.error()};
   return nlohmann::json(true);
 }
 
 // The payload once: as the JSON value, or (asked for by token) as the text the page fetches itself,
-// with the token of its media's bytes when it has media (only the byte road carries them).
+// with the token of its media's bytes when it has media (only the byte road carries them). A window
+// started empty is told `pending` until its payload comes.
 Result<nlohmann::json> preview_payload(CommandContext& context) {
   auto& editor = context.app.states.editor;
-  auto taken = editor.preview_payload_slot.with([](std::optional<EditorState::PreviewPayload>& slot) {
-    std::optional<EditorState::PreviewPayload> payload = std::move(slot);
-    slot.reset();
-    return payload;
+  struct Taken {
+    std::optional<EditorState::PreviewPayload> payload;
+    bool pending = false;
+  };
+  auto taken = editor.preview_payload_slot.with([](PreviewSlot& slot) {
+    Taken taken{std::move(slot.payload), !slot.awaited.empty()};
+    slot.payload.reset();
+    return taken;
   });
   if (!taken) return Error{taken.error()};
-  if (!taken.value()) return Error{"The preview is unavailable."};
-  EditorState::PreviewPayload& payload = *taken.value();
+  if (taken.value().pending) return nlohmann::json{{"pending", true}};
+  if (!taken.value().payload) return Error{"The preview is unavailable."};
+  EditorState::PreviewPayload& payload = *taken.value().payload;
   if (!context.args.optional_flag("bytesByToken")) return nlohmann::json::parse(payload.text);
   auto answer = bytes_answer(editor.byte_transfers, context.label, true, std::move(payload.text), "payloadToken");
   if (answer && !payload.media_token.empty()) answer.value()["mediaToken"] = payload.media_token;

@@ -54,7 +54,13 @@ struct EditorState {
     std::string text;
     std::string media_token;
   };
-  PoisonLock<std::optional<PreviewPayload>> preview_payload_slot;
+  // The payload the preview page takes once, or the id of a preview window started empty whose
+  // payload is still to come (a window opens in the time the editor spends passing its media on).
+  struct PreviewSlot {
+    std::optional<PreviewPayload> payload;
+    std::string awaited;
+  };
+  PoisonLock<PreviewSlot> preview_payload_slot;
   ByteTransfers byte_transfers;
   PoisonLock<std::map<std::string, PdfReadyChannel>> pending_pdf;
   PoisonLock<ParkedPdfWindows> parked_pdf_windows;

@@ -65,11 +65,11 @@ function editorPage() {
 }
 
 // The payload put back together with each medium as the data address of its bytes.
-function restored(window, built) {
+async function restored(window, built) {
   const payload = JSON.parse(built.text);
   const bytes = built.bytes;
-  const project = window.TarvoPreviewMedia.restore(payload, bytes, (medium, own) => medium.header + Buffer.from(own).toString("base64"));
-  return { payload, project };
+  const { project, placeRest } = window.TarvoPreviewMedia.restore(payload, bytes, (medium, own) => medium.header + Buffer.from(own).toString("base64"));
+  return { payload, project: await placeRest(project) };
 }
 
 test("the payload of the editor's preview gives back exactly the handed-out document, each medium sent once", async () => {
@@ -80,7 +80,7 @@ test("the payload of the editor's preview gives back exactly the handed-out docu
   const built = page.window.TarvoPreviewMedia.build({ project, title }, lookup);
 
   const expected = JSON.parse(JSON.stringify(page.run("preparedPreviewProject(false, handedOutDocument(project))")));
-  const { payload, project: back } = restored(page.window, built);
+  const { payload, project: back } = await restored(page.window, built);
   assert.deepEqual(JSON.parse(JSON.stringify(back)), expected);
 
   // Three distinct media by reference (the picture twice, the other picture as picture and poster);
@@ -99,11 +99,35 @@ test("a document handed over with data addresses (no store) travels by reference
   const before = JSON.stringify(project);
   const built = page.window.TarvoPreviewMedia.build({ project, title: "T" }, () => null);
   assert.equal(JSON.stringify(project), before);
-  const { payload, project: back } = restored(page.window, built);
+  const { payload, project: back } = await restored(page.window, built);
   assert.deepEqual(back, deck());
   assert.equal(payload.media.length, 3);
 
   // Bytes that are not as many as the list names are refused, not played.
   assert.throws(() => page.window.TarvoPreviewMedia.restore(JSON.parse(built.text), built.bytes.subarray(1), () => ""),
     { message: "The preview's media are incomplete." });
+});
+
+test("the start slide's media are put back first and the others only when asked for, each made once", async () => {
+  const page = editorPage();
+  const project = { ...deck(), settings: { startSlideId: "b" }, master: { objects: [{ id: "m", type: "image", content: { src: otherPicture } }] } };
+  const built = page.window.TarvoPreviewMedia.build({ project, title: "T" }, () => null);
+  const made = [];
+  const { project: shown, placeRest } = page.window.TarvoPreviewMedia.restore(JSON.parse(built.text), built.bytes, (medium) => {
+    made.push(medium.header);
+    return `made:${medium.header}`;
+  });
+  // The film and its poster (also the master's picture) belong to the start slide; the first slide's pictures wait.
+  assert.deepEqual(made.slice().sort(), ["data:image/jpeg;base64,", "data:video/mp4;base64,"]);
+  assert.equal(shown.slides[1].objects[0].content.src, "made:data:video/mp4;base64,");
+  assert.equal(shown.master.objects[0].content.src, "made:data:image/jpeg;base64,");
+  assert.match(shown.slides[0].objects[0].content.src, /^tarvo-preview-medium:/);
+  // The rest go into whatever copy is played.
+  const copy = JSON.parse(JSON.stringify(shown));
+  let pauses = 0;
+  await placeRest(copy, async () => { pauses += 1; });
+  assert.equal(pauses, 1);
+  assert.deepEqual(made.slice(2), ["data:image/png;base64,"]);
+  assert.deepEqual(copy.slides[0].objects.slice(0, 3).map((object) => object.content.src),
+    ["made:data:image/png;base64,", "made:data:image/png;base64,", "made:data:image/jpeg;base64,"]);
 });
