@@ -68,10 +68,29 @@
     if (!bytesRoad) return invoke("open_preview", { payload });
     const started = invoke("start_preview", { title: typeof payload.title === "string" ? payload.title : "" });
     started.catch(() => {});
-    const { text, bytes } = window.TarvoPreviewMedia.build(payload, lookup || (() => null));
-    const [{ previewId }, payloadToken, mediaToken] = await Promise.all([started, host.sendBytes(text), bytes.length ? host.sendBytes(bytes) : ""]);
+    let tokens;
+    try {
+      const { text, bytes } = window.TarvoPreviewMedia.build(payload, lookup || (() => null));
+      tokens = await Promise.all([host.sendBytes(text), bytes.length ? host.sendBytes(bytes) : ""]);
+    } catch (error) {
+      await closeStartedPreview(started);
+      throw error;
+    }
+    const { previewId } = await started;
+    const [payloadToken, mediaToken] = tokens;
     await invoke("fill_preview", { previewId, payloadToken, ...(mediaToken ? { mediaToken } : {}) });
     return true;
+  }
+
+  // A started window whose document could not be passed on would stay blank beside the preview the
+  // editor plays instead: a fill with no payload is refused, and the host closes the window it refuses.
+  async function closeStartedPreview(started) {
+    try {
+      const { previewId } = await started;
+      await invoke("fill_preview", { previewId, payloadToken: "" });
+    } catch {
+      // The window was never started, or is closed now: either way none is left blank.
+    }
   }
 
   window.TarvoHostEvidence = Object.freeze({

@@ -7,7 +7,7 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const { loadScripts, assembledFragments } = require("../support/page-loader");
-const { bridgePage, createFakeHost } = require("../support/host-bridge-env");
+const { BRIDGE_SCRIPTS, bridgePage, createFakeHost } = require("../support/host-bridge-env");
 
 const APP_FOLDER = "editor/assets/js/app";
 const APP = path.resolve(__dirname, "../../..", APP_FOLDER);
@@ -237,6 +237,28 @@ test("a second preview replaces the in-window runtime instead of stacking anothe
   assert.notEqual(page.run("runtimePreview"), first);
   assert.equal(page.previewHost().querySelectorAll(".tarvo-runtime").length, 1);
   assert.equal(page.previewHost().querySelector(".tarvo-runtime-stage").getAttribute("aria-label"), "Middle");
+});
+
+// On the byte road the window starts empty while the document is passed on; when passing it on fails,
+// the started window must not stay blank beside the preview the editor plays instead.
+test("on the byte road openPreviewWindow starts the window, then fills it, and closes it when the bytes cannot go", async () => {
+  const host = createFakeHost({ bytesRoad: true, handlers: {
+    start_preview: () => ({ previewId: "p1" }),
+    fill_preview: (args) => {
+      if (!args.payloadToken) throw new Error("The transferred bytes are no longer available.");
+      return true;
+    },
+  } });
+  const page = bridgePage({ host, scripts: [...BRIDGE_SCRIPTS, "editor/assets/js/slidora-preview-media.js"] });
+  const project = { metadata: { title: "Deck" }, slides: [{ id: "s1", objects: [] }] };
+  assert.equal(await page.desktop.openPreviewWindow(project, "Deck"), true);
+  assert.deepEqual(host.sequence().filter((name) => name.endsWith("_preview")), ["start_preview", "fill_preview"]);
+  assert.equal(host.callsOf("fill_preview")[0].previewId, "p1");
+
+  host.calls.length = 0;
+  host.hostInterface.sendBytes = async () => { throw new Error("The bytes could not be passed on."); };
+  await assert.rejects(page.desktop.openPreviewWindow(project, "Deck"), { message: "The bytes could not be passed on." });
+  assert.deepEqual(json(host.callsOf("fill_preview")), [{ previewId: "p1", payloadToken: "" }]);
 });
 
 test("the bridge's openPreviewWindow hands project and title to open_preview and answers the host", async () => {
