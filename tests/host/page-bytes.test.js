@@ -1,6 +1,7 @@
 "use strict";
 // The web process extension's road for large payloads in the real web view: a 20 MB project opened
-// and saved through it is byte for byte what the asset origin's road gives; only the page's main
+// and saved through it is byte for byte what the asset origin's road gives, and bytes hashed through
+// it give Node's SHA-256, as the engine's digest does without it; only the page's main
 // frame sees its object; and a host without the extension beside it opens and saves over the asset
 // origin.
 const test = require("node:test");
@@ -38,6 +39,16 @@ const OPEN_AND_SAVE = `
   await host.invoke("write_project", { token: target.token, bytesBase64: "", bytesToken: await send(bytes, target.token) });
   return digest;`;
 
+// The page's SHA-256 of a few byte arrays (none, a text, a slice of a larger buffer that starts past
+// its first byte) against Node's.
+const PATTERN_LENGTH = 3000010;
+const DIGESTS = `
+  const pattern = new Uint8Array(${PATTERN_LENGTH}).map((_, index) => (index * 31 + 7) & 0xff);
+  const cases = [new Uint8Array(0), new TextEncoder().encode("abc"), pattern.subarray(3, ${PATTERN_LENGTH} - 7)];
+  return Promise.all(cases.map((bytes) => TarvoHostInterface.sha256(bytes)));`;
+const pattern = Buffer.from(Array.from({ length: PATTERN_LENGTH }, (_, index) => (index * 31 + 7) & 0xff));
+const EXPECTED_DIGESTS = [Buffer.alloc(0), Buffer.from("abc"), pattern.subarray(3, PATTERN_LENGTH - 7)].map(sha256);
+
 async function workFolder(t) {
   const folder = fs.realpathSync(fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-page-bytes-")));
   t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
@@ -64,6 +75,9 @@ test("a 20 MB project opens and saves through the extension byte for byte as ove
   assert.equal(await host.evaluate("return typeof TarvoPageBytes;"), "object");
   assert.equal(await host.evaluate(`return await TarvoPageBytes.send(new Uint8Array(1), "no-such-token").catch((error) => error.message);`),
     "Choose a project in the file dialog first.", "a save's bytes go to its own destination's folder");
+  assert.deepEqual(await host.evaluate(DIGESTS), EXPECTED_DIGESTS, "hashed by the extension");
+  assert.equal(await host.evaluate(`try { TarvoPageBytes.sha256(new ArrayBuffer(4)); } catch (error) { return error.message; }`),
+    "Only a Uint8Array can be hashed.");
   for (const road of ["helpers", "asset-origin"]) {
     assert.equal(await openAndSave(host, folder, road), sha256(project), `opened on the ${road} road`);
     assert.ok(fs.readFileSync(path.join(folder, `${road}.tslid`)).equals(project), `saved on the ${road} road`);
@@ -112,6 +126,7 @@ test("a host without the extension beside it opens and saves over the asset orig
   fs.chmodSync(program, 0o755);
   const host = await lightHost(t, { program });
   assert.equal(await host.evaluate("return typeof TarvoPageBytes;"), "undefined");
+  assert.deepEqual(await host.evaluate(DIGESTS), EXPECTED_DIGESTS, "hashed by the engine's digest");
   assert.equal(await openAndSave(host, folder, "helpers"), sha256(project));
   assert.ok(fs.readFileSync(path.join(folder, "helpers.tslid")).equals(project));
 });

@@ -1,10 +1,11 @@
 /*
  * The editor's bridge to the native host. In the desktop shell (the page has the host's script
  * interface) it publishes `TarvoHostEvidence`, the signing service the archive module seals and checks
- * creation evidence with, and `TarvoSlidoraHost`, whose `bridge` turns the browser variant of the host
- * API into the desktop one: projects open and save through the host's file tokens, the window title and
- * dirty flag go to the host, the close question runs when the host holds a dirty window open, settings
- * live in the host's settings file, and a committed recording take is read into the next save.
+ * creation evidence with (and hashes a project's content with, far faster than the engine's digest),
+ * and `TarvoSlidoraHost`, whose `bridge` turns the browser variant of the host API into the desktop
+ * one: projects open and save through the host's file tokens, the window title and dirty flag go to
+ * the host, the close question runs when the host holds a dirty window open, settings live in the
+ * host's settings file, and a committed recording take is read into the next save.
  * In a plain browser it defines nothing.
  */
 (function () {
@@ -97,6 +98,7 @@
     identity: (signerId) => invoke("evidence_identity", { signerId: signerId ? String(signerId) : null }),
     sign: (signerId, payload) => invoke("evidence_sign", { signerId, payload }),
     verify: (publicKey, signature, payload) => invoke("evidence_verify", { publicKey, signature, payload }),
+    sha256: (bytes) => host.sha256(bytes),
   });
 
   window.TarvoSlidoraHost = Object.freeze({ bridge });

@@ -1,14 +1,17 @@
 // The program's web process extension. It gives the main frame of the program's own pages one frozen
-// object whose two functions move a page's large payloads through file descriptors the host hands
-// out, one for each transfer, instead of through the asset origin 8 KiB at a time:
+// object whose functions move a page's large payloads through file descriptors the host hands
+// out, one for each transfer, instead of through the asset origin 8 KiB at a time, and hash them:
 //   receive(token)      resolves an ArrayBuffer holding the bytes a command left under the token;
 //   send(bytes, save)   writes a Uint8Array's bytes into the descriptor the host hands out (for a
 //                       save, the temporary file that becomes the destination) and resolves the token
-//                       a command then carries.
+//                       a command then carries;
+//   sha256(bytes)       answers the SHA-256 of a Uint8Array's bytes as lowercase hex, read where they
+//                       lie: the engine's own digest runs several times slower and copies them first.
 // The page asks first and the host answers in the reply, so a descriptor never arrives unasked.
 // Buffers are made by the page's own ArrayBuffer constructor and filled in place: memory of the
 // extension's own cannot be handed to JavaScriptCore as a buffer.
 #include <gio/gunixfdlist.h>
+#include <openssl/evp.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <webkit2/webkit-web-extension.h>
@@ -225,6 +228,29 @@ JSCValue* send_bytes(JSCValue* bytes, JSCValue* save, gpointer page) {
   return promise;
 }
 
+JSCValue* sha256_hex(JSCValue* bytes, gpointer) {
+  JSCContext* context = jsc_value_get_context(bytes);
+  if (!jsc_value_is_typed_array(bytes) || jsc_value_typed_array_get_type(bytes) != JSC_TYPED_ARRAY_UINT8) {
+    jsc_context_throw(context, "Only a Uint8Array can be hashed.");
+    return jsc_value_new_undefined(context);
+  }
+  gsize length = 0;
+  const auto* data = static_cast<const unsigned char*>(jsc_value_typed_array_get_data(bytes, &length));
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (EVP_Digest(length ? data : digest, length, digest, &size, EVP_sha256(), nullptr) != 1) {
+    jsc_context_throw(context, "The bytes could not be hashed.");
+    return jsc_value_new_undefined(context);
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned int at = 0; at < size; ++at) {
+    hex += kHex[digest[at] >> 4];
+    hex += kHex[digest[at] & 0xf];
+  }
+  return jsc_value_new_string(context, hex.c_str());
+}
+
 // Only the main frame of a page of the program's own origin gets the object; other frames, and
 // pages of other origins (blob: documents among them), get nothing.
 void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKitFrame* frame, gpointer) {
@@ -236,13 +262,16 @@ void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page, Web
                                              JSC_TYPE_VALUE, 1, JSC_TYPE_VALUE);
   JSCValue* send = jsc_value_new_function(context, "send", G_CALLBACK(send_bytes), page_data(page), nullptr,
                                           JSC_TYPE_VALUE, 2, JSC_TYPE_VALUE, JSC_TYPE_VALUE);
+  JSCValue* sha256 = jsc_value_new_function(context, "sha256", G_CALLBACK(sha256_hex), nullptr, nullptr,
+                                            JSC_TYPE_VALUE, 1, JSC_TYPE_VALUE);
   jsc_value_object_set_property(object, "receive", receive);
   jsc_value_object_set_property(object, "send", send);
+  jsc_value_object_set_property(object, "sha256", sha256);
   JSCValue* freeze = jsc_context_evaluate(context, "Object.freeze", -1);
   g_object_unref(jsc_value_function_call(freeze, JSC_TYPE_VALUE, object, G_TYPE_NONE));
   JSCValue* global = jsc_context_get_global_object(context);
   jsc_value_object_define_property_data(global, messages::kObjectName, static_cast<JSCValuePropertyFlags>(0), object);
-  for (JSCValue* value : {global, freeze, send, receive, object}) g_object_unref(value);
+  for (JSCValue* value : {global, freeze, sha256, send, receive, object}) g_object_unref(value);
   g_object_unref(context);
 }
 

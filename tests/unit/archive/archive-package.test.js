@@ -102,6 +102,7 @@ test("a first save writes the three entries, the manifest and a sealed record, a
   assert.equal(JSON.stringify(Object.keys(authorship)), JSON.stringify(["version", "createdAt", "sessions", "events", "checkpoints", "submission", "studentOwner", "integrity"]));
   assert.equal(JSON.stringify(result.verification), JSON.stringify({ status: "verified", signerId: page.host.identity.signerId, contentSha256: manifest.contentSha256, eventCount: 3 }));
   assert.equal(page.host.calls.sign, 1);
+  assert.equal(page.host.calls.sha256, 1, "the content entry's bytes are hashed by the host, once");
 
   const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-project-")), "first.tslid");
   fs.writeFileSync(file, toBuffer(result.buffer));

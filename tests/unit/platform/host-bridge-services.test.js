@@ -12,7 +12,7 @@ test("the page globals: the signing service and the bridge factory in the host, 
   assert.equal(page.window.TarvoPlatform.mode, "desktop");
   assert.ok(Object.isFrozen(page.window.TarvoSlidoraHost));
   assert.deepEqual(Object.keys(page.window.TarvoSlidoraHost), ["bridge"]);
-  assert.deepEqual(Object.keys(page.window.TarvoHostEvidence), ["identity", "sign", "verify"]);
+  assert.deepEqual(Object.keys(page.window.TarvoHostEvidence), ["identity", "sign", "verify", "sha256"]);
 
   const browser = loadScripts(BRIDGE_SCRIPTS.filter((script) => !script.endsWith("tarvo-ui.js")));
   assert.equal(browser.TarvoSlidoraHost, undefined);

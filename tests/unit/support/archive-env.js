@@ -36,12 +36,12 @@ function createSigningIdentity() {
   return { publicKey, privateKey, publicSpki, signerId: sha256Hex(publicSpki).slice(0, 24) };
 }
 
-// The host's evidence commands: identity by signer id, signing with the matching key, and a check
-// of any public key. `calls` counts each command; `failVerify` makes the check fail as a broken channel would.
+// The host's evidence commands: identity by signer id, signing with the matching key, a check of any
+// public key, and the digest of a content entry's bytes. `calls` counts each command; `failVerify` makes the check fail as a broken channel would.
 function createHostEvidence(identity = createSigningIdentity()) {
   const host = {
     identity,
-    calls: { identity: 0, sign: 0, verify: 0 },
+    calls: { identity: 0, sign: 0, verify: 0, sha256: 0 },
     failVerify: false,
     service: {
       async identity(signerId) {
@@ -53,6 +53,10 @@ function createHostEvidence(identity = createSigningIdentity()) {
         host.calls.sign += 1;
         if (signerId !== identity.signerId) throw new Error("The Tarvo Slidora signing identity is unavailable.");
         return crypto.sign(null, Buffer.from(payload, "utf8"), identity.privateKey).toString("base64");
+      },
+      async sha256(bytes) {
+        host.calls.sha256 += 1;
+        return sha256Hex(bytes);
       },
       async verify(publicKey, signature, payload) {
         host.calls.verify += 1;

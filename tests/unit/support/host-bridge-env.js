@@ -162,6 +162,7 @@ function createFakeHost({ identity = createSigningIdentity(), handlers = {}, byt
         return Promise.reject(new Error(error.message));
       }
     },
+    sha256: async (bytes) => crypto.createHash("sha256").update(bytes).digest("hex"),
     ...(bytesRoad && {
       sendBytes: async (bytes) => offer(Buffer.from(bytes).toString("base64")),
       receiveBytes: async (token) => new Uint8Array(takeTransfer(token)),

@@ -296,8 +296,7 @@
     }
 
     const placed = placeContent(content, c, previous);
-    // The digest runs off this thread while the checksum is computed here.
-    const hashing = sha256(placed);
+    const hashing = service ? service.sha256(placed) : sha256(placed);
     const contentCrc32 = core.crc32(placed);
     const contentSha256 = await hashing;
     let record = previous ? deepCopy(previous.authorship) : createRecord(previousManifest.createdAt || saveTime);

@@ -67,6 +67,15 @@
     return JSON.parse(new TextDecoder().decode(await receiveBuffer(token)));
   }
 
+  // The SHA-256 of bytes as lowercase hex. The extension reads them where they lie, several times
+  // faster than the engine's digest, which copies them first.
+  async function sha256(body) {
+    const bytes = await asUint8Array(body);
+    if (pageBytes) return pageBytes.sha256(bytes);
+    const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
+    return Array.from(digest, (byte) => byte.toString(16).padStart(2, "0")).join("");
+  }
+
   function unlisten(name, handler) {
     const handlers = listeners.get(name);
     if (handlers) handlers.delete(handler);
@@ -119,7 +128,7 @@
 
   const currentWindow = Object.freeze({ label: windowLabel });
   Object.defineProperty(window, "TarvoHostInterface", {
-    value: Object.freeze({ invoke, listen, unlisten, sendBytes, receiveBytes, receiveJson, currentWindow: () => currentWindow }),
+    value: Object.freeze({ invoke, listen, unlisten, sendBytes, receiveBytes, receiveJson, sha256, currentWindow: () => currentWindow }),
     enumerable: false,
     configurable: false,
     writable: false,
