@@ -94,7 +94,7 @@ test("kept thumbnails and search entries follow every change in Chromium", async
   });
 });
 
-test("after Replace All the cards in and near the view, the slide being edited included, are drawn after the frame, and a card out of sight when it comes into view", async (t) => {
+test("a deck just opened draws the cards in and near the view; after Replace All those and the slide being edited are drawn after the frame, and a card out of sight when it comes into view", async (t) => {
   const browser = await startBrowser();
   t.after(() => browser.close());
   const page = await openDeck(browser, keptDeck(40), { objects: 2 });
@@ -102,15 +102,20 @@ test("after Replace All the cards in and near the view, the slide being edited i
     const card = document.querySelectorAll("#slidesList .slide-card")[slideIndex];
     return card.querySelector(".slide-thumb-scene .thumbnail-render-object.object-text")?.textContent.trim() ?? null;
   }, index);
-  // The list's watcher has reported on every card once the first frames are drawn.
-  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-
   // The first card below the list's view, which is still within the watcher's margin.
   const below = await page.evaluate(() => {
     const list = document.getElementById("slidesList").getBoundingClientRect();
     return [...document.querySelectorAll("#slidesList .slide-card")].findIndex((card) => card.getBoundingClientRect().top >= list.bottom);
   });
-  assert.ok(below > 1 && below < 39, `a card just below the view: ${below}`);
+  assert.ok(below > 1 && below < 30, `a card just below the view: ${below}`);
+  // The cards near the view are drawn a slice a frame once the list's watchers have reported on them.
+  await page.waitForFunction((index) => document.querySelectorAll("#slidesList .slide-card")[index].querySelector(".slide-thumb-scene"), below);
+
+  const opened = await page.evaluate(() => [...document.querySelectorAll("#slidesList .slide-card")].map((card) => ({
+    drawn: Boolean(card.querySelector(".slide-thumb-scene")), height: card.querySelector(".slide-thumb").getBoundingClientRect().height })));
+  assert.deepEqual(opened.slice(0, below + 1).map((card) => card.drawn), Array(below + 1).fill(true), "the cards in view and the next one are drawn");
+  assert.equal(opened[39].drawn, false, "a card far below is not drawn yet");
+  assert.ok(opened[0].height > 20 && opened.every((card) => card.height === opened[0].height), "every card's box has the page's proportions, drawn or not");
 
   await page.evaluate(() => window.TarvoSlidesEditor.execute("replace"));
   await page.waitForFunction(() => window.TarvoSlidoraSearchTestApi);
@@ -125,7 +130,7 @@ test("after Replace All the cards in and near the view, the slide being edited i
     await page.waitForFunction((slideIndex) => document.querySelectorAll("#slidesList .slide-card")[slideIndex]
       .querySelector(".thumbnail-render-object.object-text")?.textContent.trim() === `Drava ${slideIndex + 1}`, index);
   }
-  assert.equal(await drawnText(39), "Sava 40", "a card far below keeps its picture for now");
+  assert.equal(await drawnText(39), null, "a card far below is still not drawn");
 
   await page.evaluate(() => document.querySelectorAll("#slidesList .slide-card")[39].scrollIntoView());
   await page.waitForFunction(() => document.querySelectorAll("#slidesList .slide-card")[39]

@@ -22,19 +22,19 @@ function shown() {
 
 // The same pass with nothing kept: the kept views, cards and panel keys are set aside and put back.
 function keptAndRebuilt() {
-  run("renderAll(); drawWaitingSlideThumbnails()");
+  run("renderAll(); drawWaitingSlideThumbnailsAfterFrames()");
   const kept = shown();
   run(`(() => {
     const views = new Map(canvasKeptViews);
     const cards = new Map(slideCardCache);
     canvasKeptViews.clear(); slideCardCache.clear(); forgetDrawnPanels();
-    renderAll(); drawWaitingSlideThumbnails();
+    renderAll(); drawWaitingSlideThumbnailsAfterFrames();
     canvasKeptViews.clear(); slideCardCache.clear();
     for (const [id, entry] of views) canvasKeptViews.set(id, entry);
     for (const [id, entry] of cards) slideCardCache.set(id, entry);
   })()`);
   const rebuilt = shown();
-  run("forgetDrawnPanels(); renderAll(); drawWaitingSlideThumbnails()");
+  run("forgetDrawnPanels(); renderAll(); drawWaitingSlideThumbnailsAfterFrames()");
   return [kept, rebuilt];
 }
 
@@ -45,7 +45,7 @@ test("after a seeded run of steps the kept canvas, cards and gated panels equal 
     const types = ["text", "shape", "line", "image", "table", "chart", "connector", "formula"];
     project.slides.forEach((slide, page) => { slide.objects = types.map((type, index) => Object.assign(defaultObject(type),
       { id: "o" + page + "i" + index, name: "O" + index, x: 30 + index * 70, y: 20 + index * 30, z: index + 1 })); });
-    currentSlideId = project.slides[0].id; resetPageSelection(currentSlideId); resetHistory(); renderAll(); drawWaitingSlideThumbnails();
+    currentSlideId = project.slides[0].id; resetPageSelection(currentSlideId); resetHistory(); renderAll(); drawWaitingSlideThumbnailsAfterFrames();
   })()`);
   let seed = 11;
   const random = (n) => {

@@ -87,7 +87,7 @@ test("the search filter matches numbers and names and stops reordering", () => {
 test("thumbnails show each page's objects, keep unchanged scenes and survive a failing object", () => {
   slides(3);
   run(`currentSlide().objects.push(defaultObject("shape"), Object.assign(defaultObject("text"), { visible: false }));
-    project.slides[1].objects.push(defaultObject("text")); commitHistory(); renderAll(); drawWaitingSlideThumbnails();`);
+    project.slides[1].objects.push(defaultObject("text")); commitHistory(); renderAll(); drawWaitingSlideThumbnailsAfterFrames();`);
   const scenes = () => cards().map((card) => card.querySelector(".slide-thumb-scene"));
   const before = scenes();
   assert.equal(before[0].querySelectorAll(".thumbnail-render-object").length, 1, "hidden objects stay out");
@@ -99,7 +99,7 @@ test("thumbnails show each page's objects, keep unchanged scenes and survive a f
   // Cards already drawn, the current slide's too, are brought up to date after the frame, view by view.
   const viewsOf = (scene) => [...scene.children];
   const beforeViews = before.map(viewsOf);
-  run("project.slides[1].objects[0].x += 50; project.slides[1].objects.push(defaultObject('shape')); commitHistory(); renderAll(); drawWaitingSlideThumbnails()");
+  run("project.slides[1].objects[0].x += 50; project.slides[1].objects.push(defaultObject('shape')); commitHistory(); renderAll(); drawWaitingSlideThumbnailsAfterFrames()");
   const after = scenes();
   assert.deepEqual(after, before, "every card keeps its scene");
   assert.deepEqual(viewsOf(after[0]), beforeViews[0], "an unchanged slide keeps its views");
@@ -109,7 +109,7 @@ test("thumbnails show each page's objects, keep unchanged scenes and survive a f
   assert.equal(moved[0].style.left, `${run("project.slides[1].objects[0].x")}px`);
 
   doc.documentElement.lang = "hr";
-  run("renderAll(); drawWaitingSlideThumbnails()");
+  run("renderAll(); drawWaitingSlideThumbnailsAfterFrames()");
   assert.notEqual(viewsOf(scenes()[0])[0], beforeViews[0][0], "a language change redraws every card's views");
   doc.documentElement.lang = "en";
 
@@ -117,7 +117,7 @@ test("thumbnails show each page's objects, keep unchanged scenes and survive a f
   app.window.console.warn = (...args) => warnings.push(args);
   run(`const broken = defaultObject("shape"); broken.id = "broken";
     Object.defineProperty(broken, "content", { get() { throw new Error("unreadable"); }, enumerable: false });
-    project.slides[2].objects.push(defaultObject("shape"), broken); renderSlides(); drawWaitingSlideThumbnails();`);
+    project.slides[2].objects.push(defaultObject("shape"), broken); renderSlides(); drawWaitingSlideThumbnailsAfterFrames();`);
   app.window.console.warn = () => {};
   const third = scenes()[2];
   assert.equal(third.querySelectorAll(".thumbnail-render-object").length, 1, "the other object is still drawn");
@@ -148,7 +148,7 @@ test("kept cards show what a full rebuild shows after every kind of change, and 
     project.master.objects.push(number);
     project.slides.forEach((slide, index) => slide.objects.push(Object.assign(defaultObject("shape"), { id: "shape-" + index, x: 100 + index })));
     project.slides[3].masterPageId = "none";
-    loadProjectData(JSON.parse(JSON.stringify(project))); renderAll(); drawWaitingSlideThumbnails();`);
+    loadProjectData(JSON.parse(JSON.stringify(project))); renderAll(); drawWaitingSlideThumbnailsAfterFrames();`);
   const ids = run("project.slides.map((slide) => slide.id)");
   // A scene's views, which stay the same nodes while their page is unchanged.
   const sceneOf = (slideId) => [...doc.querySelector(`#slidesList .slide-card[data-slide-id="${slideId}"] .slide-thumb-scene`).children];
@@ -172,7 +172,7 @@ test("kept cards show what a full rebuild shows after every kind of change, and 
   ];
   for (const [what, change, redrawn, step = true] of changes) {
     const before = new Map(ids.map((slideId) => [slideId, sceneOf(slideId)]));
-    run(`${change}; ${step ? "commitHistory();" : ""} renderAll(); drawWaitingSlideThumbnails()`);
+    run(`${change}; ${step ? "commitHistory();" : ""} renderAll(); drawWaitingSlideThumbnailsAfterFrames()`);
     const cached = cards().map((card) => card.outerHTML);
     assert.deepEqual(cached, rebuiltCards(), `${what}: the cards equal a rebuild`);
     for (const slideId of run("project.slides.map((slide) => slide.id)")) {
@@ -228,9 +228,9 @@ test("the status bar names the current page", () => {
 test("a slide card's copy of an object being edited is never editable: the caret and keys stay on the canvas", () => {
   slides(1);
   run(`const text = defaultObject("text"); text.id = "typed"; const shape = defaultObject("shape"); shape.id = "labelled";
-    currentSlide().objects.push(text, shape); commitHistory(); renderAll(); drawWaitingSlideThumbnails();`);
+    currentSlide().objects.push(text, shape); commitHistory(); renderAll(); drawWaitingSlideThumbnailsAfterFrames();`);
   for (const editing of ["inlineTextEditId", "shapeTextEditId"]) {
-    run(`${editing} = value; renderAll(); drawWaitingSlideThumbnails();`, editing === "inlineTextEditId" ? "typed" : "labelled");
+    run(`${editing} = value; renderAll(); drawWaitingSlideThumbnailsAfterFrames();`, editing === "inlineTextEditId" ? "typed" : "labelled");
     const editable = (region) => doc.querySelectorAll(`${region} :is(.inline-text-editing, .inline-shape-editing)`).length;
     assert.equal(editable("#slidesList"), 0, `${editing}: the card's copy`);
     assert.equal(editable("#canvas"), 1, `${editing}: the canvas view`);

@@ -11,6 +11,10 @@ const APP = path.resolve(__dirname, "../../..", APP_FOLDER);
 const SCRIPTS = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js",
   "editor/assets/js/presentation-core.js", "editor/assets/js/tarvo-office/tarvo-zunda-schema.js", "editor/assets/vendor/katex/katex.js"];
 
+// What the frames after a pass draw: every slide card left waiting, however many slices that takes (a
+// slice is a span of time, which a loaded machine can spend on one card).
+const TEST_HELPERS = "function drawWaitingSlideThumbnailsAfterFrames() { while (slideThumbnailsWaiting.size) drawWaitingSlideThumbnails(); }";
+
 // options: { document (loaded with loadProjectData), extra (source joined after the fragments), scripts (more
 // served scripts loaded before the fragments, such as the UI kit) }.
 // Answers { window, run(code, value), execute(name, payload), toasts, events (tarvo:slides-state details) }.
@@ -22,7 +26,7 @@ function loadEditorApp({ document = null, extra = "", scripts = [] } = {}) {
   });
   const fragments = assembledFragments(APP_FOLDER, (name) => name !== "78-startup.js");
   const body = fragments.map((name) => fs.readFileSync(path.join(APP, name), "utf8")).join("\n");
-  const probe = window.eval(`(function () {\n"use strict";\n${body}\n${extra}\nreturn function probe(code, value) { return eval(code); };\n})()`);
+  const probe = window.eval(`(function () {\n"use strict";\n${body}\n${TEST_HELPERS}\n${extra}\nreturn function probe(code, value) { return eval(code); };\n})()`);
   const toasts = [];
   const events = [];
   probe("installEditorSeams(value)", {

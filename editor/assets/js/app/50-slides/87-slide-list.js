@@ -165,8 +165,8 @@ function syncSlideCard(slide, index, pass) {
   // Only this pass writes the rest of the card, so what it wrote last tells what the card shows: reading
   // it back from every card of a large deck cost more than the rest of the pass.
   if (!sameItems(entry.fields, fields)) writeSlideCardFields(entry, fields);
-  syncSlideThumbnail(entry, slide, index, master, pass);
   watchSlideCard(card);
+  syncSlideThumbnail(entry, slide, index, master, pass);
   return card;
 }
 
@@ -185,14 +185,19 @@ function writeSlideCardFields(entry, fields) {
   entry.fields = fields;
 }
 
-// A card known to be out of sight keeps its old picture until it comes near the list's view. When the
-// pass allows, one near it but out of view, and one already drawn, the current slide's included, are
+// A card known to be out of sight keeps its old picture until it comes near the list's view, and a new
+// card shows its empty box, sized as the page, until the list's watchers say where it stands. When the
+// pass allows, one near the view but out of it, and one already drawn, the current slide's included, are
 // drawn after the next frame: a step reaches the canvas first, and a thumbnail of a hundred objects no
-// longer stands between a key and the frame that shows it. A card never drawn is drawn at once.
+// longer stands between a key and the frame that shows it. A card in view never drawn is drawn at once.
 // A slide being edited is not keyed as a whole (writing its text is most of a step's cost on a large
 // slide): once drawn, its card is brought up to date view by view after every pass's frame.
 function syncSlideThumbnail(entry, slide, index, master, pass) {
   if (slideCardsOutOfSight.has(entry.card)) return;
+  if (slideCardAwaitsReport(entry.card)) {
+    paintSlideCardBox(entry, slide);
+    return;
+  }
   const edited = entry.scene && slideBeingEdited(slide);
   if (edited && pass.outOfViewWaits) {
     waitToDrawSlideThumbnail(slide.id);
@@ -208,20 +213,23 @@ function syncSlideThumbnail(entry, slide, index, master, pass) {
   entry.key = key;
 }
 
-// The thumbnail's box is painted again only when the background or page size it shows changed.
 function drawSlideCardScene(entry, slide, index, master) {
   const { thumb } = entry.parts;
-  const box = [documentPartText(slide.background), pageWidth(), pageHeight()].join("\u0000");
-  if (entry.box !== box) {
-    thumb.removeAttribute("style");
-    paintThumbnailBox(thumb, slide.background);
-    entry.box = box;
-  }
+  paintSlideCardBox(entry, slide);
   if (!entry.scene) {
     entry.scene = createPageScene();
     thumb.append(entry.scene.scene);
   }
   syncPageScene(entry.scene, slide, index, master);
+}
+
+// The thumbnail's box is painted again only when the background or page size it shows changed.
+function paintSlideCardBox(entry, slide) {
+  const box = [documentPartText(slide.background), pageWidth(), pageHeight()].join("\u0000");
+  if (entry.box === box) return;
+  entry.parts.thumb.removeAttribute("style");
+  paintThumbnailBox(entry.parts.thumb, slide.background);
+  entry.box = box;
 }
 
 // The slides a step may change without the history seeing it yet (see slideChangeText).

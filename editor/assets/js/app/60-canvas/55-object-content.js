@@ -107,7 +107,10 @@ const keptFilmElements = new Map();
 let filmElementsTaken = new Set();
 const filmElementsMade = new Set();
 
-function filmElementFor(key, source) {
+// The element's preload is set before its source: a film's source set first starts loading with the
+// engine's own default, the whole film, and in WebKitGTK an object address's bytes reach the player
+// through the page's main thread.
+function filmElementFor(key, source, preload) {
   const kept = keptFilmElements.get(key);
   if (kept && kept.source === source && !(filmElementsTaken.has(kept.video) && kept.video.isConnected)) {
     takeFilmElement(kept.video);
@@ -116,6 +119,7 @@ function filmElementFor(key, source) {
   const video = document.createElement("video");
   video.muted = true;
   video.defaultMuted = true;
+  video.preload = preload;
   video.src = source;
   keptFilmElements.set(key, { source, video });
   filmElementsMade.add(video);
@@ -153,9 +157,10 @@ function buildVideoContent(element, object, options = {}) {
     hydrateIcons(element);
     return;
   }
-  const video = filmElementFor(`${options.scope}|${options.pageIndex}|${object.id}`, mediumViewAddress(content.src));
+  const preload = content.preload || "metadata";
+  const video = filmElementFor(`${options.scope}|${options.pageIndex}|${object.id}`, mediumViewAddress(content.src), preload);
   video.volume = ruleClamp(ruleNumber(content.volume, 100), 0, 100) / 100;
-  video.preload = content.preload || "metadata";
+  video.preload = preload;
   if (content.posterSrc) video.poster = mediumViewAddress(content.posterSrc);
   else video.removeAttribute("poster");
   Object.assign(video.style, { width: "100%", height: "100%", objectFit: style.objectFit || "contain" });
