@@ -85,6 +85,16 @@
   async function* renderSlides(project, slideId = null, copies = null) {
     const prepared = prepare(project);
     const addresses = pictureAddresses(prepared);
+    try {
+      for await (const slide of laidOutSlides(prepared, slideId, copies, addresses)) yield { ...slide, html: addresses.restore(slide.html) };
+    } finally {
+      addresses.revoke();
+    }
+  }
+
+  // The slides of the prepared copy as renderSlides gives them, but with their pictures named by the
+  // blob addresses of `addresses`, which the caller revokes.
+  async function* laidOutSlides(prepared, slideId, copies, addresses) {
     const { width, height } = exportSize(prepared);
     const page = { widthMm: width * MM_PER_PX, heightMm: height * MM_PER_PX };
     const locale = document.documentElement.lang || "";
@@ -104,19 +114,19 @@
         if (!stage) throw new Error(NO_STAGE);
         const { section, pairs } = wrapStage(stage, width, height);
         const printed = copies ? await copies.printable(section, stage, pairs, (address) => addresses.get(address) || address) : null;
-        yield { page: { ...page }, html: addresses.restore(section.outerHTML), locale, width, height, slide, ...(printed || {}) };
+        yield { page: { ...page }, html: section.outerHTML, locale, width, height, slide, ...(printed || {}) };
       }
     } finally {
       if (controller && typeof controller.destroy === "function") controller.destroy();
       holder.remove();
-      addresses.revoke();
     }
   }
 
   // The pictures of the prepared copy go through the runtime as short blob addresses instead of
   // data addresses of megabytes, which the engine would parse, load, copy and write out again for
-  // every slide; the slides' markup gets the data addresses back. Answers the blob addresses with
-  // their data addresses, `restore` for markup and `revoke` for the end of the run.
+  // every slide; markup for a page that is printed gets the data addresses back, while the picture
+  // export's hidden view loads the blob addresses from this page as they are. Answers the blob
+  // addresses with their data addresses, `restore` for markup and `revoke` for the end of the run.
   function pictureAddresses(prepared) {
     const byData = new Map();
     const byBlob = new Map();
@@ -251,17 +261,25 @@
         entries.push({ name: archiveImageName(count, digits, slide.name, format), data: bytes });
       });
     };
-    const slides = renderSlides(project, slideId);
+    // The hidden view loads the pictures by their blob addresses from this page, so a photo crosses
+    // as its bytes, once, and only when a slide shows it; the addresses go once every batch is painted.
+    const prepared = prepare(project);
+    const addresses = pictureAddresses(prepared);
     let painting = null;
-    for await (const batch of pictureBatches(slides, all ? slideCount : 1, percent)) {
-      const painted = painting && (await painting);
-      painting = paintedPictures(batch, { width: batch.width, height: batch.height, percent, format, quality, count: batch.slides.length })
-        .then((pictures) => ({ slides: batch.slides, pictures }));
-      // Awaited with the next batch; should the one before fail first, this one's failure is nobody's to report.
-      painting.catch(() => null);
-      if (painted) add(painted);
+    try {
+      for await (const batch of pictureBatches(laidOutSlides(prepared, slideId, null, addresses), all ? slideCount : 1, percent)) {
+        const painted = painting && (await painting);
+        painting = paintedPictures(batch, { width: batch.width, height: batch.height, percent, format, quality, count: batch.slides.length })
+          .then((pictures) => ({ slides: batch.slides, pictures }));
+        // Awaited with the next batch; should the one before fail first, this one's failure is nobody's to report.
+        painting.catch(() => null);
+        if (painted) add(painted);
+      }
+      if (painting) add(await painting);
+    } finally {
+      if (painting) await painting.catch(() => null);
+      addresses.revoke();
     }
-    if (painting) add(await painting);
     if (count === 0) throw new Error(NO_SLIDES);
     await writeBytes(target.token, all ? packageCore().buildStored(entries) : single);
     return { canceled: false, path: target.path, count };

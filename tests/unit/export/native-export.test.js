@@ -393,6 +393,27 @@ test("where the host offers the byte road, a batch's markup goes and its picture
   assert.deepEqual(entries.map((entry) => entry.text), ["png true 1", "png true 2", "png true 3"]);
 });
 
+test("image names each photo by its blob address in the batches' markup, revoked once the last batch is painted", async () => {
+  const page = exportPage();
+  const address = "blob:tarvo://localhost/photo";
+  const revoked = [];
+  page.window.URL.createObjectURL = () => address;
+  page.window.URL.revokeObjectURL = (revoking) => revoked.push(revoking);
+  const seen = [];
+  page.reset((command, args) => {
+    if (command === "pick_save") return { token: "t", path: "/tmp/deck.zip" };
+    if (command !== "export_slide_images") return null;
+    seen.push({ blob: args.html.split(address).length - 1, data: args.html.includes("data:image"), revoked: revoked.length });
+    return Array(args.count).fill("");
+  });
+  const photo = `data:image/jpeg;base64,${"A".repeat(8000)}`;
+  const slides = Array.from({ length: 7 }, (_, index) => slide(`s${index}`,
+    [{ id: `p${index}`, type: "image", x: 0, y: 0, width: 100, height: 100, content: { src: photo } }]));
+  await page.api.image(deck(slides), null, "png", "Deck");
+  assert.deepEqual(seen, [{ blob: 4, data: false, revoked: 0 }, { blob: 3, data: false, revoked: 0 }]);
+  assert.deepEqual(revoked, [address]);
+});
+
 test("image stops at cancel, at no slides and when the archive would pass 250 MB, writing nothing", async () => {
   const page = sharedPage();
   const platform = page.window.TarvoOfficePlatform;
