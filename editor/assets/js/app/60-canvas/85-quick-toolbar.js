@@ -23,10 +23,13 @@ function renderSelectionQuickToolbar() {
   const actions = quickToolbarActions(object);
   const place = quickToolbarPlacement(bounds, actions.length, quickToolbarRotationHandleOnTop(object));
   const ariaLabel = ruleText("quickObjectTools", "Quick object tools");
-  const key = JSON.stringify([object.id, actions, place, ariaLabel]);
+  const key = JSON.stringify([object.id, actions, ariaLabel]);
   const drawn = canvas.querySelectorAll(".selection-quick-toolbar");
-  // The same toolbar stays where it is: taking it off the canvas and back repaints the whole canvas.
-  if (keptQuickToolbar && keptQuickToolbar.key === key) return keepCanvasAid(canvas, drawn, [keptQuickToolbar.element])[0];
+  // The same toolbar stays on the canvas and only moves: taking it off and back repaints the whole canvas.
+  if (keptQuickToolbar && keptQuickToolbar.key === key) {
+    kit.placeObjectQuickToolbar(keptQuickToolbar.element, place);
+    return keepCanvasAid(canvas, drawn, [keptQuickToolbar.element])[0];
+  }
   removeSelectionQuickToolbar();
   const element = kit.renderObjectQuickToolbar({
     container: canvas,
