@@ -140,3 +140,36 @@ test("a pass that changes nothing adds, removes and moves no child of the canvas
   assert.equal(box, before.find((node) => node.classList.contains("blend-selection-box")), "the selection box is the same element");
   assert.equal(box.style.left, `${find("o3").x}px`, "placed where the object now stands");
 });
+
+test("a step redraws the whole canvas only when a text follows what it changes", () => {
+  const link = (from, to) => {
+    Object.assign(find(from).content, { storyRootId: from, nextFrameId: to });
+    Object.assign(find(to).content, { storyRootId: from, prevFrameId: from });
+  };
+  // [case, set-up on the loaded slide, the object the step changes, whether the whole canvas is drawn]
+  const cases = [
+    ["linked frames elsewhere", () => link("o0", "o2"), "o8", false],
+    ["a linked frame itself", () => link("o0", "o2"), "o0", true],
+    ["a text wrapping around objects", () => { find("o0").style = { ...find("o0").style, wrapAroundObjects: true }; }, "o8", true],
+    ["a text on the changed path", () => { find("o0").content.textPathTargetId = "o5"; }, "o5", true],
+    ["a text on another path", () => { find("o0").content.textPathTargetId = "o5"; }, "o8", false],
+  ];
+  s.run("{ const draw = renderCanvasViews; renderCanvasViews = () => { window.wholeCanvasPasses += 1; draw(); }; window.restoreCanvasPass = () => { renderCanvasViews = draw; }; }");
+  try {
+    for (const [name, setUp, changedId, whole] of cases) {
+      load();
+      setUp();
+      s.commitHistory();
+      s.renderCanvas();
+      s.window.wholeCanvasPasses = 0;
+      const changed = find(changedId);
+      changed.width += 30;
+      s.renderGestureStep([changed]);
+      assert.equal(s.window.wholeCanvasPasses > 0, whole, name);
+      const [kept, rebuilt] = keptAndRebuilt();
+      assert.equal(kept, rebuilt, name);
+    }
+  } finally {
+    s.window.restoreCanvasPass();
+  }
+});
