@@ -144,14 +144,14 @@ test("the quick toolbar offers what suits the object and is sized by its buttons
   assert.equal(run("currentSlide().objects[0].locked"), false);
   assert.equal(run("history.length"), steps + 1);
 
-  // A redraw that changes nothing the toolbar shows keeps it, and its buttons still act.
+  // A redraw that changes nothing the toolbar shows keeps it (a move only places it anew), and its buttons still act.
   const shown = () => doc.querySelector("#canvas .selection-quick-toolbar");
   const unlocked = shown();
   assert.ok(unlocked.querySelector("[title='Lock object']"), "built again for the unlocked object");
   run("renderCanvas()");
   assert.equal(shown(), unlocked);
   run("currentSlide().objects[0].x += 40; renderCanvas()");
-  assert.notEqual(shown(), unlocked, "built again where the moved object is");
+  assert.equal(shown(), unlocked, "the same toolbar moves to where the moved object is");
   assert.equal(shown().style.left, `${run("quickToolbarPlacement(objectVisualBounds(currentSlide().objects[0]), 4, true).left")}px`);
   const moved = shown();
   run("renderCanvas()");

@@ -1,7 +1,8 @@
 "use strict";
-// The canvas keeps its object views from pass to pass: a change to one object leaves the others' nodes
-// in place, a change of stacking moves nodes without making new ones, and after any sequence of edits,
-// selections, undos and redos the kept canvas is exactly the canvas drawn from nothing.
+// The canvas keeps its object views and the aids around them from pass to pass: a change to one object
+// leaves the others' nodes in place, a change of stacking moves nodes without making new ones, a pass
+// that changes nothing touches no child of the canvas, and after any sequence of edits, selections,
+// guides, margins, undos and redos the kept canvas is exactly the canvas drawn from nothing.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { loadSession, fakeBridge } = require("../support/editor-session");
@@ -32,6 +33,7 @@ function keptAndRebuilt() {
   s.renderCanvas();
   const kept = markup();
   s.run("canvasKeptViews.clear()");
+  canvas().replaceChildren();
   s.renderCanvas();
   return [kept, markup()];
 }
@@ -74,6 +76,10 @@ test("after random edits, selections, undos and redos the kept canvas is the can
     () => { const object = pick(); object.z = 1 + random(30); s.commitHistory(); },
     () => { const object = pick(); s.setSelection([object.id], object.id); },
     () => s.setSelection([], ""),
+    () => { const [first, second] = [pick(), pick()]; s.setSelection([first.id, second.id], first.id); },
+    () => { s.addProjectGuide(["x", "y"][random(2)]); },
+    () => { const guide = s.projectGuideItems()[0]; if (guide) s.set("selectedGuideId", guide.id); },
+    () => { s.get("project").settings.margins = random(2) ? { top: 20 + random(40), right: 30, bottom: 30, left: 30 } : {}; },
     () => { slideObjects().splice(random(slideObjects().length), 1); s.commitHistory(); },
     () => { slideObjects().push(Object.assign(s.defaultObject("shape"), { id: `n${random(1000)}`, z: 40 })); s.commitHistory(); },
     () => s.undo(),
@@ -108,4 +114,62 @@ test("a gesture's step redraws the objects it changes and the connectors glued t
   for (const [objectId, node] of before) if (!["o7", "o8"].includes(objectId)) assert.equal(after.get(objectId), node, `${objectId} keeps its node`);
   const [kept, rebuilt] = keptAndRebuilt();
   assert.equal(kept, rebuilt);
+});
+
+test("a pass that changes nothing adds, removes and moves no child of the canvas, its aids included", () => {
+  load();
+  s.get("project").settings.margins = { top: 40, right: 40, bottom: 40, left: 40 };
+  s.addProjectGuide("x");
+  s.renderCanvas();
+  s.setSelection(["o3"], "o3");
+  s.renderCanvas();
+  const [kept, rebuilt] = keptAndRebuilt();
+  assert.equal(kept, rebuilt, "a selection box drawn after the guides takes its place before them");
+  const before = [...canvas().children];
+  assert.ok(before.some((node) => node.classList.contains("blend-selection-box")), "the selection box is drawn");
+  assert.ok(before.some((node) => node.classList.contains("document-margin-guide")), "the margin guide is drawn");
+  const changes = [];
+  const observer = new s.window.MutationObserver((records) => changes.push(...records));
+  observer.observe(canvas(), { childList: true });
+  find("o3").x += 25;
+  s.renderCanvas();
+  s.renderCanvas();
+  observer.disconnect();
+  assert.deepEqual(changes.flatMap((record) => [...record.addedNodes, ...record.removedNodes]).map((node) => node.className), []);
+  const box = [...canvas().children].find((node) => node.classList.contains("blend-selection-box"));
+  assert.equal(box, before.find((node) => node.classList.contains("blend-selection-box")), "the selection box is the same element");
+  assert.equal(box.style.left, `${find("o3").x}px`, "placed where the object now stands");
+});
+
+test("a step redraws the whole canvas only when a text follows what it changes", () => {
+  const link = (from, to) => {
+    Object.assign(find(from).content, { storyRootId: from, nextFrameId: to });
+    Object.assign(find(to).content, { storyRootId: from, prevFrameId: from });
+  };
+  // [case, set-up on the loaded slide, the object the step changes, whether the whole canvas is drawn]
+  const cases = [
+    ["linked frames elsewhere", () => link("o0", "o2"), "o8", false],
+    ["a linked frame itself", () => link("o0", "o2"), "o0", true],
+    ["a text wrapping around objects", () => { find("o0").style = { ...find("o0").style, wrapAroundObjects: true }; }, "o8", true],
+    ["a text on the changed path", () => { find("o0").content.textPathTargetId = "o5"; }, "o5", true],
+    ["a text on another path", () => { find("o0").content.textPathTargetId = "o5"; }, "o8", false],
+  ];
+  s.run("{ const draw = renderCanvasViews; renderCanvasViews = () => { window.wholeCanvasPasses += 1; draw(); }; window.restoreCanvasPass = () => { renderCanvasViews = draw; }; }");
+  try {
+    for (const [name, setUp, changedId, whole] of cases) {
+      load();
+      setUp();
+      s.commitHistory();
+      s.renderCanvas();
+      s.window.wholeCanvasPasses = 0;
+      const changed = find(changedId);
+      changed.width += 30;
+      s.renderGestureStep([changed]);
+      assert.equal(s.window.wholeCanvasPasses > 0, whole, name);
+      const [kept, rebuilt] = keptAndRebuilt();
+      assert.equal(kept, rebuilt, name);
+    }
+  } finally {
+    s.window.restoreCanvasPass();
+  }
 });

@@ -194,6 +194,25 @@ test("slides a step wrote anew are recorded again when changed before the pause 
   }
 });
 
+test("a step that wrote one slide has it traced at once, and a step that wrote every slide leaves them for the pause", () => {
+  s.loadProjectData(startingDocument());
+  const project = () => s.get("project");
+  const traced = (slide) => Array.isArray(s.get("historyRecords").get(slide).trace);
+  clock.tick(400);
+  const moved = project().slides[3];
+  moved.objects[0].x += 1;
+  assert.equal(s.commitHistory(undefined, { touchedObjectIds: [moved.objects[0].id] }), true);
+  assert.ok(traced(moved), "the moved slide is traced by its step");
+  moved.objects[0].x += 1;
+  assert.equal(s.commitHistory(), true, "a change right after it is a step");
+  assertSameText(storedDocumentText(s.get("history")[s.get("historyIndex")]), JSON.stringify(project()), "the step stores the open document");
+  for (const slide of project().slides) slide.name += "!";
+  assert.equal(s.commitHistory(), true);
+  assert.ok(project().slides.every((slide) => !traced(slide)), "every slide waits for the pause");
+  clock.tick(400);
+  assert.ok(project().slides.every(traced), "the pause traces them");
+});
+
 test("a slide changed after its trace was taken is written from its last text and its changed parts, exactly", () => {
   // Values whose written length is easy to count wrongly, made in the page.
   const slide = s.run(`({

@@ -6,8 +6,8 @@
 // (objects, lists) whose own values changed written anew in their places. A part also remembers the
 // head text under which it came out of the normaliser, if it did and has not changed since: undo can
 // then keep it as it is instead of normalising it again. A part written anew is traced in a pause
-// after the step (Replace All writes every slide, and tracing them too cost as much again); until then
-// it is compared by its text, written again.
+// after the step (Replace All writes every slide, and tracing them too cost as much again), unless it
+// is the only part its step wrote; until then it is compared by its text, written again.
 
 // Marks in a trace; objects, so no document value can be mistaken for one.
 const HISTORY_TRACE_OBJECT = Object.freeze({ trace: "object" });
@@ -143,6 +143,16 @@ function historyRepairedText(record, repairs) {
     at = repairs[index + 1];
   }
   return { text: text + last.slice(at), plain };
+}
+
+// A step that wrote one part anew (an object moved, a key typed) has it traced at once: the panels and
+// the ribbon drawn after the step would otherwise write that part whole again to compare it, and the
+// next step can write it from its trace. A step that wrote more leaves them all for the pause.
+function historyTraceAtOnce(part, isHead) {
+  const record = historyRecords.get(part);
+  if (!record || record.trace !== HISTORY_TRACE_WAITING) return;
+  historyPartsAwaitingTrace.delete(part);
+  record.trace = historyTraceOf(part, isHead, record.text);
 }
 
 function awaitHistoryTrace(part, isHead) {

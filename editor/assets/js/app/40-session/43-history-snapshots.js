@@ -18,6 +18,7 @@ const historyTokenByMedia = new Map();
 function historySnapshot(documentData, previous, normalised = false, touchedObjectIds = null) {
   const slides = Array.isArray(documentData.slides) ? documentData.slides : [];
   const trusted = normalised ? takeRebuiltParts(documentData) : touchedObjectIds ? partsBesideObjects(documentData, touchedObjectIds) : null;
+  const recordsBefore = [documentData, ...slides].map((part) => historyRecords.get(part));
   const headRecord = historyPartRecord(documentData, true, undefined, trusted);
   const head = previous && previous.head === headRecord.text ? previous.head : headRecord.text;
   headRecord.text = head;
@@ -36,6 +37,8 @@ function historySnapshot(documentData, previous, normalised = false, touchedObje
     record.text = texts[index];
     if (record.normalisedHead === head) noteNormalisedSlideText(texts[index], head, texts[index]);
   });
+  const written = [documentData, ...slides].filter((part, index) => index === 0 ? headRecord !== recordsBefore[0] : records[index - 1] !== recordsBefore[index]);
+  if (written.length === 1) historyTraceAtOnce(written[0], written[0] === documentData);
   return Object.freeze({ head, slides: Object.freeze(texts), ids: Object.freeze(ids), headNormalised: headRecord.normalisedHead === head });
 }
 

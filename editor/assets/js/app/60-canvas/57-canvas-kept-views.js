@@ -77,7 +77,8 @@ function joinConnectorEnds(object, list) {
 // A gesture's step (a line's end or a selection's size following the pointer): the views of the objects
 // it changes and of the connectors glued to them are brought up to date where they stand, and the
 // overlays are drawn again; no other view is looked at. A canvas where other views follow these
-// objects (linked or wrapping text, text on a path, objects inside others) is drawn whole.
+// objects (a linked frame among them, a text wrapping around objects, a text on one of their paths,
+// objects inside others) is drawn whole.
 function renderGestureStep(changed) {
   const slide = currentSlide();
   if (!slide) return;
@@ -89,7 +90,7 @@ function renderGestureStep(changed) {
       && ruleIsRecord(object.content) && (ids.has(object.content.fromId) || ids.has(object.content.toId)));
     const redrawn = [...changed, ...glued].map((object) => ({ object, layer: layers.order.find((entry) => entry.scope === activeScope && entry.objects.includes(object)) }));
     const kept = redrawn.map(({ object, layer }) => layer && canvasKeptViews.get(`${layer.scope}\u0000${object.id}`));
-    if (kept.some((entry) => !entry) || redrawn.some(({ object }) => object.parentId) || objects.some(othersFollowObjects)) {
+    if (kept.some((entry) => !entry) || redrawn.some(({ object }) => object.parentId) || objects.some((object) => followsStepObjects(object, ids))) {
       renderCanvasViews();
       return;
     }
@@ -180,12 +181,14 @@ function canvasViewEditState(object, scope) {
   return JSON.stringify([editors, nodes, cellEdit, cellSelection, tableSelectors]);
 }
 
-// A text whose view follows other objects: a linked frame, a text wrapping around objects, a text on a path.
-function othersFollowObjects(object) {
+// Whether a text's view follows the objects with ids `ids`: a linked frame among them (its story flows
+// through every frame of the chain again), a text wrapping around objects, a text on one of their paths.
+function followsStepObjects(object, ids) {
   if (object.type !== "text") return false;
   const content = ruleIsRecord(object.content) ? object.content : {};
   const style = ruleIsRecord(object.style) ? object.style : {};
-  return Boolean(content.prevFrameId || content.nextFrameId || style.wrapAroundObjects === true || content.textPathTargetId);
+  return Boolean((content.prevFrameId || content.nextFrameId) && ids.has(object.id)) || style.wrapAroundObjects === true
+    || Boolean(content.textPathTargetId && ids.has(content.textPathTargetId));
 }
 
 function holdCanvasViewsUnderPointer(event) {

@@ -1,7 +1,8 @@
 // The two render passes every change of the editor ends in: `renderAll` redraws the whole editor in a
 // fixed order, and `renderCanvas` brings the canvas up to date with the document: size and scale, grid
 // and background, the master and slide layers in their stacking order (views kept from the last pass
-// where their objects did not change), the page decorations and the overlays, which are drawn anew.
+// where their objects did not change), the page decorations and the overlays (kept where their
+// renderers hand them to a keeper).
 
 const CANVAS_UI_SIZES = Object.freeze([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 18, 20, 22, 24, 34, 42]);
 const CANVAS_GRID_LAYERS = Object.freeze([
@@ -60,7 +61,8 @@ function renderCanvasViews() {
   for (const element of [canvas, els.canvasFrame || document.getElementById("canvasFrame"), els.canvasStage || document.getElementById("canvasStage")]) {
     if (element) element.classList.toggle("bleed-editable", bleed);
   }
-  for (const child of [...canvas.children]) if (!child.classList.contains("canvas-object")) child.remove();
+  // Aids no keeper holds are drawn anew; the kept ones are drawn again in place by their renderers.
+  for (const child of [...canvas.children]) if (!child.classList.contains("canvas-object") && !isKeptCanvasAid(child)) child.remove();
 
   const pageIndex = Math.max(0, project.slides.indexOf(slide));
   const master = canvasMasterPage();
@@ -69,14 +71,13 @@ function renderCanvasViews() {
   syncDtpTextPathGeometry(slide.objects);
   if (master) syncDtpTextPathGeometry(layers.masterTopList);
   refreshDtpTextLayout();
-  renderDocumentPageGuides();
-  renderSpreadCompanion();
-  renderSlideLayoutPlaceholders();
-  renderLayoutCanvasToolbar();
-  // What the page decorations drew goes before the views, as on a canvas drawn from nothing.
-  const decorations = [...canvas.children].filter((child) => !child.classList.contains("canvas-object"));
-  arrangeChildren(canvas, [...decorations, ...keptCanvasObjectViews(layers, pageIndex)]);
-  renderCanvasOverlays();
+  // What the page decorations drew goes before the views and the overlays after them, each in the order
+  // its renderer runs, as on a canvas drawn from nothing.
+  const decorations = drawCanvasAids(canvas, [renderDocumentPageGuides, renderSpreadCompanion, renderSlideLayoutPlaceholders, renderLayoutCanvasToolbar]);
+  const views = keptCanvasObjectViews(layers, pageIndex);
+  const overlaysBefore = [...canvas.children].filter((child) => !child.classList.contains("canvas-object") && !decorations.includes(child));
+  arrangeChildren(canvas, [...decorations, ...views, ...overlaysBefore]);
+  arrangeChildren(canvas, [...decorations, ...views, ...drawCanvasAids(canvas, canvasOverlayRenderers())]);
   requestAnimationFrame(() => {
     const selected = selectedObjects();
     if (selected.length === 1 && selected[0].type === "table") renderTableCellToolbar();
@@ -173,7 +174,11 @@ function orderByZ(objects) {
 }
 
 function renderCanvasOverlays() {
-  const overlays = [
+  for (const overlay of canvasOverlayRenderers()) overlay();
+}
+
+function canvasOverlayRenderers() {
+  return [
     renderMultiSelectionBox,
     renderBlendSelectionOverlay,
     renderLinkedStoryEditOverlay,
@@ -192,5 +197,4 @@ function renderCanvasOverlays() {
     // The rulers read the laid-out frame, so they follow in the next frame rather than force a layout mid-pass.
     scheduleRulerRender,
   ];
-  for (const overlay of overlays) if (overlay) overlay();
 }

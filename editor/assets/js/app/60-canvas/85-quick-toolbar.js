@@ -7,26 +7,30 @@ const QUICK_TOOLBAR_BUTTON_PX = 34;
 const QUICK_TOOLBAR_GAP_PX = 8;
 const QUICK_TOOLBAR_EDGE_PX = 4;
 const QUICK_TOOLBAR_ROTATION_CLEARANCE_PX = 40;
-// { key, element }: the toolbar last built and what it was built from. The canvas is drawn from nothing
-// on every step, and building the toolbar and its icons again was a tenth of a step's redraw.
+// { key, element }: the toolbar last built and what it was built from; building the toolbar and its
+// icons again was a tenth of a step's redraw.
 let keptQuickToolbar = null;
 
 function renderSelectionQuickToolbar() {
-  removeSelectionQuickToolbar();
   const canvas = els.canvas || document.getElementById("canvas");
   const kit = typeof window !== "undefined" ? window.TarvoUI : null;
   const object = quickToolbarObject();
-  if (!canvas || !object || !kit || typeof kit.renderObjectQuickToolbar !== "function") return null;
-  const bounds = objectVisualBounds(object);
-  if (!bounds) return null;
+  const bounds = object && objectVisualBounds(object);
+  if (!canvas || !bounds || !kit || typeof kit.renderObjectQuickToolbar !== "function") {
+    removeSelectionQuickToolbar();
+    return null;
+  }
   const actions = quickToolbarActions(object);
   const place = quickToolbarPlacement(bounds, actions.length, quickToolbarRotationHandleOnTop(object));
   const ariaLabel = ruleText("quickObjectTools", "Quick object tools");
-  const key = JSON.stringify([object.id, actions, place, ariaLabel]);
+  const key = JSON.stringify([object.id, actions, ariaLabel]);
+  const drawn = canvas.querySelectorAll(".selection-quick-toolbar");
+  // The same toolbar stays on the canvas and only moves: taking it off and back repaints the whole canvas.
   if (keptQuickToolbar && keptQuickToolbar.key === key) {
-    canvas.append(keptQuickToolbar.element);
-    return keptQuickToolbar.element;
+    kit.placeObjectQuickToolbar(keptQuickToolbar.element, place);
+    return keepCanvasAid(canvas, drawn, [keptQuickToolbar.element])[0];
   }
+  removeSelectionQuickToolbar();
   const element = kit.renderObjectQuickToolbar({
     container: canvas,
     actions,
@@ -39,6 +43,8 @@ function renderSelectionQuickToolbar() {
     onAction: (id, button) => runQuickToolbarAction(id, button, object.id),
   });
   keptQuickToolbar = element ? { key, element } : null;
+  // The kit put it on the canvas; handed over as it stands, it is kept there from now on.
+  if (element) keepCanvasAid(canvas, [element], [element]);
   return element;
 }
 

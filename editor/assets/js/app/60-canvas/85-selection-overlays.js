@@ -7,10 +7,12 @@ const ROTATION_HANDLE_CLEARANCE = 42;
 function renderBlendSelectionOverlay() {
   const canvas = els.canvas || document.getElementById("canvas");
   if (!canvas) return;
-  for (const node of canvas.querySelectorAll(".blend-selection-box")) node.remove();
   const objects = activeObjects();
   const object = selectedObjectIds.size === 1 ? objects.find((entry) => selectedObjectIds.has(entry.id)) : null;
-  if (!object || objectNodesBeingEdited(object)) return;
+  keepCanvasAid(canvas, canvas.querySelectorAll(".blend-selection-box"), object && !objectNodesBeingEdited(object) ? [blendSelectionBox(object, objects)] : []);
+}
+
+function blendSelectionBox(object, objects) {
   const box = document.createElement("div");
   box.className = `blend-selection-box${imageCropEditId === object.id ? " image-crop-selection-box" : ""}`;
   box.dataset.objectId = object.id;
@@ -26,7 +28,7 @@ function renderBlendSelectionOverlay() {
       appendGradientCanvasHandles(box, object);
     }
   }
-  canvas.append(box);
+  return box;
 }
 
 function syncBlendSelectionOverlayLive(object) {
@@ -43,10 +45,12 @@ function rotationHandleAtBottom(object) {
 function renderMultiSelectionBox() {
   const canvas = els.canvas || document.getElementById("canvas");
   if (!canvas) return;
-  for (const node of canvas.querySelectorAll(".multi-selection-box")) node.remove();
   const selected = selectedObjects();
   const union = graphicsMember("selectionBounds");
-  if (selected.length < 2 || !union) return;
+  keepCanvasAid(canvas, canvas.querySelectorAll(".multi-selection-box"), selected.length < 2 || !union ? [] : [multiSelectionBox(selected, union)]);
+}
+
+function multiSelectionBox(selected, union) {
   const objects = activeObjects();
   const bounds = union(selected, { getPosition: (entry) => absolutePosition(entry, objects) });
   const box = document.createElement("div");
@@ -56,13 +60,13 @@ function renderMultiSelectionBox() {
   if (draw && !selected.some((object) => object.locked === true)) {
     draw(box, { rotation: false, resizeClass: "multi-resize-handle", resizeDataset: "multiHandle", selectionBox: false });
   }
-  canvas.append(box);
+  return box;
 }
 
 function renderSmartGuides() {
   const canvas = els.canvas || document.getElementById("canvas");
   if (!canvas) return;
-  for (const node of canvas.querySelectorAll(".smart-guide, .smart-guide-label, .smart-distance")) node.remove();
+  const fresh = [];
   const pageW = pageWidth();
   const pageH = ruleNumber(project.settings.height, 720);
   const add = (className, style, text) => {
@@ -70,7 +74,7 @@ function renderSmartGuides() {
     node.className = className;
     Object.assign(node.style, style);
     if (text !== undefined) node.textContent = text;
-    canvas.append(node);
+    fresh.push(node);
     return node;
   };
   for (const x of smartGuides.x) add("smart-guide vertical", { left: `${x}px` });
@@ -96,6 +100,7 @@ function renderSmartGuides() {
       node.append(caption);
     }
   }
+  keepCanvasAid(canvas, canvas.querySelectorAll(".smart-guide, .smart-guide-label, .smart-distance"), fresh);
 }
 
 // ---- helpers

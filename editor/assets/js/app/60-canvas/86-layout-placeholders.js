@@ -22,14 +22,11 @@ let pressedLayoutPrompt = null;
 function renderSlideLayoutPlaceholders() {
   const canvas = els.canvas || document.getElementById("canvas");
   const layout = activeScope === "slide" ? currentPresentationLayout() : null;
-  if (!canvas || !layout) return;
-  if (layoutCanvasEditMode) {
-    layout.placeholders.forEach((placeholder, index) => {
-      canvas.append(layoutPlaceholderEditBox(placeholder.object || "object", index, presentationPlaceholderRect(placeholder)));
-    });
-    return;
-  }
-  for (const prompt of layoutPlaceholderPrompts()) canvas.append(layoutPlaceholderPromptBox(prompt));
+  if (!canvas) return;
+  const boxes = !layout ? []
+    : layoutCanvasEditMode ? layout.placeholders.map((placeholder, index) => layoutPlaceholderEditBox(placeholder.object || "object", index, presentationPlaceholderRect(placeholder)))
+      : layoutPlaceholderPrompts().map(layoutPlaceholderPromptBox);
+  keepCanvasAid(canvas, canvas.querySelectorAll(":scope > .layout-placeholder-prompt, :scope > .layout-placeholder-edit"), boxes);
 }
 
 function placeholderKindName(kind) {

@@ -118,9 +118,8 @@ function createLinkedTextFramesFromColumns() {
   return true;
 }
 
-// Margin and column guides of one page into `host`; with `includeBleed`, the bleed guide on the stage
-// in display pixels, outside the scaled page.
-function appendDocumentGuidesToHost(host, pageIndex, options = {}) {
+// Margin and column guides of one page into `host`.
+function appendDocumentGuidesToHost(host, pageIndex) {
   if (!host) return;
   const margins = effectivePageMargins(pageIndex);
   const width = pageWidth();
@@ -134,25 +133,28 @@ function appendDocumentGuidesToHost(host, pageIndex, options = {}) {
   if (layout.count >= 2 && layout.columnWidth > 0 && layout.height > 0) {
     columnBoxes(layout).forEach((box, index) => host.append(pageGuideBox("document-column-guide", ruleText("columnGuide", "Column {n}", { n: index + 1 }), box)));
   }
-  const stage = els.canvasStage || document.getElementById("canvasStage");
+}
+
+// The current page's bleed guide on the stage, in display pixels outside the scaled page, `offsetX`
+// from the stage's left; a new one goes before the page's frame.
+function placeStageBleedGuide(stage, offsetX) {
   const frame = els.canvasFrame || document.getElementById("canvasFrame");
+  const drawn = stage.querySelectorAll(".document-bleed-guide:not(.spread-companion-bleed)");
   const bleed = documentBleed();
-  if (options.includeBleed && stage && bleed) {
-    const guide = bleedGuide(bleed, ruleNumber(options.stageOffsetX, 0));
-    if (frame && frame.parentElement === stage) stage.insertBefore(guide, frame);
-    else stage.append(guide);
-  }
+  const fresh = bleed ? [bleedGuide(bleed, offsetX)] : [];
+  if (fresh.length && !drawn.length && frame && frame.parentElement === stage) stage.insertBefore(fresh[0], frame);
+  else keepCanvasAid(stage, drawn, fresh);
 }
 
 function renderDocumentPageGuides() {
   const canvas = els.canvas || document.getElementById("canvas");
   const stage = els.canvasStage || document.getElementById("canvasStage");
   if (!canvas || !project) return;
-  for (const node of canvas.querySelectorAll(".document-margin-guide, .document-column-guide")) node.remove();
-  if (stage) for (const node of stage.querySelectorAll(".document-bleed-guide:not(.spread-companion-bleed)")) node.remove();
   const index = currentPageIndex();
-  const offset = facingPagesEnabled() && pageSideForIndex(index) === "right" ? pageWidth() * zoom : 0;
-  appendDocumentGuidesToHost(canvas, index, { includeBleed: true, stageOffsetX: offset });
+  const guides = document.createDocumentFragment();
+  appendDocumentGuidesToHost(guides, index);
+  keepCanvasAid(canvas, canvas.querySelectorAll(".document-margin-guide, .document-column-guide"), [...guides.children]);
+  if (stage) placeStageBleedGuide(stage, facingPagesEnabled() && pageSideForIndex(index) === "right" ? pageWidth() * zoom : 0);
 }
 
 function renderSpreadCompanion() {
@@ -261,7 +263,7 @@ function companionFrame(slide, index, side) {
   page.append(companionScene(slide, index));
   const guides = document.createElement("div");
   guides.className = "spread-companion-guides";
-  appendDocumentGuidesToHost(guides, index, { includeBleed: false });
+  appendDocumentGuidesToHost(guides, index);
   page.append(guides);
   const label = document.createElement("span");
   label.className = "spread-page-label";

@@ -8,25 +8,26 @@ const PROJECT_GUIDE_LIMIT = 100;
 function renderProjectGuides() {
   const canvas = els.canvas || document.getElementById("canvas");
   if (!canvas || !project) return;
-  for (const node of canvas.querySelectorAll(".project-guide")) node.remove();
   const guides = projectGuidesRecord();
-  if (!guides || guides.show === false) return;
-  for (const guide of projectGuideItems()) {
-    const vertical = guide.axis !== "y";
-    const node = document.createElement("div");
-    node.className = `project-guide ${vertical ? "vertical" : "horizontal"}`;
-    node.classList.toggle("selected", guide.id === selectedGuideId);
-    node.dataset.guideId = guide.id;
-    node.dataset.guideAxis = vertical ? "x" : "y";
-    node.style[vertical ? "left" : "top"] = `${guide.position}px`;
-    node.title = ruleText("dragGuide", "Guide: {position}", { position: formatMeasurement(guide.position, { suffix: true }) });
-    // Only the guide's own icon: the canvas's other icons are already drawn.
-    if (guide.id === selectedGuideId) {
-      node.append(guideDeleteButton("guide-canvas-delete", { guideDeleteCanvas: guide.id }));
-      hydrateIcons(node);
-    }
-    canvas.append(node);
+  const shown = guides && guides.show !== false ? projectGuideItems() : [];
+  keepCanvasAid(canvas, canvas.querySelectorAll(".project-guide"), shown.map(projectGuideNode));
+}
+
+function projectGuideNode(guide) {
+  const vertical = guide.axis !== "y";
+  const node = document.createElement("div");
+  node.className = `project-guide ${vertical ? "vertical" : "horizontal"}`;
+  node.classList.toggle("selected", guide.id === selectedGuideId);
+  node.dataset.guideId = guide.id;
+  node.dataset.guideAxis = vertical ? "x" : "y";
+  node.style[vertical ? "left" : "top"] = `${guide.position}px`;
+  node.title = ruleText("dragGuide", "Guide: {position}", { position: formatMeasurement(guide.position, { suffix: true }) });
+  // Only the guide's own icon: the canvas's other icons are already drawn.
+  if (guide.id === selectedGuideId) {
+    node.append(guideDeleteButton("guide-canvas-delete", { guideDeleteCanvas: guide.id }));
+    hydrateIcons(node);
   }
+  return node;
 }
 
 function renderGuidesList() {

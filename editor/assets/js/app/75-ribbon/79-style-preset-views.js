@@ -185,9 +185,13 @@ function fillStylePresetSelect(id, presets) {
     : documentStylePresets().length ? ruleText("noCompatibleStylePresets", "No presets fit this object.") : ruleText("noStylePresets", "No style presets yet.");
   const options = [new Option(heading, "")];
   for (const preset of presets) options.push(new Option(preset.name, preset.id, false, preset.id === activeStylePresetId));
-  select.replaceChildren(...options);
-  select.value = presets.some((preset) => preset.id === activeStylePresetId) ? activeStylePresetId : "";
-  select.disabled = presets.length === 0;
+  // Filled on every step of a gesture: the same list is left alone, as new options lay out the panel.
+  const current = [...select.options];
+  const same = current.length === options.length && options.every((option, index) => current[index].value === option.value
+    && current[index].text === option.text && current[index].defaultSelected === option.defaultSelected);
+  if (!same) select.replaceChildren(...options);
+  setIfChanged(select, "value", presets.some((preset) => preset.id === activeStylePresetId) ? activeStylePresetId : "");
+  setIfChanged(select, "disabled", presets.length === 0);
 }
 
 function setDisabled(id, disabled) {

@@ -1,0 +1,83 @@
+// The aids drawn on the canvas around the object views (page decorations, selection boxes and their
+// handles, guides, toolbars) are kept as elements from pass to pass. A renderer draws its aid afresh,
+// off the page, and hands it over; the elements already on the page take on its markup where it
+// differs, so a pass that changes nothing leaves the page untouched. In WebKitGTK an element added to
+// or removed from the canvas repaints every view under the canvas, tens of milliseconds on a full slide.
+
+// The elements handed over by a keeper, so the whole pass can tell them from the rest.
+const keptCanvasAidNodes = new WeakSet();
+// While a pass draws its aids in order: the elements each keeper left on the canvas.
+let canvasAidsDrawn = null;
+
+// Puts the elements `fresh` of one aid where `drawn` (the aid's elements on `parent` now, in order)
+// stand: each drawn element takes on the markup of the fresh one at its place, surplus ones are
+// removed and further ones follow the aid's last element (or end the parent when it had none).
+// Answers the elements now on the page.
+function keepCanvasAid(parent, drawn, fresh) {
+  const old = [...drawn];
+  const kept = fresh.map((node, index) => (index < old.length ? matchElement(old[index], node) : node));
+  for (const node of old.slice(fresh.length)) node.remove();
+  const reused = Math.min(old.length, fresh.length);
+  const next = reused ? kept[reused - 1].nextSibling : null;
+  for (const node of kept.slice(reused)) parent.insertBefore(node, next);
+  for (const node of kept) keptCanvasAidNodes.add(node);
+  if (canvasAidsDrawn) canvasAidsDrawn.push(...kept);
+  return kept;
+}
+
+// Runs the aid renderers in order and answers the canvas's aid elements they drew, in that order:
+// the kept ones and those a renderer still appends anew.
+function drawCanvasAids(canvas, renderers) {
+  const drawn = [];
+  for (const draw of renderers) {
+    const before = new Set(canvas.children);
+    canvasAidsDrawn = [];
+    try {
+      draw();
+      const kept = canvasAidsDrawn.filter((node) => node.parentNode === canvas);
+      const appended = [...canvas.children].filter((node) => !before.has(node) && !kept.includes(node) && !node.classList.contains("canvas-object"));
+      drawn.push(...kept, ...appended);
+    } finally {
+      canvasAidsDrawn = null;
+    }
+  }
+  return drawn;
+}
+
+// Whether a child of the canvas is an aid a keeper holds (drawn again in place on the next pass).
+function isKeptCanvasAid(node) {
+  return keptCanvasAidNodes.has(node);
+}
+
+// ---- helpers
+
+// `kept` made to carry the markup of `fresh`; answers the element on the page (`fresh` itself where the
+// two are not the same kind of element).
+function matchElement(kept, fresh) {
+  if (kept === fresh || kept.isEqualNode(fresh)) return kept;
+  if (kept.nodeName !== fresh.nodeName || kept.namespaceURI !== fresh.namespaceURI) {
+    kept.replaceWith(fresh);
+    return fresh;
+  }
+  for (const name of kept.getAttributeNames()) if (!fresh.hasAttribute(name)) kept.removeAttribute(name);
+  for (const name of fresh.getAttributeNames()) {
+    const value = fresh.getAttribute(name);
+    if (kept.getAttribute(name) !== value) kept.setAttribute(name, value);
+  }
+  matchChildNodes(kept, fresh);
+  return kept;
+}
+
+function matchChildNodes(kept, fresh) {
+  const old = [...kept.childNodes];
+  const wanted = [...fresh.childNodes];
+  wanted.forEach((node, index) => {
+    const current = old[index];
+    if (!current) kept.append(node);
+    else if (current.nodeType === Node.ELEMENT_NODE && node.nodeType === Node.ELEMENT_NODE) matchElement(current, node);
+    else if (current.nodeType === node.nodeType && current.nodeType !== Node.ELEMENT_NODE) {
+      if (current.nodeValue !== node.nodeValue) current.nodeValue = node.nodeValue;
+    } else current.replaceWith(node);
+  });
+  for (const node of old.slice(wanted.length)) node.remove();
+}
