@@ -1,15 +1,15 @@
 // Pictures of slides in the real host: the host paints a slide at the output size and answers PNG,
 // JPEG or WebP; a picture larger than one painting is joined from bands; "all slides" writes a
 // stored ZIP of numbered pictures, whose photos the hidden view loads from the editor's blob
-// addresses; and the export dialog writes the current slide at 200 %. One editor window serves
-// every case. (The largest allowed picture is timed in bench/.)
+// addresses (the media store's where it holds them); and the export dialog writes the current slide
+// at 200 %. One editor window serves every case. (The largest allowed picture is timed in bench/.)
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const { execFileSync } = require("node:child_process");
-const { startEditorWithFolder, exportOutcome, until } = require("./support/editor");
+const { startEditorWithFolder, exportOutcome, until, openDocumentThroughHost } = require("./support/editor");
 const { PNG_PIXELS, noisePngAddress } = require("./support/png");
 
 // A deck of full-slide rectangles; `split` gives each slide a second colour on its lower half.
@@ -129,31 +129,53 @@ test("slide pictures from the host", async (t) => {
     assert.equal((listing.match(/\bStored\b/g) || []).length, 3, listing);
   });
 
-  await t.test("photos the hidden view loads by the editor's blob addresses paint as their data addresses do", async () => {
-    // Noise, so the data address is long enough to travel as a blob address.
-    const noise = noisePngAddress(160, 120);
-    const photos = deck(["#ffffff", "#ffffff"]);
-    photos.slides.forEach((slide, index) => slide.objects.push({ id: `photo-${index}`, type: "image", x: 200 + index * 300, y: 100,
-      width: 640, height: 480, content: { src: noise } }));
-    const file = path.join(folder, "photos.zip");
-    await host.answerFileDialog(file);
-    const result = await host.evaluate(`return tarvoDesktop.exportAllSlideImages(${JSON.stringify(photos)}, "png", "Photos", {});`);
-    assert.equal(result.count, 2);
-    const exported = ["01 - Scene 1.png", "02 - Scene 2.png"].map((name) => execFileSync("unzip", ["-p", file, name]).toString("base64"));
-    const differences = await host.evaluate(`${PNG_PIXELS}
-      const differences = [];
-      let index = 0;
-      for await (const slide of TarvoSlidoraNativeExport.renderSlides(${JSON.stringify(photos)})) {
-        const alone = await pngPixels(await TarvoHostInterface.invoke("export_slide_image",
-          { html: slide.html, width: 1280, height: 720, percent: 100, format: "png", quality: 92 }));
-        const batched = await pngPixels(${JSON.stringify(exported)}[index]);
-        let differing = 0;
-        for (let at = 0; at < alone.data.length; at += 1) if (alone.data[at] !== batched.data[at]) differing += 1;
-        differences.push({ photo: slide.html.includes("data:image/png"), size: [batched.width, batched.height], differing });
-        index += 1;
-      }
-      return differences;`);
-    assert.deepEqual(differences, Array(2).fill({ photo: true, size: [1280, 720], differing: 0 }));
+  // Noise, so the data address is long enough to travel as a blob address.
+  const photos = deck(["#ffffff", "#ffffff"]);
+  photos.metadata.id = "deck-photos";
+  photos.slides.forEach((slide, index) => slide.objects.push({ id: `photo-${index}`, type: "image", x: 200 + index * 300, y: 100,
+    width: 640, height: 480, content: { src: noisePngAddress(160, 120) } }));
+  // A document handed to the export as it is: its photos' addresses are made for the run. The editor's
+  // own document: its photos are the media store's, whose addresses the run borrows and leaves alive.
+  const routes = [
+    { name: "addresses made for the run", document: async () => JSON.stringify(photos) },
+    { name: "the editor's media store", document: async () => {
+      await openDocumentThroughHost(host, path.join(folder, "photos.tslid"), photos);
+      return "TarvoSlidesEditor.getProjectSnapshot()";
+    } },
+  ];
+  for (const route of routes) {
+    await t.test(`photos the hidden view loads by blob addresses (${route.name}) paint as their data addresses do`, async () => {
+      const source = await route.document();
+      const file = path.join(folder, "photos.zip");
+      await host.answerFileDialog(file);
+      const result = await host.evaluate(`return tarvoDesktop.exportAllSlideImages(${source}, "png", "Photos", {});`);
+      assert.equal(result.count, 2);
+      const exported = ["01 - Scene 1.png", "02 - Scene 2.png"].map((name) => execFileSync("unzip", ["-p", file, name]).toString("base64"));
+      const differences = await host.evaluate(`${PNG_PIXELS}
+        const differences = [];
+        let index = 0;
+        for await (const slide of TarvoSlidoraNativeExport.renderSlides(${JSON.stringify(photos)})) {
+          const alone = await pngPixels(await TarvoHostInterface.invoke("export_slide_image",
+            { html: slide.html, width: 1280, height: 720, percent: 100, format: "png", quality: 92 }));
+          const batched = await pngPixels(${JSON.stringify(exported)}[index]);
+          let differing = 0;
+          for (let at = 0; at < alone.data.length; at += 1) if (alone.data[at] !== batched.data[at]) differing += 1;
+          differences.push({ photo: slide.html.includes("data:image/png"), size: [batched.width, batched.height], differing });
+          index += 1;
+        }
+        return differences;`);
+      assert.deepEqual(differences, Array(2).fill({ photo: true, size: [1280, 720], differing: 0 }));
+    });
+  }
+
+  await t.test("the media store's photo addresses still load after an export borrowed them", async () => {
+    const loads = await host.evaluate(`
+      const address = TarvoSlidoraMediaStore.objectAddressOf(TarvoSlidesEditor.getProjectSnapshot().slides[0].objects[1].content.src);
+      const picture = new Image();
+      picture.src = address;
+      await picture.decode();
+      return [address.slice(0, 5), picture.naturalWidth, picture.naturalHeight];`);
+    assert.deepEqual(loads, ["blob:", 160, 120]);
   });
 
   await t.test("the export dialog writes the current slide at 200 % as a picture of twice its size", async () => {

@@ -125,11 +125,14 @@
   // The pictures of the prepared copy go through the runtime as short blob addresses instead of
   // data addresses of megabytes, which the engine would parse, load, copy and write out again for
   // every slide; markup for a page that is printed gets the data addresses back, while the picture
-  // export's hidden view loads the blob addresses from this page as they are. Answers the blob
-  // addresses with their data addresses, `restore` for markup and `revoke` for the end of the run.
+  // export's hidden view loads the blob addresses from this page as they are. A picture the editor's
+  // media store holds takes the store's address, so its bytes are neither decoded nor held again; only
+  // the others are made here. Answers the blob addresses with their data addresses, `restore` for
+  // markup and `revoke` (of the addresses made here) for the end of the run.
   function pictureAddresses(prepared) {
     const byData = new Map();
     const byBlob = new Map();
+    const made = [];
     const pages = [prepared.master, ...arrayOrEmpty(prepared.masterPages), ...arrayOrEmpty(prepared.slides)];
     for (const page of pages) {
       if (!isRecord(page)) continue;
@@ -137,7 +140,8 @@
         const source = isRecord(object) && object.type === "image" && isRecord(object.content) ? object.content.src : "";
         if (typeof source !== "string" || !source.startsWith("data:") || source.length < BLOB_FROM_LENGTH) continue;
         if (!byData.has(source)) {
-          const blob = URL.createObjectURL(dataBlob(source));
+          let blob = mediaStore().objectAddressOf(source);
+          if (blob === undefined) made.push((blob = URL.createObjectURL(dataBlob(source))));
           byData.set(source, blob);
           byBlob.set(blob, source);
         }
@@ -152,7 +156,7 @@
         return text;
       },
       revoke() {
-        for (const blob of byBlob.keys()) URL.revokeObjectURL(blob);
+        for (const blob of made) URL.revokeObjectURL(blob);
       },
     };
   }
@@ -530,6 +534,10 @@
 
   function platform() {
     return window.TarvoOfficePlatform;
+  }
+
+  function mediaStore() {
+    return window.TarvoSlidoraMediaStore;
   }
 
   function printedCopy() {

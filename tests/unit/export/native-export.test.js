@@ -20,7 +20,8 @@ const SCRIPTS = [
 // `page.answers` (a function of the command and its arguments; a thrown error becomes the command's
 // failure). One page serves every test; `reset` clears the record and sets the answers.
 function exportPage({ bytes = null } = {}) {
-  const page = { calls: [], answers: () => null };
+  // `stored`: the editor's media store, object address by data address.
+  const page = { calls: [], answers: () => null, stored: new Map() };
   page.window = loadScripts(SCRIPTS, {
     beforeScripts(win) {
       win.console.warn = () => {};
@@ -29,6 +30,7 @@ function exportPage({ bytes = null } = {}) {
       win.TextEncoder = TextEncoder;
       win.URL.createObjectURL = () => "blob:tarvo://localhost/media";
       win.URL.revokeObjectURL = () => {};
+      win.TarvoSlidoraMediaStore = Object.freeze({ objectAddressOf: (text) => page.stored.get(text) });
       win.TarvoHostInterface = Object.freeze({
         invoke: async (command, args) => {
           page.calls.push({ command, args });
@@ -393,25 +395,28 @@ test("where the host offers the byte road, a batch's markup goes and its picture
   assert.deepEqual(entries.map((entry) => entry.text), ["png true 1", "png true 2", "png true 3"]);
 });
 
-test("image names each photo by its blob address in the batches' markup, revoked once the last batch is painted", async () => {
+test("image names each photo by a blob address in the batches' markup: the media store's as it is, the others made and revoked once the last batch is painted", async () => {
   const page = exportPage();
-  const address = "blob:tarvo://localhost/photo";
+  const made = "blob:tarvo://localhost/photo";
+  const kept = "blob:tarvo://localhost/stored";
   const revoked = [];
-  page.window.URL.createObjectURL = () => address;
+  page.window.URL.createObjectURL = () => made;
   page.window.URL.revokeObjectURL = (revoking) => revoked.push(revoking);
   const seen = [];
   page.reset((command, args) => {
     if (command === "pick_save") return { token: "t", path: "/tmp/deck.zip" };
     if (command !== "export_slide_images") return null;
-    seen.push({ blob: args.html.split(address).length - 1, data: args.html.includes("data:image"), revoked: revoked.length });
+    seen.push({ made: args.html.split(made).length - 1, kept: args.html.split(kept).length - 1, data: args.html.includes("data:image"), revoked: revoked.length });
     return Array(args.count).fill("");
   });
   const photo = `data:image/jpeg;base64,${"A".repeat(8000)}`;
+  const storedPhoto = `data:image/jpeg;base64,${"B".repeat(8000)}`;
+  page.stored.set(storedPhoto, kept);
   const slides = Array.from({ length: 7 }, (_, index) => slide(`s${index}`,
-    [{ id: `p${index}`, type: "image", x: 0, y: 0, width: 100, height: 100, content: { src: photo } }]));
+    [{ id: `p${index}`, type: "image", x: 0, y: 0, width: 100, height: 100, content: { src: index % 2 ? storedPhoto : photo } }]));
   await page.api.image(deck(slides), null, "png", "Deck");
-  assert.deepEqual(seen, [{ blob: 4, data: false, revoked: 0 }, { blob: 3, data: false, revoked: 0 }]);
-  assert.deepEqual(revoked, [address]);
+  assert.deepEqual(seen, [{ made: 2, kept: 2, data: false, revoked: 0 }, { made: 2, kept: 1, data: false, revoked: 0 }]);
+  assert.deepEqual(revoked, [made]);
 });
 
 test("image stops at cancel, at no slides and when the archive would pass 250 MB, writing nothing", async () => {

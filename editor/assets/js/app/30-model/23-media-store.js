@@ -122,6 +122,13 @@ function handedOutExtraLength(written) {
   return extra;
 }
 
+// What the page's other scripts may ask of the store (published as TarvoSlidoraMediaStore): the object
+// address under which it holds a data address's bytes, undefined for a medium it does not hold. The
+// address stays the store's: whoever asks loads from it and never revokes it.
+function publishedMediaStore() {
+  return Object.freeze({ objectAddressOf: (text) => mediaReferenceByText.get(text) });
+}
+
 // Forgets every medium the document does not hold; the history that could bring one back has just
 // started again.
 function releaseMediaBeside(documentData) {

@@ -37,6 +37,7 @@ async function init() {
   root.setAttribute("data-tarvo-editor-ready", "1");
 
   window.TarvoSlidesEditor = createSlidesEditorInterface();
+  window.TarvoSlidoraMediaStore = publishedMediaStore();
   publishAutomationHooks();
   announceEditorReady();
   bindStartupEvents();
