@@ -49,6 +49,7 @@ class FakeWindow : public platform::Window {
   }
 
   void set_print_page(const platform::PageSizeMm& page) override { print_page = page; }
+  void print_from_pdf(PdfSource pdf) override { print_pdf = std::move(pdf); }
   void on_destroyed(std::function<void()> handler) override { destroyed_handlers.push_back(std::move(handler)); }
   void reload() override { ++reloads; }
   // The view's painting: `painter` plays it when set; otherwise the request waits forever.
@@ -60,6 +61,7 @@ class FakeWindow : public platform::Window {
   std::string title_value;
   bool title_throws = false;
   std::optional<platform::PageSizeMm> print_page;
+  PdfSource print_pdf;
   std::vector<std::function<void()>> destroyed_handlers;
   int close_requests = 0;
   int reloads = 0;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <variant>
 
 #include "command_fixture.h"
 #include "core/pdf_export.h"
 #include "core/print_window.h"
+#include "core/printed_pdf.h"
 
 using nlohmann::json;
 using tarvo_slidora::testing::CommandFixture;
@@ -157,6 +161,86 @@ TEST_F(StartPrint, ClosingTheWindowBeforeItsPageFetchedTheJobRemovesIt) {
   EXPECT_EQ(jobs(), 1u);
   const bool kept = app.states.editor.print_jobs.with([&](auto& jobs) { return jobs.count(first) == 0; }).value();
   EXPECT_TRUE(kept);
+}
+
+// What a print window's question for its PDF was answered with, once it was.
+struct Asked {
+  std::optional<tarvo_slidora::Result<std::string>> answer;
+  void ask(const tarvo_slidora::platform::Window::PdfSource& pdf) {
+    pdf([this](tarvo_slidora::Result<std::string> file) { answer.emplace(std::move(file)); });
+  }
+};
+
+std::string file_text(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+TEST_F(StartPrint, AWindowWhosePdfFollowsPrintsFromTheHandedOverFileOnceItHasCome) {
+  const auto started = run("start_print", {{"payload", kTenSlides}, {"pdfFollows", true}}, "main");
+  ASSERT_TRUE(started.ok) << started.error;
+  const std::string label = print_label();
+  EXPECT_EQ(started.value, json({{"window", label}}));
+  auto& window = platform.window(label);
+  ASSERT_TRUE(window.print_pdf);
+  Asked early;
+  early.ask(window.print_pdf);
+  EXPECT_FALSE(early.answer.has_value()) << "the dialog's choice waits for the file";
+
+  const std::string pdf = "%PDF-1.7\n60 pages";
+  const auto token = app.states.editor.byte_transfers.put("main", tarvo_slidora::TransferDirection::FromPage, pdf).value();
+  const auto handed = run("print_pdf", {{"window", label}, {"bytesToken", token}}, "main");
+  ASSERT_TRUE(handed.ok) << handed.error;
+  ASSERT_TRUE(early.answer.has_value() && early.answer->ok());
+  const std::string path = early.answer->value();
+  EXPECT_EQ(file_text(path), pdf);
+  Asked again;
+  again.ask(window.print_pdf);
+  EXPECT_EQ(again.answer->value(), path) << "printing again takes the same file";
+
+  platform.destroy_window(label);
+  platform.destroyed.clear();
+  EXPECT_FALSE(std::filesystem::exists(path)) << "the file goes with its window";
+  EXPECT_EQ(run("print_pdf", {{"window", label}, {"error", "late"}}, "main").error, tarvo_slidora::printed_pdf::kWindowClosed);
+}
+
+TEST_F(StartPrint, APdfThatCouldNotBeMadeSendsTheWindowBackToTheWebViewsPrint) {
+  auto& transfers = app.states.editor.byte_transfers;
+  const auto put = [&](const std::string& bytes) { return transfers.put("main", tarvo_slidora::TransferDirection::FromPage, bytes).value(); };
+  const struct {
+    json args;
+    std::string answered;
+    std::string refused;  // what the editor is told; empty when the failure was its own
+  } cases[] = {
+      {{{"error", "Could not render a presentation slide."}}, "Could not render a presentation slide.", ""},
+      {{{"bytesToken", put("<html>")}}, tarvo_slidora::printed_pdf::kNotAPdf, tarvo_slidora::printed_pdf::kNotAPdf},
+      {json::object(), tarvo_slidora::printed_pdf::kNotAPdf, tarvo_slidora::printed_pdf::kNotAPdf},
+      {{{"bytesToken", "spent"}}, tarvo_slidora::kBytesUnavailable, tarvo_slidora::kBytesUnavailable},
+  };
+  for (const auto& c : cases) {
+    platform.opened_specs.clear();
+    ASSERT_TRUE(run("start_print", {{"payload", kTenSlides}, {"pdfFollows", true}}, "main").ok);
+    const std::string label = print_label();
+    Asked asked;
+    asked.ask(platform.window(label).print_pdf);
+    json args = c.args;
+    args["window"] = label;
+    EXPECT_EQ(run("print_pdf", args, "main").error, c.refused) << args.dump();
+    ASSERT_TRUE(asked.answer.has_value());
+    EXPECT_EQ(asked.answer->error(), c.answered);
+    // The first outcome stands.
+    EXPECT_TRUE(run("print_pdf", {{"window", label}, {"bytesToken", put("%PDF-1.7")}}, "main").ok);
+    Asked later;
+    later.ask(platform.window(label).print_pdf);
+    EXPECT_EQ(later.answer->error(), c.answered);
+  }
+}
+
+TEST_F(StartPrint, AWindowWithoutAFollowingPdfHasNoneToPrintFrom) {
+  ASSERT_TRUE(start(kTenSlides).ok);
+  EXPECT_FALSE(platform.window(print_label()).print_pdf);
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 // Pictures on paper in the real host: one photo under every kind of adjustment, exported to PDF and
 // printed to a file, shows at its centre what the slide picture (PNG) of the same slide shows; a
-// table keeps its four borders; and a plain JPEG reaches the PDF as its own JPEG bytes.
+// table keeps its four borders; and a plain JPEG reaches the PDF and the printed file as its own JPEG bytes.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const { execFileSync } = require("node:child_process");
-const { startEditorWithFolder, until } = require("./support/editor");
-const { describePdfFile, pagePixels } = require("./support/pdf");
+const { startEditorWithFolder } = require("./support/editor");
+const { describePdfFile, pagePixels, printedFile } = require("./support/pdf");
 const { PNG_PIXELS } = require("./support/png");
 
 const WIDTH = 960;
@@ -128,24 +128,15 @@ test("adjusted pictures and tables on paper", async (t) => {
   await t.test("in the printed file", async () => {
     const file = path.join(folder, "printed.pdf");
     await host.evaluate(`${withPhoto(document)} return tarvoDesktop.printDocument(deck);`);
-    const pdf = await until(() => {
-      if (!fs.existsSync(file)) return null;
-      try {
-        const described = describePdfFile(file, { resolution: 72 });
-        return described.pages === slides.length ? described : null;
-      } catch {
-        return null;
-      }
-    }, { timeout: 90000, what: "the printed file" });
+    const pdf = await printedFile(file, slides.length, { resolution: 72, timeout: 90000 });
     assertCentresMatch("printed file", pdf.middles, expected);
     assertTableBorders("printed file", file, slides.length);
   });
 });
 
-test("a plain JPEG picture reaches the PDF as its own bytes and looks as before", async (t) => {
-  const { host, folder } = await startEditorWithFolder(t, "tarvo-jpeg-pictures-");
-  const file = path.join(folder, "photo.pdf");
-  await host.answerFileDialog(file);
+test("a plain JPEG picture reaches the PDF and the printed file as its own bytes and looks as before", async (t) => {
+  const { host, folder } = await startEditorWithFolder(t, "tarvo-jpeg-pictures-",
+    (folder) => ({ env: { TARVO_TEST_PRINT_FILE: path.join(folder, "printed.pdf") } }));
   // The same photo twice on one slide and once on the next, and a brightened copy that must stay pixels.
   const document = deck([
     ["plain", [...picture({}), { id: "small", type: "image", x: 20, y: 20, width: 160, height: 90, content: { src: "PHOTO" }, style: {} }]],
@@ -153,25 +144,40 @@ test("a plain JPEG picture reaches the PDF as its own bytes and looks as before"
     ["adjusted", picture({ imageBrightness: 140 })],
   ]);
   const answer = await host.evaluate(`${withPhoto(document)}${SLIDE_PICTURE_CENTRES}
-    const expected = await slidePictureCentres(deck);
-    const result = await tarvoDesktop.exportPdf(deck, "Photo", {});
-    return { source, expected, result };`);
-  assert.equal(answer.result.path, file);
+    window.jpegDeck = deck;
+    return { source, expected: await slidePictureCentres(deck) };`);
   const original = Buffer.from(answer.source.split(",")[1], "base64");
-  const listed = execFileSync("pdfimages", ["-list", file], { encoding: "utf8" }).split("\n").slice(2).filter(Boolean)
-    .map((line) => line.trim().split(/\s+/));
-  // page, num, type, width, height, color, comp, bpc, enc, interp, object
-  const byPage = (page) => listed.filter((row) => row[0] === String(page));
-  assert.deepEqual(byPage(1).map((row) => [row[3], row[4], row[8]]), [["480", "270", "jpeg"], ["480", "270", "jpeg"]]);
-  assert.deepEqual(byPage(2).map((row) => row[8]), ["jpeg"]);
-  assert.deepEqual(byPage(3).map((row) => row[8]), ["image"], "an adjusted picture stays pixels");
-  const extracted = fs.mkdtempSync(path.join(folder, "images-"));
-  execFileSync("pdfimages", ["-j", "-f", "1", "-l", "1", file, path.join(extracted, "image")]);
-  const first = fs.readdirSync(extracted).filter((name) => name.endsWith(".jpg")).sort()[0];
-  assert.ok(fs.readFileSync(path.join(extracted, first)).equals(original), "the PDF holds the JPEG's own bytes");
-  const pdf = describePdfFile(file, { resolution: 72 });
-  assert.equal(pdf.pages, 3);
-  pdf.middles.forEach((middle, index) => {
-    assert.ok(distance(rgbOf(middle), answer.expected[index]) <= 14, `page ${index + 1}: ${middle}, the slide picture shows ${hex(answer.expected[index])}`);
-  });
+  const roads = [
+    ["exported PDF", "photo.pdf", async (file) => {
+      await host.answerFileDialog(file);
+      const result = await host.evaluate(`return tarvoDesktop.exportPdf(window.jpegDeck, "Photo", {});`);
+      assert.equal(result.path, file);
+    }],
+    ["printed file", "printed.pdf", async (file) => {
+      await host.evaluate(`return tarvoDesktop.printDocument(window.jpegDeck);`);
+      await printedFile(file, 3);
+    }],
+  ];
+  for (const [where, name, make] of roads) {
+    await t.test(`in the ${where}`, async () => {
+      const file = path.join(folder, name);
+      await make(file);
+      const listed = execFileSync("pdfimages", ["-list", file], { encoding: "utf8" }).split("\n").slice(2).filter(Boolean)
+        .map((line) => line.trim().split(/\s+/));
+      // page, num, type, width, height, color, comp, bpc, enc, interp, object
+      const byPage = (page) => listed.filter((row) => row[0] === String(page));
+      assert.deepEqual(byPage(1).map((row) => [row[3], row[4], row[8]]), [["480", "270", "jpeg"], ["480", "270", "jpeg"]]);
+      assert.deepEqual(byPage(2).map((row) => row[8]), ["jpeg"]);
+      assert.deepEqual(byPage(3).map((row) => row[8]), ["image"], "an adjusted picture stays pixels");
+      const extracted = fs.mkdtempSync(path.join(folder, "images-"));
+      execFileSync("pdfimages", ["-j", "-f", "1", "-l", "1", file, path.join(extracted, "image")]);
+      const first = fs.readdirSync(extracted).filter((entry) => entry.endsWith(".jpg")).sort()[0];
+      assert.ok(fs.readFileSync(path.join(extracted, first)).equals(original), "the file holds the JPEG's own bytes");
+      const pdf = describePdfFile(file, { resolution: 72 });
+      assert.equal(pdf.pages, 3);
+      pdf.middles.forEach((middle, index) => {
+        assert.ok(distance(rgbOf(middle), answer.expected[index]) <= 14, `page ${index + 1}: ${middle}, the slide picture shows ${hex(answer.expected[index])}`);
+      });
+    });
+  }
 });

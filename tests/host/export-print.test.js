@@ -1,6 +1,7 @@
 // PDF export and printing of whole decks in the real host: the editor's slides become a PDF of one
 // page a slide at slide size (pictures keep their adjustments), written where the save dialog points, and Print opens a print window
-// whose print job (sent to a file by the host's test switch) holds one page a slide. A deck with a
+// whose print job (sent to a file by the host's test switch) holds one page a slide, printed from the
+// PDF the editor makes as it exports, or by the web view when that PDF could not be made. A deck with a
 // validation error is not exported: the status dialog lists it, and a missing picture is located again there.
 "use strict";
 const test = require("node:test");
@@ -8,7 +9,7 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const { startEditorWithFolder, exportOutcome, until, writeProjectThroughHost } = require("./support/editor");
-const { describePdfFile } = require("./support/pdf");
+const { describePdfFile, printedFile } = require("./support/pdf");
 
 const PIXEL_PNG = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
 
@@ -61,15 +62,20 @@ test("Print opens a print window whose job prints ten pages of slide size", asyn
   const colours = Array.from({ length: 10 }, (_, index) => `#${(index * 25).toString(16).padStart(2, "0")}8040`);
   const result = await host.evaluate(`return tarvoDesktop.printDocument(${JSON.stringify(colouredDeck(colours))});`);
   assert.deepEqual(result, { success: true, canceled: false });
-  const pdf = await until(() => {
-    if (!fs.existsSync(file)) return null;
-    try {
-      const described = describePdfFile(file);
-      return described.pages === 10 ? described : null;
-    } catch {
-      return null;
-    }
-  }, { timeout: 60000, what: "the printed file" });
+  const pdf = await printedFile(file, 10);
+  for (const [width, height] of pdf.sizes) assert.ok(near(width, 720) && near(height, 405), `${width} x ${height}`);
+  assert.deepEqual(pdf.middles, colours.map((colour) => colour.slice(1)));
+});
+
+test("a print window whose PDF could not be made prints its slides through the web view", async (t) => {
+  const { host, folder } = await startEditorWithFolder(t, "tarvo-print-fallback-",
+    (folder) => ({ env: { TARVO_TEST_PRINT_FILE: path.join(folder, "printed.pdf") } }));
+  const colours = ["#c03020", "#2060c0", "#30a050"];
+  await host.evaluate(`const parts = await TarvoSlidoraNativeExport.snapshots(${JSON.stringify(colouredDeck(colours))});
+    const payload = { ...parts[0], html: parts.map((part) => part.html).join("") };
+    const opened = await TarvoHostInterface.invoke("start_print", { payload, pdfFollows: true });
+    return TarvoHostInterface.invoke("print_pdf", { window: opened.window, error: "Could not render a presentation slide." });`);
+  const pdf = await printedFile(path.join(folder, "printed.pdf"), 3);
   for (const [width, height] of pdf.sizes) assert.ok(near(width, 720) && near(height, 405), `${width} x ${height}`);
   assert.deepEqual(pdf.middles, colours.map((colour) => colour.slice(1)));
 });

@@ -179,10 +179,8 @@
   }
 
   // The whole document as one PDF written where the user chooses: parts of several slides from the
-  // host, merged in slide order, so a large deck's HTML is never held all together. One part is with
-  // the host at a time (a second at once costs a second hidden web process); while it prints, the
-  // page lays out the next part's slides and merges the part before. A document printed as one part
-  // without JPEG stand-ins is written as the host printed it.
+  // host, merged in slide order, so a large deck's HTML is never held all together. A document
+  // printed as one part without JPEG stand-ins is written as the host printed it.
   async function pdf(project, title, spec = {}) {
     const options = isRecord(spec) ? spec : {};
     const printMarks = options.profile === "print" && (options.includeBleed === true || options.cropMarks === true);
@@ -190,9 +188,69 @@
     const target = await host.invoke("pick_save", { kind: "pdf", title: String(title ?? "") });
     if (!target) return { canceled: true };
     const copies = printedCopy().begin({ standIns: true });
+    const bytes = await mergedPdf(printedParts(renderSlides(project, null, copies)), copies);
+    if (!bytes) throw new Error(NO_SLIDES);
+    await writeBytes(target.token, bytes);
+    return { canceled: false, path: target.path, name: lastSegment(target.path) };
+  }
+
+  // Opens the host's print window with every slide, one a page at the first slide's size. Where the
+  // host takes bytes, the PDF of the same slides follows, made as the export makes it (WebKit's own
+  // print writes every picture as raw pixels), while the window lays its slides out; the host prints
+  // from it once the user accepts the print dialog.
+  async function print(project) {
+    if (!bytesRoad()) {
+      const parts = await snapshots(project, printedCopy().begin());
+      await host.invoke("start_print", { payload: { ...parts[0], html: parts.map((part) => part.html).join("") } });
+      return { success: true, canceled: false };
+    }
+    const copies = printedCopy().begin({ standIns: true });
+    const { job, slides } = await printJob(project, copies);
+    const made = mergedPdf(printedParts(slides), copies);
+    // Awaited once the window is open; should the window not open, the PDF is nobody's.
+    made.catch(() => null);
+    const opened = await host.invoke("start_print", { payload: null, payloadToken: await host.sendBytes(job), pdfFollows: true });
+    followWithPdf(opened.window, made);
+    return { success: true, canceled: false };
+  }
+
+  // The print job as the JSON text's bytes, written slide by slide as each is laid out, with every
+  // stand-in back to its picture: a deck's markup (tens of megabytes of pictures) is held once, as
+  // the bytes that go, instead of as every slide's markup, the joined markup and the JSON text at
+  // once. Beside it, the slides as the PDF prints them, with their stand-ins.
+  async function printJob(project, copies) {
+    const encoder = new TextEncoder();
+    const pieces = [];
+    const slides = [];
+    for await (const slide of renderSlides(project, null, copies)) {
+      pieces.push(encoder.encode(JSON.stringify(copies.withoutStandIns(slide.html)).slice(1, -1)));
+      slides.push({ page: slide.page, html: slide.html, locale: slide.locale, pixels: slide.pixels, standIns: slide.standIns });
+    }
+    if (slides.length === 0) throw new Error(NO_SLIDES);
+    const frame = JSON.stringify({ page: slides[0].page, locale: slides[0].locale, html: "" });
+    const ending = '"}';
+    const job = platform().joinedBytes([encoder.encode(frame.slice(0, -ending.length)), ...pieces, encoder.encode(ending)]);
+    return { job, slides };
+  }
+
+  // The print window's PDF for the host. Should it fail, the host is told why and the window prints
+  // through the web view instead; a window closed meanwhile wants neither.
+  async function followWithPdf(printWindow, made) {
+    try {
+      const bytes = await made;
+      await host.invoke("print_pdf", { window: printWindow, bytesToken: await host.sendBytes(bytes) });
+    } catch (error) {
+      await host.invoke("print_pdf", { window: printWindow, error: messageOf(error) }).catch(() => null);
+    }
+  }
+
+  // The parts printed by the host and merged in slide order; null without parts. One part is with the
+  // host at a time (a second at once costs a second hidden web process); while it prints, the page
+  // lays out the next part's slides and merges the part before.
+  async function mergedPdf(parts, copies) {
     const merge = partMerger();
     let printing = null;
-    for await (const part of printedParts(renderSlides(project, null, copies))) {
+    for await (const part of parts) {
       const printed = printing && (await printing);
       printing = printedPart(part, copies);
       // Awaited with the next part; should the merge fail first, this part's failure is nobody's to report.
@@ -200,39 +258,7 @@
       if (printed) await merge.add(printed);
     }
     if (printing) await merge.add(await printing);
-    const bytes = await merge.result();
-    if (!bytes) throw new Error(NO_SLIDES);
-    await writeBytes(target.token, bytes);
-    return { canceled: false, path: target.path, name: lastSegment(target.path) };
-  }
-
-  // Opens the host's print window with every slide, one a page at the first slide's size.
-  async function print(project) {
-    if (bytesRoad()) {
-      await host.invoke("start_print", { payload: null, payloadToken: await host.sendBytes(await printJobBytes(project)) });
-    } else {
-      const parts = await snapshots(project, printedCopy().begin());
-      await host.invoke("start_print", { payload: { ...parts[0], html: parts.map((part) => part.html).join("") } });
-    }
-    return { success: true, canceled: false };
-  }
-
-  // The print job as the JSON text's bytes, written slide by slide as each is laid out: a deck's
-  // markup (tens of megabytes of pictures) is held once, as the bytes that go, instead of as every
-  // slide's markup, the joined markup and the JSON text at once; and nothing of it stays in the page
-  // once it has gone.
-  async function printJobBytes(project) {
-    const encoder = new TextEncoder();
-    const pieces = [];
-    let first = null;
-    for await (const slide of renderSlides(project, null, printedCopy().begin())) {
-      first = first || slide;
-      pieces.push(encoder.encode(JSON.stringify(slide.html).slice(1, -1)));
-    }
-    if (!first) throw new Error(NO_SLIDES);
-    const frame = JSON.stringify({ page: first.page, locale: first.locale, html: "" });
-    const ending = '"}';
-    return platform().joinedBytes([encoder.encode(frame.slice(0, -ending.length)), ...pieces, encoder.encode(ending)]);
+    return merge.result();
   }
 
   // Pictures of the slides written where the user chooses: the slide `slideId` as one file, or with
@@ -519,6 +545,10 @@
   // and a copy of each would cost as much memory as the deck itself.
   function deepCopy(value) {
     return window.TarvoPresentationCore.clone(value);
+  }
+
+  function messageOf(error) {
+    return error && typeof error.message === "string" && error.message ? error.message : String(error);
   }
 
   function lastSegment(path) {

@@ -15,6 +15,7 @@
 #include "pdf_export.h"
 #include "preview_window.h"
 #include "print_window.h"
+#include "printed_pdf.h"
 #include "recent_projects.h"
 #include "recording.h"
 #include "rich_clipboard.h"
@@ -63,7 +64,10 @@ const std::vector<CommandSpec>& command_table() {
       {"preview_payload", {{"bytesByToken", K::OptionalFlag}}, Sync, true, WindowRule::Preview, "Wrong window.", preview_payload},
       {"control_preview", {{"action", K::Text}}, Sync, true, WindowRule::PreviewOrRecording, "Wrong window.", control_preview},
       {"export_pdf_part", {{"payload", K::Json}, {"payloadToken", K::OptionalText}, {"bytesByToken", K::OptionalFlag}}, Task, true, Main, "Open PDF export from the editor.", export_pdf_part},
-      {"start_print", {{"payload", K::Json}, {"payloadToken", K::OptionalText}}, Task, true, Main, "Open Print from the editor.", start_print},
+      {"start_print", {{"payload", K::Json}, {"payloadToken", K::OptionalText}, {"pdfFollows", K::OptionalFlag}}, Task, true, Main,
+       "Open Print from the editor.", start_print},
+      {"print_pdf", {{"window", K::Text}, {"bytesToken", K::OptionalText}, {"error", K::OptionalText}}, Task, true, Main,
+       "Open Print from the editor.", print_pdf},
       {"print_payload", {{"bytesByToken", K::OptionalFlag}}, Sync, true, WindowRule::PrintWindow, pdf_export::kNoPrintJob, print_payload},
       {"native_pdf_ready", {{"error", K::OptionalText}}, Sync, true, WindowRule::PrintWindow,
        pdf_export::kNothingWaiting, native_pdf_ready},

@@ -11,6 +11,7 @@
 #include "json_object_shape.h"
 #include "main_thread.h"
 #include "pdf_export.h"
+#include "printed_pdf.h"
 
 namespace tarvo_slidora {
 
@@ -138,10 +139,12 @@ Result<nlohmann::json> start_print(CommandContext& context) {
   spec.width = print_window::kWindowWidth;
   spec.height = print_window::kWindowHeight;
   spec.background_rgb = 0xffffff;
-  auto opened = run_on_main(app.platform, [&app, &spec, &paper, &label]() -> Status {
+  const bool pdf_follows = context.args.optional_flag("pdfFollows");
+  auto opened = run_on_main(app.platform, [&app, &spec, &paper, &label, pdf_follows]() -> Status {
     auto window = app.platform.open_window(spec);
     if (!window) return Error{window.error()};
     window.value()->set_print_page(paper);
+    if (pdf_follows) printed_pdf::follow_with_pdf(app, *window.value());
     window.value()->on_destroyed([&app, label] { print_window::forget_job(app, label); });
     return ok_status();
   });
@@ -149,6 +152,8 @@ Result<nlohmann::json> start_print(CommandContext& context) {
     print_window::forget_job(app, label);
     return Error{opened.error()};
   }
+  // The editor names the window when it hands over its PDF.
+  if (pdf_follows) return nlohmann::json{{"window", label}};
   return nlohmann::json(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -17,6 +18,10 @@
 #include "recording_state.h"
 
 namespace tarvo_slidora {
+
+namespace printed_pdf {
+class PrintedPdf;
+}
 
 // A file the host may write for a page. `digest` is the SHA-256 of the bytes the host last read or
 // wrote there; none when no file existed when the session was made.
@@ -48,6 +53,8 @@ struct EditorState {
   PoisonLock<std::map<std::string, FileSession>> file_sessions;
   PoisonLock<std::optional<std::string>> startup_project;
   PoisonLock<std::map<std::string, PrintJob>> print_jobs;
+  // The PDFs print windows print from, by window label, from the window's start to its end.
+  PoisonLock<std::map<std::string, std::shared_ptr<printed_pdf::PrintedPdf>>> printed_pdfs;
   // The preview payload as JSON text (the preview page may fetch it as it came, unparsed), with the
   // token its media's bytes wait under for the preview page, when it has media.
   struct PreviewPayload {

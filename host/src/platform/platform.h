@@ -58,6 +58,13 @@ class Window {
   // The paper the page's own print request (window.print) prints on, with no margins; without it
   // the web view's defaults apply. The paper is not taken from the page's styles.
   virtual void set_print_page(const PageSizeMm& page) = 0;
+  // Hands the window a PDF of what its page prints, made another way: once the user accepts the
+  // print dialog, `pdf` is asked for the file's path and answers later, on the event loop. A printer
+  // that takes PDF, or a PDF file, gets that file when the choice asks nothing of it the file cannot
+  // give (every page once, in order, on the window's paper); any other choice, or an error answer,
+  // is printed by the web view as before.
+  using PdfSource = std::function<void(std::function<void(Result<std::string>)>)>;
+  virtual void print_from_pdf(PdfSource pdf) = 0;
   // Called once when the window is gone, however it went (closed by the user or destroyed).
   virtual void on_destroyed(std::function<void()> handler) = 0;
   // Loads the window's page again, in the web process it already has.

@@ -5,6 +5,7 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { execFileSync } = require("node:child_process");
+const { until } = require("./waits");
 
 function describePdfFile(file, { resolution = 10 } = {}) {
   const info = execFileSync("pdfinfo", ["-f", "1", "-l", "100", file], { encoding: "utf8" });
@@ -26,6 +27,20 @@ function describePdfBytes(bytes, options) {
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });
   }
+}
+
+// The print the host sends to `file` (the test switch's print file) once it holds `pages` pages,
+// described as describePdfFile describes it; the file is there, unfinished, while it is written.
+function printedFile(file, pages, { resolution = 10, timeout = 60000 } = {}) {
+  return until(() => {
+    if (!fs.existsSync(file)) return null;
+    try {
+      const described = describePdfFile(file, { resolution });
+      return described.pages === pages ? described : null;
+    } catch {
+      return null;
+    }
+  }, { timeout, what: "the printed file" });
 }
 
 // The RGB of each of `points` ([x, y] in pixels at `resolution` dpi) on one page of a PDF file.
@@ -52,4 +67,4 @@ function ppmHeader(ppm) {
   return { width: Number(header[1]), height: Number(header[2]), offset: header[0].length };
 }
 
-module.exports = { describePdfFile, describePdfBytes, pagePixels };
+module.exports = { describePdfFile, describePdfBytes, pagePixels, printedFile };

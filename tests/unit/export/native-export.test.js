@@ -240,12 +240,56 @@ test("where the host offers the byte road, each part goes and its PDF comes back
   assert.ok(Buffer.from(posted.get("up-1")).equals(Buffer.from(part, "base64")));
 
   // The print job, every slide in one, goes the same way.
-  page.reset();
+  page.reset((command) => (command === "start_print" ? { window: "print-1" } : null));
+  const followed = untilCalled(page, "print_pdf");
   await page.api.print(deck([slide("a"), slide("b")]));
-  assert.deepEqual({ ...page.calls[0].args }, { payload: null, payloadToken: "up-2" });
-  const job = JSON.parse(Buffer.from(posted.get("up-2")).toString("utf8"));
+  const started = page.calls.find((call) => call.command === "start_print").args;
+  assert.deepEqual({ ...started, payloadToken: "" }, { payload: null, payloadToken: "", pdfFollows: true });
+  const job = JSON.parse(Buffer.from(posted.get(started.payloadToken)).toString("utf8"));
   assert.deepEqual(Object.keys(job).sort(), ["html", "locale", "page"]);
   assert.equal(job.html.match(/<section class="tarvo-native-slide/g).length, 2);
+  await followed;
+});
+
+// Resolves once the page has called `command`, with the commands called so far.
+function untilCalled(page, command) {
+  const answers = page.answers;
+  return new Promise((resolve) => {
+    page.answers = (name, args) => {
+      const answer = answers(name, args);
+      if (name === command) setTimeout(() => resolve(page.calls.map((call) => call.command)));
+      return answer;
+    };
+  });
+}
+
+test("the print window's PDF follows its job, made as the export makes it, or the reason it could not be made", async () => {
+  const part = await pdfOf([[300, 200], [300, 200]]);
+  const cases = [
+    { printed: part, handed: (posted, args) => Buffer.from(posted.get(args.bytesToken)).equals(Buffer.from(part, "base64")) },
+    { failure: "Timed out preparing the PDF.", handed: (posted, args) => args.error === "Timed out preparing the PDF." && !args.bytesToken },
+  ];
+  for (const item of cases) {
+    const { page, posted, offered } = byteRoadPage();
+    page.reset((command) => {
+      if (command === "start_print") return { window: "print-7" };
+      if (command !== "export_pdf_part") return null;
+      if (item.failure) throw new Error(item.failure);
+      const token = `down-${offered.size}`;
+      offered.set(token, Buffer.from(item.printed, "base64"));
+      return { bytesToken: token };
+    });
+    const followed = untilCalled(page, "print_pdf");
+    const result = await page.api.print(deck([slide("a"), slide("b")]));
+    assert.deepEqual({ ...result }, { success: true, canceled: false }, "the window is open before its PDF is made");
+    assert.deepEqual((await followed).sort(), ["export_pdf_part", "print_pdf", "start_print"]);
+    const { args } = page.calls[2];
+    assert.equal(page.calls[2].command, "print_pdf", "the PDF is handed over once the window is open");
+    assert.equal(args.window, "print-7");
+    assert.ok(item.handed(posted, args), JSON.stringify(args));
+    const part = page.calls.find((call) => call.command === "export_pdf_part").args;
+    assert.equal(JSON.parse(posted.get(part.payloadToken)).pages, 2);
+  }
 });
 
 test("pdf refuses CMYK before the dialog, stops at cancel, and writes nothing when a part fails", async () => {

@@ -16,6 +16,7 @@
 #include "core/app_config.h"
 #include "platform/gtk/image_encoding.h"
 #include "platform/gtk/page_bytes_messages.h"
+#include "platform/gtk/page_print.h"
 #include "platform/platform.h"
 
 extern const char kPageInterfaceScript[];
@@ -85,6 +86,7 @@ class GtkHostWindow final : public Window {
     print_page_ = page;
     webkit_settings_set_print_backgrounds(webkit_web_view_get_settings(view_), TRUE);
   }
+  void print_from_pdf(PdfSource pdf) override { print_pdf_ = std::move(pdf); }
   void on_destroyed(std::function<void()> handler) override { destroyed_handlers_.push_back(std::move(handler)); }
   void reload() override { webkit_web_view_reload(view_); }
   bool offscreen() const { return offscreen_; }
@@ -108,6 +110,7 @@ class GtkHostWindow final : public Window {
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   std::optional<PageSizeMm> print_page_;
+  PdfSource print_pdf_;
   std::vector<std::function<void()>> destroyed_handlers_;
   bool offscreen_ = false;
 };
@@ -445,33 +448,6 @@ void GtkPlatform::post_to_main_after(std::chrono::milliseconds delay, std::funct
       new std::function<void()>(std::move(work)), [](gpointer raw) { delete static_cast<std::function<void()>*>(raw); });
 }
 
-// A custom paper of the given size, upright, with no margins.
-GtkPageSetup* page_setup_of(const PageSizeMm& page) {
-  GtkPaperSize* paper = gtk_paper_size_new_custom("tarvo-page", "Page", page.width, page.height, GTK_UNIT_MM);
-  GtkPageSetup* setup = gtk_page_setup_new();
-  gtk_page_setup_set_orientation(setup, GTK_PAGE_ORIENTATION_PORTRAIT);
-  gtk_page_setup_set_paper_size(setup, paper);
-  gtk_page_setup_set_top_margin(setup, 0, GTK_UNIT_MM);
-  gtk_page_setup_set_bottom_margin(setup, 0, GTK_UNIT_MM);
-  gtk_page_setup_set_left_margin(setup, 0, GTK_UNIT_MM);
-  gtk_page_setup_set_right_margin(setup, 0, GTK_UNIT_MM);
-  gtk_paper_size_free(paper);
-  return setup;
-}
-
-// Settings that send the print to a PDF file through the "Print to File" backend, without a dialog.
-GtkPrintSettings* file_print_settings(const PageSizeMm& page, const char* uri) {
-  GtkPaperSize* paper = gtk_paper_size_new_custom("tarvo-page", "Page", page.width, page.height, GTK_UNIT_MM);
-  GtkPrintSettings* settings = gtk_print_settings_new();
-  gtk_print_settings_set_printer(settings, "Print to File");
-  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
-  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
-  gtk_print_settings_set_paper_size(settings, paper);
-  gtk_print_settings_set_orientation(settings, GTK_PAGE_ORIENTATION_PORTRAIT);
-  gtk_paper_size_free(paper);
-  return settings;
-}
-
 // Pages of exactly the paper given, no margins, only the first `pages` pages of the content, to a PDF
 // file without a dialog. WebKit reports "failed" (with the reason) before "finished"; a finish
 // without a file is a failure too.
@@ -604,32 +580,12 @@ void GtkHostWindow::snapshot(std::function<void(Result<RgbaImage>)> done) {
       new std::function<void(Result<RgbaImage>)>(std::move(done)));
 }
 
-// The page asked to print (window.print): the web view's print dialog opens on the window's paper,
-// which WebKitGTK takes from the page setup and not from the page's @page rule. With
-// TARVO_TEST_PRINT_FILE set (tests), every page goes to that PDF file instead, without a dialog.
+// The page asked to print (window.print): a window with a paper shows the print dialog on it,
+// which WebKitGTK would take from the page setup and not from the page's @page rule.
 gboolean GtkHostWindow::on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer self) {
   auto* window = static_cast<GtkHostWindow*>(self);
   if (!window->print_page_) return FALSE;
-  GtkPageSetup* setup = page_setup_of(*window->print_page_);
-  webkit_print_operation_set_page_setup(operation, setup);
-  g_object_unref(setup);
-  const char* test_file = g_getenv("TARVO_TEST_PRINT_FILE");
-  gchar* uri = test_file && *test_file ? g_filename_to_uri(test_file, nullptr, nullptr) : nullptr;
-  if (!uri) return FALSE;
-  GtkPrintSettings* settings = file_print_settings(*window->print_page_, uri);
-  g_free(uri);
-  webkit_print_operation_set_print_settings(operation, settings);
-  g_object_unref(settings);
-  // The web view lets go of the operation when this handler returns; keep it until it has finished.
-  g_object_ref(operation);
-  g_signal_connect(operation, "finished", G_CALLBACK(+[](WebKitPrintOperation* finished, gpointer) {
-                     g_idle_add([](gpointer held) -> gboolean {
-                       g_object_unref(held);
-                       return G_SOURCE_REMOVE;
-                     }, finished);
-                   }),
-                   nullptr);
-  webkit_print_operation_print(operation);
+  print_page(window->gtk_window(), operation, *window->print_page_, window->print_pdf_);
   return TRUE;
 }
 
