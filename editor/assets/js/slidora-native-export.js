@@ -240,7 +240,7 @@
       const bytes = await made;
       await host.invoke("print_pdf", { window: printWindow, bytesToken: await host.sendBytes(bytes) });
     } catch (error) {
-      await host.invoke("print_pdf", { window: printWindow, error: messageOf(error) }).catch(() => null);
+      await host.invoke("print_pdf", { window: printWindow, error: platform().errorText(error) }).catch(() => null);
     }
   }
 
@@ -545,10 +545,6 @@
   // and a copy of each would cost as much memory as the deck itself.
   function deepCopy(value) {
     return window.TarvoPresentationCore.clone(value);
-  }
-
-  function messageOf(error) {
-    return error && typeof error.message === "string" && error.message ? error.message : String(error);
   }
 
   function lastSegment(path) {

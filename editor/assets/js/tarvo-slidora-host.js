@@ -335,7 +335,7 @@
           await invoke("finish_close");
         }
       } catch (error) {
-        console.error(LOG_PREFIX, "The close question failed:", messageOf(error));
+        console.error(LOG_PREFIX, "The close question failed:", platformHelpers().errorText(error));
       } finally {
         state.closePending = false;
       }
@@ -535,7 +535,7 @@
     try {
       await invoke("record_recent_project", { token });
     } catch (error) {
-      console.warn(`${LOG_PREFIX} Could not update recent files:`, messageOf(error));
+      console.warn(`${LOG_PREFIX} Could not update recent files:`, platformHelpers().errorText(error));
     }
   }
 
@@ -554,7 +554,7 @@
     const title = windowTitle(state);
     if (document.title !== title) document.title = title;
     invoke("set_project_dirty", { title, dirty: state.dirty }).catch((error) => {
-      console.warn(`${LOG_PREFIX} Could not update the window title:`, messageOf(error));
+      console.warn(`${LOG_PREFIX} Could not update the window title:`, platformHelpers().errorText(error));
     });
   }
 
@@ -621,7 +621,7 @@
       try {
         listener(recording);
       } catch (error) {
-        console.error(LOG_PREFIX, "A recording listener failed:", messageOf(error));
+        console.error(LOG_PREFIX, "A recording listener failed:", platformHelpers().errorText(error));
       }
     }
   }
@@ -823,9 +823,5 @@
 
   function isRecord(value) {
     return value !== null && typeof value === "object" && !Array.isArray(value);
-  }
-
-  function messageOf(error) {
-    return error && error.message ? error.message : String(error);
   }
 })();

@@ -146,6 +146,11 @@
     return whole;
   }
 
+  // What an error says, for a log line or a host that is told why something failed.
+  function errorText(error) {
+    return error && typeof error.message === "string" && error.message ? error.message : String(error);
+  }
+
   function base64Bytes(text) {
     let value = String(text ?? "");
     if (value.startsWith("data:")) {
@@ -877,6 +882,7 @@
     bytesBase64,
     base64Bytes,
     joinedBytes,
+    errorText,
     bytesText,
     textBlob,
     readDataUrl: (blob) => readDataUrl(root, blob),
