@@ -19,6 +19,9 @@ const PASTED_SHAPE_MIN = 20;
 // lands one offset further.
 let lastWrittenEnvelopeKey = "";
 let lastWrittenClipboardText = null;
+// The copy still being written: a paste right after it waits for it, else it reads the clipboard before
+// the editor knows the envelope there is its own.
+let systemClipboardWriting = Promise.resolve();
 
 function deleteSelectedObject() {
   const objects = activeObjects();
@@ -42,7 +45,7 @@ function copySelectedObjects() {
   const selected = selectedObjects();
   if (!selected.length) return false;
   objectClipboard = detachedCopies(selected, activeObjects());
-  writeSystemClipboard(selected).catch((error) => warnQuietly("Clipboard", error));
+  systemClipboardWriting = writeSystemClipboard(selected).catch((error) => warnQuietly("Clipboard", error));
   editorSeams.scheduleNativeMenuStateSync();
   editorSeams.showToast(ruleText("copiedObjects", "Objects copied."), "success");
   return true;
@@ -213,6 +216,7 @@ function officeItemOf(object, office) {
 // ---- pasting
 
 async function pasteWithOffset(offset) {
+  await systemClipboardWriting;
   const held = await readNewerSystemClipboard();
   const envelope = held && held.envelope;
   const fromEnvelope = envelope ? objectsFromOfficeClipboard(envelope, offset) : [];
