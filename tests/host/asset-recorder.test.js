@@ -50,11 +50,15 @@ test("camera and microphone clips recorded in Record media become assets on the 
   await click(host, "recordAssetButton");
   const review = await recordClip(host, 2);
   assert.match(review.status, /^Recording ready · \d+\.\d+ MB$/);
-  // WebKit plays the encoded clip back: its own length replaces the wall clock's.
-  const length = await until(() => host.evaluate(`const video = document.getElementById("assetRecorderPreview");
-    return Number.isFinite(video.duration) && video.duration > 0 && document.getElementById("assetRecorderTrimTotalLabel").textContent;`),
-  { what: "the clip's length in review" });
-  assert.match(length, /^00:0[1-9]\.\d$/);
+  // WebKit plays the encoded clip back: its own length replaces the wall clock's. The clip lasts until
+  // Stop reached the page, which on a busy machine can be many seconds after the timer read 00:02.
+  const length = await until(() => host.evaluate(`const seconds = document.getElementById("assetRecorderPreview").duration;
+    if (!Number.isFinite(seconds) || seconds <= 0) return false;
+    const minutes = Math.floor(seconds / 60);
+    const own = String(minutes).padStart(2, "0") + ":" + (seconds - minutes * 60).toFixed(1).padStart(4, "0");
+    const shown = document.getElementById("assetRecorderTrimTotalLabel").textContent;
+    return shown === own && { seconds, shown };`), { what: "the clip's own length in review" });
+  assert.ok(length.seconds >= 1.5, `the clip lasts the two seconds recorded, not ${length.shown}`);
   const name = await host.evaluate(`return document.getElementById("assetRecorderNameInput").value;`);
   assert.match(name, /^Video recording \d{4}-\d\d-\d\d \d\d-\d\d\.webm$/);
   await click(host, "saveAssetRecordingButton");

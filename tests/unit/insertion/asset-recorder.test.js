@@ -220,3 +220,16 @@ test("a Stop of an earlier opening does nothing to the next one; a host start er
     [["No screen or window available", ""]]);
   assert.equal(page.status(), "Choose a screen or window to record.");
 });
+
+test("a mode change leaves the dialog not ready to record until the new stream has arrived", async () => {
+  const page = recorderPage();
+  const { app, element } = page;
+  element("assetRecorderModeSelect").value = "camera";
+  await app.run("openAssetRecorder()");
+  assert.equal(page.status(), "Ready to record.");
+  element("assetRecorderModeSelect").value = "audio";
+  element("assetRecorderModeSelect").dispatchEvent(new app.window.Event("change"));
+  assert.equal(page.status(), "Preparing media devices…", "the camera's stream is stopped and the microphone's not there yet");
+  await page.settle();
+  assert.equal(page.status(), "Ready to record.");
+});

@@ -64,6 +64,8 @@ async function refreshAssetRecorderPreview() {
   stopAssetRecorderStream();
   dropAssetRecording();
   setAssetRecorderPhase("setup");
+  // The stream the dialog was ready with is gone: until the new one arrives it is not ready to record.
+  setAssetRecorderStatus(ruleText("preparingMediaDevices", "Preparing media devices…"));
   const rules = assetRecorderModeRules(assetRecorderElement("assetRecorderModeSelect").value);
   try {
     if (rules.screen) throw new Error(ruleText("chooseScreenToRecord", "Choose a screen or window to record."));
