@@ -29,6 +29,16 @@ const shown = (filmId) => `const view = (id, tag) => document.querySelector('#ca
   if (!photo || !film || !photo.complete || !photo.naturalWidth || film.readyState < 1) return null;
   return { photo: photo.src.slice(0, 5), film: film.src.slice(0, 5), filmSize: [film.videoWidth, film.videoHeight] };`;
 
+// Toasts stay three seconds, less than a poll of a busy host can take: every toast is noted as it
+// appears, and a test reads what was shown rather than what is still there.
+async function noteToasts(host) {
+  await host.evaluate(`window.toastsShown = [];
+    new MutationObserver((records) => { for (const record of records) for (const node of record.addedNodes) window.toastsShown.push(node.textContent); })
+      .observe(document.getElementById("toastRegion"), { childList: true });
+    return null;`);
+  return () => host.evaluate(`return window.toastsShown.join(" | ");`);
+}
+
 function insert(host, kind) {
   return host.evaluate(`window.inserted = null; setTimeout(async () => {
     window.inserted = await TarvoSlidesEditor.execute("insert", { type: ${JSON.stringify(kind)} });
@@ -51,7 +61,7 @@ test("a photo, a sound and a film through the file dialog; the photo adjusted, c
 
   const host = await startEditor();
   t.after(() => host.stop());
-  const toasts = () => host.evaluate(`return [...document.querySelectorAll("#toastRegion *")].map((node) => node.textContent).join(" | ");`);
+  const toasts = await noteToasts(host);
 
   // The photo arrives at 480 x 360 in the middle of the page.
   await host.answerFileDialog(photo);
@@ -84,11 +94,14 @@ test("a photo, a sound and a film through the file dialog; the photo adjusted, c
 
   // Crop: the frame's left edge dragged 80 page px to the right with the real pointer, then Done.
   await host.evaluate(`TarvoSlidesEditor.execute("image", { action: "crop" }); return null;`);
+  // The handle is taken where a press at its centre reaches it, not merely where it is drawn.
   const handle = await until(() => host.evaluate(`const node = document.querySelector(".image-crop-selection-box [data-handle='w']");
     if (!node || !document.querySelector(".image-crop-toolbar")) return null;
     const box = node.getBoundingClientRect();
     const page = document.getElementById("canvas").getBoundingClientRect();
-    return box.width > 0 ? { x: box.left + box.width / 2, y: box.top + box.height / 2, scale: page.width / 1280 } : null;`), { what: "the crop handles" });
+    const centre = { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+    return box.width > 0 && document.elementFromPoint(centre.x, centre.y) === node ? { ...centre, scale: page.width / 1280 } : null;`),
+  { what: "the crop handle under a press" });
   dragBetween(handle, { x: handle.x + 80 * handle.scale, y: handle.y }, 8);
   // The last moves of the drag may still be on their way on a busy machine: the frame is waited for at its end width.
   await until(async () => Math.abs((await host.evaluate(SELECTED)).width - 400) <= 4, { what: "the frame cropped to about 400 px" });
@@ -128,8 +141,8 @@ test("a photo, a sound and a film through the file dialog; the photo adjusted, c
   const before = await count();
   await host.answerFileDialog(bigFilm);
   await insert(host, "video");
-  await until(async () => /The file is too large to embed in the project\./.test(await toasts()), { timeout: 10000, what: "the too-large toast" });
   await until(() => host.evaluate("return window.inserted !== null;"), { what: "the refused insertion" });
+  assert.match(await toasts(), /The file is too large to embed in the project\./);
   assert.equal(await count(), before, "nothing inserted");
   const kinds = await host.evaluate(`return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects
     .map((o) => o.type + " " + String(o.content.src || "").slice(5, String(o.content.src || "").indexOf(";")));`);
@@ -184,6 +197,7 @@ test("a large WebP picture stays untouched by compress-all in WebKitGTK", async 
   execFileSync("ffmpeg", ["-v", "error", "-f", "lavfi", "-i", "testsrc2=size=3000x2000", "-frames:v", "1", "-c:v", "libwebp", "-y", picture]);
   const host = await startEditor();
   t.after(() => host.stop());
+  const toasts = await noteToasts(host);
   await host.answerFileDialog(picture);
   await insert(host, "image");
   await until(() => host.evaluate("return window.inserted === true;"), { timeout: 60000, what: "the inserted picture" });
@@ -193,7 +207,6 @@ test("a large WebP picture stays untouched by compress-all in WebKitGTK", async 
   assert.equal(before.head, "data:image/webp;base64,");
   assert.ok(before.naturalWidth > 2 * before.width, "the picture is large enough to be scaled down");
   assert.equal(await host.evaluate(`return TarvoSlidesEditor.execute("compress-all-pictures");`), false);
-  await until(() => host.evaluate(`return [...document.querySelectorAll("#toastRegion *")].some((node) => node.textContent === "Pictures are already optimized.");`),
-    { what: "the nothing-to-do toast" });
+  await until(async () => (await toasts()).split(" | ").includes("Pictures are already optimized."), { what: "the nothing-to-do toast" });
   assert.deepEqual(await host.evaluate(source), before);
 });
