@@ -67,17 +67,43 @@ test("Print opens a print window whose job prints ten pages of slide size", asyn
   assert.deepEqual(pdf.middles, colours.map((colour) => colour.slice(1)));
 });
 
-test("a print window whose PDF could not be made prints its slides through the web view", async (t) => {
+test("a print window shows its photos as they come into view, and prints them all through the web view when its PDF could not be made", async (t) => {
   const { host, folder } = await startEditorWithFolder(t, "tarvo-print-fallback-",
     (folder) => ({ env: { TARVO_TEST_PRINT_FILE: path.join(folder, "printed.pdf") } }));
-  const colours = ["#c03020", "#2060c0", "#30a050"];
-  await host.evaluate(`const parts = await TarvoSlidoraNativeExport.snapshots(${JSON.stringify(colouredDeck(colours))});
+  // Slides 5 and 10 are full-slide photos, far below the top of the window and far from each other.
+  const colours = ["#c03020", "#2060c0", "#30a050", "#a040a0", "#d0a020", "#606060", "#f0f0f0", "#303030", "#80c080", "#20a0d0"];
+  const photos = [4, 9];
+  const deck = colouredDeck(colours);
+  for (const index of photos) {
+    deck.slides[index].objects = [{ id: `photo-${index}`, type: "image", x: 0, y: 0, width: 960, height: 540, content: { src: "" }, style: {} }];
+  }
+  const label = await host.evaluate(`const deck = ${JSON.stringify(deck)};
+    for (const index of ${JSON.stringify(photos)}) {
+      const canvas = document.createElement("canvas");
+      canvas.width = 480; canvas.height = 270;
+      const context = canvas.getContext("2d");
+      context.fillStyle = ${JSON.stringify(colours)}[index]; context.fillRect(0, 0, 480, 270);
+      deck.slides[index].objects[0].content.src = canvas.toDataURL("image/jpeg", 0.95);
+    }
+    const parts = await TarvoSlidoraNativeExport.snapshots(deck);
     const payload = { ...parts[0], html: parts.map((part) => part.html).join("") };
-    const opened = await TarvoHostInterface.invoke("start_print", { payload, pdfFollows: true });
-    return TarvoHostInterface.invoke("print_pdf", { window: opened.window, error: "Could not render a presentation slide." });`);
-  const pdf = await printedFile(path.join(folder, "printed.pdf"), 3);
+    return (await TarvoHostInterface.invoke("start_print", { payload, pdfFollows: true })).window;`);
+  const shown = `return [...document.querySelectorAll("#root img")].map((photo) =>
+    photo.getAttribute("src").startsWith("data:image/jpeg") && photo.complete && photo.naturalWidth === 480);`;
+  await host.waitForPage(label);
+  await until(() => host.evaluate(`return !document.getElementById("printAgain").hidden;`, label), { timeout: 60000, what: "the print window's dialog" });
+  assert.deepEqual(await host.evaluate(shown, label), [false, false], "no photo out of view is loaded");
+  await host.evaluate(`document.querySelector("#root img").scrollIntoView(); return null;`, label);
+  await until(async () => (await host.evaluate(shown, label))[0], { timeout: 60000, what: "the photo scrolled into view" });
+  assert.deepEqual(await host.evaluate(shown, label), [true, false], "the photo further down still waits");
+
+  await host.evaluate(`return TarvoHostInterface.invoke("print_pdf", { window: ${JSON.stringify(label)}, error: "Could not render a presentation slide." });`);
+  const pdf = await printedFile(path.join(folder, "printed.pdf"), colours.length);
   for (const [width, height] of pdf.sizes) assert.ok(near(width, 720) && near(height, 405), `${width} x ${height}`);
-  assert.deepEqual(pdf.middles, colours.map((colour) => colour.slice(1)));
+  pdf.middles.forEach((middle, index) => {
+    const [seen, expected] = [middle, colours[index].slice(1)].map((text) => text.match(/../g).map((pair) => parseInt(pair, 16)));
+    assert.ok(expected.every((value, channel) => Math.abs(value - seen[channel]) <= 14), `page ${index + 1}: ${middle}, not ${colours[index]}`);
+  });
 });
 
 test("the editor's export dialog writes every slide of the open deck to a PDF", async (t) => {

@@ -223,7 +223,7 @@
     const pieces = [];
     const slides = [];
     for await (const slide of renderSlides(project, null, copies)) {
-      pieces.push(encoder.encode(JSON.stringify(copies.withoutStandIns(slide.html)).slice(1, -1)));
+      pieces.push(encoder.encode(JSON.stringify(asciiMarkup(copies.withoutStandIns(slide.html))).slice(1, -1)));
       slides.push({ page: slide.page, html: slide.html, locale: slide.locale, pixels: slide.pixels, standIns: slide.standIns });
     }
     if (slides.length === 0) throw new Error(NO_SLIDES);
@@ -231,6 +231,14 @@
     const ending = '"}';
     const job = platform().joinedBytes([encoder.encode(frame.slice(0, -ending.length)), ...pieces, encoder.encode(ending)]);
     return { job, slides };
+  }
+
+  // Markup whose every character past ASCII is a character reference: the print window reads an
+  // ASCII text as one byte a character, where a single letter such as "č" in a deck's tens of
+  // megabytes would make the engine hold the job's text and its markup at two bytes a character.
+  // The slides' markup has no style or script element, where a reference would stay as written.
+  function asciiMarkup(html) {
+    return html.replace(/[^\x00-\x7f]/gu, (character) => `&#${character.codePointAt(0)};`);
   }
 
   // The print window's PDF for the host. Should it fail, the host is told why and the window prints

@@ -239,15 +239,23 @@ test("where the host offers the byte road, each part goes and its PDF comes back
   assert.deepEqual({ ...page.calls[2].args }, { token: "t-1", bytesBase64: "", bytesToken: "up-1" });
   assert.ok(Buffer.from(posted.get("up-1")).equals(Buffer.from(part, "base64")));
 
-  // The print job, every slide in one, goes the same way.
+  // The print job, every slide in one, goes the same way, as ASCII: each letter past it is a
+  // character reference.
   page.reset((command) => (command === "start_print" ? { window: "print-1" } : null));
   const followed = untilCalled(page, "print_pdf");
-  await page.api.print(deck([slide("a"), slide("b")]));
+  const words = "Čisto, šumno 😀";
+  const text = { id: "words", type: "text", x: 0, y: 0, width: 400, height: 60, content: { html: `<p>${words}</p>`, text: words } };
+  await page.api.print(deck([slide("a", [text]), slide("b")]));
   const started = page.calls.find((call) => call.command === "start_print").args;
   assert.deepEqual({ ...started, payloadToken: "" }, { payload: null, payloadToken: "", pdfFollows: true });
-  const job = JSON.parse(Buffer.from(posted.get(started.payloadToken)).toString("utf8"));
+  const bytes = Buffer.from(posted.get(started.payloadToken));
+  assert.ok(bytes.every((byte) => byte < 0x80), "the job is ASCII");
+  const job = JSON.parse(bytes.toString("utf8"));
   assert.deepEqual(Object.keys(job).sort(), ["html", "locale", "page"]);
   assert.equal(job.html.match(/<section class="tarvo-native-slide/g).length, 2);
+  const shown = page.window.document.createElement("div");
+  shown.innerHTML = job.html;
+  assert.match(shown.textContent, new RegExp(words));
   await followed;
 });
 

@@ -8,12 +8,13 @@ const SCRIPT = "editor/assets/js/slidora-print-preview.js";
 
 // The export page with a host that answers print_payload with `payload` (or with what `next` answers at
 // each call), or rejects with `failure`, and records every call; with `bytes` the host offers the byte
-// road and hands the job over by token.
-function exportPage({ payload, next = () => payload, failure, bytes = false } = {}) {
+// road and hands the job over by token; `fakes(win)` installs what else the page needs of its window.
+function exportPage({ payload, next = () => payload, failure, bytes = false, fakes = () => {} } = {}) {
   const calls = [];
   const window = loadScripts([SCRIPT], {
     pagePath: PAGE,
     beforeScripts(win) {
+      fakes(win, calls);
       win.TarvoHostInterface = Object.freeze({
         invoke(command, args) {
           calls.push([command, JSON.stringify(args)]);
@@ -96,4 +97,45 @@ test("a loaded page takes its next job in place of the last one, with one page s
   const rules = [...window.document.head.querySelectorAll("style")].map((style) => style.textContent).filter((text) => text.startsWith("@page"));
   assert.deepEqual(rules, ["@page{size:200mm 80mm;margin:0}"]);
   assert.deepEqual(calls.map(([command]) => command), ["print_payload", "native_pdf_ready", "print_payload", "native_pdf_ready"]);
+});
+
+test("a print window holds each picture until it comes into view, opens the dialog, and loads every picture when asked", async () => {
+  const first = "data:image/png;base64,AAAA";
+  const second = "data:image/png;base64,BBBB";
+  const html = `<section><img src="${first}" alt="One"></section><section><img src="${second}" alt="Two"><img src="" alt=""></section>`;
+  let watch = null;
+  const { window, calls } = exportPage({
+    payload: { page: { widthMm: 100, heightMm: 50 }, html, locale: "hr" },
+    fakes(win, calls) {
+      win.print = () => calls.push(["print"]);
+      win.IntersectionObserver = class {
+        constructor(callback) {
+          this.callback = callback;
+          this.watched = new Set();
+          watch = this;
+        }
+        observe(element) { this.watched.add(element); }
+        unobserve(element) { this.watched.delete(element); }
+        disconnect() { this.watched.clear(); }
+      };
+    },
+  });
+  await window.TarvoSlidoraPrintPreview.run();
+  const images = [...window.document.querySelectorAll("#root img")];
+  const sources = () => images.map((image) => image.getAttribute("src"));
+  assert.equal(images.length, 3);
+  assert.ok(sources().slice(0, 2).every((source) => source.startsWith("data:image/gif;")), "no photo loads before it is in view");
+  assert.equal(sources()[2], "", "a picture without a source is left as it is");
+  assert.equal(watch.watched.size, 2);
+  assert.deepEqual(calls.map(([command]) => command), ["print_payload", "print"]);
+  assert.equal(window.document.getElementById("printAgain").textContent, "Ispiši");
+
+  watch.callback([{ isIntersecting: false, target: images[1] }, { isIntersecting: true, target: images[0] }], watch);
+  assert.deepEqual(sources().slice(0, 2), [first, sources()[1]]);
+  assert.ok(sources()[1].startsWith("data:image/gif;"), "a picture out of view stays held");
+
+  await window.TarvoSlidoraPrintPreview.everyPicture();
+  assert.deepEqual(sources(), [first, second, ""]);
+  assert.equal(watch.watched.size, 0);
+  assert.equal(window.document.querySelectorAll("[data-tarvo-held-src]").length, 0);
 });

@@ -13,6 +13,7 @@ namespace {
 
 // Paper sides closer than this are the same paper: the dialog hands a custom paper back through points.
 constexpr double kPaperSlackMm = 0.5;
+constexpr const char* kEveryPicture = "await TarvoSlidoraPrintPreview.everyPicture();";
 
 // One print the page asked for, from the dialog to the end of the road it takes.
 struct PagePrint {
@@ -70,7 +71,7 @@ PdfRoad road_of(const Choice& choice, const PageSizeMm& paper) {
   return uri && *uri && g_strcmp0(format, "pdf") == 0 ? PdfRoad::File : PdfRoad::None;
 }
 
-void print_through_view(const PagePrint& print, const Choice& choice) {
+void print_loaded_view(const PagePrint& print, const Choice& choice) {
   WebKitPrintOperation* operation = print.operation;
   webkit_print_operation_set_print_settings(operation, choice.settings);
   webkit_print_operation_set_page_setup(operation, choice.setup);
@@ -84,6 +85,28 @@ void print_through_view(const PagePrint& print, const Choice& choice) {
                    }),
                    nullptr);
   webkit_print_operation_print(operation);
+}
+
+// WebKit prints what the page has loaded, and the print page loads its pictures only as they come
+// into view: it is asked for every one first. A page that fails to answer is printed as it is; a
+// window closed meanwhile prints nothing.
+void print_through_view(std::shared_ptr<PagePrint> print, std::shared_ptr<Choice> choice) {
+  using Held = std::pair<std::shared_ptr<PagePrint>, std::shared_ptr<Choice>>;
+  WebKitWebView* view = nullptr;
+  g_object_get(print->operation, "web-view", &view, nullptr);
+  webkit_web_view_call_async_javascript_function(
+      view, kEveryPicture, -1, nullptr, nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer raw) {
+        std::unique_ptr<Held> held(static_cast<Held*>(raw));
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        if (value) g_object_unref(value);
+        g_clear_error(&error);
+        if (!gtk_widget_get_parent(GTK_WIDGET(source))) return;
+        print_loaded_view(*held->first, *held->second);
+      },
+      new Held(std::move(print), std::move(choice)));
+  g_object_unref(view);
 }
 
 void write_file(const std::string& pdf, const char* uri) {
@@ -102,13 +125,13 @@ void write_file(const std::string& pdf, const char* uri) {
 }
 
 // The printer's own job on the PDF; a file the job cannot read is printed by the web view instead.
-void send_to_printer(const PagePrint& print, const Choice& choice, const std::string& pdf) {
-  GtkPrintJob* job = gtk_print_job_new("Tarvo Slidora", choice.printer, choice.settings, choice.setup);
+void send_to_printer(std::shared_ptr<PagePrint> print, std::shared_ptr<Choice> choice, const std::string& pdf) {
+  GtkPrintJob* job = gtk_print_job_new("Tarvo Slidora", choice->printer, choice->settings, choice->setup);
   GError* error = nullptr;
   if (!gtk_print_job_set_source_file(job, pdf.c_str(), &error)) {
     g_clear_error(&error);
     g_object_unref(job);
-    print_through_view(print, choice);
+    print_through_view(std::move(print), std::move(choice));
     return;
   }
   gtk_print_job_send(job, [](GtkPrintJob* sent, gpointer, const GError* failure) {
@@ -119,11 +142,11 @@ void send_to_printer(const PagePrint& print, const Choice& choice, const std::st
 
 void print_choice(std::shared_ptr<PagePrint> print, std::shared_ptr<Choice> choice) {
   const PdfRoad road = print->pdf ? road_of(*choice, print->paper) : PdfRoad::None;
-  if (road == PdfRoad::None) return print_through_view(*print, *choice);
+  if (road == PdfRoad::None) return print_through_view(std::move(print), std::move(choice));
   print->pdf([print, choice, road](Result<std::string> file) {
-    if (!file) return print_through_view(*print, *choice);
+    if (!file) return print_through_view(print, choice);
     if (road == PdfRoad::File) return write_file(file.value(), gtk_print_settings_get(choice->settings, GTK_PRINT_SETTINGS_OUTPUT_URI));
-    send_to_printer(*print, *choice, file.value());
+    send_to_printer(print, choice, file.value());
   });
 }
 
