@@ -1,6 +1,6 @@
 // The web process extension's road: a descriptor serves one transfer of one window, the bytes of a
-// save go straight into the temporary file beside the destination, and a transfer that is abandoned
-// leaves no temporary file behind.
+// save go straight into the temporary file beside the destination, each piece of a send is checked as
+// it is reported, and a transfer that is abandoned or refused leaves no temporary file behind.
 #include <unistd.h>
 
 #include "command_fixture.h"
@@ -9,7 +9,10 @@
 #include "zip_builder.h"
 
 using nlohmann::json;
+using tarvo_slidora::kBytesShort;
 using tarvo_slidora::kBytesUnavailable;
+using tarvo_slidora::kPieceOutOfOrder;
+using tarvo_slidora::kPiecePastSize;
 using tarvo_slidora::TransferDirection;
 using tarvo_slidora::platform::DescriptorCall;
 using tarvo_slidora::platform::DescriptorReply;
@@ -19,15 +22,21 @@ namespace {
 
 class DescriptorRoad : public tarvo_slidora::testing::CommandFixture {
  protected:
-  DescriptorReply ask(const std::string& window, Step step, const std::string& token, std::uint64_t size = 0, bool written = true) {
-    return tarvo_slidora::answer_descriptor_request(app, DescriptorCall{window, step, token, size, written});
+  DescriptorReply ask(const std::string& window, Step step, const std::string& token, std::uint64_t size = 0, bool written = true,
+                      std::uint64_t offset = 0) {
+    return tarvo_slidora::answer_descriptor_request(app, DescriptorCall{window, step, token, size, written, offset});
   }
-  // Sends `bytes` as the extension does, for the save of `session` when it is given; answers the
-  // report's reply.
+  // Writes `bytes` at `offset` into the send's descriptor and reports them as its next piece, as the
+  // extension does; answers the report's reply.
+  DescriptorReply piece(const DescriptorReply& opened, const std::string& bytes, std::uint64_t offset) {
+    EXPECT_EQ(::pwrite(opened.fd.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset)), static_cast<ssize_t>(bytes.size()));
+    return ask("main", Step::Piece, opened.token, bytes.size(), true, offset);
+  }
+  // Sends `bytes` in one piece, for the save of `session` when it is given; answers the report's reply.
   DescriptorReply send(const std::string& bytes, const std::string& session = "", std::uint64_t declared = std::string::npos) {
     DescriptorReply opened = ask("main", Step::Send, session, declared == std::string::npos ? bytes.size() : declared);
     EXPECT_EQ(opened.error, "");
-    EXPECT_EQ(::pwrite(opened.fd.get(), bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    EXPECT_EQ(piece(opened, bytes, 0).error, "");
     opened.fd = {};
     return ask("main", Step::Sent, opened.token);
   }
@@ -58,7 +67,7 @@ TEST_F(DescriptorRoad, ADescriptorIsHandedOutOnceForOneWindowAndOneTransfer) {
   // A send's report counts only from the window it was opened for, and only once.
   DescriptorReply opened = ask("main", Step::Send, "", 5);
   ASSERT_EQ(opened.error, "");
-  ASSERT_EQ(::pwrite(opened.fd.get(), "hello", 5, 0), 5);
+  ASSERT_EQ(piece(opened, "hello", 0).error, "");
   EXPECT_EQ(ask("slidora-preview", Step::Sent, opened.token).error, kBytesUnavailable);
   const DescriptorReply reported = ask("main", Step::Sent, opened.token);
   ASSERT_EQ(reported.error, "");
@@ -66,7 +75,7 @@ TEST_F(DescriptorRoad, ADescriptorIsHandedOutOnceForOneWindowAndOneTransfer) {
   EXPECT_EQ(ask("main", Step::Sent, "never-issued").error, kBytesUnavailable);
   EXPECT_EQ(states.editor.byte_transfers.take("main", TransferDirection::FromPage, reported.token).value(), "hello");
 
-  EXPECT_EQ(send("abc", "", 4).error, "The bytes could not be transferred.") << "fewer bytes than announced";
+  EXPECT_EQ(send("abc", "", 4).error, kBytesShort);
   EXPECT_EQ(ask("main", Step::Send, "", tarvo_slidora::kHostBytesLimit + 1).error, "The file exceeds 256 MB.");
   EXPECT_EQ(ask("main", Step::Send, "no-such-file-token", 3).error, "Choose a project in the file dialog first.");
 }
@@ -97,9 +106,55 @@ TEST_F(DescriptorRoad, ASaveTakesTheTemporaryFileItsBytesWereWrittenInto) {
   EXPECT_EQ(call("write_project", {{"token", save_token("B.pdf")}, {"bytesBase64", ""}, {"bytesToken", staged.token}}).error, kBytesUnavailable);
 }
 
+TEST_F(DescriptorRoad, ASaveInPiecesIsCheckedPieceByPiece) {
+  using tarvo_slidora::testing::build_zip;
+  using tarvo_slidora::testing::project_entries;
+  const std::string bytes = build_zip(project_entries({{"media/a.bin", std::string(70000, 'a')}}));
+  const std::string token = save_token("Deck.tslid", "tslid");
+  const DescriptorReply opened = ask("main", Step::Send, token, bytes.size());
+  ASSERT_EQ(opened.error, "");
+  for (std::size_t at = 0; at < bytes.size(); at += 30000) ASSERT_EQ(piece(opened, bytes.substr(at, 30000), at).error, "") << at;
+  const DescriptorReply sent = ask("main", Step::Sent, opened.token);
+  ASSERT_EQ(sent.error, "");
+  ASSERT_TRUE(call("write_project", {{"token", token}, {"bytesBase64", ""}, {"bytesToken", sent.token}}).ok);
+  EXPECT_EQ(read_file(work / "Deck.tslid"), bytes);
+
+  // Each refusal ends the send (a later report finds none) and its file goes; a report on a send that
+  // is not the window's own changes nothing.
+  struct Refusal {
+    const char* what;
+    std::string window;
+    std::string id;  // empty: the send just opened
+    std::string written;
+    std::uint64_t offset;
+    std::uint64_t length;
+    const char* sentence;
+    bool ends;
+  };
+  const std::vector<Refusal> refusals{
+      {"a send never opened", "main", "never-issued", "%PDF", 0, 4, kBytesUnavailable, false},
+      {"another window's send", "slidora-preview", "", "%PDF", 0, 4, kBytesUnavailable, false},
+      {"a piece out of order", "main", "", "%PDF-1.7", 4, 4, kPieceOutOfOrder, true},
+      {"a piece past the size announced", "main", "", "%PDF-1.7\n", 0, 9, kPiecePastSize, true},
+      {"a piece not in the file", "main", "", "%PD", 0, 4, "The bytes could not be transferred.", true},
+  };
+  const std::string pdf = save_token("Out.pdf");
+  for (const Refusal& refusal : refusals) {
+    const DescriptorReply send = ask("main", Step::Send, pdf, 8);
+    ASSERT_EQ(send.error, "");
+    ASSERT_EQ(::pwrite(send.fd.get(), refusal.written.data(), refusal.written.size(), 0), static_cast<ssize_t>(refusal.written.size()));
+    const std::string id = refusal.id.empty() ? send.token : refusal.id;
+    EXPECT_EQ(ask(refusal.window, Step::Piece, id, refusal.length, true, refusal.offset).error, refusal.sentence) << refusal.what;
+    EXPECT_EQ(temporary_files(), refusal.ends ? 0 : 1) << refusal.what;
+    EXPECT_EQ(ask("main", Step::Sent, send.token).error, refusal.ends ? kBytesUnavailable : kBytesShort) << refusal.what;
+    EXPECT_EQ(temporary_files(), 0) << refusal.what;
+  }
+  EXPECT_FALSE(std::filesystem::exists(work / "Out.pdf"));
+}
+
 TEST_F(DescriptorRoad, AnAbandonedTransferLeavesNoTemporaryFile) {
   const std::string token = save_token("Out.pdf");
-  EXPECT_EQ(send("%PDF-1.7", token, 20).error, "The bytes could not be transferred.");
+  EXPECT_EQ(send("%PDF-1.7", token, 20).error, kBytesShort);
   EXPECT_EQ(temporary_files(), 0) << "a send that fell short";
 
   const DescriptorReply unwritten = ask("main", Step::Send, token, 8);

@@ -73,7 +73,7 @@ test("a 20 MB project opens and saves through the extension byte for byte as ove
   const folder = await workFolder(t);
   const host = await lightHost(t);
   assert.equal(await host.evaluate("return typeof TarvoPageBytes;"), "object");
-  assert.equal(await host.evaluate(`return await TarvoPageBytes.send(new Uint8Array(1), "no-such-token").catch((error) => error.message);`),
+  assert.equal(await host.evaluate(`return await TarvoPageBytes.openSend(1, "no-such-token").catch((error) => error.message);`),
     "Choose a project in the file dialog first.", "a save's bytes go to its own destination's folder");
   assert.deepEqual(await host.evaluate(DIGESTS), EXPECTED_DIGESTS, "hashed by the extension");
   assert.equal(await host.evaluate(`try { TarvoPageBytes.sha256(new ArrayBuffer(4)); } catch (error) { return error.message; }`),

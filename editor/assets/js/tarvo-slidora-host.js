@@ -462,8 +462,11 @@
       recording = { bytes: takeBytes, metadata };
     }
     const metadataTitle = isRecord(content.metadata) ? textOf(content.metadata.title) : "";
+    // Where the host takes bytes in pieces, the archive goes straight into the file being saved and is
+    // never held whole in the page.
     const built = await packageRuntime().build(content, {
       ...PACKAGE_OPTIONS,
+      ...(host.pieces ? { pieces: host.pieces, saveToken: target.token } : {}),
       previousBytes: current ? current.bytes : undefined,
       recording,
       removeRecording,
@@ -473,13 +476,15 @@
       extraEvidenceEvents: Array.isArray(events) ? events : [],
       eventType: !current ? "create-and-save" : saveAs ? "save-as" : "save",
     });
-    const bytes = built.buffer;
-    await writeFile(target.token, bytes);
+    if (built.bytesToken) await invoke("write_project", { token: target.token, bytesBase64: "", bytesToken: built.bytesToken });
+    else await writeFile(target.token, built.buffer);
 
+    // The next save names the archive by its bytes, or by its reader where no bytes were kept.
     state.project = {
       path: target.path,
       token: target.token,
-      bytes,
+      bytes: built.buffer || built.archive,
+      archive: built.archive,
       manifest: built.manifest,
       authorship: built.authorship,
       verification: built.verification,
@@ -638,7 +643,7 @@
     } else {
       const path = textOf(recording.path);
       if (!path || !state.project) return null;
-      const session = await window.TarvoPackageCore.open(state.project.bytes);
+      const session = state.project.archive || await window.TarvoPackageCore.open(state.project.bytes);
       bytes = await session.read(path);
       if (!bytes) return null;
     }

@@ -145,7 +145,7 @@ Result<Descriptor> ByteTransfers::open_send(const std::string& window, std::uint
   }
   UniqueFd handed = staged ? UniqueFd(::fcntl(staged->fd(), F_DUPFD_CLOEXEC, 0)) : memory.duplicate();
   if (!handed) return Error{system_text(errno)};
-  OpenSend send{random_uuid(), window, size, std::move(memory), std::move(staged), session, std::chrono::steady_clock::now()};
+  OpenSend send{random_uuid(), window, size, 0, std::move(memory), std::move(staged), session, std::chrono::steady_clock::now()};
   const std::string id = send.id;
   auto stored = store_.with([&](Store& store) {
     make_room(store.sending, window, send.made);
@@ -154,6 +154,32 @@ Result<Descriptor> ByteTransfers::open_send(const std::string& window, std::uint
   });
   if (!stored) return Error{stored.error()};
   return Descriptor{std::move(handed), size, id};
+}
+
+Status ByteTransfers::add_piece(const std::string& window, const std::string& id, std::uint64_t offset, std::uint64_t length) {
+  auto checked = store_.with([&](Store& store) -> std::string {
+    const auto found = std::find_if(store.sending.begin(), store.sending.end(),
+                                    [&](const OpenSend& entry) { return entry.id == id && entry.window == window; });
+    if (found == store.sending.end()) return kBytesUnavailable;
+    std::string refusal;
+    if (offset != found->received) {
+      refusal = kPieceOutOfOrder;
+    } else if (length > found->size - found->received) {
+      refusal = kPiecePastSize;
+    } else {
+      const auto size = file_size(found->staged ? found->staged->fd() : found->memory.get());
+      if (!size || size.value() < offset + length) refusal = kBytesNotWritten;
+    }
+    if (refusal.empty()) {
+      found->received += length;
+    } else {
+      store.sending.erase(found);
+    }
+    return refusal;
+  });
+  if (!checked) return Error{checked.error()};
+  if (!checked.value().empty()) return Error{checked.value()};
+  return ok_status();
 }
 
 Result<std::string> ByteTransfers::finish_send(const std::string& window, const std::string& id, bool written) {
@@ -170,7 +196,9 @@ Result<std::string> ByteTransfers::finish_send(const std::string& window, const 
   OpenSend& send = *taken.value();
   const int fd = send.staged ? send.staged->fd() : send.memory.get();
   const auto size = file_size(fd);
-  if (!written || !size || size.value() != send.size) return Error{kBytesNotWritten};
+  if (!written || !size) return Error{kBytesNotWritten};
+  if (send.received != send.size) return Error{kBytesShort};
+  if (size.value() != send.size) return Error{kBytesNotWritten};
   // The memory file is kept as it is: a command that hands the bytes on to another page reads none.
   return keep(PendingTransfer{{}, window, TransferDirection::FromPage, {}, std::move(send.memory), std::move(send.staged), send.session, {}});
 }
@@ -205,6 +233,11 @@ platform::DescriptorReply answer_descriptor_request(Application& app, platform::
   auto& transfers = app.states.editor.byte_transfers;
   const auto refused = [](const std::string& sentence) { return platform::DescriptorReply{sentence, {}, 0, {}}; };
   if (call.window.empty()) return refused(kStrangerWindow);
+  if (call.step == Step::Piece) {
+    auto added = transfers.add_piece(call.window, call.token, call.offset, call.size);
+    if (!added) return refused(added.error());
+    return platform::DescriptorReply{};
+  }
   if (call.step == Step::Sent) {
     auto token = transfers.finish_send(call.window, call.token, call.written);
     if (!token) return refused(token.error());

@@ -4,7 +4,8 @@
 // good for one use, and only for the window that it was made for. Where the program's web process
 // extension runs, the same tokens travel as file descriptors instead: the host hands the page's web
 // process one descriptor per transfer to read a command's bytes from, or to write the page's bytes
-// into (for a save, the temporary file that becomes the destination).
+// into (for a save, the temporary file that becomes the destination); the page writes them in
+// pieces, each reported in turn and checked against the size it announced.
 #pragma once
 
 #include <chrono>
@@ -29,6 +30,9 @@ struct Application;
 
 inline constexpr const char* kBytesTooLarge = "The file exceeds 256 MB.";
 inline constexpr const char* kBytesUnavailable = "The transferred bytes are no longer available.";
+inline constexpr const char* kPieceOutOfOrder = "A piece of the bytes arrived out of order.";
+inline constexpr const char* kPiecePastSize = "More bytes arrived than were announced.";
+inline constexpr const char* kBytesShort = "Fewer bytes arrived than were announced.";
 
 enum class TransferDirection { FromPage, ToPage };
 
@@ -51,6 +55,7 @@ struct OpenSend {
   std::string id;
   std::string window;
   std::uint64_t size = 0;
+  std::uint64_t received = 0;  // the bytes of the pieces reported so far
   UniqueFd memory;
   std::optional<StagedFile> staged;
   std::string session;
@@ -94,7 +99,12 @@ class ByteTransfers {
   // save of `session`, else a fresh memory file.
   Result<Descriptor> open_send(const std::string& window, std::uint64_t size, std::optional<StagedFile> staged,
                                const std::string& session);
-  // The page's report on the send `id`: its bytes, when all were written, go under a new token.
+  // The page's report that the send `id` holds `length` more bytes from `offset`. A piece must follow
+  // the one before, fit the size announced and be in the file; one that does not ends the send, and
+  // its file goes.
+  Status add_piece(const std::string& window, const std::string& id, std::uint64_t offset, std::uint64_t length);
+  // The page's report on the send `id`: its bytes, when all were written and reported, go under a new
+  // token.
   Result<std::string> finish_send(const std::string& window, const std::string& id, bool written);
   // Forgets every transfer (the program is ending), so no temporary file outlives it.
   void drop_all();

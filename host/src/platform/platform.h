@@ -124,12 +124,13 @@ struct BytesReply {
 // `token` names, `written` false when the web process could not write all the bytes. `window` is
 // empty when the asking web view is in no window or shows a page of another origin.
 struct DescriptorCall {
-  enum class Step { Receive, Send, Sent };
+  enum class Step { Receive, Send, Piece, Sent };
   std::string window;
   Step step = Step::Receive;
   std::string token;
-  std::uint64_t size = 0;
+  std::uint64_t size = 0;  // Send: the bytes announced; Piece: the piece's length
   bool written = true;
+  std::uint64_t offset = 0;  // Piece: where it lies among the bytes sent
 };
 
 struct DescriptorReply {

@@ -1,12 +1,20 @@
 // The program's web process extension. It gives the main frame of the program's own pages one frozen
 // object whose functions move a page's large payloads through file descriptors the host hands
 // out, one for each transfer, instead of through the asset origin 8 KiB at a time, and hash them:
-//   receive(token)      resolves an ArrayBuffer holding the bytes a command left under the token;
-//   send(bytes, save)   writes a Uint8Array's bytes into the descriptor the host hands out (for a
-//                       save, the temporary file that becomes the destination) and resolves the token
-//                       a command then carries;
-//   sha256(bytes)       answers the SHA-256 of a Uint8Array's bytes as lowercase hex, read where they
-//                       lie: the engine's own digest runs several times slower and copies them first.
+//   receive(token)            resolves an ArrayBuffer holding the bytes a command left under the token;
+//   openSend(size, save)      resolves the id of a new send of `size` bytes into the descriptor the
+//                             host hands out (for a save, the temporary file that becomes the
+//                             destination);
+//   sendPiece(id, bytes)      writes a Uint8Array's bytes next in the send before it returns, so the
+//                             page may fill the same buffer again, and resolves once the host has
+//                             checked the piece;
+//   finishSend(id, complete)  ends the send and resolves the token a command then carries; a send
+//                             ended incomplete is dropped by the host with its file;
+//   sha256(bytes)             answers the SHA-256 of a Uint8Array's bytes as lowercase hex, read where
+//                             they lie: the engine's own digest runs several times slower and copies
+//                             them first;
+//   startDigest(), addToDigest(digest, bytes), finishDigest(digest)
+//                             the SHA-256 (hex), CRC-32 and size of bytes handed over in pieces.
 // The page asks first and the host answers in the reply, so a descriptor never arrives unasked.
 // Buffers are made by the page's own ArrayBuffer constructor and filled in place: memory of the
 // extension's own cannot be handed to JavaScriptCore as a buffer.
@@ -15,9 +23,12 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include <webkit2/webkit-web-extension.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -29,9 +40,26 @@ namespace messages = tarvo_slidora::page_bytes;
 
 constexpr const char* kNotTransferred = "The bytes could not be transferred.";
 
+// A send the page is writing: the host's descriptor and how many bytes went into it.
+struct OpenSend {
+  int fd = -1;
+  guint64 written = 0;
+  bool failed = false;
+};
+
+// Bytes handed over in pieces to be hashed and summed.
+struct Digest {
+  EVP_MD_CTX* sha256 = nullptr;
+  uLong crc32 = 0;
+  guint64 size = 0;
+};
+
 struct Extension {
   WebKitWebExtension* extension = nullptr;
   std::string origin;
+  std::map<std::string, OpenSend> sends;  // by the id the host gave each
+  std::map<int, Digest> digests;
+  int next_digest = 1;
 };
 Extension& self() {
   static Extension extension;
@@ -42,7 +70,7 @@ Extension& self() {
 struct Call {
   explicit Call(JSCContext* context, guint64 page) : context(JSC_CONTEXT(g_object_ref(context))), page(page) {}
   ~Call() {
-    for (JSCValue* value : {resolve, reject, bytes}) {
+    for (JSCValue* value : {resolve, reject}) {
       if (value) g_object_unref(value);
     }
     g_object_unref(context);
@@ -51,7 +79,6 @@ struct Call {
   guint64 page;
   JSCValue* resolve = nullptr;
   JSCValue* reject = nullptr;
-  JSCValue* bytes = nullptr;  // send: the page's Uint8Array
 };
 
 // The host's reply: its error sentence (empty when granted), token, size and descriptor.
@@ -127,12 +154,12 @@ void ask_host(std::unique_ptr<Call> call, WebKitUserMessage* message, void (*don
       new Pending{std::move(call), done});
 }
 
-// Moves `size` bytes between memory and the descriptor from its start; false when the file cannot.
-bool copy_through(int fd, char* data, std::uint64_t size, bool into_file) {
+// Moves `size` bytes between memory and the descriptor from `offset`; false when the file cannot.
+bool copy_through(int fd, char* data, std::uint64_t size, bool into_file, std::uint64_t offset = 0) {
   std::uint64_t done = 0;
   while (done < size) {
-    const ssize_t moved = into_file ? ::pwrite(fd, data + done, size - done, static_cast<off_t>(done))
-                                    : ::pread(fd, data + done, size - done, static_cast<off_t>(done));
+    const ssize_t moved = into_file ? ::pwrite(fd, data + done, size - done, static_cast<off_t>(offset + done))
+                                    : ::pread(fd, data + done, size - done, static_cast<off_t>(offset + done));
     if (moved < 0 && errno == EINTR) continue;
     if (moved <= 0) return false;
     done += static_cast<std::uint64_t>(moved);
@@ -178,25 +205,34 @@ void received(std::unique_ptr<Call> call, Answer answer) {
   g_object_unref(buffer);
 }
 
-void sent(std::unique_ptr<Call> call, Answer answer) {
+// The host's answer that resolves the page's call with its token (an open send's id, or the token
+// of a finished one), or with nothing where it only checked a piece.
+void granted(std::unique_ptr<Call> call, Answer answer) {
   if (!answer.error.empty()) return reject(*call, answer.error);
-  JSCValue* token = jsc_value_new_string(call->context, answer.token.c_str());
-  resolve(*call, token);
-  g_object_unref(token);
+  JSCValue* value = answer.token.empty() ? jsc_value_new_undefined(call->context) : jsc_value_new_string(call->context, answer.token.c_str());
+  resolve(*call, value);
+  g_object_unref(value);
 }
 
-// The host's descriptor for the page's bytes: they are written, and the host told whether all were.
-void send_ready(std::unique_ptr<Call> call, Answer answer) {
+// The host's descriptor for a new send, kept under the id the host gave it until the send ends.
+void send_opened(std::unique_ptr<Call> call, Answer answer) {
   if (!answer.error.empty() || answer.fd < 0) {
     if (answer.fd >= 0) ::close(answer.fd);
     return reject(*call, answer.error.empty() ? kNotTransferred : answer.error);
   }
-  gsize length = 0;
-  auto* data = static_cast<char*>(jsc_value_typed_array_get_data(call->bytes, &length));
-  const bool written = length == answer.size && (length == 0 || copy_through(answer.fd, data, length, true));
-  ::close(answer.fd);
-  WebKitUserMessage* report = webkit_user_message_new(messages::kSent, g_variant_new(messages::kSentType, answer.token.c_str(), written));
-  ask_host(std::move(call), report, sent);
+  self().sends[answer.token] = OpenSend{answer.fd, 0, false};
+  granted(std::move(call), std::move(answer));
+}
+
+bool is_bytes(JSCValue* value) {
+  return jsc_value_is_typed_array(value) && jsc_value_typed_array_get_type(value) == JSC_TYPED_ARRAY_UINT8;
+}
+
+std::string text_of(JSCValue* value) {
+  gchar* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
+  std::string out = text ? text : "";
+  g_free(text);
+  return out;
 }
 
 gpointer page_data(WebKitWebPage* page) { return reinterpret_cast<gpointer>(static_cast<std::uintptr_t>(webkit_web_page_get_id(page))); }
@@ -212,20 +248,75 @@ JSCValue* receive_bytes(JSCValue* token, gpointer page) {
   return promise;
 }
 
-JSCValue* send_bytes(JSCValue* bytes, JSCValue* save, gpointer page) {
-  auto call = std::make_unique<Call>(jsc_value_get_context(bytes), page_of(page));
+JSCValue* open_send(JSCValue* size, JSCValue* save, gpointer page) {
+  auto call = std::make_unique<Call>(jsc_value_get_context(size), page_of(page));
   JSCValue* promise = promise_for(call.get());
-  if (!jsc_value_is_typed_array(bytes) || jsc_value_typed_array_get_type(bytes) != JSC_TYPED_ARRAY_UINT8) {
+  const double length = jsc_value_is_number(size) ? jsc_value_to_double(size) : -1;
+  if (!(length >= 0) || length != static_cast<double>(static_cast<guint64>(length))) {
+    reject(*call, "A send needs the number of its bytes.");
+    return promise;
+  }
+  WebKitUserMessage* message = webkit_user_message_new(
+      messages::kSend, g_variant_new(messages::kSendType, static_cast<guint64>(length), text_of(save).c_str()));
+  ask_host(std::move(call), message, send_opened);
+  return promise;
+}
+
+// The piece is in the file before the call returns; the host is told where it lies and checks it.
+JSCValue* send_piece(JSCValue* id, JSCValue* bytes, gpointer page) {
+  auto call = std::make_unique<Call>(jsc_value_get_context(id), page_of(page));
+  JSCValue* promise = promise_for(call.get());
+  const std::string key = text_of(id);
+  const auto found = self().sends.find(key);
+  if (found == self().sends.end()) {
+    reject(*call, kNotTransferred);
+    return promise;
+  }
+  if (!is_bytes(bytes)) {
     reject(*call, "Only a Uint8Array can be sent.");
     return promise;
   }
-  call->bytes = JSC_VALUE(g_object_ref(bytes));
-  gchar* session = jsc_value_is_string(save) ? jsc_value_to_string(save) : nullptr;
-  WebKitUserMessage* message = webkit_user_message_new(
-      messages::kSend, g_variant_new(messages::kSendType, static_cast<guint64>(jsc_value_typed_array_get_size(bytes)), session ? session : ""));
-  g_free(session);
-  ask_host(std::move(call), message, send_ready);
+  OpenSend& send = found->second;
+  gsize length = 0;
+  auto* data = static_cast<char*>(jsc_value_typed_array_get_data(bytes, &length));
+  if (send.failed || (length > 0 && !copy_through(send.fd, data, length, true, send.written))) {
+    send.failed = true;
+    reject(*call, kNotTransferred);
+    return promise;
+  }
+  const guint64 offset = send.written;
+  send.written += length;
+  WebKitUserMessage* message =
+      webkit_user_message_new(messages::kPiece, g_variant_new(messages::kPieceType, key.c_str(), offset, static_cast<guint64>(length)));
+  ask_host(std::move(call), message, granted);
   return promise;
+}
+
+JSCValue* finish_send(JSCValue* id, JSCValue* complete, gpointer page) {
+  auto call = std::make_unique<Call>(jsc_value_get_context(id), page_of(page));
+  JSCValue* promise = promise_for(call.get());
+  const std::string key = text_of(id);
+  const auto found = self().sends.find(key);
+  if (found == self().sends.end()) {
+    reject(*call, kNotTransferred);
+    return promise;
+  }
+  const bool written = jsc_value_to_boolean(complete) && !found->second.failed;
+  ::close(found->second.fd);
+  self().sends.erase(found);
+  WebKitUserMessage* report = webkit_user_message_new(messages::kSent, g_variant_new(messages::kSentType, key.c_str(), written));
+  ask_host(std::move(call), report, granted);
+  return promise;
+}
+
+JSCValue* hex_digest(JSCContext* context, const unsigned char* digest, unsigned int size) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned int at = 0; at < size; ++at) {
+    hex += kHex[digest[at] >> 4];
+    hex += kHex[digest[at] & 0xf];
+  }
+  return jsc_value_new_string(context, hex.c_str());
 }
 
 JSCValue* sha256_hex(JSCValue* bytes, gpointer) {
@@ -242,13 +333,78 @@ JSCValue* sha256_hex(JSCValue* bytes, gpointer) {
     jsc_context_throw(context, "The bytes could not be hashed.");
     return jsc_value_new_undefined(context);
   }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int at = 0; at < size; ++at) {
-    hex += kHex[digest[at] >> 4];
-    hex += kHex[digest[at] & 0xf];
+  return hex_digest(context, digest, size);
+}
+
+JSCValue* start_digest(gpointer) {
+  JSCContext* context = jsc_context_get_current();
+  EVP_MD_CTX* sha256 = EVP_MD_CTX_new();
+  if (!sha256 || EVP_DigestInit_ex(sha256, EVP_sha256(), nullptr) != 1) {
+    EVP_MD_CTX_free(sha256);
+    jsc_context_throw(context, "The bytes could not be hashed.");
+    return jsc_value_new_undefined(context);
   }
-  return jsc_value_new_string(context, hex.c_str());
+  const int handle = self().next_digest++;
+  self().digests[handle] = Digest{sha256, crc32(0L, Z_NULL, 0), 0};
+  return jsc_value_new_number(context, handle);
+}
+
+// The digest a page's handle names, or none (with the page's exception thrown).
+Digest* digest_of(JSCValue* handle) {
+  const auto found = jsc_value_is_number(handle) ? self().digests.find(jsc_value_to_int32(handle)) : self().digests.end();
+  if (found != self().digests.end()) return &found->second;
+  jsc_context_throw(jsc_value_get_context(handle), "No such digest is open.");
+  return nullptr;
+}
+
+JSCValue* add_to_digest(JSCValue* handle, JSCValue* bytes, gpointer) {
+  JSCContext* context = jsc_value_get_context(handle);
+  Digest* digest = digest_of(handle);
+  if (!digest) return jsc_value_new_undefined(context);
+  if (!is_bytes(bytes)) {
+    jsc_context_throw(context, "Only a Uint8Array can be hashed.");
+    return jsc_value_new_undefined(context);
+  }
+  gsize length = 0;
+  const auto* data = static_cast<const unsigned char*>(jsc_value_typed_array_get_data(bytes, &length));
+  // zlib sums at most 4 GiB a call; a piece is far smaller, but the bound costs nothing.
+  for (gsize at = 0; at < length;) {
+    const uInt step = static_cast<uInt>(std::min<gsize>(length - at, 1u << 30));
+    digest->crc32 = crc32(digest->crc32, data + at, step);
+    at += step;
+  }
+  if (length > 0 && EVP_DigestUpdate(digest->sha256, data, length) != 1) {
+    jsc_context_throw(context, "The bytes could not be hashed.");
+    return jsc_value_new_undefined(context);
+  }
+  digest->size += length;
+  return jsc_value_new_undefined(context);
+}
+
+// Answers { sha256, crc32, size } and lets the digest go, whatever it answers.
+JSCValue* finish_digest(JSCValue* handle, gpointer) {
+  JSCContext* context = jsc_value_get_context(handle);
+  Digest* digest = digest_of(handle);
+  if (!digest) return jsc_value_new_undefined(context);
+  unsigned char sha256[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  const bool hashed = EVP_DigestFinal_ex(digest->sha256, sha256, &size) == 1;
+  const Digest finished = *digest;
+  EVP_MD_CTX_free(digest->sha256);
+  self().digests.erase(jsc_value_to_int32(handle));
+  if (!hashed) {
+    jsc_context_throw(context, "The bytes could not be hashed.");
+    return jsc_value_new_undefined(context);
+  }
+  JSCValue* result = jsc_value_new_object(context, nullptr, nullptr);
+  JSCValue* hex = hex_digest(context, sha256, size);
+  JSCValue* crc = jsc_value_new_number(context, static_cast<double>(finished.crc32));
+  JSCValue* length = jsc_value_new_number(context, static_cast<double>(finished.size));
+  jsc_value_object_set_property(result, "sha256", hex);
+  jsc_value_object_set_property(result, "crc32", crc);
+  jsc_value_object_set_property(result, "size", length);
+  for (JSCValue* value : {hex, crc, length}) g_object_unref(value);
+  return result;
 }
 
 // Only the main frame of a page of the program's own origin gets the object; other frames, and
@@ -258,20 +414,27 @@ void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page, Web
   if (!webkit_frame_is_main_frame(frame) || !uri || std::string(uri).rfind(self().origin + "/", 0) != 0) return;
   JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, world);
   JSCValue* object = jsc_value_new_object(context, nullptr, nullptr);
-  JSCValue* receive = jsc_value_new_function(context, "receive", G_CALLBACK(receive_bytes), page_data(page), nullptr,
-                                             JSC_TYPE_VALUE, 1, JSC_TYPE_VALUE);
-  JSCValue* send = jsc_value_new_function(context, "send", G_CALLBACK(send_bytes), page_data(page), nullptr,
-                                          JSC_TYPE_VALUE, 2, JSC_TYPE_VALUE, JSC_TYPE_VALUE);
-  JSCValue* sha256 = jsc_value_new_function(context, "sha256", G_CALLBACK(sha256_hex), nullptr, nullptr,
-                                            JSC_TYPE_VALUE, 1, JSC_TYPE_VALUE);
-  jsc_value_object_set_property(object, "receive", receive);
-  jsc_value_object_set_property(object, "send", send);
-  jsc_value_object_set_property(object, "sha256", sha256);
+  const auto add = [&](const char* name, GCallback callback, gpointer data, guint parameters) {
+    JSCValue* function = parameters == 0 ? jsc_value_new_function(context, name, callback, data, nullptr, JSC_TYPE_VALUE, 0)
+                         : parameters == 1
+                             ? jsc_value_new_function(context, name, callback, data, nullptr, JSC_TYPE_VALUE, 1, JSC_TYPE_VALUE)
+                             : jsc_value_new_function(context, name, callback, data, nullptr, JSC_TYPE_VALUE, 2, JSC_TYPE_VALUE, JSC_TYPE_VALUE);
+    jsc_value_object_set_property(object, name, function);
+    g_object_unref(function);
+  };
+  add("receive", G_CALLBACK(receive_bytes), page_data(page), 1);
+  add("openSend", G_CALLBACK(open_send), page_data(page), 2);
+  add("sendPiece", G_CALLBACK(send_piece), page_data(page), 2);
+  add("finishSend", G_CALLBACK(finish_send), page_data(page), 2);
+  add("sha256", G_CALLBACK(sha256_hex), nullptr, 1);
+  add("startDigest", G_CALLBACK(start_digest), nullptr, 0);
+  add("addToDigest", G_CALLBACK(add_to_digest), nullptr, 2);
+  add("finishDigest", G_CALLBACK(finish_digest), nullptr, 1);
   JSCValue* freeze = jsc_context_evaluate(context, "Object.freeze", -1);
   g_object_unref(jsc_value_function_call(freeze, JSC_TYPE_VALUE, object, G_TYPE_NONE));
   JSCValue* global = jsc_context_get_global_object(context);
   jsc_value_object_define_property_data(global, messages::kObjectName, static_cast<JSCValuePropertyFlags>(0), object);
-  for (JSCValue* value : {global, freeze, sha256, send, receive, object}) g_object_unref(value);
+  for (JSCValue* value : {global, freeze, object}) g_object_unref(value);
   g_object_unref(context);
 }
 

@@ -2,9 +2,11 @@
 // The archive a save writes is fixed by the document, the evidence state and the clock: these builds
 // (pictures, a film, a recording take, unknown entries of an earlier archive, an unsigned browser
 // save) must give exactly the bytes recorded here, whether the earlier archive is the one the page's
-// last open or save already checked or bytes it has to check again.
+// last open or save already checked or bytes it has to check again, and whether they are held in the
+// page or handed to the host in pieces.
 const test = require("node:test");
 const assert = require("node:assert/strict");
+const crypto = require("node:crypto");
 const zlib = require("node:zlib");
 const { sha256Hex, toBuffer } = require("../support/archive-env");
 const { EDITOR_OPTIONS, JOURNAL, OWNER, mediaDeck, pseudoRandomBytes, reproduciblePage, takeOf } = require("../support/archive-fixtures");
@@ -33,39 +35,91 @@ async function withUnknownEntries(page, buffer) {
   return page.core.buildHybrid(entries);
 }
 
-// Each step saves from the archive of the step before; `previous` chooses how that archive is handed over.
-async function scenario(previousOf) {
+// The archive held in the page: its bytes are the build's buffer, and the next save names them.
+const inMemory = () => ({ options: {}, bytes: (built) => built.buffer, previous: (built) => built.buffer });
+
+// The host's road for bytes in pieces, as the host interface offers it: the content's digest taken
+// piece by piece, and the archive gathered from the pieces written; the next save names the
+// archive's reader.
+function inPieces(page) {
+  const sent = new Map();
+  const pieces = {
+    digest(produce) {
+      const hash = crypto.createHash("sha256");
+      let crc32 = 0;
+      let size = 0;
+      produce((bytes) => {
+        hash.update(bytes);
+        crc32 = page.core.crc32(bytes, crc32);
+        size += bytes.length;
+      });
+      return { sha256: hash.digest("hex"), crc32, size };
+    },
+    async open(size, saveToken) {
+      const chunks = [];
+      return {
+        write: (bytes) => chunks.push(Buffer.from(toBuffer(bytes))),
+        async finish() {
+          const bytes = Buffer.concat(chunks);
+          assert.equal(bytes.length, size, "as many bytes as announced");
+          sent.set(`${saveToken}:${sent.size}`, bytes);
+          return `${saveToken}:${sent.size - 1}`;
+        },
+        cancel: async () => assert.fail("a save that succeeds is not cancelled"),
+      };
+    },
+  };
+  return {
+    options: { pieces, saveToken: "file-token" },
+    bytes: (built) => {
+      assert.equal(built.buffer, null, "no archive held in the page");
+      return sent.get(built.bytesToken);
+    },
+    previous: (built) => built.archive,
+  };
+}
+
+// Each step saves from the archive of the step before; `previous` chooses how that archive is handed
+// over and `roadOf` how the archives are written.
+async function scenario(previousOf, roadOf = inMemory) {
   const page = reproduciblePage();
+  let road = roadOf(page);
   const out = {};
-  const note = (name, buffer) => { out[name] = [sha256Hex(toBuffer(buffer)), buffer.length]; };
+  const note = (name, built) => {
+    const buffer = road.bytes(built);
+    out[name] = [sha256Hex(toBuffer(buffer)), buffer.length];
+  };
   const first = await page.browser.build(mediaDeck(), {
     ...EDITOR_OPTIONS, studentOwnerMode: "required", studentOwner: OWNER, eventType: "create-and-save",
-    title: "Vulkane", extraEvidenceEvents: JOURNAL,
+    title: "Vulkane", extraEvidenceEvents: JOURNAL, ...road.options,
   });
-  note("first save", first.buffer);
-  const widened = await withUnknownEntries(page, first.buffer);
+  note("first save", first);
+  const widened = await withUnknownEntries(page, road.bytes(first));
   const verifiedBefore = page.host.calls.verify;
-  note("with unknown entries", widened);
+  out["with unknown entries"] = [sha256Hex(toBuffer(widened)), widened.length];
   const opened = await page.browser.inspect(widened, EDITOR_OPTIONS);
   const save = async (name, previous, content, options) => {
     const built = await page.browser.build(content, {
       ...EDITOR_OPTIONS, ...previousOf(previous), studentOwnerMode: "required", studentOwner: null, eventType: "save",
-      title: "Vulkane", ...options,
+      title: "Vulkane", ...road.options, ...options,
     });
-    note(name, built.buffer);
+    note(name, built);
     return built;
   };
   const take = takeOf(3);
   const edited = await save("edited, new take", { bytes: widened, checked: opened }, { ...mediaDeck({ edit: 1 }), recording: take.metadata }, { recording: take });
-  const unchanged = await save("unchanged", { bytes: edited.buffer, checked: edited }, { ...mediaDeck({ edit: 1 }), recording: take.metadata }, {});
-  await save("recording removed", { bytes: unchanged.buffer, checked: unchanged }, { ...mediaDeck({ edit: 2 }), recording: null }, { removeRecording: true });
+  const unchanged = await save("unchanged", { bytes: road.previous(edited), checked: edited }, { ...mediaDeck({ edit: 1 }), recording: take.metadata }, {});
+  await save("recording removed", { bytes: road.previous(unchanged), checked: unchanged }, { ...mediaDeck({ edit: 2 }), recording: null }, { removeRecording: true });
   out.hostChecks = page.host.calls.verify - verifiedBefore;
 
   const browser = reproduciblePage({ signed: false });
-  const unsigned = await browser.browser.build(mediaDeck(), { ...EDITOR_OPTIONS, title: "Vulkane", extraEvidenceEvents: JOURNAL });
-  note("unsigned first save", unsigned.buffer);
-  const again = await browser.browser.build(mediaDeck({ edit: 3 }), { ...EDITOR_OPTIONS, ...previousOf({ bytes: unsigned.buffer, checked: unsigned }), title: "Vulkane" });
-  note("unsigned second save", again.buffer);
+  road = roadOf(browser);
+  const unsigned = await browser.browser.build(mediaDeck(), { ...EDITOR_OPTIONS, title: "Vulkane", extraEvidenceEvents: JOURNAL, ...road.options });
+  note("unsigned first save", unsigned);
+  const again = await browser.browser.build(mediaDeck({ edit: 3 }), {
+    ...EDITOR_OPTIONS, ...previousOf({ bytes: road.previous(unsigned), checked: unsigned }), title: "Vulkane", ...road.options,
+  });
+  note("unsigned second save", again);
   return out;
 }
 
@@ -77,4 +131,10 @@ test("saves write the recorded bytes, from an archive already checked or from by
   assert.deepEqual(reused, { ...EXPECTED, hostChecks: 4 });
   const copied = await scenario((previous) => ({ previousBytes: new Uint8Array(previous.bytes) }));
   assert.deepEqual(copied, { ...EXPECTED, hostChecks: 7 });
+});
+
+// Handed to the host in pieces, the archives are the same bytes, and a save from one needs no check of
+// it again: the page remembers what it wrote by the archive's reader.
+test("saves handed to the host in pieces write the same bytes", async () => {
+  assert.deepEqual(await scenario((previous) => ({ previousBytes: previous.bytes }), inPieces), { ...EXPECTED, hostChecks: 4 });
 });

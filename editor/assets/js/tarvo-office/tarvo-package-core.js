@@ -2,8 +2,9 @@
  * Tarvo package core (TarvoPackageCore): the ZIP container of project archives and image bundles.
  * Writers build whole archives in memory (new entries stored, entries of an older archive copied as
  * their stored bytes, a large new entry already written by the caller into a buffer with room around
- * it, so the archive is built around it); the reader indexes the central directory at once and decodes entries lazily,
- * once each, within fixed safety limits. DEFLATE entries are inflated by the host or, in a plain
+ * it, so the archive is built around it), or lay the same archive out to be handed on in pieces, a
+ * large entry writing its own bytes when its turn comes; the reader indexes the central directory at
+ * once and decodes entries lazily, once each, within fixed safety limits. DEFLATE entries are inflated by the host or, in a plain
  * browser, by the web view's stream; either way exactly the declared size comes back.
  */
 (function () {
@@ -36,7 +37,7 @@
   }
 
   async function open(bytes) {
-    return createSession(indexZip(bytes));
+    return createSession(storedIndex(indexZip(bytes)));
   }
 
   function normalizeName(name) {
@@ -97,6 +98,7 @@
     MAX_TOTAL,
     buildStored,
     buildHybrid,
+    planArchive,
     open,
     normalizeName,
     indexZip,
@@ -106,9 +108,55 @@
   // ---- writing ---------------------------------------------------------------------------------
 
   function assemble(entries, allowCopied) {
+    const { prepared, localBytes, centralBytes } = prepareEntries(entries, allowCopied);
+    const stamp = dosStamp(new Date());
+    const out = archiveBuffer(prepared, localBytes + centralBytes + END_RECORD);
+    let at = 0;
+    for (const entry of prepared) {
+      const dataStart = writeLocalHeader(out, at, entry, stamp);
+      if (!sameBytes(out, dataStart, entry.stored)) out.set(entry.stored, dataStart);
+      at = dataStart + entry.storedLength;
+    }
+    writeDirectory(out, at, prepared, stamp, at);
+    return out;
+  }
+
+  // The archive buildHybrid would build from `entries`, laid out but never held whole: `byteLength`,
+  // `write(sink)`, which hands its bytes to `sink(bytes)` in order (each piece only valid during the
+  // call), and `session`, a reader of every entry but the emitted ones. An entry given as
+  // { name, crc32, size, emit } writes its own stored bytes through `emit(sink)` when its turn comes.
+  function planArchive(entries) {
+    const { prepared, localBytes, centralBytes } = prepareEntries(entries, true);
+    const stamp = dosStamp(new Date());
+    const byteLength = localBytes + centralBytes + END_RECORD;
+    const write = (sink) => {
+      for (const entry of prepared) {
+        const header = new Uint8Array(LOCAL_HEADER + entry.nameBytes.length);
+        writeLocalHeader(header, 0, entry, stamp);
+        sink(header);
+        if (!entry.emit) {
+          sink(entry.stored);
+          continue;
+        }
+        let emitted = 0;
+        entry.emit((bytes) => {
+          emitted += bytes.length;
+          sink(bytes);
+        });
+        if (emitted !== entry.storedLength) throw new Error("The project changed while it was being saved.");
+      }
+      const directory = new Uint8Array(centralBytes + END_RECORD);
+      writeDirectory(directory, 0, prepared, stamp, localBytes);
+      sink(directory);
+    };
+    return Object.freeze({ byteLength, write, session: createSession(plannedIndex(prepared, byteLength)) });
+  }
+
+  // Each entry's name, stored bytes, method, sizes, checksum and offset, and the lengths of the local
+  // part and the directory.
+  function prepareEntries(entries, allowCopied) {
     const list = Array.from(entries || []);
     if (list.length > MAX_ENTRIES) throw new Error("Package contains too many entries.");
-    const stamp = dosStamp(new Date());
     const encoder = new TextEncoder();
     const prepared = [];
     let total = 0;
@@ -123,8 +171,9 @@
       // archive where it lies when the buffer has room for the rest around it, so a large entry is
       // neither copied nor held twice.
       const placed = allowCopied && !copied && ArrayBuffer.isView(source.placed) ? source.placed : null;
-      let stored;
-      let method;
+      const emit = allowCopied && !copied && !placed && typeof source.emit === "function" ? source.emit : null;
+      let stored = null;
+      let method = 0;
       let size;
       let crc;
       if (copied) {
@@ -135,44 +184,49 @@
         crc = source.crc32 === undefined || source.crc32 === null ? 0 : Number(source.crc32) >>> 0;
       } else if (placed) {
         stored = placed;
-        method = 0;
         size = placed.byteLength;
+        crc = Number(source.crc32) >>> 0;
+      } else if (emit) {
+        size = Number(source.size);
         crc = Number(source.crc32) >>> 0;
       } else {
         stored = dataBytes(source.data, encoder);
-        method = 0;
         size = stored.length;
         crc = crc32(stored);
       }
       total += size;
       if (size > MAX_ENTRY || total > MAX_TOTAL) throw new Error("Package too large.");
-      const storedLength = stored.length;
-      prepared.push({ nameBytes, stored, storedLength, placed: Boolean(placed), method, size, crc, offset: localBytes });
+      const storedLength = stored ? stored.length : size;
+      prepared.push({ name, nameBytes, stored, storedLength, placed: Boolean(placed), emit, method, size, crc, offset: localBytes });
       localBytes += LOCAL_HEADER + nameBytes.length + storedLength;
       centralBytes += CENTRAL_HEADER + nameBytes.length;
     }
+    return { prepared, localBytes, centralBytes };
+  }
 
-    const out = archiveBuffer(prepared, localBytes + centralBytes + END_RECORD);
+  // Writes an entry's local header and name at `at` in `out`; answers where its data begins.
+  function writeLocalHeader(out, at, entry, stamp) {
     const view = new DataView(out.buffer, out.byteOffset, out.byteLength);
-    let at = 0;
-    for (const entry of prepared) {
-      view.setUint32(at, LOCAL_SIGNATURE, true);
-      view.setUint16(at + 4, ZIP_VERSION, true);
-      view.setUint16(at + 6, UTF8_FLAG, true);
-      view.setUint16(at + 8, entry.method, true);
-      view.setUint16(at + 10, stamp.time, true);
-      view.setUint16(at + 12, stamp.date, true);
-      view.setUint32(at + 14, entry.crc, true);
-      view.setUint32(at + 18, entry.storedLength, true);
-      view.setUint32(at + 22, entry.size, true);
-      view.setUint16(at + 26, entry.nameBytes.length, true);
-      view.setUint16(at + 28, 0, true);
-      out.set(entry.nameBytes, at + LOCAL_HEADER);
-      const dataStart = at + LOCAL_HEADER + entry.nameBytes.length;
-      if (!sameBytes(out, dataStart, entry.stored)) out.set(entry.stored, dataStart);
-      at = dataStart + entry.storedLength;
-    }
-    const centralStart = at;
+    view.setUint32(at, LOCAL_SIGNATURE, true);
+    view.setUint16(at + 4, ZIP_VERSION, true);
+    view.setUint16(at + 6, UTF8_FLAG, true);
+    view.setUint16(at + 8, entry.method, true);
+    view.setUint16(at + 10, stamp.time, true);
+    view.setUint16(at + 12, stamp.date, true);
+    view.setUint32(at + 14, entry.crc, true);
+    view.setUint32(at + 18, entry.storedLength, true);
+    view.setUint32(at + 22, entry.size, true);
+    view.setUint16(at + 26, entry.nameBytes.length, true);
+    view.setUint16(at + 28, 0, true);
+    out.set(entry.nameBytes, at + LOCAL_HEADER);
+    return at + LOCAL_HEADER + entry.nameBytes.length;
+  }
+
+  // Writes the central directory and the end record at `at` in `out`, for a directory that begins
+  // `centralStart` bytes into the archive.
+  function writeDirectory(out, at, prepared, stamp, centralStart) {
+    const view = new DataView(out.buffer, out.byteOffset, out.byteLength);
+    const first = at;
     for (const entry of prepared) {
       view.setUint32(at, CENTRAL_SIGNATURE, true);
       view.setUint16(at + 4, ZIP_VERSION, true);
@@ -192,9 +246,28 @@
     view.setUint32(at, END_SIGNATURE, true);
     view.setUint16(at + 8, prepared.length, true);
     view.setUint16(at + 10, prepared.length, true);
-    view.setUint32(at + 12, at - centralStart, true);
+    view.setUint32(at + 12, at - first, true);
     view.setUint32(at + 16, centralStart, true);
-    return out;
+  }
+
+  // The index of a planned archive, read from the entries as they were handed over; an emitted
+  // entry's bytes are not held, so reading one fails.
+  function plannedIndex(prepared, byteLength) {
+    const entries = prepared.map((item) => Object.freeze({
+      name: item.name, flags: UTF8_FLAG, method: item.method, crc32: item.crc, compressedSize: item.storedLength, size: item.size,
+      localOffset: item.offset,
+    }));
+    const stored = new Map(prepared.map((item) => [item.name, item.stored]));
+    return {
+      byteLength,
+      entries,
+      byName: new Map(entries.map((entry) => [entry.name, entry])),
+      storedRange(entry) {
+        const bytes = stored.get(entry.name);
+        if (!bytes) throw new Error(`The entry ${entry.name} was written straight to the file and is not held.`);
+        return bytes;
+      },
+    };
   }
 
   // The archive's bytes: around the first placed entry, inside its own buffer, when the rest fits
@@ -277,26 +350,35 @@
     };
   }
 
+  // An archive's index with each entry's stored bytes found where they lie in its bytes.
+  function storedIndex({ bytes, entries, byName }) {
+    const read = reader(bytes);
+    return {
+      byteLength: bytes.length,
+      entries,
+      byName,
+      storedRange(entry) {
+        if (read.u32(entry.localOffset) !== LOCAL_SIGNATURE) throw new Error(`Damaged ZIP local header: ${entry.name}`);
+        const start = entry.localOffset + LOCAL_HEADER + read.u16(entry.localOffset + 26) + read.u16(entry.localOffset + 28);
+        const end = start + entry.compressedSize;
+        if (end > bytes.length) throw new Error(`Truncated ZIP entry: ${entry.name}`);
+        return bytes.subarray(start, end);
+      },
+    };
+  }
+
+  // A reader of the entries of `index` ({ byteLength, entries, byName, storedRange(entry) }).
   function createSession(index) {
-    const { bytes, entries, byName } = index;
+    const { byteLength, entries, byName, storedRange } = index;
     const names = entries.map((entry) => entry.name);
     const cache = new Map();
     const inflight = new Map();
-    const read = reader(bytes);
     let decodedBytes = 0;
 
     const find = (name) => byName.get(String(name === undefined || name === null ? "" : name).replace(/^\/+/, "")) || null;
 
     function storedBytes(entry) {
       return storedRange(entry).slice();
-    }
-
-    function storedRange(entry) {
-      if (read.u32(entry.localOffset) !== LOCAL_SIGNATURE) throw new Error(`Damaged ZIP local header: ${entry.name}`);
-      const start = entry.localOffset + LOCAL_HEADER + read.u16(entry.localOffset + 26) + read.u16(entry.localOffset + 28);
-      const end = start + entry.compressedSize;
-      if (end > bytes.length) throw new Error(`Truncated ZIP entry: ${entry.name}`);
-      return bytes.subarray(start, end);
     }
 
     async function decode(entry) {
@@ -326,8 +408,8 @@
 
     return Object.freeze({
       version: VERSION,
-      id: `pkg-${fnv1a(`${bytes.length}|${names.join("|")}`).toString(36)}`,
-      byteLength: bytes.length,
+      id: `pkg-${fnv1a(`${byteLength}|${names.join("|")}`).toString(36)}`,
+      byteLength,
       entryCount: entries.length,
       list(predicate) {
         if (typeof predicate !== "function") return names.slice();
@@ -367,7 +449,7 @@
       },
       stats() {
         return {
-          byteLength: bytes.length,
+          byteLength,
           entryCount: entries.length,
           decodedBytes,
           cachedEntries: cache.size,

@@ -31,6 +31,8 @@
   });
   // Room for the archive's small entries and directory around the content, beyond what they are known to take.
   const ROOM = 65536;
+  // The buffer an archive handed over in pieces is gathered in, piece by piece.
+  const PIECE_BYTES = 4 << 20;
   // Archive bytes this page has checked (by the object holding them) -> what the check learnt.
   const verifiedArchives = new WeakMap();
   const RECORDING_EXTENSIONS = Object.freeze({
@@ -187,10 +189,11 @@
 
   // The checks of an archive, in order. `written` ({contentSha256}) is given for an archive this page
   // has just assembled: the content's hash is then the one computed while writing it, and the content
-  // is parsed only if the caller asks for it. An archive that passes is remembered by its bytes, so a
-  // save from it reuses what was learnt here instead of reading it all again.
-  async function inspectArchive(bytes, c, written) {
-    const archive = await packageCore().open(bytes);
+  // is parsed only if the caller asks for it. An archive that passes is remembered by its bytes (or,
+  // for one laid out to be handed on in pieces, by its reader `planned`), so a save from it reuses
+  // what was learnt here instead of reading it all again.
+  async function inspectArchive(bytes, c, written, planned = null) {
+    const archive = planned || await packageCore().open(bytes);
     for (const name of [MANIFEST, c.contentPath, EVIDENCE]) {
       if (!archive.has(name)) throw new Error(`${c.app} project is missing ${name}.`);
     }
@@ -264,6 +267,10 @@
     return result;
   }
 
+  // The archive of `content` saved after the one whose bytes `options.previousBytes` names. With
+  // `options.pieces` (the host interface's road for bytes in pieces) it goes to the host in pieces,
+  // for the save of file token `options.saveToken`, and the answer names it by `bytesToken`; else
+  // the answer holds its bytes in `buffer`.
   async function build(content, options) {
     if (!isRecord(content)) throw new Error("Project content is required.");
     const c = cfg(options);
@@ -295,10 +302,12 @@
       newOwner = rules.create(c.studentOwner, projectId, identity.signerId, saveTime);
     }
 
-    const placed = placeContent(content, c, previous);
-    const hashing = service ? service.sha256(placed) : sha256(placed);
-    const contentCrc32 = core.crc32(placed);
-    const contentSha256 = await hashing;
+    // Where the host takes the archive in pieces (`c.pieces`), the content is read twice as it is
+    // written, once for its hash and checksum and once into the pieces, and never held as bytes.
+    const placed = c.pieces ? null : placeContent(content, c, previous);
+    const digest = placed ? await placedDigest(placed, service, core)
+      : c.pieces.digest((add) => entryStream().emitEntryBytes(content, add));
+    const contentSha256 = digest.sha256;
     let record = previous ? deepCopy(previous.authorship) : createRecord(previousManifest.createdAt || saveTime);
     if (newOwner) {
       record.studentOwner = newOwner;
@@ -378,7 +387,8 @@
     if (takePath) skipped.add(takePath);
     const entries = [
       { name: MANIFEST, data: jsonBytes(manifest) },
-      { name: c.contentPath, crc32: contentCrc32, placed },
+      placed ? { name: c.contentPath, crc32: digest.crc32, placed }
+        : { name: c.contentPath, crc32: digest.crc32, size: digest.size, emit: (sink) => entryStream().emitEntryBytes(content, sink) },
       { name: EVIDENCE, data: evidenceBytes },
     ];
     if (previous) {
@@ -388,10 +398,15 @@
     }
     if (takeBytes) entries.push({ name: takePath, data: takeBytes });
 
-    const buffer = core.buildHybrid(entries);
-    const checked = await inspectArchive(buffer, c, { contentSha256 });
+    const plan = placed ? null : core.planArchive(entries);
+    const buffer = plan ? null : core.buildHybrid(entries);
+    const checked = await inspectArchive(buffer || plan.session, c, { contentSha256 }, plan && plan.session);
+    // `archive` reads the archive written, and is what the next save names as its previous bytes
+    // where no `buffer` holds it; `bytesToken` names the pieces the host took.
     return {
       buffer,
+      archive: checked._package,
+      bytesToken: plan ? await sendInPieces(plan, c.pieces, c.saveToken) : null,
       manifest: checked.manifest,
       authorship: checked.authorship,
       verification: checked.verification,
@@ -456,6 +471,43 @@
     // Sized and written with no pause between, so the content cannot change in between.
     if (stream.writeEntryInto(content, placed) !== size) throw new Error("The project changed while it was being saved.");
     return placed;
+  }
+
+  // The hash and checksum of the content placed in its buffer: the hash by the signing service where
+  // there is one (the host's is far faster), the checksum meanwhile in the page.
+  async function placedDigest(placed, service, core) {
+    const hashing = service ? service.sha256(placed) : sha256(placed);
+    const crc32 = core.crc32(placed);
+    return { sha256: await hashing, crc32 };
+  }
+
+  // The archive handed to the host in pieces gathered in one buffer, so it is never held whole in the
+  // page; answers the token the host keeps the pieces under. A piece that fails ends the transfer
+  // and the host drops what it took.
+  async function sendInPieces(plan, pieces, saveToken) {
+    const writer = await pieces.open(plan.byteLength, saveToken);
+    try {
+      const buffer = new Uint8Array(PIECE_BYTES);
+      let filled = 0;
+      const flush = () => {
+        if (filled) writer.write(buffer.subarray(0, filled));
+        filled = 0;
+      };
+      plan.write((bytes) => {
+        if (filled + bytes.length > buffer.length) flush();
+        if (bytes.length >= buffer.length) {
+          writer.write(bytes);
+          return;
+        }
+        buffer.set(bytes, filled);
+        filled += bytes.length;
+      });
+      flush();
+    } catch (error) {
+      await writer.cancel();
+      throw error;
+    }
+    return writer.finish();
   }
 
   // The content's hash as the rule defines it (over the entry text form of the parsed value). When the

@@ -323,7 +323,8 @@ gboolean GtkHostWindow::on_permission_request(WebKitWebView* view, WebKitPermiss
   return TRUE;
 }
 
-// The web process extension asks for a transfer's descriptor, or reports a send done; the reply
+// The web process extension asks for a transfer's descriptor, or reports a piece written or a send
+// done; the reply
 // carries the core's answer and the descriptor it hands out.
 gboolean GtkHostWindow::on_user_message(WebKitWebView* view, WebKitUserMessage* message, gpointer self) {
   namespace messages = page_bytes;
@@ -340,6 +341,13 @@ gboolean GtkHostWindow::on_user_message(WebKitWebView* view, WebKitUserMessage* 
     g_variant_get(parameters, "(t&s)", &size, &token);
     call.step = DescriptorCall::Step::Send;
     call.size = size;
+  } else if (name == messages::kPiece && carries(messages::kPieceType)) {
+    guint64 offset = 0;
+    guint64 length = 0;
+    g_variant_get(parameters, "(&stt)", &token, &offset, &length);
+    call.step = DescriptorCall::Step::Piece;
+    call.offset = offset;
+    call.size = length;
   } else if (name == messages::kSent && carries(messages::kSentType)) {
     gboolean written = FALSE;
     g_variant_get(parameters, "(&sb)", &token, &written);

@@ -30,7 +30,8 @@
   // bytes (or text) to the host and resolves the one-use token a command then carries (for the save
   // of file token `saveToken`, when given); receiveBytes and receiveJson take what a command's answer
   // named by token. Where the program's web process extension gave this page its object, the bytes
-  // move through file descriptors; elsewhere (other frames, or no extension) over the asset origin.
+  // move through file descriptors (a send as one piece); elsewhere (other frames, or no extension)
+  // over the asset origin.
   const BYTES_ADDRESS = "/host-bytes/";
   const pageBytes = window.TarvoPageBytes;
 
@@ -48,9 +49,56 @@
   }
 
   async function sendBytes(body, saveToken) {
-    if (pageBytes) return pageBytes.send(await asUint8Array(body), saveToken ? String(saveToken) : "");
-    const response = await fetch(BYTES_ADDRESS, { method: "POST", body, cache: "no-store" });
-    return (await bytesResponse(response)).text();
+    if (!pageBytes) {
+      const response = await fetch(BYTES_ADDRESS, { method: "POST", body, cache: "no-store" });
+      return (await bytesResponse(response)).text();
+    }
+    const bytes = await asUint8Array(body);
+    const writer = await openPieces(bytes.byteLength, saveToken);
+    writer.write(bytes);
+    return writer.finish();
+  }
+
+  // Where the extension runs, bytes too large to hold twice leave the page in pieces: `open(size,
+  // saveToken)` resolves a writer whose `write(bytes)` has the piece in the host's file before it
+  // returns (so the page may fill the same buffer again), whose `finish()` resolves the token a
+  // command carries once the host has taken every piece, and whose `cancel()` lets the host drop
+  // what it took; `digest(produce)` answers { sha256, crc32, size } of the bytes `produce(add)` hands
+  // to `add` in pieces.
+  const pieces = pageBytes ? Object.freeze({ open: openPieces, digest: digestPieces }) : null;
+
+  async function openPieces(size, saveToken) {
+    const id = await pageBytes.openSend(size, saveToken ? String(saveToken) : "");
+    const checks = [];
+    const cancel = () => pageBytes.finishSend(id, false).then(() => {}, () => {});
+    return Object.freeze({
+      write(bytes) {
+        const check = pageBytes.sendPiece(id, bytes);
+        check.catch(() => {});
+        checks.push(check);
+      },
+      async finish() {
+        try {
+          await Promise.all(checks);
+        } catch (error) {
+          await cancel();
+          throw asError(error);
+        }
+        return pageBytes.finishSend(id, true);
+      },
+      cancel,
+    });
+  }
+
+  function digestPieces(produce) {
+    const digest = pageBytes.startDigest();
+    let answer = null;
+    try {
+      produce((bytes) => pageBytes.addToDigest(digest, bytes));
+    } finally {
+      answer = pageBytes.finishDigest(digest);
+    }
+    return answer;
   }
 
   async function receiveBuffer(token) {
@@ -128,7 +176,7 @@
 
   const currentWindow = Object.freeze({ label: windowLabel });
   Object.defineProperty(window, "TarvoHostInterface", {
-    value: Object.freeze({ invoke, listen, unlisten, sendBytes, receiveBytes, receiveJson, sha256, currentWindow: () => currentWindow }),
+    value: Object.freeze({ invoke, listen, unlisten, sendBytes, receiveBytes, receiveJson, sha256, pieces, currentWindow: () => currentWindow }),
     enumerable: false,
     configurable: false,
     writable: false,
