@@ -32,6 +32,9 @@
   // memory faster than they save time) and output pixels (the host's limit for one painting).
   const BATCH_SLIDE_LIMIT = 6;
   const BATCH_PIXEL_LIMIT = 16777216;
+  // Batches asked of the host at once: the host paints one while it encodes the one before, and
+  // this page lays out the next meanwhile.
+  const BATCHES_WITH_HOST = 2;
   // Picture data addresses at least this long go through the runtime as blob addresses.
   const BLOB_FROM_LENGTH = 4096;
 
@@ -271,8 +274,8 @@
 
   // Pictures of the slides written where the user chooses: the slide `slideId` as one file, or with
   // `slideId` null every slide, as a ZIP of stored pictures when the document has more than one.
-  // Consecutive slides go to the host together, painted at once; while the host paints them, the
-  // page lays out the next ones.
+  // Consecutive slides go to the host together, painted at once; while the host encodes them, it
+  // paints the next ones, and the page lays out the ones after.
   async function image(project, slideId = null, format = "png", title = "", spec = {}) {
     const options = isRecord(spec) ? spec : {};
     const percent = options.percent === undefined ? 100 : options.percent;
@@ -303,19 +306,19 @@
     // as its bytes, once, and only when a slide shows it; the addresses go once every batch is painted.
     const prepared = prepare(project);
     const addresses = pictureAddresses(prepared);
-    let painting = null;
+    const asked = [];
     try {
       for await (const batch of pictureBatches(laidOutSlides(prepared, slideId, null, addresses), all ? slideCount : 1, percent)) {
-        const painted = painting && (await painting);
-        painting = paintedPictures(batch, { width: batch.width, height: batch.height, percent, format, quality, count: batch.slides.length })
+        if (asked.length >= BATCHES_WITH_HOST) add(await asked.shift());
+        const painting = paintedPictures(batch, { width: batch.width, height: batch.height, percent, format, quality, count: batch.slides.length })
           .then((pictures) => ({ slides: batch.slides, pictures }));
-        // Awaited with the next batch; should the one before fail first, this one's failure is nobody's to report.
+        // Awaited in its turn; should one asked before fail first, this one's failure is nobody's to report.
         painting.catch(() => null);
-        if (painted) add(painted);
+        asked.push(painting);
       }
-      if (painting) add(await painting);
+      while (asked.length > 0) add(await asked.shift());
     } finally {
-      if (painting) await painting.catch(() => null);
+      await Promise.allSettled(asked);
       addresses.revoke();
     }
     if (count === 0) throw new Error(NO_SLIDES);

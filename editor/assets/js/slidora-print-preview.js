@@ -32,6 +32,7 @@
   // The next job of a hidden window that stays loaded between jobs (slide pictures): its markup takes
   // the place of the last job's without a reload, which would parse the page's styles and fonts again.
   function next() {
+    letGoOfPictures(document.getElementById("root"));
     started = render();
     return started;
   }
@@ -157,6 +158,14 @@
   function sideOf(value, fallback) {
     const number = Number(value);
     return Number.isFinite(number) && number !== 0 ? number : fallback;
+  }
+
+  // The last job's pictures give up their pixels before its markup goes: the elements may outlive it
+  // until this page's next collection, which a page that runs so little script seldom makes, and a
+  // deck's decoded photos would pile up in its process meanwhile.
+  function letGoOfPictures(root) {
+    for (const image of root.querySelectorAll("img")) image.removeAttribute("src");
+    root.textContent = "";
   }
 
   // Fonts loaded, every image decoded (a failed one counts as done) and the load event passed.

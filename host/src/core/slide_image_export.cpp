@@ -4,6 +4,7 @@
 #include <cstring>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include "application.h"
@@ -38,6 +39,13 @@ bool valid_batch(const Request& request, const OutputSize& size) {
   if (request.count == 1) return true;
   return static_cast<std::uint64_t>(request.height) * request.percent % 100 == 0 &&
          static_cast<std::uint64_t>(size.width) * size.height * request.count <= kMaxBandPixels;
+}
+
+// One batch is painted at a time, in the window the batch before parked: a batch asked for while
+// the one before is still being encoded waits here for that window instead of opening one of its own.
+std::mutex& painting_turn() {
+  static std::mutex turn;
+  return turn;
 }
 
 // Moves the slide up by `offset` CSS pixels and hides the scroll bars, so that the view shows the
@@ -168,7 +176,10 @@ Result<std::vector<std::string>> export_images(Application& app, const std::stri
     return Error{kTooLarge};
   }
   if (!valid_batch(request, size)) return Error{kInvalidOptions};
-  auto painted = rasterise(app, request, {size.width, size.height * request.count}, clock);
+  auto painted = [&] {
+    const std::lock_guard<std::mutex> turn(painting_turn());
+    return rasterise(app, request, {size.width, size.height * request.count}, clock);
+  }();
   if (!painted) return Error{painted.error()};
   // Each slide's rows become a picture of their own, encoded beside the others.
   const std::size_t slide_bytes = static_cast<std::size_t>(size.width) * size.height * 4;
