@@ -5,6 +5,7 @@
 #include "command_fixture.h"
 #include "core/byte_transfers.h"
 #include "core/codec.h"
+#include "core/project_archive.h"
 #include "core/project_files.h"
 #include "zip_builder.h"
 
@@ -71,6 +72,10 @@ TEST_F(ByteRoads, BothRoadsWriteAndReadTheSameBytes) {
   const auto opened_token = tarvo_slidora::open_project_target(states.editor, (work / "Talk.tslid").string(), "main");
   ASSERT_TRUE(opened_base64 && opened_token);
   EXPECT_FALSE(opened_token.value().contains("packageBase64"));
+  // The large entry's digest, taken beside the file's own, names the range the page reads.
+  const auto entry_digests = tarvo_slidora::stored_entry_digests(archive, 1 << 16);
+  ASSERT_EQ(entry_digests.size(), 1u);
+  EXPECT_EQ(opened_token.value()["rangeDigests"], tarvo_slidora::range_digests_json(entry_digests));
   EXPECT_EQ(opened_token.value()["path"], opened_base64.value()["path"]);
   const auto fetched = request("main", "GET", opened_token.value()["packageToken"]);
   EXPECT_EQ(fetched.status, 200);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <future>
 
 #include "application.h"
 #include "byte_transfers.h"
@@ -191,10 +192,14 @@ Result<nlohmann::json> open_project_by_token(EditorState& editor, const std::str
     auto mapped = MappedFile::map(memory.get(), size.value());
     if (!mapped) return Error{mapped.error()};
     if (auto archive = read_project_archive(mapped.value().bytes()); !archive) return Error{archive.error()};
-    digest = sha256_of(mapped.value().bytes());
     // The page checks its large entries against the manifest; the host's hash is several times faster
-    // than the page's, and is taken of the very bytes the page is handed.
-    entry_digests = stored_entry_digests(mapped.value().bytes(), kPageHashedBelow);
+    // than the page's, and is taken of the very bytes the page is handed. The entries are most of the
+    // file, so they are hashed beside the whole file's digest rather than after it.
+    auto entries = std::async(std::launch::async, [bytes = mapped.value().bytes()] {
+      return stored_entry_digests(bytes, kPageHashedBelow);
+    });
+    digest = sha256_of(mapped.value().bytes());
+    entry_digests = entries.get();
   }
   auto token = register_file_session(editor, path, digest);
   if (!token) return Error{token.error()};

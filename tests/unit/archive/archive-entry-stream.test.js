@@ -80,5 +80,25 @@ test("reading an entry gives what parsing it whole gives, and tells its text for
     assert.equal(read.textForm, stream.entryMatches(whole, bytes), `${name}: text form`);
   }
   assert.equal(stream.readEntry(utf8(expectedText({ short: "data:image/png;base64,AAAA", escaped: `${medium}\n` }))), null);
+  // A character that is no plain ASCII, at each place a word's test could miss it and in bytes that
+  // begin at each place of a word, is read as JSON reads it, never as a byte a character.
+  const placed = (text, offset) => {
+    const encoded = Buffer.from(text, "utf8");
+    const buffer = new page.window.Uint8Array(encoded.length + 4);
+    buffer.set(encoded, offset);
+    return buffer.subarray(offset, offset + encoded.length);
+  };
+  for (const odd of ["\u00e9", "\\n", "\\\\", "\u20ac"]) {
+    for (const at of [1500, 1501, 1502, 1503, 1504, medium.length - 3, medium.length - 2, medium.length - 1, medium.length]) {
+      for (let offset = 0; offset < 4; offset += 1) {
+        const text = `{"plain": "${medium}", "odd": "${medium.slice(0, at)}${odd}${medium.slice(at)}"}`;
+        const read = stream.readEntry(placed(text, offset));
+        assert.deepEqual(JSON.parse(JSON.stringify(read.value)), JSON.parse(text), `${JSON.stringify(odd)} at ${at}, bytes at ${offset}`);
+        // A raw control character is no JSON, inside a long text as anywhere.
+        const raw = `{"plain": "${medium}", "odd": "${medium.slice(0, at)}\t${medium.slice(at)}"}`;
+        assert.throws(() => stream.readEntry(placed(raw, offset)), { name: "SyntaxError" }, `a tab at ${at}, bytes at ${offset}`);
+      }
+    }
+  }
   assert.throws(() => stream.readEntry(utf8(`{"a": "${medium}", "b": }`)), { name: "SyntaxError" });
 });

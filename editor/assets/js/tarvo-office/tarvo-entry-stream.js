@@ -254,12 +254,38 @@
     return at >= bytes.length || bytes[at] === 0x2c || bytes[at] === 0x5d || bytes[at] === 0x7d;
   }
 
+  // Media are tens of megabytes: the bytes are looked at four at a time where they lie aligned, which
+  // JavaScriptCore runs about twice as fast as a byte at a time.
   function printableAscii(bytes, start, end) {
-    for (let at = start; at < end; at += 1) {
-      const byte = bytes[at];
-      if (byte < 0x20 || byte > 0x7e || byte === 0x5c) return false;
+    let at = start;
+    while (at < end && (bytes.byteOffset + at) % 4) {
+      if (!printableByte(bytes[at])) return false;
+      at += 1;
+    }
+    const wordsEnd = at + ((end - at) & ~3);
+    const words = new Int32Array(bytes.buffer, bytes.byteOffset + at, (wordsEnd - at) / 4);
+    for (let index = 0; index < words.length; index += 1) {
+      if (!printableWord(words[index])) return false;
+    }
+    for (at = wordsEnd; at < end; at += 1) {
+      if (!printableByte(bytes[at])) return false;
     }
     return true;
+  }
+
+  function printableByte(byte) {
+    return byte >= 0x20 && byte <= 0x7e && byte !== 0x5c;
+  }
+
+  // Whether none of a word's four bytes lies below 0x20 or above 0x7e, nor is a backslash: the tests
+  // for "some byte below n" and "some byte zero" of bit-twiddling fame, which are exact about whether
+  // any byte is, though not about which.
+  function printableWord(word) {
+    const slash = word ^ 0x5c5c5c5c;
+    const below = (word - 0x20202020) & ~word;
+    const above = (word + 0x01010101) | word;
+    const backslash = (slash - 0x01010101) & ~slash;
+    return ((below | above | backslash) & 0x80808080) === 0;
   }
 
   function randomMark() {
