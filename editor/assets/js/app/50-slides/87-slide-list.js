@@ -354,8 +354,10 @@ function thumbnailSceneFit(scene) {
 
 // Puts `nodes` into `parent` in this order and removes every other child. The nodes already in order
 // relative to each other (the longest such run) stay where they are, so moving one slide moves one
-// card: a card taken out and put back is laid out again with its whole scene.
+// card: a card taken out and put back is laid out again with its whole scene. Most passes move
+// nothing, and a full canvas is then read once instead of ordered again.
 function arrangeChildren(parent, nodes) {
+  if (childrenAre(parent, nodes)) return;
   const wanted = new Map(nodes.map((node, index) => [node, index]));
   for (const node of [...parent.childNodes]) if (!wanted.has(node)) node.remove();
   const staying = new Set(longestIncreasingRun([...parent.childNodes].map((node) => wanted.get(node))));
@@ -364,6 +366,14 @@ function arrangeChildren(parent, nodes) {
     if (!staying.has(index)) parent.insertBefore(nodes[index], next);
     next = nodes[index];
   }
+}
+
+// Whether `parent`'s children are exactly `nodes`, in this order.
+function childrenAre(parent, nodes) {
+  const children = parent.childNodes;
+  if (children.length !== nodes.length) return false;
+  for (let index = 0; index < nodes.length; index += 1) if (children[index] !== nodes[index]) return false;
+  return true;
 }
 
 // The values of the longest strictly increasing subsequence of a list of numbers.

@@ -26,20 +26,26 @@ function keepCanvasAid(parent, drawn, fresh) {
 }
 
 // Runs the aid renderers in order and answers the canvas's aid elements they drew, in that order:
-// the kept ones and those a renderer still appends anew.
+// the kept ones and those a renderer still appends anew. The canvas's children are followed through
+// the changes each renderer makes rather than listed again after each: with a hundred views and a
+// score of renderers that touch nothing, listing them was a good part of a step.
 function drawCanvasAids(canvas, renderers) {
   const drawn = [];
-  for (const draw of renderers) {
-    const before = new Set(canvas.children);
-    canvasAidsDrawn = [];
-    try {
+  const before = new Set(canvas.children);
+  const changes = new MutationObserver(() => {});
+  changes.observe(canvas, { childList: true });
+  try {
+    for (const draw of renderers) {
+      canvasAidsDrawn = [];
       draw();
       const kept = canvasAidsDrawn.filter((node) => node.parentNode === canvas);
-      const appended = [...canvas.children].filter((node) => !before.has(node) && !kept.includes(node) && !node.classList.contains("canvas-object"));
+      const added = followChildren(canvas, before, changes.takeRecords());
+      const appended = added.size ? [...canvas.children].filter((node) => added.has(node) && !kept.includes(node) && !node.classList.contains("canvas-object")) : [];
       drawn.push(...kept, ...appended);
-    } finally {
-      canvasAidsDrawn = null;
     }
+  } finally {
+    canvasAidsDrawn = null;
+    changes.disconnect();
   }
   return drawn;
 }
@@ -66,6 +72,20 @@ function matchElement(kept, fresh) {
   }
   matchChildNodes(kept, fresh);
   return kept;
+}
+
+// Brings `children` (the element children of `parent` before the child list changes `records`) up to
+// date with them; answers the elements that are children now and were not before.
+function followChildren(parent, children, records) {
+  const added = new Set();
+  const removed = [];
+  for (const record of records) {
+    removed.push(...record.removedNodes);
+    for (const node of record.addedNodes) if (node.nodeType === Node.ELEMENT_NODE && node.parentNode === parent && !children.has(node)) added.add(node);
+  }
+  for (const node of removed) if (node.parentNode !== parent) children.delete(node);
+  for (const node of added) children.add(node);
+  return added;
 }
 
 function matchChildNodes(kept, fresh) {
