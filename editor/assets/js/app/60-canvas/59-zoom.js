@@ -126,6 +126,8 @@ function fitCanvasToWindow() {
 
 // A canvas fitted to its viewport is fitted again when a side panel or pane opens or closes beside it
 // and takes or gives back room; a zoom the user chose is kept, and the interface scale keeps any zoom.
+// The fit runs as the class changes, not at the next frame: WebKitGTK may hold frames back, and a fit
+// waiting for one moved the page under a press made right after the panel opened.
 function bindCanvasRefit() {
   const panels = () => CANVAS_SIDE_PANEL_CLASSES.filter((name) => document.body.classList.contains(name)).join(" ");
   let open = panels();
@@ -133,7 +135,7 @@ function bindCanvasRefit() {
     const now = panels();
     if (now === open) return;
     open = now;
-    if (zoomFitsWindow && project) requestAnimationFrame(() => fitCanvasToWindow());
+    if (zoomFitsWindow && project) fitCanvasToWindow();
   }).observe(document.body, { attributes: true, attributeFilter: ["class"] });
 }
 
