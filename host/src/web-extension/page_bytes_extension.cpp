@@ -262,21 +262,26 @@ JSCValue* open_send(JSCValue* size, JSCValue* save, gpointer page) {
   return promise;
 }
 
+// The open send a call names; null once the call is refused for naming none.
+OpenSend* send_named(const std::string& key, const Call& call) {
+  const auto found = self().sends.find(key);
+  if (found != self().sends.end()) return &found->second;
+  reject(call, kNotTransferred);
+  return nullptr;
+}
+
 // The piece is in the file before the call returns; the host is told where it lies and checks it.
 JSCValue* send_piece(JSCValue* id, JSCValue* bytes, gpointer page) {
   auto call = std::make_unique<Call>(jsc_value_get_context(id), page_of(page));
   JSCValue* promise = promise_for(call.get());
   const std::string key = text_of(id);
-  const auto found = self().sends.find(key);
-  if (found == self().sends.end()) {
-    reject(*call, kNotTransferred);
-    return promise;
-  }
+  OpenSend* named = send_named(key, *call);
+  if (named == nullptr) return promise;
   if (!is_bytes(bytes)) {
     reject(*call, "Only a Uint8Array can be sent.");
     return promise;
   }
-  OpenSend& send = found->second;
+  OpenSend& send = *named;
   gsize length = 0;
   auto* data = static_cast<char*>(jsc_value_typed_array_get_data(bytes, &length));
   if (send.failed || (length > 0 && !copy_through(send.fd, data, length, true, send.written))) {
@@ -296,14 +301,11 @@ JSCValue* finish_send(JSCValue* id, JSCValue* complete, gpointer page) {
   auto call = std::make_unique<Call>(jsc_value_get_context(id), page_of(page));
   JSCValue* promise = promise_for(call.get());
   const std::string key = text_of(id);
-  const auto found = self().sends.find(key);
-  if (found == self().sends.end()) {
-    reject(*call, kNotTransferred);
-    return promise;
-  }
-  const bool written = jsc_value_to_boolean(complete) && !found->second.failed;
-  ::close(found->second.fd);
-  self().sends.erase(found);
+  const OpenSend* send = send_named(key, *call);
+  if (send == nullptr) return promise;
+  const bool written = jsc_value_to_boolean(complete) && !send->failed;
+  ::close(send->fd);
+  self().sends.erase(key);
   WebKitUserMessage* report = webkit_user_message_new(messages::kSent, g_variant_new(messages::kSentType, key.c_str(), written));
   ask_host(std::move(call), report, granted);
   return promise;
