@@ -44,7 +44,12 @@
 
   async function writeFile(token, bytes) {
     if (!bytesRoad) return invoke("write_project", { token, bytesBase64: platformHelpers().bytesBase64(bytes) });
-    return invoke("write_project", { token, bytesBase64: "", bytesToken: await host.sendBytes(bytes, token) });
+    return writeSentFile(token, await host.sendBytes(bytes, token));
+  }
+
+  // The file of save token `token` written from the bytes the host already took under `bytesToken`.
+  function writeSentFile(token, bytesToken) {
+    return invoke("write_project", { token, bytesBase64: "", bytesToken });
   }
 
   // pick_project, open_recent_project and launch_project, with the package's bytes read either way.
@@ -476,7 +481,7 @@
       extraEvidenceEvents: Array.isArray(events) ? events : [],
       eventType: !current ? "create-and-save" : saveAs ? "save-as" : "save",
     });
-    if (built.bytesToken) await invoke("write_project", { token: target.token, bytesBase64: "", bytesToken: built.bytesToken });
+    if (built.bytesToken) await writeSentFile(target.token, built.bytesToken);
     else await writeFile(target.token, built.buffer);
 
     // The next save names the archive by its bytes, or by its reader where no bytes were kept.

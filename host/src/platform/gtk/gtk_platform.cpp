@@ -17,6 +17,7 @@
 #include "platform/gtk/image_encoding.h"
 #include "platform/gtk/page_bytes_messages.h"
 #include "platform/gtk/page_print.h"
+#include "platform/gtk/page_script.h"
 #include "platform/platform.h"
 
 extern const char kPageInterfaceScript[];
@@ -223,24 +224,7 @@ void GtkHostWindow::deliver_event(const std::string& name, const nlohmann::json&
 }
 
 void GtkHostWindow::evaluate(const std::string& function_body, std::function<void(Result<std::string>)> done) {
-  auto* callback = new std::function<void(Result<std::string>)>(std::move(done));
-  webkit_web_view_call_async_javascript_function(
-      view_, function_body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
-      [](GObject* source, GAsyncResult* result, gpointer raw) {
-        std::unique_ptr<std::function<void(Result<std::string>)>> done(static_cast<std::function<void(Result<std::string>)>*>(raw));
-        GError* error = nullptr;
-        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
-        if (!value) {
-          (*done)(Error{error ? error->message : "The script failed."});
-          if (error) g_error_free(error);
-          return;
-        }
-        char* json = jsc_value_is_undefined(value) ? nullptr : jsc_value_to_json(value, 0);
-        (*done)(std::string(json ? json : "null"));
-        g_free(json);
-        g_object_unref(value);
-      },
-      callback);
+  call_page_function(view_, function_body, std::move(done));
 }
 
 gboolean GtkHostWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/gtk/page_script.h"
+
 namespace tarvo_slidora::platform {
 
 namespace {
@@ -91,21 +93,11 @@ void print_loaded_view(const PagePrint& print, const Choice& choice) {
 // into view: it is asked for every one first. A page that fails to answer is printed as it is; a
 // window closed meanwhile prints nothing.
 void print_through_view(std::shared_ptr<PagePrint> print, std::shared_ptr<Choice> choice) {
-  using Held = std::pair<std::shared_ptr<PagePrint>, std::shared_ptr<Choice>>;
   WebKitWebView* view = nullptr;
   g_object_get(print->operation, "web-view", &view, nullptr);
-  webkit_web_view_call_async_javascript_function(
-      view, kEveryPicture, -1, nullptr, nullptr, nullptr, nullptr,
-      [](GObject* source, GAsyncResult* result, gpointer raw) {
-        std::unique_ptr<Held> held(static_cast<Held*>(raw));
-        GError* error = nullptr;
-        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
-        if (value) g_object_unref(value);
-        g_clear_error(&error);
-        if (!gtk_widget_get_parent(GTK_WIDGET(source))) return;
-        print_loaded_view(*held->first, *held->second);
-      },
-      new Held(std::move(print), std::move(choice)));
+  call_page_function(view, kEveryPicture, [view, print, choice](Result<std::string>) {
+    if (gtk_widget_get_parent(GTK_WIDGET(view))) print_loaded_view(*print, *choice);
+  });
   g_object_unref(view);
 }
 
