@@ -13,6 +13,7 @@ using tarvo_slidora::kBytesShort;
 using tarvo_slidora::kBytesUnavailable;
 using tarvo_slidora::kPieceOutOfOrder;
 using tarvo_slidora::kPiecePastSize;
+using tarvo_slidora::kRewriteUnsent;
 using tarvo_slidora::TransferDirection;
 using tarvo_slidora::platform::DescriptorCall;
 using tarvo_slidora::platform::DescriptorReply;
@@ -23,8 +24,8 @@ namespace {
 class DescriptorRoad : public tarvo_slidora::testing::CommandFixture {
  protected:
   DescriptorReply ask(const std::string& window, Step step, const std::string& token, std::uint64_t size = 0, bool written = true,
-                      std::uint64_t offset = 0) {
-    return tarvo_slidora::answer_descriptor_request(app, DescriptorCall{window, step, token, size, written, offset});
+                      std::uint64_t offset = 0, std::optional<std::uint64_t> held = std::nullopt) {
+    return tarvo_slidora::answer_descriptor_request(app, DescriptorCall{window, step, token, size, written, offset, held});
   }
   // Writes `bytes` at `offset` into the send's descriptor and reports them as its next piece, as the
   // extension does; answers the report's reply.
@@ -147,6 +148,54 @@ TEST_F(DescriptorRoad, ASaveInPiecesIsCheckedPieceByPiece) {
     EXPECT_EQ(ask(refusal.window, Step::Piece, id, refusal.length, true, refusal.offset).error, refusal.sentence) << refusal.what;
     EXPECT_EQ(temporary_files(), refusal.ends ? 0 : 1) << refusal.what;
     EXPECT_EQ(ask("main", Step::Sent, send.token).error, refusal.ends ? kBytesUnavailable : kBytesShort) << refusal.what;
+    EXPECT_EQ(temporary_files(), 0) << refusal.what;
+  }
+  EXPECT_FALSE(std::filesystem::exists(work / "Out.pdf"));
+}
+
+// A save whose size the page knows only at its end: it announces a bound, writes the bytes that
+// follow a header before the header's fields, writes the header again in its place, and says at the
+// end how many bytes it wrote.
+TEST_F(DescriptorRoad, ASaveAnnouncedAsABoundWritesItsHeaderLastAndSaysItsSize) {
+  using tarvo_slidora::testing::build_zip;
+  using tarvo_slidora::testing::project_entries;
+  const std::string bytes = build_zip(project_entries({{"media/a.bin", std::string(70000, 'a')}}));
+  const std::string token = save_token("Deck.tslid", "tslid");
+  const DescriptorReply opened = ask("main", Step::Send, token, bytes.size() + 1000);
+  ASSERT_EQ(opened.error, "");
+  ASSERT_EQ(piece(opened, std::string(100, '\0'), 0).error, "");
+  ASSERT_EQ(piece(opened, bytes.substr(100), 100).error, "");
+  ASSERT_EQ(::pwrite(opened.fd.get(), bytes.data(), 100, 0), 100);
+  ASSERT_EQ(ask("main", Step::Rewrite, opened.token, 100, true, 0).error, "");
+  const DescriptorReply sent = ask("main", Step::Sent, opened.token, 0, true, 0, bytes.size());
+  ASSERT_EQ(sent.error, "");
+  ASSERT_TRUE(call("write_project", {{"token", token}, {"bytesBase64", ""}, {"bytesToken", sent.token}}).ok);
+  EXPECT_EQ(read_file(work / "Deck.tslid"), bytes);
+
+  // Bytes written again must lie among those reported, and a send holds no more than its bound; each
+  // refusal ends the send and its file goes.
+  struct Refusal {
+    const char* what;
+    Step step;
+    std::uint64_t offset;
+    std::uint64_t length;
+    std::optional<std::uint64_t> held;
+    const char* sentence;
+  };
+  const std::vector<Refusal> refusals{
+      {"bytes written again past those reported", Step::Rewrite, 4, 5, std::nullopt, kRewriteUnsent},
+      {"bytes written again where none were reported", Step::Rewrite, 9, 0, std::nullopt, kRewriteUnsent},
+      {"a send holding more than its bound", Step::Sent, 0, 0, 9, kPiecePastSize},
+      {"a send holding more than was reported", Step::Sent, 0, 0, 6, kBytesShort},
+  };
+  const std::string pdf = save_token("Out.pdf");
+  for (const Refusal& refusal : refusals) {
+    const DescriptorReply send = ask("main", Step::Send, pdf, 8);
+    ASSERT_EQ(send.error, "");
+    ASSERT_EQ(piece(send, "%PDF", 0).error, "");
+    EXPECT_EQ(ask("main", refusal.step, send.token, refusal.length, true, refusal.offset, refusal.held).error, refusal.sentence)
+        << refusal.what;
+    EXPECT_EQ(ask("main", Step::Sent, send.token, 0, true, 0, 4).error, kBytesUnavailable) << refusal.what;
     EXPECT_EQ(temporary_files(), 0) << refusal.what;
   }
   EXPECT_FALSE(std::filesystem::exists(work / "Out.pdf"));

@@ -47,16 +47,18 @@ const SAVE = `
     let pieces = inPieces ? host.pieces : undefined;
     if (failAt) {
       pieces = {
-        digest: host.pieces.digest,
         async open(size, saveToken) {
           const writer = await host.pieces.open(size, saveToken);
           let count = 0;
+          const counted = (write) => (bytes) => {
+            count += 1;
+            if (count === failAt) throw new Error("The page failed part way.");
+            write(bytes);
+          };
           return {
-            write(bytes) {
-              count += 1;
-              if (count === failAt) throw new Error("The page failed part way.");
-              writer.write(bytes);
-            },
+            write: counted(writer.write),
+            digest: (produce) => writer.digest((write) => produce(counted(write))),
+            rewrite: writer.rewrite,
             finish: writer.finish,
             cancel: writer.cancel,
           };

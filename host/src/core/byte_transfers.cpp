@@ -156,25 +156,14 @@ Result<Descriptor> ByteTransfers::open_send(const std::string& window, std::uint
   return Descriptor{std::move(handed), size, id};
 }
 
-Status ByteTransfers::add_piece(const std::string& window, const std::string& id, std::uint64_t offset, std::uint64_t length) {
+template <typename Check>
+Status ByteTransfers::check_send(const std::string& window, const std::string& id, Check check) {
   auto checked = store_.with([&](Store& store) -> std::string {
     const auto found = std::find_if(store.sending.begin(), store.sending.end(),
                                     [&](const OpenSend& entry) { return entry.id == id && entry.window == window; });
     if (found == store.sending.end()) return kBytesUnavailable;
-    std::string refusal;
-    if (offset != found->received) {
-      refusal = kPieceOutOfOrder;
-    } else if (length > found->size - found->received) {
-      refusal = kPiecePastSize;
-    } else {
-      const auto size = file_size(found->staged ? found->staged->fd() : found->memory.get());
-      if (!size || size.value() < offset + length) refusal = kBytesNotWritten;
-    }
-    if (refusal.empty()) {
-      found->received += length;
-    } else {
-      store.sending.erase(found);
-    }
+    std::string refusal = check(*found);
+    if (!refusal.empty()) store.sending.erase(found);
     return refusal;
   });
   if (!checked) return Error{checked.error()};
@@ -182,7 +171,25 @@ Status ByteTransfers::add_piece(const std::string& window, const std::string& id
   return ok_status();
 }
 
-Result<std::string> ByteTransfers::finish_send(const std::string& window, const std::string& id, bool written) {
+Status ByteTransfers::add_piece(const std::string& window, const std::string& id, std::uint64_t offset, std::uint64_t length) {
+  return check_send(window, id, [&](OpenSend& send) -> std::string {
+    if (offset != send.received) return kPieceOutOfOrder;
+    if (length > send.size - send.received) return kPiecePastSize;
+    const auto size = file_size(send.staged ? send.staged->fd() : send.memory.get());
+    if (!size || size.value() < offset + length) return kBytesNotWritten;
+    send.received += length;
+    return {};
+  });
+}
+
+Status ByteTransfers::rewrite_piece(const std::string& window, const std::string& id, std::uint64_t offset, std::uint64_t length) {
+  return check_send(window, id, [&](const OpenSend& send) -> std::string {
+    return offset <= send.received && length <= send.received - offset ? std::string() : kRewriteUnsent;
+  });
+}
+
+Result<std::string> ByteTransfers::finish_send(const std::string& window, const std::string& id, bool written,
+                                               std::optional<std::uint64_t> held) {
   auto taken = store_.with([&](Store& store) -> std::optional<OpenSend> {
     const auto found = std::find_if(store.sending.begin(), store.sending.end(),
                                     [&](const OpenSend& entry) { return entry.id == id && entry.window == window; });
@@ -196,9 +203,11 @@ Result<std::string> ByteTransfers::finish_send(const std::string& window, const 
   OpenSend& send = *taken.value();
   const int fd = send.staged ? send.staged->fd() : send.memory.get();
   const auto size = file_size(fd);
+  const std::uint64_t total = held.value_or(send.size);
   if (!written || !size) return Error{kBytesNotWritten};
-  if (send.received != send.size) return Error{kBytesShort};
-  if (size.value() != send.size) return Error{kBytesNotWritten};
+  if (total > send.size) return Error{kPiecePastSize};
+  if (send.received != total) return Error{kBytesShort};
+  if (size.value() != total) return Error{kBytesNotWritten};
   // The memory file is kept as it is: a command that hands the bytes on to another page reads none.
   return keep(PendingTransfer{{}, window, TransferDirection::FromPage, {}, std::move(send.memory), std::move(send.staged), send.session, {}});
 }
@@ -233,13 +242,14 @@ platform::DescriptorReply answer_descriptor_request(Application& app, platform::
   auto& transfers = app.states.editor.byte_transfers;
   const auto refused = [](const std::string& sentence) { return platform::DescriptorReply{sentence, {}, 0, {}}; };
   if (call.window.empty()) return refused(kStrangerWindow);
-  if (call.step == Step::Piece) {
-    auto added = transfers.add_piece(call.window, call.token, call.offset, call.size);
-    if (!added) return refused(added.error());
+  if (call.step == Step::Piece || call.step == Step::Rewrite) {
+    auto checked = call.step == Step::Piece ? transfers.add_piece(call.window, call.token, call.offset, call.size)
+                                            : transfers.rewrite_piece(call.window, call.token, call.offset, call.size);
+    if (!checked) return refused(checked.error());
     return platform::DescriptorReply{};
   }
   if (call.step == Step::Sent) {
-    auto token = transfers.finish_send(call.window, call.token, call.written);
+    auto token = transfers.finish_send(call.window, call.token, call.written, call.held);
     if (!token) return refused(token.error());
     return platform::DescriptorReply{{}, {}, 0, std::move(token.value())};
   }

@@ -5,7 +5,8 @@
 // extension runs, the same tokens travel as file descriptors instead: the host hands the page's web
 // process one descriptor per transfer to read a command's bytes from, or to write the page's bytes
 // into (for a save, the temporary file that becomes the destination); the page writes them in
-// pieces, each reported in turn and checked against the size it announced.
+// pieces, each reported in turn and checked against the size it announced, and may write bytes it
+// already sent again (a header whose fields are known only once what follows it was written).
 #pragma once
 
 #include <chrono>
@@ -33,6 +34,7 @@ inline constexpr const char* kBytesUnavailable = "The transferred bytes are no l
 inline constexpr const char* kPieceOutOfOrder = "A piece of the bytes arrived out of order.";
 inline constexpr const char* kPiecePastSize = "More bytes arrived than were announced.";
 inline constexpr const char* kBytesShort = "Fewer bytes arrived than were announced.";
+inline constexpr const char* kRewriteUnsent = "Bytes were written again where none had arrived.";
 
 enum class TransferDirection { FromPage, ToPage };
 
@@ -103,9 +105,14 @@ class ByteTransfers {
   // the one before, fit the size announced and be in the file; one that does not ends the send, and
   // its file goes.
   Status add_piece(const std::string& window, const std::string& id, std::uint64_t offset, std::uint64_t length);
+  // The page's report that it wrote `length` bytes from `offset` of the send `id` again: they must lie
+  // within the pieces reported so far; a rewrite that does not ends the send, and its file goes.
+  Status rewrite_piece(const std::string& window, const std::string& id, std::uint64_t offset, std::uint64_t length);
   // The page's report on the send `id`: its bytes, when all were written and reported, go under a new
-  // token.
-  Result<std::string> finish_send(const std::string& window, const std::string& id, bool written);
+  // token. A page that announced only a bound names in `held` how many bytes it wrote; else it wrote
+  // as many as it announced.
+  Result<std::string> finish_send(const std::string& window, const std::string& id, bool written,
+                                  std::optional<std::uint64_t> held = std::nullopt);
   // Forgets every transfer (the program is ending), so no temporary file outlives it.
   void drop_all();
 
@@ -117,6 +124,10 @@ class ByteTransfers {
   Result<std::string> keep(PendingTransfer transfer);
   template <typename Match>
   Result<std::optional<PendingTransfer>> take_where(Match match);
+  // Runs `check` on the window's open send `id`, which answers a refusal or nothing; a refusal ends
+  // the send.
+  template <typename Check>
+  Status check_send(const std::string& window, const std::string& id, Check check);
   PoisonLock<Store> store_;
 };
 

@@ -368,10 +368,32 @@ Result<IncomingBytes> incoming_bytes(CommandContext& context, const std::string&
   return incoming;
 }
 
+// The file a save replaces, open, and its digest; neither where there is none yet.
+struct ReplacedFile {
+  UniqueFd fd;
+  std::optional<Sha256> digest;
+};
+
+Result<ReplacedFile> replaced_file(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return ReplacedFile{};
+    return Error{system_text(errno)};
+  }
+  if (!S_ISREG(info.st_mode)) return Error{"The destination is no longer a regular file."};
+  auto opened = open_regular(path);
+  if (!opened) return Error{opened.error()};
+  Sha256Stream stream;
+  if (auto read = read_hashing(opened.value().get(), stream, nullptr); !read) return Error{read.error()};
+  return ReplacedFile{std::move(opened.value()), stream.finish()};
+}
+
 }  // namespace
 
 // Each byte is read as few times as the checks allow: the previous file once, for its digest (the
 // ".bak" is a second name for it); the new bytes once more for their digest, while they are written.
+// Those already in the file beside the destination are hashed and flushed to the disk while the
+// archive and the file it replaces are checked, each of which reads as much again.
 Result<nlohmann::json> write_project(CommandContext& context) {
   EditorState& editor = context.app.states.editor;
   const std::string& token = context.args.text("token");
@@ -383,44 +405,42 @@ Result<nlohmann::json> write_project(CommandContext& context) {
     if (!incoming) return Error{incoming.error()};
     const std::string_view bytes = incoming.value().view();
     if (bytes.size() > kArchiveLimit) return Error{kFileTooLarge};
+    auto& staged = incoming.value().save.staged;
+    std::future<Sha256> staged_digest;
+    std::future<void> staged_flushed;
+    if (staged) {
+      staged_digest = std::async(std::launch::async, [bytes] { return sha256_of(bytes); });
+      staged_flushed = std::async(std::launch::async, [fd = staged->fd()] { ::fsync(fd); });
+    }
+    auto replacing = std::async(std::launch::async, [&path] { return replaced_file(path); });
     const bool project = is_project_path(path);
     if (project) {
       if (auto archive = read_project_archive(bytes); !archive) return archive;
     }
 
-    std::optional<Sha256> current;
-    UniqueFd previous;
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0) {
-      if (!S_ISREG(info.st_mode)) return Error{"The destination is no longer a regular file."};
-      auto opened = open_regular(path);
-      if (!opened) return Error{opened.error()};
-      previous = std::move(opened.value());
-      Sha256Stream stream;
-      if (auto read = read_hashing(previous.get(), stream, nullptr); !read) return Error{read.error()};
-      current = stream.finish();
-    } else if (errno != ENOENT) {
-      return Error{system_text(errno)};
-    }
+    auto replaced = replacing.get();
+    if (!replaced) return Error{replaced.error()};
+    const std::optional<Sha256> current = replaced.value().digest;
     if (current != session.value().digest) return Error{"The file changed on disk. Reopen it or choose a new name."};
     const auto folder = parent_folder(path);
     if (!folder) return Error{"Missing destination folder."};
     remove_leftover_temporaries(*folder, bytes.substr(0, kLeadingBytes));
 
     if (current && project) {
-      if (auto backup = keep_backup(previous.get(), path); !backup) return backup;
+      if (auto backup = keep_backup(replaced.value().fd.get(), path); !backup) return backup;
     }
     Sha256 digest{};
     WriteOptions options{current ? Replace::Existing : Replace::Never};
-    Status replaced = ok_status();
-    if (auto& staged = incoming.value().save.staged) {
-      digest = sha256_of(bytes);
-      replaced = staged->place(path, options);
+    Status placed = ok_status();
+    if (staged) {
+      digest = staged_digest.get();
+      staged_flushed.get();
+      placed = staged->place(path, options);
     } else {
       options.digest = &digest;
-      replaced = write_file_safely(path, bytes, options);
+      placed = write_file_safely(path, bytes, options);
     }
-    if (!replaced) return replaced;
+    if (!placed) return placed;
     return store_session_digest(editor, token, digest);
   });
   if (!written) return Error{written.error()};

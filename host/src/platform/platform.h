@@ -124,13 +124,15 @@ struct BytesReply {
 // `token` names, `written` false when the web process could not write all the bytes. `window` is
 // empty when the asking web view is in no window or shows a page of another origin.
 struct DescriptorCall {
-  enum class Step { Receive, Send, Piece, Sent };
+  enum class Step { Receive, Send, Piece, Rewrite, Sent };
   std::string window;
   Step step = Step::Receive;
   std::string token;
-  std::uint64_t size = 0;  // Send: the bytes announced; Piece: the piece's length
+  std::uint64_t size = 0;  // Send: the bytes announced; Piece, Rewrite: the piece's length
   bool written = true;
-  std::uint64_t offset = 0;  // Piece: where it lies among the bytes sent
+  std::uint64_t offset = 0;  // Piece, Rewrite: where it lies among the bytes sent
+  // Sent: how many bytes the send holds, where the page announced only a bound; none: all announced.
+  std::optional<std::uint64_t> held{};
 };
 
 struct DescriptorReply {

@@ -5,16 +5,23 @@
 //   openSend(size, save)      resolves the id of a new send of `size` bytes into the descriptor the
 //                             host hands out (for a save, the temporary file that becomes the
 //                             destination);
-//   sendPiece(id, bytes)      writes a Uint8Array's bytes next in the send before it returns, so the
+//   sendPiece(id, bytes, digest)
+//                             writes a Uint8Array's bytes next in the send before it returns, so the
 //                             page may fill the same buffer again, and resolves once the host has
-//                             checked the piece;
-//   finishSend(id, complete)  ends the send and resolves the token a command then carries; a send
-//                             ended incomplete is dropped by the host with its file;
+//                             checked the piece; with a digest's handle, the bytes are added to that
+//                             digest as they are written;
+//   rewriteSend(id, offset, bytes)
+//                             writes bytes again at `offset`, within those already sent (a header
+//                             whose fields are known only once what follows it was written);
+//   finishSend(id, complete, size)
+//                             ends the send and resolves the token a command then carries; a send
+//                             ended incomplete is dropped by the host with its file. `size` says how
+//                             many bytes a send holds whose size the page announced only as a bound;
 //   sha256(bytes)             answers the SHA-256 of a Uint8Array's bytes as lowercase hex, read where
 //                             they lie: the engine's own digest runs several times slower and copies
 //                             them first;
-//   startDigest(), addToDigest(digest, bytes), finishDigest(digest)
-//                             the SHA-256 (hex), CRC-32 and size of bytes handed over in pieces.
+//   startDigest(), finishDigest(digest)
+//                             the SHA-256 (hex), CRC-32 and size of the pieces sent with the digest.
 // The page asks first and the host answers in the reply, so a descriptor never arrives unasked.
 // Buffers are made by the page's own ArrayBuffer constructor and filled in place: memory of the
 // extension's own cannot be handed to JavaScriptCore as a buffer.
@@ -39,10 +46,12 @@ namespace {
 namespace messages = tarvo_slidora::page_bytes;
 
 constexpr const char* kNotTransferred = "The bytes could not be transferred.";
+constexpr const char* kNoDigest = "No such digest is open.";
 
-// A send the page is writing: the host's descriptor and how many bytes went into it.
+// A send the page is writing: the host's descriptor, the bytes announced and how many went into it.
 struct OpenSend {
   int fd = -1;
+  guint64 size = 0;
   guint64 written = 0;
   bool failed = false;
 };
@@ -220,7 +229,7 @@ void send_opened(std::unique_ptr<Call> call, Answer answer) {
     if (answer.fd >= 0) ::close(answer.fd);
     return reject(*call, answer.error.empty() ? kNotTransferred : answer.error);
   }
-  self().sends[answer.token] = OpenSend{answer.fd, 0, false};
+  self().sends[answer.token] = OpenSend{answer.fd, answer.size, 0, false};
   granted(std::move(call), std::move(answer));
 }
 
@@ -270,8 +279,28 @@ OpenSend* send_named(const std::string& key, const Call& call) {
   return nullptr;
 }
 
-// The piece is in the file before the call returns; the host is told where it lies and checks it.
-JSCValue* send_piece(JSCValue* id, JSCValue* bytes, gpointer page) {
+// The digest a page's handle names, or none.
+Digest* digest_of(JSCValue* handle) {
+  const auto found = jsc_value_is_number(handle) ? self().digests.find(jsc_value_to_int32(handle)) : self().digests.end();
+  return found != self().digests.end() ? &found->second : nullptr;
+}
+
+// Adds bytes to a digest; false when the hash fails.
+bool add_to_digest(Digest& digest, const unsigned char* data, gsize length) {
+  // zlib sums at most 4 GiB a call; a piece is far smaller, but the bound costs nothing.
+  for (gsize at = 0; at < length;) {
+    const uInt step = static_cast<uInt>(std::min<gsize>(length - at, 1u << 30));
+    digest.crc32 = crc32(digest.crc32, data + at, step);
+    at += step;
+  }
+  if (length > 0 && EVP_DigestUpdate(digest.sha256, data, length) != 1) return false;
+  digest.size += length;
+  return true;
+}
+
+// The piece is in the file before the call returns, and in the digest the page names, if any; the
+// host is told where it lies and checks it.
+JSCValue* send_piece(JSCValue* id, JSCValue* bytes, JSCValue* digest_handle, gpointer page) {
   auto call = std::make_unique<Call>(jsc_value_get_context(id), page_of(page));
   JSCValue* promise = promise_for(call.get());
   const std::string key = text_of(id);
@@ -281,9 +310,16 @@ JSCValue* send_piece(JSCValue* id, JSCValue* bytes, gpointer page) {
     reject(*call, "Only a Uint8Array can be sent.");
     return promise;
   }
+  const bool digested = !jsc_value_is_undefined(digest_handle);
+  Digest* digest = digested ? digest_of(digest_handle) : nullptr;
+  if (digested && digest == nullptr) {
+    reject(*call, kNoDigest);
+    return promise;
+  }
   OpenSend& send = *named;
   gsize length = 0;
   auto* data = static_cast<char*>(jsc_value_typed_array_get_data(bytes, &length));
+  if (digest && !add_to_digest(*digest, reinterpret_cast<const unsigned char*>(data), length)) send.failed = true;
   if (send.failed || (length > 0 && !copy_through(send.fd, data, length, true, send.written))) {
     send.failed = true;
     reject(*call, kNotTransferred);
@@ -297,16 +333,44 @@ JSCValue* send_piece(JSCValue* id, JSCValue* bytes, gpointer page) {
   return promise;
 }
 
-JSCValue* finish_send(JSCValue* id, JSCValue* complete, gpointer page) {
+// Bytes written again within those already sent; the host is told where they lie and checks it.
+JSCValue* rewrite_send(JSCValue* id, JSCValue* at, JSCValue* bytes, gpointer page) {
+  auto call = std::make_unique<Call>(jsc_value_get_context(id), page_of(page));
+  JSCValue* promise = promise_for(call.get());
+  const std::string key = text_of(id);
+  OpenSend* named = send_named(key, *call);
+  if (named == nullptr) return promise;
+  const double offset = jsc_value_is_number(at) ? jsc_value_to_double(at) : -1;
+  if (!is_bytes(bytes) || !(offset >= 0) || offset != static_cast<double>(static_cast<guint64>(offset))) {
+    reject(*call, "Only a Uint8Array can be written again, at the number of a byte already sent.");
+    return promise;
+  }
+  OpenSend& send = *named;
+  gsize length = 0;
+  auto* data = static_cast<char*>(jsc_value_typed_array_get_data(bytes, &length));
+  const auto from = static_cast<guint64>(offset);
+  if (send.failed || from > send.written || length > send.written - from || (length > 0 && !copy_through(send.fd, data, length, true, from))) {
+    send.failed = true;
+    reject(*call, kNotTransferred);
+    return promise;
+  }
+  WebKitUserMessage* message =
+      webkit_user_message_new(messages::kRewrite, g_variant_new(messages::kRewriteType, key.c_str(), from, static_cast<guint64>(length)));
+  ask_host(std::move(call), message, granted);
+  return promise;
+}
+
+JSCValue* finish_send(JSCValue* id, JSCValue* complete, JSCValue* size, gpointer page) {
   auto call = std::make_unique<Call>(jsc_value_get_context(id), page_of(page));
   JSCValue* promise = promise_for(call.get());
   const std::string key = text_of(id);
   const OpenSend* send = send_named(key, *call);
   if (send == nullptr) return promise;
   const bool written = jsc_value_to_boolean(complete) && !send->failed;
+  const guint64 held = jsc_value_is_number(size) ? static_cast<guint64>(std::max(0.0, jsc_value_to_double(size))) : send->size;
   ::close(send->fd);
   self().sends.erase(key);
-  WebKitUserMessage* report = webkit_user_message_new(messages::kSent, g_variant_new(messages::kSentType, key.c_str(), written));
+  WebKitUserMessage* report = webkit_user_message_new(messages::kSent, g_variant_new(messages::kSentType, key.c_str(), written, held));
   ask_host(std::move(call), report, granted);
   return promise;
 }
@@ -351,43 +415,14 @@ JSCValue* start_digest(gpointer) {
   return jsc_value_new_number(context, handle);
 }
 
-// The digest a page's handle names, or none (with the page's exception thrown).
-Digest* digest_of(JSCValue* handle) {
-  const auto found = jsc_value_is_number(handle) ? self().digests.find(jsc_value_to_int32(handle)) : self().digests.end();
-  if (found != self().digests.end()) return &found->second;
-  jsc_context_throw(jsc_value_get_context(handle), "No such digest is open.");
-  return nullptr;
-}
-
-JSCValue* add_to_digest(JSCValue* handle, JSCValue* bytes, gpointer) {
-  JSCContext* context = jsc_value_get_context(handle);
-  Digest* digest = digest_of(handle);
-  if (!digest) return jsc_value_new_undefined(context);
-  if (!is_bytes(bytes)) {
-    jsc_context_throw(context, "Only a Uint8Array can be hashed.");
-    return jsc_value_new_undefined(context);
-  }
-  gsize length = 0;
-  const auto* data = static_cast<const unsigned char*>(jsc_value_typed_array_get_data(bytes, &length));
-  // zlib sums at most 4 GiB a call; a piece is far smaller, but the bound costs nothing.
-  for (gsize at = 0; at < length;) {
-    const uInt step = static_cast<uInt>(std::min<gsize>(length - at, 1u << 30));
-    digest->crc32 = crc32(digest->crc32, data + at, step);
-    at += step;
-  }
-  if (length > 0 && EVP_DigestUpdate(digest->sha256, data, length) != 1) {
-    jsc_context_throw(context, "The bytes could not be hashed.");
-    return jsc_value_new_undefined(context);
-  }
-  digest->size += length;
-  return jsc_value_new_undefined(context);
-}
-
 // Answers { sha256, crc32, size } and lets the digest go, whatever it answers.
 JSCValue* finish_digest(JSCValue* handle, gpointer) {
   JSCContext* context = jsc_value_get_context(handle);
   Digest* digest = digest_of(handle);
-  if (!digest) return jsc_value_new_undefined(context);
+  if (!digest) {
+    jsc_context_throw(context, kNoDigest);
+    return jsc_value_new_undefined(context);
+  }
   unsigned char sha256[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
   const bool hashed = EVP_DigestFinal_ex(digest->sha256, sha256, &size) == 1;
@@ -416,21 +451,24 @@ void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page, Web
   if (!webkit_frame_is_main_frame(frame) || !uri || std::string(uri).rfind(self().origin + "/", 0) != 0) return;
   JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, world);
   JSCValue* object = jsc_value_new_object(context, nullptr, nullptr);
+  // A call with fewer arguments than the function takes hands it undefined for the others.
   const auto add = [&](const char* name, GCallback callback, gpointer data, guint parameters) {
-    JSCValue* function = parameters == 0 ? jsc_value_new_function(context, name, callback, data, nullptr, JSC_TYPE_VALUE, 0)
-                         : parameters == 1
-                             ? jsc_value_new_function(context, name, callback, data, nullptr, JSC_TYPE_VALUE, 1, JSC_TYPE_VALUE)
-                             : jsc_value_new_function(context, name, callback, data, nullptr, JSC_TYPE_VALUE, 2, JSC_TYPE_VALUE, JSC_TYPE_VALUE);
+    JSCValue* function =
+        parameters == 0   ? jsc_value_new_function(context, name, callback, data, nullptr, JSC_TYPE_VALUE, 0)
+        : parameters == 1 ? jsc_value_new_function(context, name, callback, data, nullptr, JSC_TYPE_VALUE, 1, JSC_TYPE_VALUE)
+        : parameters == 2 ? jsc_value_new_function(context, name, callback, data, nullptr, JSC_TYPE_VALUE, 2, JSC_TYPE_VALUE, JSC_TYPE_VALUE)
+                          : jsc_value_new_function(context, name, callback, data, nullptr, JSC_TYPE_VALUE, 3, JSC_TYPE_VALUE, JSC_TYPE_VALUE,
+                                                   JSC_TYPE_VALUE);
     jsc_value_object_set_property(object, name, function);
     g_object_unref(function);
   };
   add("receive", G_CALLBACK(receive_bytes), page_data(page), 1);
   add("openSend", G_CALLBACK(open_send), page_data(page), 2);
-  add("sendPiece", G_CALLBACK(send_piece), page_data(page), 2);
-  add("finishSend", G_CALLBACK(finish_send), page_data(page), 2);
+  add("sendPiece", G_CALLBACK(send_piece), page_data(page), 3);
+  add("rewriteSend", G_CALLBACK(rewrite_send), page_data(page), 3);
+  add("finishSend", G_CALLBACK(finish_send), page_data(page), 3);
   add("sha256", G_CALLBACK(sha256_hex), nullptr, 1);
   add("startDigest", G_CALLBACK(start_digest), nullptr, 0);
-  add("addToDigest", G_CALLBACK(add_to_digest), nullptr, 2);
   add("finishDigest", G_CALLBACK(finish_digest), nullptr, 1);
   JSCValue* freeze = jsc_context_evaluate(context, "Object.freeze", -1);
   g_object_unref(jsc_value_function_call(freeze, JSC_TYPE_VALUE, object, G_TYPE_NONE));

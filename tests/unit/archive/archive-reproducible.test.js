@@ -38,34 +38,46 @@ async function withUnknownEntries(page, buffer) {
 // The archive held in the page: its bytes are the build's buffer, and the next save names them.
 const inMemory = () => ({ options: {}, bytes: (built) => built.buffer, previous: (built) => built.buffer });
 
-// The host's road for bytes in pieces, as the host interface offers it: the content's digest taken
-// piece by piece, and the archive gathered from the pieces written; the next save names the
-// archive's reader.
+// The host's road for bytes in pieces, as the host interface offers it: pieces appended to a file
+// (those of a digest hashed as they are written), bytes already written written again, and a send
+// whose size was announced as a bound settled at its end; the next save names the archive's reader.
 function inPieces(page) {
   const sent = new Map();
+  let opened = 0;
   const pieces = {
-    digest(produce) {
-      const hash = crypto.createHash("sha256");
-      let crc32 = 0;
-      let size = 0;
-      produce((bytes) => {
-        hash.update(bytes);
-        crc32 = page.core.crc32(bytes, crc32);
-        size += bytes.length;
-      });
-      return { sha256: hash.digest("hex"), crc32, size };
-    },
-    async open(size, saveToken) {
-      const chunks = [];
+    async open(bound, saveToken) {
+      opened += 1;
+      let file = Buffer.alloc(0);
+      const write = (bytes) => {
+        file = Buffer.concat([file, Buffer.from(toBuffer(bytes))]);
+      };
       return {
-        write: (bytes) => chunks.push(Buffer.from(toBuffer(bytes))),
-        async finish() {
-          const bytes = Buffer.concat(chunks);
-          assert.equal(bytes.length, size, "as many bytes as announced");
-          sent.set(`${saveToken}:${sent.size}`, bytes);
+        write,
+        digest(produce) {
+          const hash = crypto.createHash("sha256");
+          let crc32 = 0;
+          let size = 0;
+          produce((bytes) => {
+            hash.update(bytes);
+            crc32 = page.core.crc32(bytes, crc32);
+            size += bytes.length;
+            write(bytes);
+          });
+          return { sha256: hash.digest("hex"), crc32, size };
+        },
+        rewrite(offset, bytes) {
+          assert.ok(offset + bytes.length <= file.length, "only bytes already written are written again");
+          Buffer.from(toBuffer(bytes)).copy(file, offset);
+        },
+        async finish(size) {
+          assert.ok(size <= bound, "no more bytes than the bound announced");
+          assert.equal(file.length, size, "as many bytes as the send says it holds");
+          sent.set(`${saveToken}:${sent.size}`, file);
           return `${saveToken}:${sent.size - 1}`;
         },
-        cancel: async () => assert.fail("a save that succeeds is not cancelled"),
+        cancel: async () => {
+          file = null;
+        },
       };
     },
   };
@@ -76,6 +88,7 @@ function inPieces(page) {
       return sent.get(built.bytesToken);
     },
     previous: (built) => built.archive,
+    opened: () => opened,
   };
 }
 
@@ -137,4 +150,22 @@ test("saves write the recorded bytes, from an archive already checked or from by
 // it again: the page remembers what it wrote by the archive's reader.
 test("saves handed to the host in pieces write the same bytes", async () => {
   assert.deepEqual(await scenario((previous) => ({ previousBytes: previous.bytes }), inPieces), { ...EXPECTED, hostChecks: 4 });
+});
+
+// The manifest's length is foreseen before the content's hash is known. Where it comes out otherwise
+// (nine journal events, one of them twice, make nine events where ten were foreseen), the content is
+// written once more where it belongs, and the bytes are those of the page's own road.
+test("a save in pieces whose manifest comes out shorter than foreseen writes the same bytes", async () => {
+  const journal = Array.from({ length: 8 }, (_, index) => ({ ...JOURNAL[0], id: `j-${index}` }));
+  journal.push(journal[0]);
+  const save = async (roadOf) => {
+    const page = reproduciblePage();
+    const road = roadOf(page);
+    const built = await page.browser.build(mediaDeck(), { ...EDITOR_OPTIONS, title: "Vulkane", extraEvidenceEvents: journal, ...road.options });
+    return { bytes: Buffer.from(toBuffer(road.bytes(built))), opened: road.opened && road.opened() };
+  };
+  const whole = await save(inMemory);
+  const pieces = await save(inPieces);
+  assert.equal(pieces.opened, 2, "the content was written a second time");
+  assert.ok(pieces.bytes.equals(whole.bytes), "the same bytes on both roads");
 });

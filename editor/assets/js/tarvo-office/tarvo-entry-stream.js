@@ -39,6 +39,33 @@
     });
   }
 
+  // Writes the entry's UTF-8 bytes into `buffer`, handing `sink(bytes)` what it holds whenever it is
+  // full and at the end (the bytes are only valid during the call: the buffer is filled again from its
+  // start); answers how many bytes were written. Long texts (media) go straight into the buffer, with
+  // no copy between.
+  function writeEntryPieces(value, buffer, sink) {
+    const encoder = new TextEncoder();
+    let filled = 0;
+    let total = 0;
+    const flush = () => {
+      if (filled) sink(buffer.subarray(0, filled));
+      total += filled;
+      filled = 0;
+    };
+    emitEntryText(value, (text) => {
+      for (let rest = text; ;) {
+        const { read, written } = encoder.encodeInto(rest, buffer.subarray(filled));
+        filled += written;
+        if (read === rest.length) return;
+        if (!filled) throw new Error("The buffer cannot hold one character.");
+        flush();
+        rest = rest.slice(read);
+      }
+    });
+    flush();
+    return total;
+  }
+
   // The entry's size in bytes, without keeping the text; a piece of ASCII alone (a medium's Base64)
   // is as long in bytes as in characters and is not encoded to learn it.
   function entrySize(value) {
@@ -136,7 +163,9 @@
     return { value: root.value, textForm };
   }
 
-  window.TarvoEntryStream = Object.freeze({ emitEntryText, emitEntryBytes, entrySize, writeEntryInto, entryMatches, readEntry });
+  window.TarvoEntryStream = Object.freeze({
+    emitEntryText, emitEntryBytes, writeEntryPieces, entrySize, writeEntryInto, entryMatches, readEntry,
+  });
 
   // ---- the text form ---------------------------------------------------------------------------
 

@@ -3,7 +3,7 @@
  * Writers build whole archives in memory (new entries stored, entries of an older archive copied as
  * their stored bytes, a large new entry already written by the caller into a buffer with room around
  * it, so the archive is built around it), or lay the same archive out to be handed on in pieces, a
- * large entry writing its own bytes when its turn comes; the reader indexes the central directory at
+ * large entry's bytes written by the caller where the layout puts them; the reader indexes the central directory at
  * once and decodes entries lazily, once each, within fixed safety limits. DEFLATE entries are inflated by the host or, in a plain
  * browser, by the web view's stream; either way exactly the declared size comes back.
  */
@@ -121,35 +121,33 @@
     return out;
   }
 
-  // The archive buildHybrid would build from `entries`, laid out but never held whole: `byteLength`,
-  // `write(sink)`, which hands its bytes to `sink(bytes)` in order (each piece only valid during the
-  // call), and `session`, a reader of every entry but the emitted ones. An entry given as
-  // { name, crc32, size, emit } writes its own stored bytes through `emit(sink)` when its turn comes.
+  // The archive buildHybrid would build from `entries`, laid out but never held whole: `byteLength`;
+  // `dataOffset(name)`, where an entry's stored bytes begin; `write(sink)`, which hands its bytes to
+  // `sink(bytes, offset)` in order (each piece only valid during the call), all but the stored bytes of
+  // the entries given as { name, crc32, size, streamed: true }, which the caller writes itself at their
+  // offset; and `session`, a reader of every entry but the streamed ones.
   function planArchive(entries) {
     const { prepared, localBytes, centralBytes } = prepareEntries(entries, true);
     const stamp = dosStamp(new Date());
     const byteLength = localBytes + centralBytes + END_RECORD;
+    const byName = new Map(prepared.map((entry) => [entry.name, entry]));
+    const dataOffset = (name) => {
+      const entry = byName.get(normalizeName(name));
+      if (!entry) throw new Error(`The archive holds no entry ${name}.`);
+      return entry.offset + LOCAL_HEADER + entry.nameBytes.length;
+    };
     const write = (sink) => {
       for (const entry of prepared) {
         const header = new Uint8Array(LOCAL_HEADER + entry.nameBytes.length);
         writeLocalHeader(header, 0, entry, stamp);
-        sink(header);
-        if (!entry.emit) {
-          sink(entry.stored);
-          continue;
-        }
-        let emitted = 0;
-        entry.emit((bytes) => {
-          emitted += bytes.length;
-          sink(bytes);
-        });
-        if (emitted !== entry.storedLength) throw new Error("The project changed while it was being saved.");
+        sink(header, entry.offset);
+        if (!entry.streamed) sink(entry.stored, entry.offset + header.length);
       }
       const directory = new Uint8Array(centralBytes + END_RECORD);
       writeDirectory(directory, 0, prepared, stamp, localBytes);
-      sink(directory);
+      sink(directory, localBytes);
     };
-    return Object.freeze({ byteLength, write, session: createSession(plannedIndex(prepared, byteLength)) });
+    return Object.freeze({ byteLength, dataOffset, write, session: createSession(plannedIndex(prepared, byteLength)) });
   }
 
   // Each entry's name, stored bytes, method, sizes, checksum and offset, and the lengths of the local
@@ -171,7 +169,7 @@
       // archive where it lies when the buffer has room for the rest around it, so a large entry is
       // neither copied nor held twice.
       const placed = allowCopied && !copied && ArrayBuffer.isView(source.placed) ? source.placed : null;
-      const emit = allowCopied && !copied && !placed && typeof source.emit === "function" ? source.emit : null;
+      const streamed = allowCopied && !copied && !placed && source.streamed === true;
       let stored = null;
       let method = 0;
       let size;
@@ -186,7 +184,7 @@
         stored = placed;
         size = placed.byteLength;
         crc = Number(source.crc32) >>> 0;
-      } else if (emit) {
+      } else if (streamed) {
         size = Number(source.size);
         crc = Number(source.crc32) >>> 0;
       } else {
@@ -197,7 +195,7 @@
       total += size;
       if (size > MAX_ENTRY || total > MAX_TOTAL) throw new Error("Package too large.");
       const storedLength = stored ? stored.length : size;
-      prepared.push({ name, nameBytes, stored, storedLength, placed: Boolean(placed), emit, method, size, crc, offset: localBytes });
+      prepared.push({ name, nameBytes, stored, storedLength, placed: Boolean(placed), streamed, method, size, crc, offset: localBytes });
       localBytes += LOCAL_HEADER + nameBytes.length + storedLength;
       centralBytes += CENTRAL_HEADER + nameBytes.length;
     }
@@ -250,7 +248,7 @@
     view.setUint32(at + 16, centralStart, true);
   }
 
-  // The index of a planned archive, read from the entries as they were handed over; an emitted
+  // The index of a planned archive, read from the entries as they were handed over; a streamed
   // entry's bytes are not held, so reading one fails.
   function plannedIndex(prepared, byteLength) {
     const entries = prepared.map((item) => Object.freeze({

@@ -33,6 +33,11 @@
   const ROOM = 65536;
   // The buffer an archive handed over in pieces is gathered in, piece by piece.
   const PIECE_BYTES = 4 << 20;
+  // The most bytes the host takes in one send: an archive in pieces announces this bound, as its size
+  // is known only once its content is written.
+  const PIECES_BOUND = 256 << 20;
+  // What the manifest names before the content's hash is known: as long as any hash.
+  const UNKNOWN_DIGEST = "0".repeat(64);
   // Archive bytes this page has checked (by the object holding them) -> what the check learnt.
   const verifiedArchives = new WeakMap();
   const RECORDING_EXTENSIONS = Object.freeze({
@@ -302,111 +307,125 @@
       newOwner = rules.create(c.studentOwner, projectId, identity.signerId, saveTime);
     }
 
-    // Where the host takes the archive in pieces (`c.pieces`), the content is read twice as it is
-    // written, once for its hash and checksum and once into the pieces, and never held as bytes.
-    const placed = c.pieces ? null : placeContent(content, c, previous);
-    const digest = placed ? await placedDigest(placed, service, core)
-      : c.pieces.digest((add) => entryStream().emitEntryBytes(content, add));
-    const contentSha256 = digest.sha256;
-    let record = previous ? deepCopy(previous.authorship) : createRecord(previousManifest.createdAt || saveTime);
-    if (newOwner) {
-      record.studentOwner = newOwner;
-      record = appendEvent(record, {
-        type: "student-owner-locked",
-        label: "Student name registered and locked",
-        time: saveTime,
-        details: {
-          firstName: newOwner.firstName,
-          lastName: newOwner.lastName,
-          projectId,
-          signerId: newOwner.signerId,
-          legacyDocument: Boolean(previous),
-        },
-      });
-    }
-    if (previous && previousManifest.contentSha256 !== contentSha256) {
-      record = appendEvent(record, {
-        type: "content-modified",
-        label: CHANGE_LABELS[c.kind] || "Project content changed",
-        time: saveTime,
-        details: { kind: c.kind, previousContentSha256: previousManifest.contentSha256, contentSha256 },
-      });
-    }
-    const known = new Set((Array.isArray(record.events) ? record.events : []).filter(isRecord).map((event) => event.id));
-    for (const event of Array.isArray(c.extraEvidenceEvents) ? c.extraEvidenceEvents : []) {
-      if (!isRecord(event)) continue;
-      const hasId = event.id !== undefined && event.id !== null && event.id !== "";
-      if (hasId && known.has(event.id)) continue;
-      record = appendEvent(record, event, saveTime);
-      if (hasId) known.add(event.id);
-    }
-    record = appendEvent(record, {
-      type: c.eventType || (previous ? "save" : "create-and-save"),
-      label: previous ? "Project saved" : "Project created and saved",
-      time: saveTime,
-      details: { contentSha256, kind: c.kind },
-    });
-
-    const sealed = identity ? await seal(record, identity) : { ...(await rebuildChain(record)), integrity: null };
-    const evidenceBytes = jsonBytes(sealed);
-    const manifest = deepCopy(previousManifest);
-    manifest.schema = c.schema;
-    manifest.version = c.version;
-    manifest.mime = c.mime;
-    manifest.app = c.app;
-    manifest.kind = c.kind;
-    manifest.projectId = projectId;
-    manifest.title = String(c.title || content.title || (isRecord(content.metadata) && content.metadata.title) || "Untitled");
-    manifest.createdAt = previousManifest.createdAt
-      || content.createdAt || (isRecord(content.metadata) && content.metadata.createdAt) || saveTime;
-    manifest.updatedAt = saveTime;
-    manifest.contentPath = c.contentPath;
-    manifest.contentSha256 = contentSha256;
-    manifest.evidenceSha256 = await sha256(evidenceBytes);
-    manifest.evidence = {
-      algorithm: EVIDENCE_ALGORITHM,
-      eventCount: sealed.events.length,
-      signerId: (sealed.integrity && sealed.integrity.signerId) || "",
-    };
-
     const oldRecordingPath = isRecord(previousManifest.recording) && previousManifest.recording.path
       ? String(previousManifest.recording.path) : "";
     const take = isRecord(c.recording) && c.recording.bytes ? c.recording : null;
-    let takePath = "";
-    let takeBytes = null;
-    if (c.removeRecording) delete manifest.recording;
-    if (take) {
-      takeBytes = hashInput(take.bytes);
-      const metadata = isRecord(take.metadata) ? deepCopy(take.metadata) : {};
-      takePath = `recording/presentation.${recordingExtension(metadata.mimeType || "")}`;
-      manifest.recording = { ...metadata, sha256: await sha256(takeBytes), path: takePath };
-    }
+    const takeBytes = take ? hashInput(take.bytes) : null;
+    const takePath = take ? `recording/presentation.${recordingExtension((isRecord(take.metadata) && take.metadata.mimeType) || "")}` : "";
+    const takeSha256 = take ? await sha256(takeBytes) : "";
 
+    // The record of this save, sealed, for content of the given hash.
+    const evidenceFor = async (contentSha256) => {
+      let record = previous ? deepCopy(previous.authorship) : createRecord(previousManifest.createdAt || saveTime);
+      if (newOwner) {
+        record.studentOwner = newOwner;
+        record = appendEvent(record, {
+          type: "student-owner-locked",
+          label: "Student name registered and locked",
+          time: saveTime,
+          details: {
+            firstName: newOwner.firstName,
+            lastName: newOwner.lastName,
+            projectId,
+            signerId: newOwner.signerId,
+            legacyDocument: Boolean(previous),
+          },
+        });
+      }
+      if (previous && previousManifest.contentSha256 !== contentSha256) {
+        record = appendEvent(record, {
+          type: "content-modified",
+          label: CHANGE_LABELS[c.kind] || "Project content changed",
+          time: saveTime,
+          details: { kind: c.kind, previousContentSha256: previousManifest.contentSha256, contentSha256 },
+        });
+      }
+      const known = new Set((Array.isArray(record.events) ? record.events : []).filter(isRecord).map((event) => event.id));
+      for (const event of Array.isArray(c.extraEvidenceEvents) ? c.extraEvidenceEvents : []) {
+        if (!isRecord(event)) continue;
+        const hasId = event.id !== undefined && event.id !== null && event.id !== "";
+        if (hasId && known.has(event.id)) continue;
+        record = appendEvent(record, event, saveTime);
+        if (hasId) known.add(event.id);
+      }
+      record = appendEvent(record, {
+        type: c.eventType || (previous ? "save" : "create-and-save"),
+        label: previous ? "Project saved" : "Project created and saved",
+        time: saveTime,
+        details: { contentSha256, kind: c.kind },
+      });
+      return identity ? seal(record, identity) : { ...(await rebuildChain(record)), integrity: null };
+    };
+
+    const manifestFor = (contentSha256, evidenceSha256, eventCount, signerId) => {
+      const manifest = deepCopy(previousManifest);
+      manifest.schema = c.schema;
+      manifest.version = c.version;
+      manifest.mime = c.mime;
+      manifest.app = c.app;
+      manifest.kind = c.kind;
+      manifest.projectId = projectId;
+      manifest.title = String(c.title || content.title || (isRecord(content.metadata) && content.metadata.title) || "Untitled");
+      manifest.createdAt = previousManifest.createdAt
+        || content.createdAt || (isRecord(content.metadata) && content.metadata.createdAt) || saveTime;
+      manifest.updatedAt = saveTime;
+      manifest.contentPath = c.contentPath;
+      manifest.contentSha256 = contentSha256;
+      manifest.evidenceSha256 = evidenceSha256;
+      manifest.evidence = { algorithm: EVIDENCE_ALGORITHM, eventCount, signerId };
+      if (c.removeRecording) delete manifest.recording;
+      if (take) manifest.recording = { ...(isRecord(take.metadata) ? deepCopy(take.metadata) : {}), sha256: takeSha256, path: takePath };
+      return manifest;
+    };
+
+    // The archive's entries, the content's stored bytes given by `stored` ({ placed } or a streamed size)
+    // and summed up by `digest`.
     const skipped = new Set([MANIFEST, c.contentPath, EVIDENCE]);
     if ((take || c.removeRecording) && oldRecordingPath) skipped.add(oldRecordingPath.replace(/^\/+/, ""));
     if (takePath) skipped.add(takePath);
-    const entries = [
-      { name: MANIFEST, data: jsonBytes(manifest) },
-      placed ? { name: c.contentPath, crc32: digest.crc32, placed }
-        : { name: c.contentPath, crc32: digest.crc32, size: digest.size, emit: (sink) => entryStream().emitEntryBytes(content, sink) },
-      { name: EVIDENCE, data: evidenceBytes },
-    ];
-    if (previous) {
-      for (const name of previous.archive.list()) {
-        if (!skipped.has(name)) entries.push(previous.archive.compressedEntry(name));
+    const entriesFor = async (digest, stored) => {
+      const sealed = await evidenceFor(digest.sha256);
+      const evidenceBytes = jsonBytes(sealed);
+      const manifest = manifestFor(digest.sha256, await sha256(evidenceBytes), sealed.events.length,
+        (sealed.integrity && sealed.integrity.signerId) || "");
+      const entries = [
+        { name: MANIFEST, data: jsonBytes(manifest) },
+        { name: c.contentPath, crc32: digest.crc32, ...stored },
+        { name: EVIDENCE, data: evidenceBytes },
+      ];
+      if (previous) {
+        for (const name of previous.archive.list()) {
+          if (!skipped.has(name)) entries.push(previous.archive.compressedEntry(name));
+        }
       }
-    }
-    if (takeBytes) entries.push({ name: takePath, data: takeBytes });
+      if (takeBytes) entries.push({ name: takePath, data: takeBytes });
+      return entries;
+    };
 
-    const plan = placed ? null : core.planArchive(entries);
-    const buffer = plan ? null : core.buildHybrid(entries);
+    let written;
+    if (c.pieces) {
+      // Before the content come the manifest, which names the content's hash, and the content's own
+      // header; they are known only once the content is written, in their places kept for them.
+      const before = core.planArchive([
+        { name: MANIFEST, data: jsonBytes(manifestFor(UNKNOWN_DIGEST, UNKNOWN_DIGEST, likelyEventCount(c, previous, newOwner),
+          identity ? String(identity.signerId) : "")) },
+        { name: c.contentPath, crc32: 0, size: 0, streamed: true },
+      ]).dataOffset(c.contentPath);
+      written = await sendInPieces(content, c, before, entriesFor);
+    } else {
+      const placed = placeContent(content, c, previous);
+      const digest = await placedDigest(placed, service, core);
+      const buffer = core.buildHybrid(await entriesFor(digest, { placed }));
+      written = { buffer, contentSha256: digest.sha256 };
+    }
+    const { buffer, plan, bytesToken, contentSha256 } = written;
     const checked = await inspectArchive(buffer || plan.session, c, { contentSha256 }, plan && plan.session);
     // `archive` reads the archive written, and is what the next save names as its previous bytes
     // where no `buffer` holds it; `bytesToken` names the pieces the host took.
     return {
-      buffer,
+      buffer: buffer || null,
       archive: checked._package,
-      bytesToken: plan ? await sendInPieces(plan, c.pieces, c.saveToken) : null,
+      bytesToken: bytesToken || null,
       manifest: checked.manifest,
       authorship: checked.authorship,
       verification: checked.verification,
@@ -481,33 +500,76 @@
     return { sha256: await hashing, crc32 };
   }
 
-  // The archive handed to the host in pieces gathered in one buffer, so it is never held whole in the
-  // page; answers the token the host keeps the pieces under. A piece that fails ends the transfer
-  // and the host drops what it took.
-  async function sendInPieces(plan, pieces, saveToken) {
-    const writer = await pieces.open(plan.byteLength, saveToken);
+  // The archive written in one pass into the host's file, for the save of file token `c.saveToken`:
+  // the content's entry where the entries before it, taking `before` bytes, leave it, hashed as it is
+  // written; then, from its hash, checksum and size, the entries around it (`entriesFor(digest,
+  // stored)`), those after it appended and those before it written into the place kept for them. When
+  // they turn out to take another length than `before`, the content is written once more where it
+  // belongs. Answers { plan, bytesToken, contentSha256 }; a failure drops what the host took.
+  async function sendInPieces(content, c, before, entriesFor) {
+    let sent = await streamContent(content, c, before);
     try {
+      const { digest } = sent;
+      const plan = packageCore().planArchive(await entriesFor(digest, { size: digest.size, streamed: true }));
+      const start = plan.dataOffset(c.contentPath);
+      if (start !== before) {
+        await sent.writer.cancel();
+        sent = await streamContent(content, c, start);
+        if (sent.digest.sha256 !== digest.sha256) throw new Error("The project changed while it was being saved.");
+      }
+      writeAround(plan, sent.writer, start + digest.size);
+      return { plan, bytesToken: await sent.writer.finish(plan.byteLength), contentSha256: digest.sha256 };
+    } catch (error) {
+      await sent.writer.cancel();
+      throw error;
+    }
+  }
+
+  // A writer of the host's file with `before` bytes kept and the content's entry written after them;
+  // answers it and the content's { sha256, crc32, size }.
+  async function streamContent(content, c, before) {
+    const writer = await c.pieces.open(PIECES_BOUND, c.saveToken);
+    try {
+      writer.write(new Uint8Array(before));
       const buffer = new Uint8Array(PIECE_BYTES);
-      let filled = 0;
-      const flush = () => {
-        if (filled) writer.write(buffer.subarray(0, filled));
-        filled = 0;
-      };
-      plan.write((bytes) => {
-        if (filled + bytes.length > buffer.length) flush();
-        if (bytes.length >= buffer.length) {
-          writer.write(bytes);
-          return;
-        }
-        buffer.set(bytes, filled);
-        filled += bytes.length;
-      });
-      flush();
+      return { writer, digest: writer.digest((write) => entryStream().writeEntryPieces(content, buffer, write)) };
     } catch (error) {
       await writer.cancel();
       throw error;
     }
-    return writer.finish();
+  }
+
+  // Every byte of the planned archive but the content's, which lies before `contentEnd`: what comes
+  // before it is written again in its place, what follows is gathered in one buffer and appended.
+  function writeAround(plan, writer, contentEnd) {
+    const buffer = new Uint8Array(PIECE_BYTES);
+    let filled = 0;
+    const flush = () => {
+      if (filled) writer.write(buffer.subarray(0, filled));
+      filled = 0;
+    };
+    plan.write((bytes, offset) => {
+      if (offset < contentEnd) {
+        writer.rewrite(offset, bytes);
+        return;
+      }
+      if (filled + bytes.length > buffer.length) flush();
+      if (bytes.length >= buffer.length) {
+        writer.write(bytes);
+        return;
+      }
+      buffer.set(bytes, filled);
+      filled += bytes.length;
+    });
+    flush();
+  }
+
+  // The number of events the record will hold when the content changed and every journal event is
+  // new, as most saves find: it fixes the manifest's length before the content's hash is known.
+  function likelyEventCount(c, previous, newOwner) {
+    const earlier = previous && Array.isArray(previous.authorship.events) ? previous.authorship.events.length : 0;
+    const journal = Array.isArray(c.extraEvidenceEvents) ? c.extraEvidenceEvents.filter(isRecord).length : 0;
+    return earlier + (newOwner ? 1 : 0) + (previous ? 1 : 0) + journal + 1;
   }
 
   // The content's hash as the rule defines it (over the entry text form of the parsed value). When the

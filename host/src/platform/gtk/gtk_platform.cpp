@@ -307,9 +307,9 @@ gboolean GtkHostWindow::on_permission_request(WebKitWebView* view, WebKitPermiss
   return TRUE;
 }
 
-// The web process extension asks for a transfer's descriptor, or reports a piece written or a send
-// done; the reply
-// carries the core's answer and the descriptor it hands out.
+// The web process extension asks for a transfer's descriptor, or reports a piece written, earlier
+// bytes written again or a send done; the reply carries the core's answer and the descriptor it
+// hands out.
 gboolean GtkHostWindow::on_user_message(WebKitWebView* view, WebKitUserMessage* message, gpointer self) {
   namespace messages = page_bytes;
   auto* window = static_cast<GtkHostWindow*>(self);
@@ -325,18 +325,20 @@ gboolean GtkHostWindow::on_user_message(WebKitWebView* view, WebKitUserMessage* 
     g_variant_get(parameters, "(t&s)", &size, &token);
     call.step = DescriptorCall::Step::Send;
     call.size = size;
-  } else if (name == messages::kPiece && carries(messages::kPieceType)) {
+  } else if ((name == messages::kPiece && carries(messages::kPieceType)) || (name == messages::kRewrite && carries(messages::kRewriteType))) {
     guint64 offset = 0;
     guint64 length = 0;
     g_variant_get(parameters, "(&stt)", &token, &offset, &length);
-    call.step = DescriptorCall::Step::Piece;
+    call.step = name == messages::kPiece ? DescriptorCall::Step::Piece : DescriptorCall::Step::Rewrite;
     call.offset = offset;
     call.size = length;
   } else if (name == messages::kSent && carries(messages::kSentType)) {
     gboolean written = FALSE;
-    g_variant_get(parameters, "(&sb)", &token, &written);
+    guint64 held = 0;
+    g_variant_get(parameters, "(&sbt)", &token, &written, &held);
     call.step = DescriptorCall::Step::Sent;
     call.written = written;
+    call.held = held;
   } else {
     return FALSE;
   }

@@ -61,44 +61,51 @@
 
   // Where the extension runs, bytes too large to hold twice leave the page in pieces: `open(size,
   // saveToken)` resolves a writer whose `write(bytes)` has the piece in the host's file before it
-  // returns (so the page may fill the same buffer again), whose `finish()` resolves the token a
-  // command carries once the host has taken every piece, and whose `cancel()` lets the host drop
-  // what it took; `digest(produce)` answers { sha256, crc32, size } of the bytes `produce(add)` hands
-  // to `add` in pieces.
-  const pieces = pageBytes ? Object.freeze({ open: openPieces, digest: digestPieces }) : null;
+  // returns (so the page may fill the same buffer again); `digest(produce)` writes the pieces
+  // `produce(write)` hands to `write` alike and answers { sha256, crc32, size } of them; `rewrite(offset,
+  // bytes)` writes bytes already sent again (a header whose fields are known only once what follows
+  // it was written); `finish(size)` resolves the token a command carries once the host has taken
+  // every piece (`size`: how many bytes were written, where `open` was given only a bound); and
+  // `cancel()` lets the host drop what it took.
+  const pieces = pageBytes ? Object.freeze({ open: openPieces }) : null;
 
   async function openPieces(size, saveToken) {
     const id = await pageBytes.openSend(size, saveToken ? String(saveToken) : "");
     const checks = [];
+    const checked = (check) => {
+      check.catch(() => {});
+      checks.push(check);
+    };
     const cancel = () => pageBytes.finishSend(id, false).then(() => {}, () => {});
     return Object.freeze({
       write(bytes) {
-        const check = pageBytes.sendPiece(id, bytes);
-        check.catch(() => {});
-        checks.push(check);
+        checked(pageBytes.sendPiece(id, bytes));
       },
-      async finish() {
+      digest(produce) {
+        const digest = pageBytes.startDigest();
+        try {
+          produce((bytes) => checked(pageBytes.sendPiece(id, bytes, digest)));
+        } catch (error) {
+          // The digest is ended all the same, so none is left open.
+          pageBytes.finishDigest(digest);
+          throw error;
+        }
+        return pageBytes.finishDigest(digest);
+      },
+      rewrite(offset, bytes) {
+        checked(pageBytes.rewriteSend(id, offset, bytes));
+      },
+      async finish(written) {
         try {
           await Promise.all(checks);
         } catch (error) {
           await cancel();
           throw asError(error);
         }
-        return pageBytes.finishSend(id, true);
+        return pageBytes.finishSend(id, true, written);
       },
       cancel,
     });
-  }
-
-  function digestPieces(produce) {
-    const digest = pageBytes.startDigest();
-    let answer = null;
-    try {
-      produce((bytes) => pageBytes.addToDigest(digest, bytes));
-    } finally {
-      answer = pageBytes.finishDigest(digest);
-    }
-    return answer;
   }
 
   async function receiveBuffer(token) {

@@ -14,11 +14,13 @@ inline constexpr const char* kObjectName = "TarvoPageBytes";
 inline constexpr const char* kReceive = "tarvo-bytes-receive";  // (s token): the bytes a command left
 inline constexpr const char* kSend = "tarvo-bytes-send";        // (t size, s save token or ""): room for the page's bytes
 inline constexpr const char* kPiece = "tarvo-bytes-piece";      // (s send id, t offset, t length): the next piece is written
-inline constexpr const char* kSent = "tarvo-bytes-sent";        // (s send id, b all written): the token a command carries
+inline constexpr const char* kRewrite = "tarvo-bytes-rewrite";  // (s send id, t offset, t length): earlier bytes are written again
+inline constexpr const char* kSent = "tarvo-bytes-sent";        // (s send id, b all written, t bytes held): the token a command carries
 inline constexpr const char* kReceiveType = "(s)";
 inline constexpr const char* kSendType = "(ts)";
 inline constexpr const char* kPieceType = "(stt)";
-inline constexpr const char* kSentType = "(sb)";
+inline constexpr const char* kRewriteType = "(stt)";
+inline constexpr const char* kSentType = "(sbt)";
 inline constexpr const char* kReplyType = "(sst)";
 
 }  // namespace tarvo_slidora::page_bytes
