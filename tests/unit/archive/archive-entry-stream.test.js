@@ -53,6 +53,15 @@ test("sizing, writing in place and comparing agree with the encoded text form", 
   assert.ok(Buffer.from(target).equals(bytes));
   assert.throws(() => stream.writeEntryInto(deck, new page.window.Uint8Array(bytes.length - 1)), /does not fit/);
 
+  // Through a buffer far smaller than a medium, filled again after each piece: no character is cut
+  // between two pieces, however the buffer's end falls.
+  for (const length of [4, 7, 4096]) {
+    const pieces = [];
+    const buffer = new page.window.Uint8Array(length);
+    assert.equal(stream.writeEntryPieces(deck, buffer, (piece) => pieces.push(Buffer.from(piece))), bytes.length, `${length}`);
+    assert.ok(Buffer.concat(pieces).equals(bytes), `a buffer of ${length}`);
+  }
+
   assert.equal(stream.entryMatches(deck, bytes), true);
   const reindented = Buffer.from(`${JSON.stringify(deck, null, 4)}\n`);
   const changed = Buffer.from(bytes);
