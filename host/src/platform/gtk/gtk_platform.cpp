@@ -289,9 +289,12 @@ gboolean GtkHostWindow::on_message(WebKitUserContentManager*, JSCValue* value, W
   return TRUE;
 }
 
-// A web process is started ahead once a page has loaded, and never beside an open window that took one.
+// A web process is started ahead once a page a person sees has loaded (a program that only prints in
+// hidden windows never opens a preview), and never beside an open window that took one.
 void GtkHostWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-  if (event == WEBKIT_LOAD_FINISHED) static_cast<GtkHostWindow*>(self)->platform_.keep_spare_process();
+  auto* window = static_cast<GtkHostWindow*>(self);
+  const bool seen = !window->offscreen_ && gtk_widget_get_visible(window->window_);
+  if (event == WEBKIT_LOAD_FINISHED && seen) window->platform_.keep_spare_process();
 }
 
 // Pages stay on the asset origin; frames may also show blob: documents.
