@@ -113,6 +113,7 @@ TEST_F(PreviewCommands, ThePayloadIsDeliveredOnceAndUnchanged) {
   ASSERT_EQ(previews_built(), 1u);
   EXPECT_EQ(platform.built.back().page, "preview/index.html");
   EXPECT_EQ(platform.built.back().title, "Deck");
+  EXPECT_TRUE(platform.built.back().ready_process) << "the preview's page starts in a web process started ahead";
 
   const Outcome first = take();
   ASSERT_TRUE(first.ok) << first.error;

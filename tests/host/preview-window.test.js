@@ -70,7 +70,7 @@ test("a second preview replaces the first window, and a reload finds no presenta
   assert.equal(error, "The preview is unavailable.");
 });
 
-test("a preview of a deck with a picture shows its first slide, and closing it ends its web process", async (t) => {
+test("a preview of a deck with a picture shows its first slide in a web process started ahead, and closing it ends that process", async (t) => {
   const host = await startHost();
   t.after(() => host.stop());
   await host.waitForPage();
@@ -81,7 +81,8 @@ test("a preview of a deck with a picture shows its first slide, and closing it e
       return false;
     }
   });
-  const before = new Set(webProcesses());
+  // The editor's process and the one kept ready for the preview, once the editor has loaded.
+  const before = await until(() => webProcesses().length >= 2 && new Set(webProcesses()), { what: "a web process kept ready" });
   // A noise picture (long enough to travel as bytes beside the document, not as text), handed over as
   // the editor hands its document: through its bridge.
   const src = noisePngAddress(64, 48);
@@ -98,11 +99,16 @@ test("a preview of a deck with a picture shows its first slide, and closing it e
       { slide: stage.getAttribute("aria-label"), width: picture.naturalWidth, address: picture.getAttribute("src").slice(0, 5) };`,
   "slidora-preview"), { what: "the first slide with its picture" });
   assert.deepEqual(shown, { slide: "Slika", width: 64, address: "blob:" });
-  const previewProcesses = webProcesses().filter((pid) => !before.has(pid));
-  assert.ok(previewProcesses.length > 0, "the preview runs in a web process of its own");
+  assert.deepEqual(webProcesses().filter((pid) => !before.has(pid)), [], "no process was started for the preview");
 
   await host.requestClose("slidora-preview");
   await until(() => host.evaluate("return false;", "slidora-preview").catch(() => true), { what: "the preview window to close" });
-  await until(() => previewProcesses.every((pid) => !fs.existsSync(`/proc/${pid}`)), { what: "the preview's web process to end" });
+  // The process the preview ran in ends, the editor's stays, and another is made ready for the next one.
+  const ended = await until(() => {
+    const gone = [...before].filter((pid) => !fs.existsSync(`/proc/${pid}`));
+    return gone.length > 0 && gone;
+  }, { what: "the preview's web process to end" });
+  assert.equal(ended.length, 1);
   assert.equal(await host.evaluate("return TarvoHostInterface.currentWindow().label;"), "main", "the editor window stays");
+  await until(() => webProcesses().filter((pid) => !before.has(pid)).length === 1, { what: "a web process ready for the next preview" });
 });

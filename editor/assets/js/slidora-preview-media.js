@@ -1,15 +1,16 @@
 // A preview's document by reference. The editor's page hands the preview window a small JSON text in
 // which every long medium is a reference, and beside it the media's bytes as they are, one after the
 // other; the preview page turns each into a Blob under an object address of its own. No text ever holds
-// the whole document with its media. The bytes are decoded from each medium's data address straight
-// into their place in one buffer: in WebKitGTK that is several times faster than reading them back
-// from a Blob. A medium whose data address would not come back exactly from its bytes (white space in
-// its Base64, padding left out) stays in the text as it is, so the document the preview plays is still
-// exactly the one handed out.
+// the whole document with its media. The bytes are decoded from each medium's data address: in
+// WebKitGTK that is several times faster than reading them back from a Blob. A medium whose data
+// address would not come back exactly from its bytes (white space in its Base64, padding left out)
+// stays in the text as it is, so the document the preview plays is still exactly the one handed out.
 (function () {
   "use strict";
 
   const MEDIUM_MIN_CHARS = 1024;
+  // The media leave the editor in pieces of this size at most (a whole number of Base64 quartets' bytes).
+  const PIECE_BYTES = 3 << 20;
   const BASE64_HEADER = /^data:([^,;]*)((?:;[^,;]*)*);base64,/i;
 
   // `payload` is { title, project }; `lookup(text)` answers { text, header } (the data address and its
@@ -20,13 +21,36 @@
   function build(payload, lookup) {
     const asText = new Set();
     for (;;) {
-      const built = attempt(payload, lookup, asText);
-      if (!built.refused) return built;
-      asText.add(built.refused);
+      const plan = planned(payload, lookup, asText);
+      const bytes = new Uint8Array(plan.size);
+      let offset = 0;
+      const refused = writeMedia(plan, (piece) => {
+        bytes.set(piece, offset);
+        offset += piece.length;
+      });
+      if (!refused) return { text: plan.text, bytes };
+      asText.add(refused);
     }
   }
 
-  function attempt(payload, lookup, asText) {
+  // The same payload with its media's bytes written in pieces of at most PIECE_BYTES, all decoded into
+  // one small buffer, so that no buffer ever holds the media whole: `open(size)` answers a writer of the
+  // host's pieces road ({ write(piece), finish(), cancel() }) whose write is done with the piece before
+  // it returns. Answers { text, token }, the token of the media's bytes ("" when there are none).
+  async function send(payload, lookup, open) {
+    const asText = new Set();
+    for (;;) {
+      const plan = planned(payload, lookup, asText);
+      if (plan.size === 0) return { text: plan.text, token: "" };
+      const writer = await open(plan.size);
+      const refused = writeMedia(plan, (piece) => writer.write(piece));
+      if (!refused) return { text: plan.text, token: await writer.finish() };
+      await writer.cancel();
+      asText.add(refused);
+    }
+  }
+
+  function planned(payload, lookup, asText) {
     const media = [];
     const texts = [];
     const byText = new Map();
@@ -45,14 +69,39 @@
       return reference;
     };
     const project = JSON.stringify(payload.project, (key, value) => (typeof value === "string" ? referenceOf(value) : value));
-    const bytes = new Uint8Array(media.reduce((sum, medium) => sum + medium.size, 0));
-    let offset = 0;
-    for (const [index, medium] of media.entries()) {
-      if (!decodedInto(bytes.subarray(offset, offset + medium.size), texts[index].slice(medium.header.length))) return { refused: texts[index] };
-      offset += medium.size;
-    }
     const head = JSON.stringify({ title: payload.title, media });
-    return { text: `${head.slice(0, -1)},"project":${project}}`, bytes };
+    const size = media.reduce((sum, medium) => sum + medium.size, 0);
+    return { text: `${head.slice(0, -1)},"project":${project}}`, media, texts, size };
+  }
+
+  // Decodes the plan's media in order into pieces handed to `write`, each filling one reused buffer
+  // (the last one may be short); answers the text of a medium whose bytes are not as its text promised,
+  // or null. Only a medium's end may hold a part of a quartet, so a piece cut inside a medium is cut
+  // at a whole number of quartets.
+  function writeMedia(plan, write) {
+    const buffer = new Uint8Array(Math.min(PIECE_BYTES, plan.size));
+    let filled = 0;
+    for (const [index, medium] of plan.media.entries()) {
+      const base64 = plan.texts[index].slice(medium.header.length);
+      for (let done = 0; done < medium.size;) {
+        const left = medium.size - done;
+        const room = buffer.length - filled;
+        const take = left <= room ? left : room - (room % 3);
+        if (take > 0) {
+          const from = (done / 3) * 4;
+          const to = take === left ? base64.length : from + (take / 3) * 4;
+          if (!decodedInto(buffer.subarray(filled, filled + take), base64.slice(from, to))) return plan.texts[index];
+          filled += take;
+          done += take;
+        }
+        if (take === 0 || filled === buffer.length) {
+          write(buffer.subarray(0, filled));
+          filled = 0;
+        }
+      }
+    }
+    if (filled > 0) write(buffer.subarray(0, filled));
+    return null;
   }
 
   // The document of a payload built above, put back together in two steps so that the start slide can
@@ -178,5 +227,5 @@
     }
   }
 
-  window.TarvoPreviewMedia = Object.freeze({ build, restore, mediumType });
+  window.TarvoPreviewMedia = Object.freeze({ build, send, restore, mediumType });
 })();

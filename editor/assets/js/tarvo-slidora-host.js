@@ -76,8 +76,7 @@
     started.catch(() => {});
     let tokens;
     try {
-      const { text, bytes } = window.TarvoPreviewMedia.build(payload, lookup || (() => null));
-      tokens = await Promise.all([host.sendBytes(text), bytes.length ? host.sendBytes(bytes) : ""]);
+      tokens = await sendPreviewParts(payload, lookup || (() => null));
     } catch (error) {
       await closeStartedPreview(started);
       throw error;
@@ -86,6 +85,20 @@
     const [payloadToken, mediaToken] = tokens;
     await invoke("fill_preview", { previewId, payloadToken, ...(mediaToken ? { mediaToken } : {}) });
     return true;
+  }
+
+  // The payload's text and its media's bytes, each sent to the host; answers their tokens (the second
+  // "" when there are no media). Where the web process extension takes pieces, the media leave through
+  // one small buffer, so the editor never holds them whole: a copy of a large document's media kept
+  // the editor's memory up long after the preview had closed.
+  async function sendPreviewParts(payload, lookup) {
+    const media = window.TarvoPreviewMedia;
+    if (!host.pieces) {
+      const { text, bytes } = media.build(payload, lookup);
+      return Promise.all([host.sendBytes(text), bytes.length ? host.sendBytes(bytes) : ""]);
+    }
+    const { text, token } = await media.send(payload, lookup, (size) => host.pieces.open(size));
+    return [await host.sendBytes(text), token];
   }
 
   // A started window whose document could not be passed on would stay blank beside the preview the

@@ -34,6 +34,9 @@ struct WindowSpec {
   std::uint32_t background_rgb = 0xf4efea;
   // The web view's page zoom: CSS pixels times this are the view's pixels.
   double zoom = 1;
+  // A window a person waits for each time it opens (the preview): its page starts in a web process
+  // the platform started ahead, not in one started for it.
+  bool ready_process = false;
 };
 
 struct Capability {

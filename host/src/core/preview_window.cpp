@@ -160,6 +160,7 @@ Status open_preview_window(Application& app, const std::string& title, PreviewSl
   spec.title = title;
   spec.width = 1280;
   spec.height = 800;
+  spec.ready_process = true;
   if (auto stored = store_slot(app.states.editor, std::move(slot)); !stored) return stored;
   auto opened = run_on_main(app.platform, [&app, &spec]() -> Status {
     auto window = app.platform.open_window(spec);

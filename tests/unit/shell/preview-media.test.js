@@ -131,3 +131,35 @@ test("the start slide's media are put back first and the others only when asked 
   assert.deepEqual(copy.slides[0].objects.slice(0, 3).map((object) => object.content.src),
     ["made:data:image/png;base64,", "made:data:image/png;base64,", "made:data:image/jpeg;base64,"]);
 });
+
+test("sent in pieces through one small buffer, the media are the bytes the payload names, and a refused medium starts the send again", async () => {
+  const page = editorPage();
+  const media = page.window.TarvoPreviewMedia;
+  // A film of more than one piece, so a piece ends inside a medium.
+  const long = address("video/mp4", noise((3 << 20) + 5000, 7));
+  const project = { ...deck(), slides: [...deck().slides, { id: "c", objects: [{ id: "l", type: "video", content: { src: long } }] }] };
+  const opened = [];
+  const open = async (size) => {
+    const writer = { size, pieces: [], cancelled: false };
+    opened.push(writer);
+    return {
+      write: (piece) => writer.pieces.push(Buffer.from(piece)),
+      finish: async () => `token-${opened.length}`,
+      cancel: async () => { writer.cancelled = true; },
+    };
+  };
+  const sent = await media.send({ project, title: "T" }, () => null, open);
+  const built = media.build({ project, title: "T" }, () => null);
+  // The broken address is found out only while decoding: that send is dropped and made again without it.
+  assert.deepEqual(opened.map((writer) => writer.cancelled), [true, false]);
+  assert.equal(sent.token, "token-2");
+  const writer = opened[1];
+  assert.ok(writer.pieces.length > 1 && writer.pieces.every((piece) => piece.length <= 3 << 20));
+  assert.deepEqual(Buffer.concat(writer.pieces), Buffer.from(built.bytes));
+  assert.equal(writer.size, built.bytes.length);
+  const { project: back } = await restored(page.window, { text: sent.text, bytes: Buffer.concat(writer.pieces) });
+  assert.deepEqual(back, project);
+
+  const empty = await media.send({ project: { slides: [] }, title: "" }, () => null, open);
+  assert.deepEqual([empty.text, empty.token, opened.length], ['{"title":"","media":[],"project":{"slides":[]}}', "", 2]);
+});

@@ -52,7 +52,8 @@ class GtkDialogs final : public Dialogs {
 
 class GtkHostWindow final : public Window {
  public:
-  GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebKitWebContext* context);
+  // `related` is a view whose web process the new view's page runs in, or null for a process of its own.
+  GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebKitWebContext* context, WebKitWebView* related);
   ~GtkHostWindow() override = default;
 
   const std::string& label() const override { return label_; }
@@ -91,6 +92,7 @@ class GtkHostWindow final : public Window {
   void on_destroyed(std::function<void()> handler) override { destroyed_handlers_.push_back(std::move(handler)); }
   void reload() override { webkit_web_view_reload(view_); }
   bool offscreen() const { return offscreen_; }
+  bool ready_process() const { return ready_process_; }
   void snapshot(std::function<void(Result<RgbaImage>)> done) override;
 
   GtkWindow* gtk_window() const { return GTK_WINDOW(window_); }
@@ -104,6 +106,7 @@ class GtkHostWindow final : public Window {
   static gboolean on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer self);
   static gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer self);
   static gboolean on_user_message(WebKitWebView* view, WebKitUserMessage* message, gpointer self);
+  static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
 
   GtkPlatform& platform_;
   std::string label_;
@@ -114,6 +117,7 @@ class GtkHostWindow final : public Window {
   PdfSource print_pdf_;
   std::vector<std::function<void()>> destroyed_handlers_;
   bool offscreen_ = false;
+  bool ready_process_ = false;
 };
 
 class GtkPlatform final : public Platform {
@@ -148,6 +152,8 @@ class GtkPlatform final : public Platform {
 
   const Handlers& handlers() const { return handlers_; }
   void forget(const std::string& label);
+  void keep_spare_process();
+  void start_spare_process();
 
  private:
   static void serve_asset(WebKitURISchemeRequest* request, gpointer self);
@@ -158,10 +164,14 @@ class GtkPlatform final : public Platform {
   WebKitWebContext* context_ = nullptr;
   std::map<std::string, std::unique_ptr<GtkHostWindow>> windows_;
   std::shared_ptr<Dialogs> dialogs_ = std::make_shared<GtkDialogs>();
+  // A view on a blank page whose only use is its web process, started ahead for the next window that
+  // wants a ready one; that window's page takes the process over, and the view goes.
+  WebKitWebView* spare_ = nullptr;
 };
 
-GtkHostWindow::GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebKitWebContext* context)
-    : platform_(platform), label_(spec.label), media_capture_(spec.media_capture), offscreen_(spec.offscreen) {
+GtkHostWindow::GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebKitWebContext* context, WebKitWebView* related)
+    : platform_(platform), label_(spec.label), media_capture_(spec.media_capture), offscreen_(spec.offscreen),
+      ready_process_(spec.ready_process) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const std::string allowed = std::string(kAssetOrigin) + "/*";
   const char* allow_list[] = {allowed.c_str(), nullptr};
@@ -175,8 +185,10 @@ GtkHostWindow::GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebK
                    G_CALLBACK(on_message), this);
 
   WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
-                                       "website-policies", policies, nullptr));
+  view_ = related ? WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager", content,
+                                                 "website-policies", policies, nullptr))
+                  : WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+                                                 "website-policies", policies, nullptr));
   g_object_unref(policies);
   g_object_unref(content);
 
@@ -194,6 +206,7 @@ GtkHostWindow::GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebK
   if (media_capture_ && g_getenv("TARVO_TEST_MOCK_CAPTURE")) webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
   g_signal_connect(view_, "permission-request", G_CALLBACK(on_permission_request), this);
   g_signal_connect(view_, "user-message-received", G_CALLBACK(on_user_message), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   if (spec.zoom != 1) webkit_web_view_set_zoom_level(view_, spec.zoom);
 
   window_ = spec.offscreen ? gtk_offscreen_window_new() : gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -274,6 +287,14 @@ gboolean GtkHostWindow::on_message(WebKitUserContentManager*, JSCValue* value, W
   CommandRequest request{message["command"].get<std::string>(), message.value("args", nlohmann::json::object()), window, answer};
   platform.handlers().on_command(std::move(request));
   return TRUE;
+}
+
+// A web process is started ahead once a page a person sees has loaded (a program that only prints in
+// hidden windows never opens a preview), and never beside an open window that took one.
+void GtkHostWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  auto* window = static_cast<GtkHostWindow*>(self);
+  const bool seen = !window->offscreen_ && gtk_widget_get_visible(window->window_);
+  if (event == WEBKIT_LOAD_FINISHED && seen) window->platform_.keep_spare_process();
 }
 
 // Pages stay on the asset origin; frames may also show blob: documents.
@@ -400,7 +421,9 @@ Status GtkPlatform::start(const AppConfig& config, const std::string& data_folde
 
 Result<Window*> GtkPlatform::open_window(const WindowSpec& spec) {
   if (windows_.count(spec.label)) return Error{"A window labelled " + spec.label + " is already open."};
-  auto window = std::make_unique<GtkHostWindow>(*this, spec, context_);
+  WebKitWebView* related = spec.ready_process ? std::exchange(spare_, nullptr) : nullptr;
+  auto window = std::make_unique<GtkHostWindow>(*this, spec, context_, related);
+  if (related) g_object_unref(related);
   Window* opened = window.get();
   windows_.emplace(spec.label, std::move(window));
   return opened;
@@ -413,13 +436,38 @@ void GtkPlatform::destroy_window(const std::string& label) {
 }
 
 void GtkPlatform::forget(const std::string& label) {
+  const auto closing = windows_.find(label);
+  const bool took_spare = closing != windows_.end() && closing->second->ready_process();
   windows_.erase(label);
 #ifdef __GLIBC__
   // A closed window (a preview, a print page) leaves the documents it was handed freed in the allocator's
   // arenas, where pieces below the mmap threshold stay; handed back now, a preview's memory goes with it.
   malloc_trim(0);
 #endif
-  if (std::all_of(windows_.begin(), windows_.end(), [](const auto& entry) { return entry.second->offscreen(); })) gtk_main_quit();
+  if (std::all_of(windows_.begin(), windows_.end(), [](const auto& entry) { return entry.second->offscreen(); })) {
+    gtk_main_quit();
+  } else if (took_spare) {
+    keep_spare_process();
+  }
+}
+
+// Started when the main loop has nothing else to do, so a starting process does not hold up a page's
+// work; none is kept while a window that took one is open.
+void GtkPlatform::keep_spare_process() {
+  g_idle_add_full(
+      G_PRIORITY_LOW,
+      [](gpointer self) -> gboolean {
+        static_cast<GtkPlatform*>(self)->start_spare_process();
+        return G_SOURCE_REMOVE;
+      },
+      this, nullptr);
+}
+
+void GtkPlatform::start_spare_process() {
+  const bool taken = std::any_of(windows_.begin(), windows_.end(), [](const auto& entry) { return entry.second->ready_process(); });
+  if (spare_ || taken) return;
+  spare_ = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, nullptr)));
+  webkit_web_view_load_uri(spare_, "about:blank");
 }
 
 void GtkPlatform::post_to_main(std::function<void()> work) {
