@@ -1,0 +1,105 @@
+// A step that names the objects it wrote (a nudge, a drag's end, a typed key) has the slide holding
+// them written again from those objects alone: the rest of the slide is as its last record says, so
+// that much of its trace is skipped rather than walked, and the trace is brought up to date where the
+// objects stand instead of being taken again. On a slide of a hundred objects those two walks were
+// most of what a nudge cost the history.
+
+// The objects a step names, with those that follow them: the objects inside a named one and the
+// connectors glued to one.
+function historyTouchedIds(slide, objectIds) {
+  const ids = new Set(objectIds);
+  const objects = Array.isArray(slide.objects) ? slide.objects.filter(ruleIsRecord) : [];
+  for (let grown = true; grown;) {
+    grown = false;
+    for (const object of objects) {
+      if (ids.has(object.id) || !(ids.has(object.parentId) || historyConnectorGluedTo(object, ids))) continue;
+      ids.add(object.id);
+      grown = true;
+    }
+  }
+  return ids;
+}
+
+// The record of a traced slide whose objects but those named `ids` are as its last record says:
+// `record` itself when they did not change either, a new record ({ text, plain, trace }) when they
+// did, or null when the slide does not fit the trace that way (then it is looked at whole).
+function historyTouchedRecord(slide, record, ids) {
+  const repairs = historyTouchedRepairs(slide, record.trace, ids);
+  if (!repairs) return null;
+  if (!repairs.length) return record;
+  const written = historyRepairedText(record, repairs);
+  const trace = historyPatchedTrace(record.trace, repairs);
+  if (!trace || trace[3] !== written.text.length || !historyTracePlacesFit(trace, written.text)) return null;
+  return { text: written.text, plain: written.plain, trace, normalisedHead: null };
+}
+
+// ---- helpers
+
+function historyConnectorGluedTo(object, ids) {
+  return object.type === "connector" && ruleIsRecord(object.content) && (ids.has(object.content.fromId) || ids.has(object.content.toId));
+}
+
+// The repairs (from, to, value) of the named objects, each walked against its place in the trace;
+// every other value of the slide is passed over. Null when the slide's keys or object count differ.
+function historyTouchedRepairs(slide, trace, ids) {
+  if (trace[0] !== HISTORY_TRACE_OBJECT || Object.getPrototypeOf(slide) !== Object.prototype) return null;
+  const repairs = [];
+  let position = 4;
+  for (const key in slide) {
+    if (trace[position] !== key) return null;
+    position = key === "objects" ? historyTouchedObjectRepairs(slide.objects, trace, position + 1, ids, repairs) : historyTraceItemEnd(trace, position + 1);
+    if (position < 0) return null;
+  }
+  return trace[position] === HISTORY_TRACE_END ? repairs : null;
+}
+
+function historyTouchedObjectRepairs(objects, trace, start, ids, repairs) {
+  if (!Array.isArray(objects) || trace[start] !== HISTORY_TRACE_ARRAY || trace[start + 4] !== objects.length) return -1;
+  let position = start + 5;
+  for (const object of objects) {
+    position = ruleIsRecord(object) && ids.has(object.id) ? historyTraceRepairs(object, trace, position, false, repairs) : historyTraceItemEnd(trace, position);
+    if (position < 0) return -1;
+  }
+  return trace[position] === HISTORY_TRACE_END ? trace[start + 1] : -1;
+}
+
+// The position in a trace after the value that starts at `position`.
+function historyTraceItemEnd(trace, position) {
+  const mark = trace[position];
+  return mark === HISTORY_TRACE_OBJECT || mark === HISTORY_TRACE_ARRAY ? trace[position + 1] : position + 1;
+}
+
+// The trace with each repaired container traced again in its place (repairs in text order, none inside
+// another) and every container's end and places after it moved by what the texts before grew or shrank.
+function historyPatchedTrace(trace, repairs) {
+  const patched = [];
+  const open = [];
+  let shift = 0;
+  let next = 0;
+  for (let index = 0; index < trace.length;) {
+    const entry = trace[index];
+    if (entry === HISTORY_TRACE_OBJECT || entry === HISTORY_TRACE_ARRAY) {
+      if (next < repairs.length && trace[index + 2] === repairs[next]) {
+        const from = repairs[next] + shift;
+        const to = historyTraceInto(repairs[next + 2], patched, false, from);
+        if (to < 0) return null;
+        shift += to - from - (repairs[next + 1] - repairs[next]);
+        next += 3;
+        index = trace[index + 1];
+        continue;
+      }
+      open.push(patched.length);
+      patched.push(entry, 0, trace[index + 2] + shift, trace[index + 3]);
+      index += 4;
+      continue;
+    }
+    patched.push(entry);
+    index += 1;
+    if (entry === HISTORY_TRACE_END) {
+      const header = open.pop();
+      patched[header + 1] = patched.length;
+      patched[header + 3] += shift;
+    }
+  }
+  return next === repairs.length && !open.length ? patched : null;
+}
