@@ -24,10 +24,12 @@ function historyTouchedIds(slide, objectIds) {
 // `record` itself when they did not change either, a new record ({ text, plain, trace }) when they
 // did, or null when the slide does not fit the trace that way (then it is looked at whole).
 function historyTouchedRecord(slide, record, ids) {
-  const repairs = historyTouchedRepairs(slide, record.trace, ids);
+  const starts = [];
+  const repairs = historyTouchedRepairs(slide, record.trace, ids, starts);
   if (!repairs) return null;
   if (!repairs.length) return record;
   const written = historyRepairedText(record, repairs);
+  if (historyRetracedInPlace(record.trace, repairs, starts, written.text)) return { text: written.text, plain: written.plain, trace: record.trace, normalisedHead: null };
   const trace = historyPatchedTrace(record.trace, repairs);
   if (!trace || trace[3] !== written.text.length || !historyTracePlacesFit(trace, written.text)) return null;
   return { text: written.text, plain: written.plain, trace, normalisedHead: null };
@@ -39,25 +41,28 @@ function historyConnectorGluedTo(object, ids) {
   return object.type === "connector" && ruleIsRecord(object.content) && (ids.has(object.content.fromId) || ids.has(object.content.toId));
 }
 
-// The repairs (from, to, value) of the named objects, each walked against its place in the trace;
-// every other value of the slide is passed over. Null when the slide's keys or object count differ.
-function historyTouchedRepairs(slide, trace, ids) {
+// The repairs (from, to, value) of the named objects, each walked against its place in the trace (noted
+// in `starts`); every other value of the slide is passed over. Null when the slide's keys or object
+// count differ.
+function historyTouchedRepairs(slide, trace, ids, starts) {
   if (trace[0] !== HISTORY_TRACE_OBJECT || Object.getPrototypeOf(slide) !== Object.prototype) return null;
   const repairs = [];
   let position = 4;
   for (const key in slide) {
     if (trace[position] !== key) return null;
-    position = key === "objects" ? historyTouchedObjectRepairs(slide.objects, trace, position + 1, ids, repairs) : historyTraceItemEnd(trace, position + 1);
+    position = key === "objects" ? historyTouchedObjectRepairs(slide.objects, trace, position + 1, ids, repairs, starts) : historyTraceItemEnd(trace, position + 1);
     if (position < 0) return null;
   }
   return trace[position] === HISTORY_TRACE_END ? repairs : null;
 }
 
-function historyTouchedObjectRepairs(objects, trace, start, ids, repairs) {
+function historyTouchedObjectRepairs(objects, trace, start, ids, repairs, starts) {
   if (!Array.isArray(objects) || trace[start] !== HISTORY_TRACE_ARRAY || trace[start + 4] !== objects.length) return -1;
   let position = start + 5;
   for (const object of objects) {
-    position = ruleIsRecord(object) && ids.has(object.id) ? historyTraceRepairs(object, trace, position, false, repairs) : historyTraceItemEnd(trace, position);
+    const touched = ruleIsRecord(object) && ids.has(object.id);
+    if (touched) starts.push(position);
+    position = touched ? historyTraceRepairs(object, trace, position, false, repairs) : historyTraceItemEnd(trace, position);
     if (position < 0) return -1;
   }
   return trace[position] === HISTORY_TRACE_END ? trace[start + 1] : -1;
@@ -67,6 +72,42 @@ function historyTouchedObjectRepairs(objects, trace, start, ids, repairs) {
 function historyTraceItemEnd(trace, position) {
   const mark = trace[position];
   return mark === HISTORY_TRACE_OBJECT || mark === HISTORY_TRACE_ARRAY ? trace[position + 1] : position + 1;
+}
+
+// Traces each repaired container again over its own entries, when every one keeps the length of its
+// text and of its trace (a nudge: numbers that keep their digits), so no place in the trace moves;
+// answers whether it did. `starts` are the trace positions of the objects the repairs lie in; `text` the
+// part's new text, whose containers' places the new entries must fit.
+function historyRetracedInPlace(trace, repairs, starts, text) {
+  const fresh = [];
+  for (let index = 0; index < repairs.length; index += 3) {
+    const start = historyContainerAt(trace, repairs[index], starts);
+    const entries = [];
+    if (start < 0 || historyTraceInto(repairs[index + 2], entries, false, repairs[index]) !== repairs[index + 1]
+      || entries.length !== trace[start + 1] - start || !historyTracePlacesFit(entries, text)) return false;
+    fresh.push(start, entries);
+  }
+  for (let index = 0; index < fresh.length; index += 2) {
+    const [start, entries] = [fresh[index], fresh[index + 1]];
+    entries.forEach((entry, offset) => {
+      const mark = entries[offset - 1];
+      trace[start + offset] = mark === HISTORY_TRACE_OBJECT || mark === HISTORY_TRACE_ARRAY ? entry + start : entry;
+    });
+  }
+  return true;
+}
+
+// The trace position of the container whose text starts at `from`, looked for within the objects
+// that start at `starts`; -1 when none does.
+function historyContainerAt(trace, from, starts) {
+  for (const start of starts) {
+    if (from < trace[start + 2] || from >= trace[start + 3]) continue;
+    for (let position = start; position < trace[start + 1]; position += 1) {
+      const mark = trace[position];
+      if ((mark === HISTORY_TRACE_OBJECT || mark === HISTORY_TRACE_ARRAY) && trace[position + 2] === from) return position;
+    }
+  }
+  return -1;
 }
 
 // The trace with each repaired container traced again in its place (repairs in text order, none inside
