@@ -17,7 +17,8 @@ const placeOnlySteps = new WeakMap();
 // Called with each commit: `objectIds` names the only objects the step wrote, or is null.
 function noteCanvasStep(objectIds, snapshot, previous) {
   canvasStepRecord = null;
-  if (!objectIds || !project || canvasWholePass < 0 || viewPassOpen) return;
+  // Objects on a master page are part of the document's head, which every view's key holds.
+  if (!objectIds || !project || canvasWholePass < 0 || viewPassOpen || activeScope !== "slide") return;
   const ids = new Set(objectIds);
   const objects = activeObjects();
   if (objects.some((object) => (object.parentId && ids.has(object.parentId)) || (ids.has(object.id) && object.parentId)
