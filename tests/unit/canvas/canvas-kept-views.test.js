@@ -25,12 +25,15 @@ const canvas = () => doc.getElementById("canvas");
 const views = () => [...canvas().querySelectorAll(":scope > .canvas-object")];
 const slideObjects = () => s.get("project").slides[0].objects;
 const find = (objectId) => slideObjects().find((entry) => entry.id === objectId);
+const masterPage = () => s.get("project").master;
+const masterShape = (x) => Object.assign(s.defaultObject("shape"), { id: "master-shape", x, y: 500, z: 1 });
+const paragraphStyle = () => s.get("project").paragraphStyles[0];
 
 // The canvas as the kept pass left it, and as a pass that keeps nothing draws it; the serial number that
 // makes each drawing's marker ids unique on the page is left out.
-function keptAndRebuilt() {
+function keptAndRebuilt({ drawn = false } = {}) {
   const markup = () => canvas().innerHTML.replace(/(connector-arrow-[a-z0-9-]+?)-\d+\b/g, "$1");
-  s.renderCanvas();
+  if (!drawn) s.renderCanvas();
   const kept = markup();
   s.run("canvasKeptViews.clear()");
   canvas().replaceChildren();
@@ -85,6 +88,12 @@ test("after random edits, selections, undos and redos the kept canvas is the can
     () => s.undo(),
     () => s.redo(),
     () => { s.set("zoom", [0.5, 0.75, 1][random(3)]); },
+    // Steps that name the one object they wrote: a move, a fill.
+    () => { const object = pick(); object.x += 1 + random(20); s.commitHistory(undefined, { touchedObjectIds: [object.id] }); },
+    () => { const object = pick(); object.style = { ...object.style, fill: `#${(100000 + random(800000)).toString(16)}` }; s.commitHistory(undefined, { touchedObjectIds: [object.id] }); },
+    // A master's object and a paragraph style, which the slide's views inherit.
+    () => { masterPage().objects = random(2) ? [masterShape(random(300))] : []; s.commitHistory(); },
+    () => { paragraphStyle().style = { ...paragraphStyle().style, fontSize: 12 + random(30) }; s.commitHistory(); },
   ];
   for (let step = 0; step < 60; step += 1) {
     if (!slideObjects().length) load();
@@ -171,5 +180,39 @@ test("a step redraws the whole canvas only when a text follows what it changes",
     }
   } finally {
     s.window.restoreCanvasPass();
+  }
+});
+
+test("a step that names the objects it wrote reads those alone; any other step, a master's change and an undo read every object", () => {
+  load();
+  const connector = find("o7");
+  connector.content = { ...connector.content, fromId: "o4", toId: "o8" };
+  s.commitHistory();
+  s.renderCanvas();
+  s.run("{ const read = objectViewContentParts; window.objectsRead = []; objectViewContentParts = (object) => { window.objectsRead.push(object.id); return read(object); }; window.restoreRead = () => { objectViewContentParts = read; }; }");
+  const readBy = (step) => {
+    s.window.objectsRead = [];
+    step();
+    s.renderCanvas();
+    return [...new Set(s.window.objectsRead)].sort();
+  };
+  try {
+    // [case, the step, the objects the pass after it reads]
+    const cases = [
+      ["a move of one object", () => { find("o2").x += 5; s.commitHistory(undefined, { touchedObjectIds: ["o2"] }); }, ["o2"]],
+      ["a fill of one object", () => { find("o3").style = { ...find("o3").style, fill: "#204060" }; s.commitHistory(undefined, { touchedObjectIds: ["o3"] }); }, ["o3"]],
+      ["a move of an object a connector is glued to", () => { find("o4").y += 5; s.commitHistory(undefined, { touchedObjectIds: ["o4"] }); }, ["o4", "o7"]],
+      ["a step that names nothing", () => { find("o5").x += 5; s.commitHistory(); }, slideObjects().map((object) => object.id).sort()],
+      ["a master's change", () => { masterPage().objects = [masterShape(40)]; s.commitHistory(); }, ["master-shape", ...slideObjects().map((object) => object.id)].sort()],
+      ["an undo", () => s.undo(), slideObjects().map((object) => object.id).sort()],
+      ["a pass with no step", () => s.setSelection(["o1"], "o1"), slideObjects().map((object) => object.id).sort()],
+    ];
+    for (const [name, step, read] of cases) {
+      assert.deepEqual(readBy(step), [...read], name);
+      const [kept, rebuilt] = keptAndRebuilt({ drawn: true });
+      assert.equal(kept, rebuilt, name);
+    }
+  } finally {
+    s.window.restoreRead();
   }
 });

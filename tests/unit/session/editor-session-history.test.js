@@ -157,6 +157,45 @@ test("a typed key stores every frame of its story, on whichever slide; an edit o
   assert.equal(s.historySnapshotData(s.get("history").at(-1)).slides[0].objects[1].content.text, "seen");
 });
 
+test("a move that names its objects writes their slide from them alone, as writing it whole does", () => {
+  const project = fresh();
+  const shape = (objectId, extra = {}) => Object.assign(s.defaultObject("shape"), { id: objectId, x: 10, y: 10, ...extra });
+  // Changed in place: an object made here would come from another realm, and the history would not trace it.
+  const connector = Object.assign(s.defaultObject("connector"), { id: "c1" });
+  Object.assign(connector.content, { fromId: "a", toId: "t2" });
+  project.slides[0].objects.push(shape("a"), shape("b"), shape("inside", { parentId: "b" }), connector);
+  s.commitHistory("shapes");
+  // [case, the step, the objects it names]
+  const steps = [
+    ["a move", () => { frame("a").x += 7; }, ["a"]],
+    ["a move that changes a number's length", () => { frame("a").x = 1234.5; frame("a").y = -3; }, ["a"]],
+    ["a glued connector follows", () => { frame("a").y += 40; frame("c1").x += 40; }, ["a"]],
+    ["a group's member moves with it", () => { frame("b").x += 5; frame("inside").x += 5; }, ["b"]],
+    ["a value added and a text changed", () => { frame("t2").content.text = "longer text \"quoted\""; frame("t2").rotation = 15; }, ["t2"]],
+    ["two objects", () => { frame("a").x -= 1; frame("b").style.fill = "#102030"; }, ["a", "b"]],
+  ];
+  for (const [name, change, objectIds] of steps) {
+    // The slide's record is traced by the step before, as after any one-slide step.
+    s.run("traceAwaitingHistoryParts()");
+    change(project);
+    assert.equal(s.commitHistory(undefined, { touchedObjectIds: objectIds, onlyTouched: true }), true, name);
+    const slide = project.slides[0];
+    const record = s.run("historyRecords").get(slide);
+    assert.equal(record.text, JSON.stringify(slide), name);
+    assert.deepEqual([...record.trace], [...s.run("historyTraceOf")(slide, false, record.text)], name);
+    assert.equal(s.get("history").at(-1).slides[0], JSON.stringify(slide), name);
+  }
+  // The rest of the slide is not looked at: a change the step does not name stays unwritten.
+  s.run("traceAwaitingHistoryParts()");
+  frame("a").x += 1;
+  frame("b").x += 100;
+  s.commitHistory(undefined, { touchedObjectIds: ["a"], onlyTouched: true });
+  const written = s.historySnapshotData(s.get("history").at(-1)).slides[0].objects;
+  assert.deepEqual(["a", "b"].map((objectId) => written.find((object) => object.id === objectId).x), [1234.5, frame("b").x - 100]);
+  assert.equal(s.undo(), true);
+  assert.equal(frame("a").x, 1233.5);
+});
+
 test("the 81st commit drops the oldest entry; a saved state that falls out stays lost", () => {
   fresh();
   for (let step = 1; step <= 80; step += 1) edit((doc) => { doc.slides[0].objects[1].x = step; });

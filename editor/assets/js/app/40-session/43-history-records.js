@@ -32,10 +32,16 @@ let historyTraceTimer = 0;
 
 // The record of a part, written anew when the part changed since its last one. `normalisedHead`, when
 // given, is the head text under which the part has just come out of the normaliser.
-// `trusted` holds parts whose record was matched a moment ago by the same synchronous step.
-function historyPartRecord(part, isHead, normalisedHead, trusted) {
+// `trusted` holds parts whose record was matched a moment ago by the same synchronous step; `touched`,
+// when given, names the only objects of this slide the step wrote.
+function historyPartRecord(part, isHead, normalisedHead, trusted, touched) {
   const known = historyRecords.get(part);
   if (known && trusted && trusted.has(part)) return historyNoteNormalised(known, normalisedHead);
+  const updated = touched && known && known.trace && known.trace !== HISTORY_TRACE_WAITING ? historyTouchedRecord(part, known, touched) : null;
+  if (updated) {
+    historyRecords.set(part, updated);
+    return historyNoteNormalised(updated, normalisedHead);
+  }
   let record = known;
   let written = null;
   if (record && record.trace === HISTORY_TRACE_WAITING) {

@@ -15,7 +15,8 @@ const historyTokenByMedia = new Map();
 // change, matched by position and else by slide id. `normalised` says the whole document has just come
 // out of the normaliser. `touchedObjectIds`, when given, names the only objects the step changed (a
 // typed key): the slides holding them are looked at, the rest of the document keeps its last records.
-function historySnapshot(documentData, previous, normalised = false, touchedObjectIds = null) {
+// With `onlyTouched` those slides are written from the named objects alone.
+function historySnapshot(documentData, previous, normalised = false, touchedObjectIds = null, onlyTouched = false) {
   const slides = Array.isArray(documentData.slides) ? documentData.slides : [];
   const trusted = normalised ? takeRebuiltParts(documentData) : touchedObjectIds ? partsBesideObjects(documentData, touchedObjectIds) : null;
   const recordsBefore = [documentData, ...slides].map((part) => historyRecords.get(part));
@@ -23,7 +24,9 @@ function historySnapshot(documentData, previous, normalised = false, touchedObje
   const head = previous && previous.head === headRecord.text ? previous.head : headRecord.text;
   headRecord.text = head;
   if (normalised) headRecord.normalisedHead = head;
-  const records = slides.map((slide) => historySlideRecord(slide, normalised ? head : undefined, trusted));
+  const touched = onlyTouched && trusted ? touchedObjectIds : null;
+  const records = slides.map((slide) => historySlideRecord(slide, normalised ? head : undefined, trusted,
+    touched && ruleIsRecord(slide) && !trusted.has(slide) ? historyTouchedIds(slide, touched) : null));
   const ids = historySlideIds(slides);
   const before = previous && Array.isArray(previous.slides) ? previous.slides : [];
   let positions = null;
@@ -91,9 +94,9 @@ function partsBesideObjects(documentData, objectIds) {
   return new Set([documentData, ...slides.filter((slide) => !holding.has(slide))]);
 }
 
-function historySlideRecord(slide, normalisedHead, trusted) {
+function historySlideRecord(slide, normalisedHead, trusted, touched) {
   if (slide === null || typeof slide !== "object") return { text: JSON.stringify(slide === undefined ? null : slide), normalisedHead: null };
-  return historyPartRecord(slide, false, normalisedHead, trusted);
+  return historyPartRecord(slide, false, normalisedHead, trusted, touched);
 }
 
 // The text of one part: a slide, or the document with an empty slide list, as { text, plain }, where

@@ -19,11 +19,14 @@ function resetHistory() {
 }
 
 // Records the document as a new step, or folds it into the current one; false when nothing changed.
+// `touchedObjectIds` names the only objects the step changed; with `onlyTouched` the step wrote nothing
+// else on their slides either (a move: the layout writes nothing into the other frames there).
 function commitHistory(label, options = {}) {
   if (!project) return false;
   editorSeams.recordWaitingTyping();
   const touched = options && Array.isArray(options.touchedObjectIds) && options.touchedObjectIds.length ? options.touchedObjectIds : null;
-  const snapshot = historySnapshot(project, history[historyIndex], false, touched);
+  const snapshot = historySnapshot(project, history[historyIndex], false, touched, Boolean(touched && options.onlyTouched === true));
+  noteCanvasStep(touched, snapshot, history[historyIndex]);
   if (historyIndex >= 0 && historySnapshotsEqual(snapshot, history[historyIndex])) return false;
   const given = typeof label === "string" && label ? label : null;
   const key = options && options.coalesceKey ? String(options.coalesceKey) : "";

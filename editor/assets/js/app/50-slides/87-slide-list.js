@@ -282,8 +282,12 @@ function thumbnailPass() {
 // the assets, ...).
 function thumbnailSharedKey() {
   if (thumbnailSharedPass === viewPassNumber) return thumbnailSharedParts;
-  thumbnailSharedPass = viewPassNumber;
   const language = typeof document !== "undefined" ? document.documentElement.lang : "";
+  // A step that wrote named objects only left the document's head as it was.
+  const step = trustedCanvasStep();
+  const headKept = step && thumbnailSharedPass >= step.basePass && thumbnailSharedParts[0] === language;
+  thumbnailSharedPass = viewPassNumber;
+  if (headKept) return thumbnailSharedParts;
   const parts = [language];
   for (const [name, value] of Object.entries(project)) {
     if (!THUMBNAIL_UNDRAWN_PARTS.includes(name)) parts.push(name, documentPartText(value));

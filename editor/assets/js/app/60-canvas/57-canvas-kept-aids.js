@@ -8,6 +8,8 @@
 const keptCanvasAidNodes = new WeakSet();
 // While a pass draws its aids in order: the elements each keeper left on the canvas.
 let canvasAidsDrawn = null;
+// renderer -> the canvas's elements it drew last
+const canvasAidsLastDrawn = new Map();
 
 // Puts the elements `fresh` of one aid where `drawn` (the aid's elements on `parent` now, in order)
 // stand: each drawn element takes on the markup of the fresh one at its place, surplus ones are
@@ -29,18 +31,26 @@ function keepCanvasAid(parent, drawn, fresh) {
 // the kept ones and those a renderer still appends anew. The canvas's children are followed through
 // the changes each renderer makes rather than listed again after each: with a hundred views and a
 // score of renderers that touch nothing, listing them was a good part of a step.
-function drawCanvasAids(canvas, renderers) {
+// A renderer that `rests` leaves what it drew last as it is, where that is all still on the canvas in
+// a keeper's hands (what it appended anew was taken off at the start of the pass).
+function drawCanvasAids(canvas, renderers, rests = () => false) {
   const drawn = [];
   const before = new Set(canvas.children);
   const changes = new MutationObserver(() => {});
   changes.observe(canvas, { childList: true });
   try {
     for (const draw of renderers) {
+      const last = canvasAidsLastDrawn.get(draw);
+      if (last && last.every((node) => node.parentNode === canvas && keptCanvasAidNodes.has(node)) && rests(draw)) {
+        drawn.push(...last);
+        continue;
+      }
       canvasAidsDrawn = [];
       draw();
       const kept = canvasAidsDrawn.filter((node) => node.parentNode === canvas);
       const added = followChildren(canvas, before, changes.takeRecords());
       const appended = added.size ? [...canvas.children].filter((node) => added.has(node) && !kept.includes(node) && !node.classList.contains("canvas-object")) : [];
+      canvasAidsLastDrawn.set(draw, [...kept, ...appended]);
       drawn.push(...kept, ...appended);
     }
   } finally {

@@ -49,6 +49,7 @@ function inViewPass(draw) {
     return draw();
   } finally {
     viewPassOpen = false;
+    forgetCanvasStep();
   }
 }
 
@@ -58,9 +59,11 @@ function objectViewKey(object, layer, pageIndex, shared) {
   return [...objectPassParts(object), shared, canvasViewDependencies(object, layer, pageIndex)];
 }
 
-// An object's values as texts (leaving out its place, stacking and opacity), worked out once a pass.
+// An object's values as texts (leaving out its place, stacking and opacity), worked out once a pass, and
+// taken over from an earlier pass where the step just recorded left the object as that pass read it.
 function objectPassParts(object) {
   let kept = viewPassParts.get(object);
+  if (kept && kept.pass !== viewPassNumber && canvasStepKeeps(object, kept.pass)) kept.pass = viewPassNumber;
   if (!kept || kept.pass !== viewPassNumber) {
     kept = { pass: viewPassNumber, parts: objectViewContentParts(object) };
     viewPassParts.set(object, kept);
@@ -68,10 +71,13 @@ function objectPassParts(object) {
   return kept.parts;
 }
 
-// A glued connector takes its ends from the objects it joins before its key is read.
+// A glued connector takes its ends from the objects it joins before its key is read, unless the step
+// just recorded moved neither it nor them.
 function joinConnectorEnds(object, list) {
   const content = ruleIsRecord(object.content) ? object.content : {};
-  if (object.type === "connector" && (content.fromId || content.toId)) syncConnectorGeometry(object, list);
+  if (object.type !== "connector" || !(content.fromId || content.toId)) return;
+  const kept = viewPassParts.get(object);
+  if (!kept || !canvasStepKeeps(object, kept.pass)) syncConnectorGeometry(object, list);
 }
 
 // A gesture's step (a line's end or a selection's size following the pointer): the views of the objects

@@ -10,6 +10,8 @@ const CANVAS_GRID_LAYERS = Object.freeze([
   "linear-gradient(90deg, rgba(0,0,0,.055) 1px, transparent 1px)",
 ]);
 const CANVAS_LAYER_BASES = Object.freeze({ master: 0, slide: 10000, masterTop: 20000 });
+// The view state the page decorations and guides were last drawn under.
+let canvasAidsDrawnState = [];
 
 function renderAll() {
   if (!project) return;
@@ -73,11 +75,13 @@ function renderCanvasViews() {
   refreshDtpTextLayout();
   // What the page decorations drew goes before the views and the overlays after them, each in the order
   // its renderer runs, as on a canvas drawn from nothing.
-  const decorations = drawCanvasAids(canvas, [renderDocumentPageGuides, renderSpreadCompanion, renderSlideLayoutPlaceholders, renderLayoutCanvasToolbar]);
+  const rests = canvasAidsRest();
+  const decorations = drawCanvasAids(canvas, [renderDocumentPageGuides, renderSpreadCompanion, renderSlideLayoutPlaceholders, renderLayoutCanvasToolbar], rests);
   const views = keptCanvasObjectViews(layers, pageIndex);
+  noteWholeCanvasPass();
   const overlaysBefore = [...canvas.children].filter((child) => !child.classList.contains("canvas-object") && !decorations.includes(child));
   arrangeChildren(canvas, [...decorations, ...views, ...overlaysBefore]);
-  arrangeChildren(canvas, [...decorations, ...views, ...drawCanvasAids(canvas, canvasOverlayRenderers())]);
+  arrangeChildren(canvas, [...decorations, ...views, ...drawCanvasAids(canvas, canvasOverlayRenderers(), rests)]);
   requestAnimationFrame(() => {
     const selected = selectedObjects();
     if (selected.length === 1 && selected[0].type === "table") renderTableCellToolbar();
@@ -171,6 +175,19 @@ function canvasLayers(slide, master) {
 // Ascending z; equal z keeps the list order (the sort is stable).
 function orderByZ(objects) {
   return [...objects].sort((a, b) => ruleNumber(a.z, 0) - ruleNumber(b.z, 0));
+}
+
+// Which aid renderers may leave their aids as they are in this pass: after a step that only moved
+// objects, those that show neither objects nor the selection (page guides, the spread, layout
+// placeholders and their toolbar, project guides), while the view state they read is unchanged.
+function canvasAidsRest() {
+  const state = [documentText(document.documentElement.lang), String(zoom), activeScope, currentSlideId, String(layoutCanvasEditMode), documentText(selectedGuideId)];
+  const step = trustedCanvasStep();
+  const unchanged = sameItems(canvasAidsDrawnState, state);
+  canvasAidsDrawnState = state;
+  if (!step || !step.placeOnly || !unchanged) return () => false;
+  const resting = [renderDocumentPageGuides, renderSpreadCompanion, renderSlideLayoutPlaceholders, renderLayoutCanvasToolbar, renderProjectGuides];
+  return (draw) => resting.includes(draw);
 }
 
 function renderCanvasOverlays() {

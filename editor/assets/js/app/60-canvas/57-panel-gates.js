@@ -4,7 +4,7 @@
 // interface state the panel reads. A nudge or a drag step leaves them as they are, and a selection
 // redraws only the panels that show it.
 
-// panel's draw function -> the key it was last drawn under
+// panel's draw function -> { documentParts, state }: the key it was last drawn under
 const panelDrawnKeys = new Map();
 // The document's part of the keys, worked out once a pass.
 let panelDocumentKey = { pass: -1, parts: [] };
@@ -12,11 +12,12 @@ let panelDocumentKey = { pass: -1, parts: [] };
 // Draws the panel when its key changed since it was last drawn this way. `state` lists the texts,
 // numbers and flags of the interface that the panel reads.
 function drawPanelIfChanged(draw, ...state) {
-  const key = [...panelDocumentParts(), ...state];
-  if (sameItems(panelDrawnKeys.get(draw), key)) return;
+  const documentParts = panelDocumentParts();
+  const drawn = panelDrawnKeys.get(draw);
+  if (drawn && drawn.documentParts === documentParts && sameItems(drawn.state, state)) return;
   panelDrawnKeys.delete(draw);
   draw();
-  panelDrawnKeys.set(draw, key);
+  panelDrawnKeys.set(draw, { documentParts, state });
 }
 
 // The panels that show the selection, drawn when it or their document changed.
@@ -47,8 +48,11 @@ function panelDocumentParts() {
     for (const [name, value] of Object.entries(slide)) if (name !== "objects") parts.push(name, documentPartText(value));
     for (const object of Array.isArray(slide.objects) ? slide.objects : []) parts.push(...objectPassParts(object), String(object.z), String(object.opacity));
   }
-  panelDocumentKey = { pass: viewPassNumber, parts };
-  return parts;
+  // Kept as the same list while its items are, so each panel compares it at no cost: a slide of a
+  // hundred objects makes it thousands of texts long.
+  if (!sameItems(panelDocumentKey.parts, parts)) panelDocumentKey = { pass: viewPassNumber, parts };
+  panelDocumentKey.pass = viewPassNumber;
+  return panelDocumentKey.parts;
 }
 
 // A new catalogue may change every label under the same language.

@@ -191,7 +191,7 @@ function handleCanvasPointerUp(event) {
       renderAll();
       return;
     }
-    commitHistory(undefined, OBJECT_GESTURE_MODES.includes(ended.mode) ? { touchedObjectIds: [...selectedObjectIds] } : {});
+    commitHistory(undefined, OBJECT_GESTURE_MODES.includes(ended.mode) ? { touchedObjectIds: [...selectedObjectIds], onlyTouched: true } : {});
   }
   clearSmartGuides();
   renderAll();

@@ -51,7 +51,7 @@ function nudgeSelection(dx, dy) {
     object.y = ruleNumber(object.y, 0) + y;
   }
   // The ribbon hears of the step once, after the pass.
-  whileRibbonStateWaits(() => commitHistory(undefined, { touchedObjectIds: targets.map((object) => object.id) }));
+  whileRibbonStateWaits(() => commitHistory(undefined, { touchedObjectIds: targets.map((object) => object.id), onlyTouched: true }));
   editorSeams.renderAll();
   editorSeams.notifyRibbonState();
   return true;

@@ -223,6 +223,10 @@ function ribbonTextObjects() {
 
 function ribbonUsedFonts() {
   const snapshot = history[historyIndex] || null;
+  // A step that only moved objects uses the fonts the step before it did.
+  if (snapshot && ribbonUsedFontsCache.snapshot && snapshotBeforePlaceOnlyStep(snapshot) === ribbonUsedFontsCache.snapshot) {
+    ribbonUsedFontsCache.snapshot = snapshot;
+  }
   if (!snapshot || ribbonUsedFontsCache.snapshot !== snapshot) {
     ribbonUsedFontsCache = { snapshot, fonts: usedProjectFontFamilyNames(project).slice(0, RIBBON_USED_FONTS) };
   }
