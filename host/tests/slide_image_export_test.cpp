@@ -272,6 +272,43 @@ TEST_F(SlideImageExport, ABatchIsPaintedOnceAndCutIntoOnePictureASlide) {
   EXPECT_TRUE(platform.opened_specs.empty());
 }
 
+TEST_F(SlideImageExport, TheSameBatchAskedForAgainIsEncodedFromWhatWasPainted) {
+  const json batch = with({{"count", 3}, {"html", "<section>1</section><section>2</section><section>3</section>"}});
+  paints_bands();
+  ASSERT_TRUE(run_batch(batch).ok());
+  const auto painted = platform.encoded_all;
+  ASSERT_EQ(platform.opened_specs.size(), 1u);
+
+  // Another format of the same batch opens no window and gets the very pixels each slide was painted
+  // with; other markup is painted.
+  platform.encoded_all.clear();
+  const auto again = run_batch(with({{"count", 3}, {"html", batch["html"]}, {"format", "jpg"}, {"quality", 80}}));
+  ASSERT_TRUE(again.ok()) << again.error();
+  EXPECT_EQ(again.value(), (std::vector<std::string>(3, "jpg 1920x1080 q80")));
+  EXPECT_EQ(platform.opened_specs.size(), 1u);
+  const auto pixels_of = [](std::vector<RgbaImage> pictures) {
+    std::vector<std::vector<std::uint8_t>> pixels;
+    for (const auto& picture : pictures) pixels.push_back(picture.pixels);
+    std::sort(pixels.begin(), pixels.end());
+    return pixels;
+  };
+  EXPECT_EQ(pixels_of(platform.encoded_all), pixels_of(painted));
+  fetched = nullptr;
+  paints_bands();
+  ASSERT_TRUE(run_batch(with({{"count", 3}, {"html", "<section>4</section><section>5</section><section>6</section>"}})).ok());
+  EXPECT_EQ(fetched["html"], "<section>4</section><section>5</section><section>6</section>");
+
+  // Once nothing has used them for a while, the kept slides go, and the batch is painted again.
+  platform.run_delayed();
+  EXPECT_EQ(states.editor.painted_slides.with([](auto& slides) { return slides.bytes(); }).value(), 0u);
+  fetched = nullptr;
+  paints_bands();
+  ASSERT_TRUE(run_batch(batch).ok());
+  EXPECT_EQ(fetched["html"], batch["html"]);
+  platform.run_delayed();
+  expect_nothing_left();
+}
+
 TEST_F(SlideImageExport, EveryFailureOfTheRendererEndsWithItsSentenceAndLeavesNothing) {
   using Painter = std::function<void(std::function<void(Result<RgbaImage>)>)>;
   const auto painting = [this](Painter painter) {

@@ -1,8 +1,9 @@
 // Pictures of slides in the real host: the host paints a slide at the output size and answers PNG,
 // JPEG or WebP; a picture larger than one painting is joined from bands; "all slides" writes a
 // stored ZIP of numbered pictures, whose photos the hidden view loads from the editor's blob
-// addresses (the media store's where it holds them); and the export dialog writes the current slide
-// at 200 %. One editor window serves every case. (The largest allowed picture is timed in bench/.)
+// addresses (the media store's where it holds them); the same slides asked for again are not painted
+// again; and the export dialog writes the current slide at 200 %. One editor window serves every
+// case. (The largest allowed picture is timed in bench/.)
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -167,6 +168,21 @@ test("slide pictures from the host", async (t) => {
       assert.deepEqual(differences, Array(2).fill({ photo: true, size: [1280, 720], differing: 0 }));
     });
   }
+
+  await t.test("the same slides asked for again are encoded from what was painted, byte for byte as painting gives", async () => {
+    const same = await host.evaluate(`
+      const slides = [];
+      for await (const slide of TarvoSlidoraNativeExport.renderSlides(${JSON.stringify(photos)})) slides.push(slide);
+      const request = { width: 1280, height: 720, percent: 100, quality: 85 };
+      const batch = { ...request, html: slides.map((slide) => slide.html).join(""), count: slides.length };
+      const png = await TarvoHostInterface.invoke("export_slide_images", { ...batch, format: "png" });
+      const jpeg = await TarvoHostInterface.invoke("export_slide_images", { ...batch, format: "jpg" });
+      const pngAgain = await TarvoHostInterface.invoke("export_slide_images", { ...batch, format: "png" });
+      const alone = [];
+      for (const slide of slides) alone.push(await TarvoHostInterface.invoke("export_slide_image", { ...request, html: slide.html, format: "jpg" }));
+      return { jpeg: jpeg.map((picture, index) => picture === alone[index]), png: png.map((picture, index) => picture === pngAgain[index]) };`);
+    assert.deepEqual(same, { jpeg: [true, true], png: [true, true] });
+  });
 
   await t.test("the media store's photo addresses still load after an export borrowed them", async () => {
     const loads = await host.evaluate(`

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <utility>
 
+#include <zlib.h>
+
 #include "application.h"
 #include "codec.h"
 #include "dispatcher.h"
+#include "painted_slides.h"
 
 namespace tarvo_slidora {
 
@@ -140,6 +144,92 @@ Result<platform::RgbaImage> rasterise(Application& app, const Request& request, 
   return whole;
 }
 
+// What decides a batch's pixels: its markup, its slides' size, its scale and how many it holds.
+std::string painted_key(const Request& request) {
+  const Sha256 digest = sha256_of(request.html);
+  return hex_of(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size())) + " " +
+         std::to_string(request.width) + "x" + std::to_string(request.height) + " " + std::to_string(request.percent) +
+         "% " + std::to_string(request.count);
+}
+
+// The kept slides go once nothing has used them for a while; each use sets a timer, and only the
+// timer of the last use finds the count it was set for.
+void forget_painted_when_idle(Application& app, std::uint64_t use) {
+  app.platform.post_to_main_after(kPaintedIdle, [&app, use] {
+    (void)app.states.editor.painted_slides.with([use](PaintedSlides& slides) {
+      if (slides.uses() == use) slides.clear();
+      return Unit{};
+    });
+  });
+}
+
+DeflatedSlides recall_painted(Application& app, const std::string& key) {
+  auto recalled = app.states.editor.painted_slides.with([&key](PaintedSlides& slides) {
+    return std::make_pair(slides.recall(key), slides.uses());
+  });
+  if (!recalled) return nullptr;
+  forget_painted_when_idle(app, recalled.value().second);
+  return recalled.value().first;
+}
+
+void keep_painted(Application& app, const std::string& key, DeflatedSlides slides) {
+  auto kept = app.states.editor.painted_slides.with([&](PaintedSlides& painted) {
+    painted.keep(key, std::move(slides));
+    return painted.uses();
+  });
+  if (kept) forget_painted_when_idle(app, kept.value());
+}
+
+// Slide pixels hold large runs of one colour: the fastest level keeps them small for little work.
+std::string deflated(const platform::RgbaImage& slide) {
+  uLongf size = compressBound(static_cast<uLong>(slide.pixels.size()));
+  std::string bytes(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(bytes.data()), &size, slide.pixels.data(), static_cast<uLong>(slide.pixels.size()),
+                Z_BEST_SPEED) != Z_OK) {
+    return {};
+  }
+  bytes.resize(size);
+  // Kept for a while: without the room compressBound asked for, which is the pixels' own size.
+  bytes.shrink_to_fit();
+  return bytes;
+}
+
+Result<platform::RgbaImage> inflated(const std::string& bytes, const OutputSize& size) {
+  platform::RgbaImage slide{static_cast<int>(size.width), static_cast<int>(size.height), {}};
+  slide.pixels.resize(static_cast<std::size_t>(size.width) * size.height * 4);
+  uLongf length = static_cast<uLongf>(slide.pixels.size());
+  if (bytes.empty() || uncompress(slide.pixels.data(), &length, reinterpret_cast<const Bytef*>(bytes.data()),
+                                  static_cast<uLong>(bytes.size())) != Z_OK ||
+      length != slide.pixels.size()) {
+    return Error{kBadPainting};
+  }
+  return slide;
+}
+
+// One slide's file, and its pixels deflated when they are to be kept.
+struct Encoded {
+  std::string picture;
+  std::string pixels;
+};
+
+Result<Encoded> encoded_from_kept(Application& app, const std::string& pixels, OutputSize size,
+                                  platform::ImageFormat format, int quality) {
+  auto slide = inflated(pixels, size);
+  if (!slide) return Error{slide.error()};
+  auto picture = app.platform.encode_image(slide.value(), format, quality);
+  if (!picture) return Error{picture.error()};
+  return Encoded{std::move(picture.value()), {}};
+}
+
+// Deflated first: the encoder may change the pixels (JPEG lays them on white).
+Result<Encoded> encoded_from_painting(Application& app, platform::RgbaImage slide, platform::ImageFormat format,
+                                      int quality) {
+  std::string pixels = deflated(slide);
+  auto picture = app.platform.encode_image(slide, format, quality);
+  if (!picture) return Error{picture.error()};
+  return Encoded{std::move(picture.value()), std::move(pixels)};
+}
+
 }  // namespace
 
 OutputSize output_size(std::uint32_t width, std::uint32_t height, std::uint32_t percent) {
@@ -176,32 +266,52 @@ Result<std::vector<std::string>> export_images(Application& app, const std::stri
     return Error{kTooLarge};
   }
   if (!valid_batch(request, size)) return Error{kInvalidOptions};
-  auto painted = [&] {
-    const std::lock_guard<std::mutex> turn(painting_turn());
-    return rasterise(app, request, {size.width, size.height * request.count}, clock);
-  }();
-  if (!painted) return Error{painted.error()};
-  // Each slide's rows become a picture of their own, encoded beside the others.
-  const std::size_t slide_bytes = static_cast<std::size_t>(size.width) * size.height * 4;
-  std::vector<std::future<Result<std::string>>> encodings;
-  for (std::uint32_t index = 0; index < request.count; ++index) {
-    platform::RgbaImage slide{static_cast<int>(size.width), static_cast<int>(size.height), {}};
-    const auto* start = painted.value().pixels.data() + index * slide_bytes;
-    slide.pixels.assign(start, start + slide_bytes);
-    encodings.push_back(std::async(std::launch::async, [&app, slide = std::move(slide), format = *format,
-                                                        quality = static_cast<int>(request.quality)]() mutable {
-      return app.platform.encode_image(slide, format, quality);
-    }));
+  const std::string key = painted_key(request);
+  const DeflatedSlides kept = recall_painted(app, key);
+  platform::RgbaImage painted;
+  if (!kept) {
+    auto whole = [&] {
+      const std::lock_guard<std::mutex> turn(painting_turn());
+      return rasterise(app, request, {size.width, size.height * request.count}, clock);
+    }();
+    if (!whole) return Error{whole.error()};
+    painted = std::move(whole.value());
   }
-  painted.value().pixels = {};
+  // Each slide's rows become a picture of their own, encoded beside the others: from the painting
+  // (and deflated too, to be kept), or from the slides an export of the same batch kept.
+  const std::size_t slide_bytes = static_cast<std::size_t>(size.width) * size.height * 4;
+  const int quality = static_cast<int>(request.quality);
+  std::vector<std::future<Result<Encoded>>> encodings;
+  for (std::uint32_t index = 0; index < request.count; ++index) {
+    if (kept) {
+      encodings.push_back(std::async(std::launch::async, encoded_from_kept, std::ref(app), std::cref((*kept)[index]), size,
+                                     *format, quality));
+      continue;
+    }
+    platform::RgbaImage slide{static_cast<int>(size.width), static_cast<int>(size.height), {}};
+    const auto* start = painted.pixels.data() + index * slide_bytes;
+    slide.pixels.assign(start, start + slide_bytes);
+    encodings.push_back(std::async(std::launch::async, encoded_from_painting, std::ref(app), std::move(slide), *format, quality));
+  }
+  painted.pixels = {};
   std::vector<std::string> pictures;
+  std::vector<std::string> painted_slides;
   std::optional<std::string> failure;
   for (auto& encoding : encodings) {
     auto encoded = encoding.get();
-    if (!encoded && !failure) failure = encoded.error();
-    if (encoded) pictures.push_back(std::move(encoded.value()));
+    if (!encoded) {
+      if (!failure) failure = encoded.error();
+      continue;
+    }
+    pictures.push_back(std::move(encoded.value().picture));
+    painted_slides.push_back(std::move(encoded.value().pixels));
   }
   if (failure) return Error{*failure};
+  const bool deflated_all =
+      std::none_of(painted_slides.begin(), painted_slides.end(), [](const std::string& pixels) { return pixels.empty(); });
+  if (!kept && deflated_all) {
+    keep_painted(app, key, std::make_shared<const std::vector<std::string>>(std::move(painted_slides)));
+  }
   return pictures;
 }
 

@@ -3,6 +3,8 @@
 // slides out one under the other, zoomed to the output size, the web view paints them (one slide in
 // bands when one painting would be too large, several at once) and the platform encodes each as PNG,
 // JPEG or WebP, answered in Base64 or, for several slides, as bytes by token where the page asks.
+// What was painted is kept a while (painted_slides.h): the same slides asked for again, in any
+// format, are encoded from it without being painted again.
 #pragma once
 
 #include <chrono>

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "byte_transfers.h"
+#include "painted_slides.h"
 #include "poison_lock.h"
 #include "recording_state.h"
 
@@ -71,6 +72,7 @@ struct EditorState {
   ByteTransfers byte_transfers;
   PoisonLock<std::map<std::string, PdfReadyChannel>> pending_pdf;
   PoisonLock<ParkedPdfWindows> parked_pdf_windows;
+  PoisonLock<slide_image::PaintedSlides> painted_slides;
   PoisonLock<Unit> recent_list_lock;
   PoisonLock<Unit> project_write_lock;
   std::atomic<bool> dirty{false};
