@@ -19,6 +19,7 @@
     const baked = new Map();
     const jpegs = { small: new Map(), full: new Map() };
     const made = new Map();
+    const byAddress = new Map();
     // Pixels the hidden view decodes for a copied picture that shows a stand-in.
     const standInPixels = new WeakMap();
     let filters = 0;
@@ -59,6 +60,11 @@
           if (source) pixels.set(`${source.length}:${source.slice(-48)}`, standInPixels.get(copied) ?? live.naturalWidth * live.naturalHeight);
         }
         return { standIns: used, pixels };
+      },
+      // The data address of the picture the stand-in at `address` shows; undefined for any other address.
+      sourceOfStandIn(address) {
+        const entry = byAddress.get(address);
+        return entry && entry.source;
       },
       // The section's markup with every stand-in back to its own picture.
       withoutStandIns(html) {
@@ -106,7 +112,10 @@
       if (!kind.has(source)) {
         const index = jpegs.small.size + jpegs.full.size + 1;
         kind.set(source, jpegStandIns().make(source, index, { small }).then((entry) => {
-          if (entry) made.set(entry.key, entry);
+          if (entry) {
+            made.set(entry.key, entry);
+            byAddress.set(entry.address, entry);
+          }
           return entry;
         }).catch(() => null));
       }
