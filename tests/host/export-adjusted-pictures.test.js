@@ -137,10 +137,12 @@ test("adjusted pictures and tables on paper", async (t) => {
 test("a plain JPEG picture reaches the PDF and the printed file as its own bytes and looks as before", async (t) => {
   const { host, folder } = await startEditorWithFolder(t, "tarvo-jpeg-pictures-",
     (folder) => ({ env: { TARVO_TEST_PRINT_FILE: path.join(folder, "printed.pdf") } }));
-  // The same photo twice on one slide and once on the next, and a brightened copy that must stay pixels.
+  // The same photo twice on one slide and once on the next, there also fitted into a square (so it does
+  // not fill its box), and a brightened copy that must stay pixels.
   const document = deck([
     ["plain", [...picture({}), { id: "small", type: "image", x: 20, y: 20, width: 160, height: 90, content: { src: "PHOTO" }, style: {} }]],
-    ["again", picture({})],
+    ["again", [...picture({}), { id: "square", type: "image", x: 20, y: 20, width: 200, height: 200, content: { src: "PHOTO" },
+      style: { objectFit: "contain" } }]],
     ["adjusted", picture({ imageBrightness: 140 })],
   ]);
   const answer = await host.evaluate(`${withPhoto(document)}${SLIDE_PICTURE_CENTRES}
@@ -167,7 +169,7 @@ test("a plain JPEG picture reaches the PDF and the printed file as its own bytes
       // page, num, type, width, height, color, comp, bpc, enc, interp, object
       const byPage = (page) => listed.filter((row) => row[0] === String(page));
       assert.deepEqual(byPage(1).map((row) => [row[3], row[4], row[8]]), [["480", "270", "jpeg"], ["480", "270", "jpeg"]]);
-      assert.deepEqual(byPage(2).map((row) => row[8]), ["jpeg"]);
+      assert.deepEqual(byPage(2).map((row) => row[8]), ["jpeg", "jpeg"]);
       assert.deepEqual(byPage(3).map((row) => row[8]), ["image"], "an adjusted picture stays pixels");
       const extracted = fs.mkdtempSync(path.join(folder, "images-"));
       execFileSync("pdfimages", ["-j", "-f", "1", "-l", "1", file, path.join(extracted, "image")]);

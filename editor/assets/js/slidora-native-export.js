@@ -35,6 +35,8 @@
   // Batches asked of the host at once: the host paints one while it encodes the one before, and
   // this page lays out the next meanwhile.
   const BATCHES_WITH_HOST = 2;
+  // A PNG data address in a slide's escaped markup, which may be a JPEG's stand-in.
+  const PNG_ADDRESS = /data:image\/png;base64,[A-Za-z0-9+/=]+/g;
   // Picture data addresses at least this long go through the runtime as blob addresses.
   const BLOB_FROM_LENGTH = 4096;
 
@@ -209,31 +211,56 @@
     }
     const copies = printedCopy().begin({ standIns: true });
     const { job, slides } = await printJob(project, copies);
-    const made = mergedPdf(printedParts(slides), copies);
-    // Awaited once the window is open; should the window not open, the PDF is nobody's.
-    made.catch(() => null);
-    const opened = await host.invoke("start_print", { payload: null, payloadToken: await host.sendBytes(job), pdfFollows: true });
-    followWithPdf(opened.window, made);
+    // The window opens first: it loads and lays its slides out while the PDF is made, and the host's
+    // print of a part would hold its opening back.
+    const opened = await host.invoke("start_print", { payload: null, payloadToken: await sentJob(job), pdfFollows: true });
+    followWithPdf(opened.window, mergedPdf(printedParts(slides), copies));
     return { success: true, canceled: false };
   }
 
-  // The print job as the JSON text's bytes, written slide by slide as each is laid out, with every
-  // stand-in back to its picture: a deck's markup (tens of megabytes of pictures) is held once, as
-  // the bytes that go, instead of as every slide's markup, the joined markup and the JSON text at
-  // once. Beside it, the slides as the PDF prints them, with their stand-ins.
+  // The print job as the pieces of its JSON text's bytes, written slide by slide as each is laid out,
+  // with every stand-in back to its picture: a deck's markup (tens of megabytes of pictures) is held
+  // once, as the bytes that go, and each picture once however many slides show it. Beside it, the
+  // slides as the PDF prints them, with their stand-ins.
   async function printJob(project, copies) {
     const encoder = new TextEncoder();
+    const pictures = new Map();
     const pieces = [];
     const slides = [];
     for await (const slide of renderSlides(project, null, copies)) {
-      pieces.push(encoder.encode(JSON.stringify(asciiMarkup(copies.withoutStandIns(slide.html))).slice(1, -1)));
+      pieces.push(...jobPieces(slide.html, copies, encoder, pictures));
       slides.push({ page: slide.page, html: slide.html, locale: slide.locale, pixels: slide.pixels, standIns: slide.standIns });
     }
     if (slides.length === 0) throw new Error(NO_SLIDES);
     const frame = JSON.stringify({ page: slides[0].page, locale: slides[0].locale, html: "" });
     const ending = '"}';
-    const job = platform().joinedBytes([encoder.encode(frame.slice(0, -ending.length)), ...pieces, encoder.encode(ending)]);
-    return { job, slides };
+    return { job: [encoder.encode(frame.slice(0, -ending.length)), ...pieces, encoder.encode(ending)], slides };
+  }
+
+  // A slide's markup as pieces of the job's text: escaped while its JPEGs are stand-ins of a few
+  // characters (a picture's data address needs no escape), each stand-in then giving way to its
+  // picture's bytes, encoded once into `pictures` for the whole job.
+  function jobPieces(html, copies, encoder, pictures) {
+    const text = JSON.stringify(asciiMarkup(html)).slice(1, -1);
+    const pieces = [];
+    let from = 0;
+    for (const match of text.matchAll(PNG_ADDRESS)) {
+      const source = copies.sourceOfStandIn(match[0]);
+      if (source === undefined) continue;
+      if (!pictures.has(source)) pictures.set(source, encoder.encode(source));
+      pieces.push(encoder.encode(text.slice(from, match.index)), pictures.get(source));
+      from = match.index + match[0].length;
+    }
+    pieces.push(encoder.encode(text.slice(from)));
+    return pieces.filter((piece) => piece.length > 0);
+  }
+
+  // The job leaves in its pieces where the host takes bytes that way, never joined into a second copy.
+  async function sentJob(pieces) {
+    if (!host.pieces) return host.sendBytes(platform().joinedBytes(pieces));
+    const writer = await host.pieces.open(pieces.reduce((sum, piece) => sum + piece.length, 0));
+    for (const piece of pieces) writer.write(piece);
+    return writer.finish();
   }
 
   // Markup whose every character past ASCII is a character reference: the print window reads an

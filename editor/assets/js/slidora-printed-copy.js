@@ -2,7 +2,7 @@
 // that carries CSS filter functions as a black box and prints every picture as raw pixels. So in a
 // copy that goes to paper an adjusted picture shows its adjustments drawn into its pixels, other
 // filtered elements refer to an SVG filter that does the same, and (for a PDF) a plain JPEG picture
-// shows a solid stand-in of its size that the merge replaces by the JPEG's own bytes.
+// shows a solid stand-in that the merge replaces by the JPEG's own bytes.
 (function () {
   "use strict";
 
@@ -17,8 +17,11 @@
   // every slide that shows the same picture; `standIns` maps each stand-in's key to its JPEG.
   function begin({ standIns = false } = {}) {
     const baked = new Map();
-    const jpegs = new Map();
+    const jpegs = { small: new Map(), full: new Map() };
     const made = new Map();
+    const byAddress = new Map();
+    // Pixels the hidden view decodes for a copied picture that shows a stand-in.
+    const standInPixels = new WeakMap();
     let filters = 0;
     return {
       standIns: made,
@@ -54,9 +57,14 @@
         if (holder.firstChild.childNodes.length > 0) section.prepend(holder);
         for (const [live, copied] of pairs) {
           const source = copied.localName === "img" ? copied.getAttribute("src") || "" : "";
-          if (source) pixels.set(`${source.length}:${source.slice(-48)}`, live.naturalWidth * live.naturalHeight);
+          if (source) pixels.set(`${source.length}:${source.slice(-48)}`, standInPixels.get(copied) ?? live.naturalWidth * live.naturalHeight);
         }
         return { standIns: used, pixels };
+      },
+      // The data address of the picture the stand-in at `address` shows; undefined for any other address.
+      sourceOfStandIn(address) {
+        const entry = byAddress.get(address);
+        return entry && entry.source;
       },
       // The section's markup with every stand-in back to its own picture.
       withoutStandIns(html) {
@@ -81,9 +89,13 @@
         return null;
       }
       if (!standIns || !/^data:image\/jpe?g[;,]/i.test(source) || !plainPicture(live, stage)) return null;
-      const standIn = await standInOf(source);
+      const small = fillsBox(live);
+      const standIn = await standInOf(source, small);
       if (!standIn) return null;
       copied.setAttribute("src", standIn.address);
+      // Stretched over the box, a stand-in of any shape lands where the photo's pixels would.
+      if (small) copied.style.objectFit = "fill";
+      standInPixels.set(copied, standIn.pixels);
       return standIn.key;
     }
 
@@ -95,14 +107,19 @@
       return forSource.get(key);
     }
 
-    function standInOf(source) {
-      if (!jpegs.has(source)) {
-        jpegs.set(source, jpegStandIns().make(source, jpegs.size + 1).then((entry) => {
-          if (entry) made.set(entry.key, entry);
+    function standInOf(source, small) {
+      const kind = small ? jpegs.small : jpegs.full;
+      if (!kind.has(source)) {
+        const index = jpegs.small.size + jpegs.full.size + 1;
+        kind.set(source, jpegStandIns().make(source, index, { small }).then((entry) => {
+          if (entry) {
+            made.set(entry.key, entry);
+            byAddress.set(entry.address, entry);
+          }
           return entry;
         }).catch(() => null));
       }
-      return jpegs.get(source);
+      return kind.get(source);
     }
   }
 
@@ -175,6 +192,16 @@
     if (fit !== "cover") return true;
     const aspect = live.naturalWidth / Math.max(1, live.naturalHeight);
     return Math.abs(aspect - shown.width / Math.max(1, shown.height)) <= aspect * 0.005;
+  }
+
+  // Whether the picture's pixels cover exactly its element's box (to within half a pixel): stretched
+  // to it, or fitted to it at the box's own shape.
+  function fillsBox(live) {
+    const fit = window.getComputedStyle(live).objectFit;
+    if (fit === "fill") return true;
+    if (fit !== "cover" && fit !== "contain") return false;
+    const aspect = live.naturalWidth / Math.max(1, live.naturalHeight);
+    return Math.abs(live.offsetWidth - live.offsetHeight * aspect) < 0.5 && Math.abs(live.offsetHeight - live.offsetWidth / aspect) < 0.5;
   }
 
   // ---- helpers

@@ -37,7 +37,7 @@ function exportPage({ bytes = null } = {}) {
           return page.answers(command, args);
         },
         listen: () => () => {},
-        ...(bytes && { sendBytes: bytes.send, receiveBytes: bytes.receive }),
+        ...(bytes && { sendBytes: bytes.send, receiveBytes: bytes.receive, pieces: bytes.pieces }),
       });
     },
   });
@@ -50,10 +50,11 @@ function exportPage({ bytes = null } = {}) {
   return page;
 }
 
-// An export page whose host offers the byte road: what the page sends is kept in `posted` by token, and
-// what the test puts in `offered` the page receives.
+// An export page whose host offers the byte road: what the page sends is kept in `posted` by token (and
+// how many pieces it came in, in `pieceCounts`), and what the test puts in `offered` the page receives.
 function byteRoadPage() {
   const posted = new Map();
+  const pieceCounts = new Map();
   const offered = new Map();
   const page = exportPage({ bytes: {
     send: async (body) => {
@@ -61,10 +62,25 @@ function byteRoadPage() {
       posted.set(token, body);
       return token;
     },
+    pieces: {
+      async open(size) {
+        const written = [];
+        return {
+          write: (bytes) => written.push(Buffer.from(bytes)),
+          async finish() {
+            const token = `up-${posted.size}`;
+            posted.set(token, Buffer.concat(written));
+            assert.equal(posted.get(token).length, size, "the size announced");
+            pieceCounts.set(token, written.length);
+            return token;
+          },
+        };
+      },
+    },
     // In the page's own realm, as the page's fetch would hand them over.
     receive: async (token) => new page.window.Uint8Array(offered.get(token)),
   } });
-  return { page, posted, offered };
+  return { page, posted, pieceCounts, offered };
 }
 
 let shared = null;
@@ -224,7 +240,7 @@ test("pdf keeps one part with the host at a time while it lays out the next part
 
 test("where the host offers the byte road, each part goes and its PDF comes back as bytes, and so do the written PDF and the print job", async () => {
   const part = await pdfOf([[300, 200], [300, 200], [300, 200]]);
-  const { page, posted, offered } = byteRoadPage();
+  const { page, posted, pieceCounts, offered } = byteRoadPage();
   page.reset((command) => {
     if (command === "pick_save") return { token: "t-1", path: "/home/ana/Deck.pdf" };
     if (command !== "export_pdf_part") return null;
@@ -239,8 +255,8 @@ test("where the host offers the byte road, each part goes and its PDF comes back
   assert.deepEqual({ ...page.calls[2].args }, { token: "t-1", bytesBase64: "", bytesToken: "up-1" });
   assert.ok(Buffer.from(posted.get("up-1")).equals(Buffer.from(part, "base64")));
 
-  // The print job, every slide in one, goes the same way, as ASCII: each letter past it is a
-  // character reference.
+  // The print job, every slide in one, goes the same way, as ASCII (each letter past it is a
+  // character reference), in pieces that are never joined in the page.
   page.reset((command) => (command === "start_print" ? { window: "print-1" } : null));
   const followed = untilCalled(page, "print_pdf");
   const words = "Čisto, šumno 😀";
@@ -249,6 +265,7 @@ test("where the host offers the byte road, each part goes and its PDF comes back
   const started = page.calls.find((call) => call.command === "start_print").args;
   assert.deepEqual({ ...started, payloadToken: "" }, { payload: null, payloadToken: "", pdfFollows: true });
   const bytes = Buffer.from(posted.get(started.payloadToken));
+  assert.ok(pieceCounts.get(started.payloadToken) > 2, "the job left in pieces");
   assert.ok(bytes.every((byte) => byte < 0x80), "the job is ASCII");
   const job = JSON.parse(bytes.toString("utf8"));
   assert.deepEqual(Object.keys(job).sort(), ["html", "locale", "page"]);
