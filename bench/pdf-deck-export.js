@@ -61,11 +61,21 @@ benchmark("pdf-deck-export", async (bench) => {
       // The file appears as soon as printing starts; the print is done when it holds every page.
       await until(() => pageCount(printed) === DECK.slides, { timeout: DEADLINE * 1000, every: 100, what: "the printed file" });
     };
+    // The host keeps a while what it painted, so a JPEG export right after the PNG of the same slides
+    // reuses it, as it would for a user; each round's slides differ in one word, so no round's PNG is
+    // painted from an earlier round.
+    let picturesRound = 0;
     const pictures = async () => {
+      picturesRound += 1;
       for (const format of ["png", "jpg"]) {
         const file = path.join(folder, `slides-${format}.zip`);
         await host.answerFileDialog(file);
-        const result = await host.evaluate(`return tarvoDesktop.exportAllSlideImages(TarvoSlidesEditor.getProjectSnapshot(), "${format}", "Slides", { percent: 100 });`,
+        const result = await host.evaluate(`const deck = TarvoSlidesEditor.getProjectSnapshot();
+          for (const slide of deck.slides) {
+            const text = slide.objects.find((object) => object.type === "text");
+            text.content = { html: text.content.html.replace("</p>", " ${picturesRound}</p>"), text: \`\${text.content.text} ${picturesRound}\` };
+          }
+          return tarvoDesktop.exportAllSlideImages(deck, "${format}", "Slides", { percent: 100 });`,
           "main", LONG_CALL);
         if (!result || result.canceled !== false) throw new Error(`the ${format} pictures answered ${JSON.stringify(result)}`);
       }
