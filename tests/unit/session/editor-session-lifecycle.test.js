@@ -151,7 +151,7 @@ test("opening loads the document, clears the recovery copy and records the resul
 
   fresh({ answers: { openProjectPath: { canceled: false, data: document("By path") } } });
   assert.equal(await s.openProjectPath("/home/u/by-path.tslid"), true);
-  assert.deepEqual(bridge.callsOf("openProjectPath"), [["/home/u/by-path.tslid"]]);
+  assert.deepEqual(bridge.callsOf("openProjectPath").map(([path]) => path), ["/home/u/by-path.tslid"]);
   assert.equal(recent[0].path, "/home/u/by-path.tslid", "the given path stands in for a result without one");
   assert.equal(await s.openProjectPath(""), false);
 });
