@@ -13,7 +13,7 @@ const crypto = require("node:crypto");
 const zlib = require("node:zlib");
 const { spawnSync } = require("node:child_process");
 const { startHost, makeConfigHome } = require("./support/host");
-const { projectArchive } = require("./support/project-archive");
+const { projectArchive, readArchive } = require("./support/project-archive");
 const { until, startEditor, signOwner } = require("./support/editor");
 
 // The signing service over the host's evidence commands, for pages where the bridge has not published one.
@@ -140,26 +140,6 @@ async function evidenceDialog(host) {
 function errorToast(host, sentence) {
   return until(() => host.evaluate(`return [...document.querySelectorAll(".toast.error")].some((toast) => toast.textContent === ${JSON.stringify(sentence)});`),
     { what: `the message "${sentence}"` });
-}
-
-// The entries of a ZIP archive, in directory order (stored or deflated).
-function readArchive(bytes) {
-  const end = bytes.lastIndexOf(Buffer.from([0x50, 0x4b, 0x05, 0x06]));
-  const count = bytes.readUInt16LE(end + 10);
-  let at = bytes.readUInt32LE(end + 16);
-  const entries = {};
-  for (let n = 0; n < count; n += 1) {
-    const method = bytes.readUInt16LE(at + 10);
-    const size = bytes.readUInt32LE(at + 20);
-    const nameLength = bytes.readUInt16LE(at + 28);
-    const name = bytes.toString("utf8", at + 46, at + 46 + nameLength);
-    const local = bytes.readUInt32LE(at + 42);
-    const start = local + 30 + bytes.readUInt16LE(local + 26) + bytes.readUInt16LE(local + 28);
-    const data = bytes.subarray(start, start + size);
-    entries[name] = method === 8 ? zlib.inflateRawSync(data) : Buffer.from(data);
-    at += 46 + nameLength + bytes.readUInt16LE(at + 30) + bytes.readUInt16LE(at + 32);
-  }
-  return entries;
 }
 
 // The entry text form of a JSON value read from an entry (members in their order, two-space indent,

@@ -147,15 +147,17 @@
     const desktop = {
       ...web,
 
-      async openProject() {
-        return openedOrCanceled(state, await openCommand("pick_project", {}));
+      // `reading` ({longText}, optional): what the content holds in place of each medium (see
+      // TarvoZundaPackageBrowser.inspect); the editor takes its media by reference this way.
+      async openProject(reading) {
+        return openedOrCanceled(state, await openCommand("pick_project", {}), reading);
       },
-      async openProjectPath(path) {
-        return openedOrCanceled(state, await openCommand("open_recent_project", { path: String(path ?? "") }));
+      async openProjectPath(path, reading) {
+        return openedOrCanceled(state, await openCommand("open_recent_project", { path: String(path ?? "") }), reading);
       },
-      async getLaunchProject() {
+      async getLaunchProject(reading) {
         const target = await openCommand("launch_project", {});
-        return target ? openTarget(state, target) : null;
+        return target ? openTarget(state, target, reading) : null;
       },
       saveProject(data, title, events) {
         return serialSave(state, data, title, events, false);
@@ -405,14 +407,15 @@
 
   // ---- opening and saving ----------------------------------------------------------------------
 
-  async function openedOrCanceled(state, target) {
-    return target ? openTarget(state, target) : { canceled: true };
+  async function openedOrCanceled(state, target, reading) {
+    return target ? openTarget(state, target, reading) : { canceled: true };
   }
 
-  async function openTarget(state, target) {
+  async function openTarget(state, target, reading) {
     const bytes = target.bytes;
+    const longText = isRecord(reading) ? reading.longText : undefined;
     // The host's answer names the digests it took of the package's large entries as it read them.
-    const inspected = await packageRuntime().inspect(bytes, { ...PACKAGE_OPTIONS, rangeDigests: target.rangeDigests });
+    const inspected = await packageRuntime().inspect(bytes, { ...PACKAGE_OPTIONS, rangeDigests: target.rangeDigests, longText });
     const data = schemaRuntime().migrate("slidora", inspected.content).content;
     const manifest = inspected.manifest;
     if (isRecord(manifest) && isRecord(manifest.recording) && (data.recording === undefined || data.recording === null)) {

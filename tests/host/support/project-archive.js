@@ -1,6 +1,8 @@
 // Builds a stored ZIP archive with the entries every project archive must hold, for the host tests
-// and benchmarks that hand real projects to the host.
+// and benchmarks that hand real projects to the host, and reads one back.
 "use strict";
+
+const zlib = require("node:zlib");
 
 const crcTable = Array.from({ length: 256 }, (_, n) => {
   let c = n;
@@ -49,4 +51,24 @@ function projectArchive(extra = {}) {
   return Buffer.concat([...locals, directory, end]);
 }
 
-module.exports = { projectArchive, crc32 };
+// The entries of a ZIP archive, in directory order (stored or deflated).
+function readArchive(bytes) {
+  const end = bytes.lastIndexOf(Buffer.from([0x50, 0x4b, 0x05, 0x06]));
+  const count = bytes.readUInt16LE(end + 10);
+  let at = bytes.readUInt32LE(end + 16);
+  const entries = {};
+  for (let n = 0; n < count; n += 1) {
+    const method = bytes.readUInt16LE(at + 10);
+    const size = bytes.readUInt32LE(at + 20);
+    const nameLength = bytes.readUInt16LE(at + 28);
+    const name = bytes.toString("utf8", at + 46, at + 46 + nameLength);
+    const local = bytes.readUInt32LE(at + 42);
+    const start = local + 30 + bytes.readUInt16LE(local + 26) + bytes.readUInt16LE(local + 28);
+    const data = bytes.subarray(start, start + size);
+    entries[name] = method === 8 ? zlib.inflateRawSync(data) : Buffer.from(data);
+    at += 46 + nameLength + bytes.readUInt16LE(at + 30) + bytes.readUInt16LE(at + 32);
+  }
+  return entries;
+}
+
+module.exports = { projectArchive, readArchive, crc32 };

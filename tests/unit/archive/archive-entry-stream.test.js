@@ -111,3 +111,25 @@ test("reading an entry gives what parsing it whole gives, and tells its text for
   }
   assert.throws(() => stream.readEntry(utf8(`{"a": "${medium}", "b": }`)), { name: "SyntaxError" });
 });
+
+test("a reader's maker places each long text only where the bytes are the entry's text form", () => {
+  const deck = mediaDeck();
+  const utf8 = (text) => new page.window.Uint8Array(Buffer.from(text, "utf8"));
+  const made = [];
+  const maker = (bytes, start, end) => {
+    made.push(Buffer.from(bytes.subarray(start, end)).toString("latin1"));
+    return { medium: made.length - 1 };
+  };
+  const read = stream.readEntry(utf8(expectedText(deck)), JSON.parse, maker);
+  assert.equal(read.textForm, true);
+  const placed = JSON.stringify(read.value);
+  assert.equal(placed.includes("base64,"), false, "no medium's text is made");
+  assert.equal(JSON.stringify(JSON.parse(placed, (key, value) => (value && value.medium !== undefined ? made[value.medium] : value))),
+    JSON.stringify(deck), "each made value stands where its text stood");
+
+  made.length = 0;
+  const compact = stream.readEntry(utf8(JSON.stringify(deck)), JSON.parse, maker);
+  assert.equal(compact.textForm, false);
+  assert.equal(made.length, 0, "bytes in another form give the texts, which their hash needs");
+  assert.equal(JSON.stringify(compact.value), JSON.stringify(deck));
+});

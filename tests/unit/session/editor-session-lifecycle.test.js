@@ -15,6 +15,7 @@ const s = loadSession({
   beforeScripts(window) {
     bridge = fakeBridge();
     window.tarvoDesktop = bridge;
+    window.TextDecoder = TextDecoder;
     window.TarvoPlatform = {
       recovery: {
         save: async () => ({ ok: true }),
@@ -151,10 +152,19 @@ test("opening loads the document, clears the recovery copy and records the resul
 
   fresh({ answers: { openProjectPath: { canceled: false, data: document("By path") } } });
   assert.equal(await s.openProjectPath("/home/u/by-path.tslid"), true);
-  assert.deepEqual(bridge.callsOf("openProjectPath"), [["/home/u/by-path.tslid"]]);
+  assert.deepEqual(bridge.callsOf("openProjectPath").map(([path]) => path), ["/home/u/by-path.tslid"]);
   assert.equal(recent[0].path, "/home/u/by-path.tslid", "the given path stands in for a result without one");
   assert.equal(await s.openProjectPath(""), false);
 });
+
+// The bridge's open as an archive whose medium is read and whose content hash then fails.
+function readMediumThenRefuse(reading) {
+  const medium = `data:image/png;base64,${Buffer.alloc(1500, 7).toString("base64")}`;
+  const bytes = new Uint8Array(Buffer.from(JSON.stringify({ src: medium }), "latin1"));
+  const start = Buffer.from(bytes).indexOf(medium);
+  assert.match(reading.longText(bytes, start, start + medium.length), /^blob:/);
+  throw new Error("Tarvo Slidora content integrity check failed.");
+}
 
 test("a failed open keeps the document and gives the previous project file back", async () => {
   const cases = [
@@ -162,12 +172,15 @@ test("a failed open keeps the document and gives the previous project file back"
     { name: "no data", previous: "", open: { canceled: false, data: null }, toast: "Presentation codec returned no project data." },
     { name: "not a presentation", previous: "/home/u/old.tslid", open: { canceled: false, data: { projectType: "sheet" } }, toast: "The file is not a valid Tarvo Slidora project." },
     { name: "a failure without a message", previous: "", open: () => { throw new Error(""); }, toast: "The file is not a valid Tarvo Slidora project." },
+    { name: "a medium read before the archive is refused", previous: "", open: readMediumThenRefuse, toast: "Tarvo Slidora content integrity check failed." },
   ];
   for (const { name, previous, open, toast } of cases) {
     fresh({ answers: { getProjectPath: previous, openProject: open } });
     const before = s.get("project");
+    const held = s.get("mediaByReference").size;
     assert.equal(await s.openProject(), false, name);
     assert.equal(s.get("project"), before, name);
+    assert.equal(s.get("mediaByReference").size, held, `${name}: no medium of the refused archive is kept`);
     assert.deepEqual(rec.toasts, [[toast, "error"]], name);
     assert.deepEqual(bridge.callsOf("adoptProjectPath"), previous ? [[previous]] : [], name);
     assert.equal(bridge.callsOf("clearProjectPath").length, previous ? 0 : 1, name);

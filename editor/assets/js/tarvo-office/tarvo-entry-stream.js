@@ -122,8 +122,11 @@
   // only the rest is decoded and parsed as one text, so a document of media is never held as a second,
   // wide text. `parse(text)` parses the rest (JSON.parse, or the caller's checks and then it).
   // Answers null when the bytes hold no such texts, or one would not be told apart; the caller then
-  // reads the entry whole.
-  function readEntry(bytes, parse = JSON.parse) {
+  // reads the entry whole. When the bytes are exactly the text form, each long text becomes what
+  // `longText(bytes, start, end)` makes of its characters' bytes (by default the text itself): a page
+  // that keeps media by reference never makes their texts at all. Otherwise the caller still needs the
+  // texts, to hash the value's text form, and gets them.
+  function readEntry(bytes, parse = JSON.parse, longText = asciiText) {
     const longTexts = longTextsOf(bytes);
     if (!longTexts.length) return null;
     // Each long text is written in the rest as a stand-in no text of the entry holds: a NUL and a
@@ -144,14 +147,14 @@
     // bytes are the text form exactly when the rest is.
     const textForm = `${JSON.stringify(value, null, 2)}\n` === text;
     const standIn = `\u0000${mark}:`;
-    const ascii = new TextDecoder("latin1");
+    const placed = textForm ? longText : asciiText;
     let found = 0;
     const visit = (holder, key) => {
       const item = holder[key];
       if (typeof item === "string") {
         if (!item.startsWith(standIn)) return;
         const { start, end } = longTexts[Number(item.slice(standIn.length))];
-        holder[key] = ascii.decode(bytes.subarray(start, end));
+        holder[key] = placed(bytes, start, end);
         found += 1;
       } else if (item !== null && typeof item === "object") {
         for (const inner of Object.keys(item)) visit(item, inner);
@@ -275,6 +278,14 @@
       at = bytes.indexOf(0x22, end + 1);
     }
     return found;
+  }
+
+  let latin1 = null;
+
+  // A long text's characters are printable ASCII, one byte each.
+  function asciiText(bytes, start, end) {
+    if (!latin1) latin1 = new TextDecoder("latin1");
+    return latin1.decode(bytes.subarray(start, end));
   }
 
   function isValueEnd(bytes, from) {

@@ -188,6 +188,8 @@
 
   // ---- public: inspection and building ---------------------------------------------------------
 
+  // `options.longText(bytes, start, end)`, where given, makes what stands in the content for each
+  // medium the entry holds as a long text (see TarvoEntryStream.readEntry).
   async function inspect(bytes, options) {
     return inspectArchive(bytes, cfg(options), null);
   }
@@ -212,7 +214,7 @@
     try {
       manifest = checkedJson(manifestText);
       authorship = checkedJson(evidenceText);
-      const read = contentBytes ? entryStream().readEntry(contentBytes, checkedJson) : null;
+      const read = contentBytes ? entryStream().readEntry(contentBytes, checkedJson, c.longText) : null;
       if (read) ({ value: content, textForm: contentTextForm } = read);
       else if (contentBytes) content = checkedJson(new TextDecoder("utf-8").decode(contentBytes));
     } catch {

@@ -138,15 +138,16 @@ function normalizeDocumentAssets(raw) {
 
 // "asset-", the 32-bit FNV-1a hash of sampled UTF-16 code units in base 36, "-" and the length.
 function documentAssetHash(source) {
-  const text = documentText(mediumText(source));
-  if (!text) return ruleNewId("asset");
-  const step = Math.max(1, Math.floor(text.length / 2048));
+  const length = mediumTextLength(source);
+  if (!length) return ruleNewId("asset");
+  const codeAt = mediumCharCodes(source);
+  const step = Math.max(1, Math.floor(length / 2048));
   let hash = 2166136261;
-  for (let index = 0; index < text.length; index += step) {
-    hash ^= text.charCodeAt(index);
+  for (let index = 0; index < length; index += step) {
+    hash ^= codeAt(index);
     hash = Math.imul(hash, 16777619) >>> 0;
   }
-  return `asset-${hash.toString(36)}-${text.length}`;
+  return `asset-${hash.toString(36)}-${length}`;
 }
 
 // ---- helpers

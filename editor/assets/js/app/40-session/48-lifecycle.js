@@ -25,14 +25,14 @@ async function newProject() {
 }
 
 function openProject() {
-  return openProjectWith((bridge) => bridge.openProject(), "");
+  return openProjectWith((bridge, reading) => bridge.openProject(reading), "");
 }
 
 // Resolves whether the project at the path was opened.
 function openProjectPath(path) {
   const target = documentText(path);
   if (!target) return Promise.resolve(false);
-  return openProjectWith((bridge) => bridge.openProjectPath(target), target);
+  return openProjectWith((bridge, reading) => bridge.openProjectPath(target, reading), target);
 }
 
 // Puts document data into the editor: normalised, first slide current, fresh history, not dirty.
@@ -109,9 +109,11 @@ async function saveProject(asNew = false) {
 async function openLaunchProjectOrRecovery() {
   if (splashBackgroundRequested()) return false;
   let launched = null;
+  const intake = archiveMediaIntake();
   try {
-    launched = await callBridge("getLaunchProject");
+    launched = await callBridge("getLaunchProject", { longText: intake.longText });
   } catch (error) {
+    intake.abandon();
     editorSeams.showToast(errorMessage(error, ruleText("invalidProject", "The file is not a valid Tarvo Slidora project.")), "error");
     launched = null;
   }
@@ -120,6 +122,7 @@ async function openLaunchProjectOrRecovery() {
     try {
       loadProjectData(launched.data);
     } catch (error) {
+      intake.abandon();
       editorSeams.showToast(errorMessage(error, ruleText("invalidProject", "The file is not a valid Tarvo Slidora project.")), "error");
       return false;
     }
@@ -163,8 +166,10 @@ async function openProjectWith(request, givenPath) {
   } catch {
     previousPath = "";
   }
+  // The archive's media enter the store as it is read; an open that does not go through lets them go.
+  const intake = archiveMediaIntake();
   try {
-    const result = await request(bridge);
+    const result = await request(bridge, { longText: intake.longText });
     if (!result || result.canceled) return false;
     if (!result.data) {
       if (givenPath) return false;
@@ -179,6 +184,7 @@ async function openProjectWith(request, givenPath) {
     await recordRecentProject(givenPath && !result.path ? { ...result, path: givenPath } : result);
     return true;
   } catch (error) {
+    intake.abandon();
     await restoreDesktopProjectPath(previousPath);
     editorSeams.showToast(errorMessage(error, ruleText("invalidProject", "The file is not a valid Tarvo Slidora project.")), "error");
     return false;

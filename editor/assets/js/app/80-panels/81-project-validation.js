@@ -71,7 +71,9 @@ function humanBytes(bytes) {
 
 // The decoded size of a Base64 data address; 0 for anything else.
 function embeddedDataBytes(address) {
-  const text = typeof address === "string" ? mediumText(address) : "";
+  const stored = mediumByteSize(address);
+  if (stored !== null) return stored;
+  const text = typeof address === "string" ? address : "";
   const match = /^data:[^,]*;base64,/i.exec(text);
   if (!match) return 0;
   const payload = text.slice(match[0].length).replace(/\s+/g, "");

@@ -26,8 +26,8 @@ function collectProjectAssets() {
     const entry = assets.get(id) || { id, kind, name: "", dataUrl: address, uses: [], stored: false, size: 0, duration: 0, trimStart: 0, trimEnd: 0 };
     if (use) entry.uses.push(use);
     if (fields.name) entry.name = fields.name;
-    const text = mediumText(address);
-    entry.size = Math.max(entry.size, ruleNumber(fields.size, 0), Math.ceil((text.length - text.indexOf(",") - 1) * 0.75));
+    const payloadLength = mediumTextLength(address) - mediumHead(address).indexOf(",") - 1;
+    entry.size = Math.max(entry.size, ruleNumber(fields.size, 0), Math.ceil(payloadLength * 0.75));
     if (fields.stored) Object.assign(entry, { stored: true, duration: fields.duration, trimStart: fields.trimStart, trimEnd: fields.trimEnd, storedId: fields.storedId });
     assets.set(id, entry);
   };
