@@ -271,12 +271,23 @@ JSCValue* open_send(JSCValue* size, JSCValue* save, gpointer page) {
   return promise;
 }
 
-// The open send a call names; null once the call is refused for naming none.
-OpenSend* send_named(const std::string& key, const Call& call) {
+// A call on an open send: its promise, the send's key, and the send, null once the call is refused
+// for naming none.
+struct SendCall {
+  std::unique_ptr<Call> call;
+  JSCValue* promise;
+  std::string key;
+  OpenSend* send;
+};
+
+SendCall send_call(JSCValue* id, gpointer page) {
+  auto call = std::make_unique<Call>(jsc_value_get_context(id), page_of(page));
+  JSCValue* promise = promise_for(call.get());
+  std::string key = text_of(id);
   const auto found = self().sends.find(key);
-  if (found != self().sends.end()) return &found->second;
-  reject(call, kNotTransferred);
-  return nullptr;
+  OpenSend* send = found != self().sends.end() ? &found->second : nullptr;
+  if (send == nullptr) reject(*call, kNotTransferred);
+  return {std::move(call), promise, std::move(key), send};
 }
 
 // The digest a page's handle names, or none.
@@ -301,10 +312,7 @@ bool add_to_digest(Digest& digest, const unsigned char* data, gsize length) {
 // The piece is in the file before the call returns, and in the digest the page names, if any; the
 // host is told where it lies and checks it.
 JSCValue* send_piece(JSCValue* id, JSCValue* bytes, JSCValue* digest_handle, gpointer page) {
-  auto call = std::make_unique<Call>(jsc_value_get_context(id), page_of(page));
-  JSCValue* promise = promise_for(call.get());
-  const std::string key = text_of(id);
-  OpenSend* named = send_named(key, *call);
+  auto [call, promise, key, named] = send_call(id, page);
   if (named == nullptr) return promise;
   if (!is_bytes(bytes)) {
     reject(*call, "Only a Uint8Array can be sent.");
@@ -335,10 +343,7 @@ JSCValue* send_piece(JSCValue* id, JSCValue* bytes, JSCValue* digest_handle, gpo
 
 // Bytes written again within those already sent; the host is told where they lie and checks it.
 JSCValue* rewrite_send(JSCValue* id, JSCValue* at, JSCValue* bytes, gpointer page) {
-  auto call = std::make_unique<Call>(jsc_value_get_context(id), page_of(page));
-  JSCValue* promise = promise_for(call.get());
-  const std::string key = text_of(id);
-  OpenSend* named = send_named(key, *call);
+  auto [call, promise, key, named] = send_call(id, page);
   if (named == nullptr) return promise;
   const double offset = jsc_value_is_number(at) ? jsc_value_to_double(at) : -1;
   if (!is_bytes(bytes) || !(offset >= 0) || offset != static_cast<double>(static_cast<guint64>(offset))) {
@@ -361,10 +366,7 @@ JSCValue* rewrite_send(JSCValue* id, JSCValue* at, JSCValue* bytes, gpointer pag
 }
 
 JSCValue* finish_send(JSCValue* id, JSCValue* complete, JSCValue* size, gpointer page) {
-  auto call = std::make_unique<Call>(jsc_value_get_context(id), page_of(page));
-  JSCValue* promise = promise_for(call.get());
-  const std::string key = text_of(id);
-  const OpenSend* send = send_named(key, *call);
+  auto [call, promise, key, send] = send_call(id, page);
   if (send == nullptr) return promise;
   const bool written = jsc_value_to_boolean(complete) && !send->failed;
   const guint64 held = jsc_value_is_number(size) ? static_cast<guint64>(std::max(0.0, jsc_value_to_double(size))) : send->size;
