@@ -196,3 +196,8 @@ function routeAttachedConnectors(documentData) {
     }
   }
 }
+
+// Whether `object` is a connector glued to one of the objects whose ids are in the set `ids`.
+function connectorGluedTo(object, ids) {
+  return object.type === "connector" && ruleIsRecord(object.content) && (ids.has(object.content.fromId) || ids.has(object.content.toId));
+}

@@ -201,8 +201,7 @@ function storeMedium(bytes, entry, type) {
     : `${MEDIUM_REFERENCE_MARK}tarvo-medium-${(mediaReferencesNumbered += 1)}`;
   entry.size = bytes.length;
   mediaByReference.set(reference, entry);
-  const print = entry.text === undefined ? mediumPrint(entry.length, latin1Text(entry.source.subarray(0, MEDIUM_PRINT_HEAD)),
-    latin1Text(entry.source.subarray(entry.length - MEDIUM_PRINT_TAIL))) : textPrint(entry.text);
+  const print = entry.text === undefined ? sourcePrint(entry.source) : textPrint(entry.text);
   const alike = mediaReferencesByPrint.get(print);
   if (alike) alike.push(reference);
   else mediaReferencesByPrint.set(print, [reference]);
@@ -239,6 +238,10 @@ function textPrint(text) {
   return mediumPrint(text.length, text.slice(0, MEDIUM_PRINT_HEAD), text.slice(-MEDIUM_PRINT_TAIL));
 }
 
+function sourcePrint(source) {
+  return mediumPrint(source.length, latin1Text(source.subarray(0, MEDIUM_PRINT_HEAD)), latin1Text(source.subarray(source.length - MEDIUM_PRINT_TAIL)));
+}
+
 function referenceOfText(text) {
   const alike = mediaReferencesByPrint.get(textPrint(text));
   return alike ? alike.find((reference) => entryText(mediaByReference.get(reference)) === text) : undefined;
@@ -247,8 +250,7 @@ function referenceOfText(text) {
 // A medium whose bytes are `source` is found by its bytes where the store holds it as bytes, and then
 // points at the latest archive's, so that an earlier archive is not kept alive only for it.
 function referenceOfSource(source) {
-  const alike = mediaReferencesByPrint.get(mediumPrint(source.length, latin1Text(source.subarray(0, MEDIUM_PRINT_HEAD)),
-    latin1Text(source.subarray(source.length - MEDIUM_PRINT_TAIL))));
+  const alike = mediaReferencesByPrint.get(sourcePrint(source));
   if (!alike) return undefined;
   return alike.find((reference) => {
     const entry = mediaByReference.get(reference);

@@ -12,7 +12,7 @@ function historyTouchedIds(slide, objectIds) {
   for (let grown = true; grown;) {
     grown = false;
     for (const object of objects) {
-      if (ids.has(object.id) || !(ids.has(object.parentId) || historyConnectorGluedTo(object, ids))) continue;
+      if (ids.has(object.id) || !(ids.has(object.parentId) || connectorGluedTo(object, ids))) continue;
       ids.add(object.id);
       grown = true;
     }
@@ -36,10 +36,6 @@ function historyTouchedRecord(slide, record, ids) {
 }
 
 // ---- helpers
-
-function historyConnectorGluedTo(object, ids) {
-  return object.type === "connector" && ruleIsRecord(object.content) && (ids.has(object.content.fromId) || ids.has(object.content.toId));
-}
 
 // The repairs (from, to, value) of the named objects, each walked against its place in the trace (noted
 // in `starts`); every other value of the slide is passed over. Null when the slide's keys or object

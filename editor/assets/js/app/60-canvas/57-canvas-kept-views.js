@@ -92,8 +92,7 @@ function renderGestureStep(changed) {
     const layers = canvasLayers(slide, canvasMasterPage());
     const objects = activeObjects();
     const ids = new Set(changed.map((object) => object.id));
-    const glued = objects.filter((object) => object.type === "connector" && !ids.has(object.id)
-      && ruleIsRecord(object.content) && (ids.has(object.content.fromId) || ids.has(object.content.toId)));
+    const glued = objects.filter((object) => !ids.has(object.id) && connectorGluedTo(object, ids));
     const redrawn = [...changed, ...glued].map((object) => ({ object, layer: layers.order.find((entry) => entry.scope === activeScope && entry.objects.includes(object)) }));
     const kept = redrawn.map(({ object, layer }) => layer && canvasKeptViews.get(`${layer.scope}\u0000${object.id}`));
     if (kept.some((entry) => !entry) || redrawn.some(({ object }) => object.parentId) || objects.some((object) => followsStepObjects(object, ids))) {

@@ -23,7 +23,7 @@ function noteCanvasStep(objectIds, snapshot, previous) {
   const objects = activeObjects();
   if (objects.some((object) => (object.parentId && ids.has(object.parentId)) || (ids.has(object.id) && object.parentId)
     || followsStepObjects(object, ids))) return;
-  for (const object of objects) if (isConnectorGluedTo(object, ids)) ids.add(object.id);
+  for (const object of objects) if (connectorGluedTo(object, ids)) ids.add(object.id);
   const placeOnly = objects.every((object) => !ids.has(object.id) || objectKeepsItsParts(object));
   canvasStepRecord = { project, snapshot, basePass: canvasWholePass, objectIds: ids, placeOnly };
   if (placeOnly && previous) placeOnlySteps.set(snapshot, previous);
@@ -57,10 +57,6 @@ function forgetCanvasStep() {
 }
 
 // ---- helpers
-
-function isConnectorGluedTo(object, ids) {
-  return object.type === "connector" && ruleIsRecord(object.content) && (ids.has(object.content.fromId) || ids.has(object.content.toId));
-}
 
 // Whether the object's values but its place are those the last pass read: its step moved it only.
 function objectKeepsItsParts(object) {
