@@ -1,7 +1,8 @@
 // The benchmark runner. A benchmark makes its rounds through `rounds`: one warm-up round that is not
 // counted, then the counted ones, each measuring the subject and then its anchor (A B A B), so a
 // change of load moves both sides alike. Its rows then give each figure as the median with min–max,
-// and its ratio to the anchor pair by pair (round by round), never median over median. The load average
+// and its ratio to the anchor pair by pair (round by round), never median over median, and beside them
+// the warm-up's figure, which is what a user meets the first time. The load average
 // is noted before the first round and after the last. Every deadline is scaled by
 // TARVO_TEST_WAIT_SCALE; a measurement that runs past its deadline is printed as slow and ends the
 // rounds, and only a real error breaks a benchmark off, with its sentence.
@@ -21,6 +22,8 @@ class Series {
   constructor(rounds) {
     this.rounds = rounds;
     this.values = new Map();
+    // key -> the warm-up round's figure
+    this.firsts = new Map();
     this.slow = null;
   }
 
@@ -31,6 +34,10 @@ class Series {
 
   of(key) {
     return this.values.get(key) || [];
+  }
+
+  first(key) {
+    return this.firsts.get(key);
   }
 }
 
@@ -83,7 +90,9 @@ function benchmark(name, run) {
       const slow = series.slow && values.length < series.rounds ? series.slow : null;
       const measured = values.length ? spread(values, unit) : "not measured";
       const late = slow && (slow.seconds == null ? slow.key : `${slow.key} ran past ${slow.seconds.toFixed(0)} s`);
-      const figure = slow ? `slow: ${late}${values.length ? `; before it ${measured}` : ""}` : measured;
+      const first = series.first(key);
+      const firstText = first === undefined ? "" : `; the first time (warm-up) ${formatValue(first, unit)}${anchorKey && series.first(anchorKey) ? `, ${formatRatio(first / series.first(anchorKey))}` : ""}`;
+      const figure = slow ? `slow: ${late}${values.length ? `; before it ${measured}` : ""}` : `${measured}${firstText}`;
       const anchorText = anchorMissing ? `anchor missing (${anchorMissing})`
         : anchorKey ? (anchors.length ? `${anchorName}: ${spread(anchors, unit)}` : `${anchorName}: not measured`) : anchorName || "—";
       const held = [];
@@ -137,7 +146,10 @@ function benchmark(name, run) {
 // `${key} idle`, idle read just before), `cpu` a process id whose tree's CPU seconds are noted
 // (`${key} cpu`).
 function measuring(series, counted) {
-  const note = (key, value) => { if (counted) series.add(key, value); };
+  const note = (key, value) => {
+    if (counted) series.add(key, value);
+    else series.firsts.set(key, value);
+  };
   const take = {
     current: null,
     value: note,
