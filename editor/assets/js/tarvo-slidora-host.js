@@ -159,11 +159,13 @@
         const target = await openCommand("launch_project", {});
         return target ? openTarget(state, target, reading) : null;
       },
-      saveProject(data, title, events) {
-        return serialSave(state, data, title, events, false);
+      // `mediumBytes` (optional): the bytes that stand in the archive for a text of `data` (see
+      // TarvoZundaPackageBrowser.build).
+      saveProject(data, title, events, mediumBytes) {
+        return serialSave(state, data, title, events, false, mediumBytes);
       },
-      saveProjectAs(data, title, events) {
-        return serialSave(state, data, title, events, true);
+      saveProjectAs(data, title, events, mediumBytes) {
+        return serialSave(state, data, title, events, true, mediumBytes);
       },
       async saveExportFile(spec) {
         return saveExport(spec);
@@ -446,18 +448,18 @@
   }
 
   // Saves never overlap: a second request while one runs is answered as cancelled and does nothing.
-  async function serialSave(state, data, title, events, saveAs) {
+  async function serialSave(state, data, title, events, saveAs, mediumBytes) {
     if (state.savePending) return { canceled: true };
     state.savePending = true;
     try {
-      return await saveArchive(state, data, title, events, saveAs);
+      return await saveArchive(state, data, title, events, saveAs, mediumBytes);
     } finally {
       state.savePending = false;
     }
   }
 
   // Nothing of the bridge state changes until the archive is written.
-  async function saveArchive(state, data, title, events, saveAs) {
+  async function saveArchive(state, data, title, events, saveAs, mediumBytes) {
     const suggestedName = textOf(title) || "presentation";
     const current = state.project;
     let target = current && !saveAs ? { path: current.path, token: current.token } : null;
@@ -496,6 +498,7 @@
       title: metadataTitle || suggestedName,
       extraEvidenceEvents: Array.isArray(events) ? events : [],
       eventType: !current ? "create-and-save" : saveAs ? "save-as" : "save",
+      mediumBytes,
     });
     if (built.bytesToken) await writeSentFile(target.token, built.bytesToken);
     else await writeFile(target.token, built.buffer);

@@ -87,11 +87,13 @@
       if (!record) return { canceled: true, missing: true };
       return openBytes(record.bytes, { handle: null, name: record.name ? String(record.name) : cleanName("presentation") });
     },
-    saveProject(data, suggestedName, events) {
-      return saveArchive(data, suggestedName, events, false);
+    // `mediumBytes` (optional): the bytes that stand in the archive for a text of `data` (see
+    // TarvoZundaPackageBrowser.build).
+    saveProject(data, suggestedName, events, mediumBytes) {
+      return saveArchive(data, suggestedName, events, false, mediumBytes);
     },
-    saveProjectAs(data, suggestedName, events) {
-      return saveArchive(data, suggestedName, events, true);
+    saveProjectAs(data, suggestedName, events, mediumBytes) {
+      return saveArchive(data, suggestedName, events, true, mediumBytes);
     },
     async openMedia(kind = "file") {
       const filter = MEDIA_FILTERS[kind] || MEDIA_FILTERS.file;
@@ -311,7 +313,7 @@
     };
   }
 
-  async function saveArchive(data, suggestedName, events, saveAs) {
+  async function saveArchive(data, suggestedName, events, saveAs, mediumBytes) {
     if (!data || typeof data !== "object") throw new Error("Presentation payload is missing.");
     const packages = packageRuntime();
     const content = await schemaRuntime().normalize("slidora", data);
@@ -323,6 +325,7 @@
       extraEvidenceEvents: Array.isArray(events) ? events : [],
       title: textOf(suggestedName) || textOf(data.title) || metadataTitle || "Presentation",
       eventType: previousBytes ? (saveAs ? "save-as" : "save") : "create-and-save",
+      mediumBytes,
     });
     const name = cleanName(textOf(suggestedName) || state.projectName || textOf(data.title) || metadataTitle || "presentation");
     const blob = new Blob([built.buffer], { type: config.mime });

@@ -43,23 +43,40 @@ test("the text form is JSON.stringify's for every kind of value", () => {
   assert.throws(() => streamed({ big: 1n }), { name: "TypeError" });
 });
 
-test("sizing, writing in place and comparing agree with the encoded text form", () => {
+// The deck with each long medium replaced by a short stand-in, and what answers the stand-in's bytes
+// (its data address's characters), as the editor hands an opened deck's media to the writer.
+function withMediaAsBytes(deck) {
+  const bytesOf = new Map();
+  const copy = JSON.parse(JSON.stringify(deck), (key, value) => {
+    if (typeof value !== "string" || !value.startsWith("data:") || value.length < 1024) return value;
+    const standIn = `medium-${bytesOf.size}`;
+    bytesOf.set(standIn, new page.window.Uint8Array(Buffer.from(value, "latin1")));
+    return standIn;
+  });
+  assert.ok(bytesOf.size > 1, "the deck holds media");
+  return { copy, mediumBytes: (text) => bytesOf.get(text) };
+}
+
+test("sizing, writing in place and comparing agree with the encoded text form, media given as texts or as bytes", () => {
   const deck = { ...mediaDeck({ pictureBytes: 700 * 1024 }), note: "é😀 ünïcode" };
   const bytes = Buffer.from(expectedText(deck), "utf8");
-  assert.equal(stream.entrySize(deck), bytes.length);
+  const asBytes = withMediaAsBytes(deck);
+  for (const [road, value, mediumBytes] of [["texts", deck, undefined], ["bytes", asBytes.copy, asBytes.mediumBytes]]) {
+    assert.equal(stream.entrySize(value, mediumBytes), bytes.length, road);
 
-  const target = new page.window.Uint8Array(bytes.length);
-  assert.equal(stream.writeEntryInto(deck, target), bytes.length);
-  assert.ok(Buffer.from(target).equals(bytes));
-  assert.throws(() => stream.writeEntryInto(deck, new page.window.Uint8Array(bytes.length - 1)), /does not fit/);
+    const target = new page.window.Uint8Array(bytes.length);
+    assert.equal(stream.writeEntryInto(value, target, mediumBytes), bytes.length, road);
+    assert.ok(Buffer.from(target).equals(bytes), road);
+    assert.throws(() => stream.writeEntryInto(value, new page.window.Uint8Array(bytes.length - 1), mediumBytes), /does not fit/, road);
 
-  // Through a buffer far smaller than a medium, filled again after each piece: no character is cut
-  // between two pieces, however the buffer's end falls.
-  for (const length of [4, 7, 4096]) {
-    const pieces = [];
-    const buffer = new page.window.Uint8Array(length);
-    assert.equal(stream.writeEntryPieces(deck, buffer, (piece) => pieces.push(Buffer.from(piece))), bytes.length, `${length}`);
-    assert.ok(Buffer.concat(pieces).equals(bytes), `a buffer of ${length}`);
+    // Through a buffer far smaller than a medium, filled again after each piece: no character is cut
+    // between two pieces, however the buffer's end falls.
+    for (const length of [4, 7, 4096]) {
+      const pieces = [];
+      const buffer = new page.window.Uint8Array(length);
+      assert.equal(stream.writeEntryPieces(value, buffer, (piece) => pieces.push(Buffer.from(piece)), mediumBytes), bytes.length, `${road}, ${length}`);
+      assert.ok(Buffer.concat(pieces).equals(bytes), `${road}: a buffer of ${length}`);
+    }
   }
 
   assert.equal(stream.entryMatches(deck, bytes), true);

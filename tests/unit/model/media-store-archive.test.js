@@ -7,6 +7,7 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const { loadEditorApp } = require("../support/editor-app");
 const { pseudoRandomBytes } = require("../support/archive-fixtures");
+const { archivePage } = require("../support/archive-env");
 
 const base64 = (length, seed) => pseudoRandomBytes(length, seed).toString("base64");
 const PICTURE = `data:image/png;base64,${base64(3000, 1)}`;
@@ -57,6 +58,29 @@ test("a medium read from archive bytes is a reference whose text, head, length a
   // The same medium in another archive's bytes is found by its bytes.
   const [again] = archiveBytes([FILM]);
   assert.equal(app.run("archiveMediaIntake()").longText(again.bytes, again.start, again.end), values[1]);
+});
+
+test("an opened deck's archive is written the same whether its media are copied as bytes or made texts", () => {
+  const app = editorWithDecoder();
+  const stream = archivePage({ host: null }).window.TarvoEntryStream;
+  const intake = app.run("archiveMediaIntake()");
+  const [picture, film] = archiveBytes([PICTURE, FILM]).map(({ bytes, start, end }) => intake.longText(bytes, start, end));
+  const opened = { title: "Sava é😀", slides: [{ src: picture, poster: film }, { src: picture, note: NOT_A_MEDIUM }] };
+  // An edit after the open gives a medium the page holds as its text.
+  const edited = { ...opened, slides: [{ src: app.run("internMedium(value)", UNPADDED), poster: film }, opened.slides[1]] };
+  const written = (value, mediumBytes) => {
+    const pieces = [];
+    stream.writeEntryPieces(value, new Uint8Array(4096), (piece) => pieces.push(Buffer.from(piece)), mediumBytes);
+    return Buffer.concat(pieces);
+  };
+  for (const [name, deck, asBytes] of [["as opened", opened, [picture, film]], ["a medium edited after the open", edited, [film, picture]]]) {
+    const textRoad = written(app.run("handedOutDocument(value)", deck));
+    assert.ok(textRoad.includes(Buffer.from(PICTURE)), name);
+    const archived = app.run("archivedDocument(value)", deck);
+    const kept = new Set(JSON.stringify(archived).match(/blob:[^"]+/g));
+    assert.deepEqual([...kept].sort(), [...asBytes].sort(), `${name}: only media held as archive bytes stay references`);
+    assert.ok(written(archived, app.run("archivedMediumBytes")).equals(textRoad), name);
+  }
 });
 
 test("an abandoned intake lets go of the media it brought in and of no other", () => {

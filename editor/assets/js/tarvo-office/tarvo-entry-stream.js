@@ -22,10 +22,7 @@
   // Calls `write(text)` with consecutive pieces of the entry text form of `value`; a piece never ends
   // between the two halves of a surrogate pair.
   function emitEntryText(value, write) {
-    const out = pieceWriter(write);
-    if (!emitValue(withJson(value, ""), "", out, [])) out.text("null");
-    out.text("\n");
-    out.flush();
+    emitEntry(value, write, null, null);
   }
 
   // The entry's UTF-8 bytes, handed to `sink(bytes)` in pieces that are only valid during the call.
@@ -42,8 +39,11 @@
   // Writes the entry's UTF-8 bytes into `buffer`, handing `sink(bytes)` what it holds whenever it is
   // full and at the end (the bytes are only valid during the call: the buffer is filled again from its
   // start); answers how many bytes were written. Long texts (media) go straight into the buffer, with
-  // no copy between.
-  function writeEntryPieces(value, buffer, sink) {
+  // no copy between. `mediumBytes(text)`, where given, answers for a text of the value the bytes its
+  // place in the entry takes instead (printable ASCII with neither quote nor backslash, written between
+  // quotes as they are), or undefined for a text written as it is: a medium kept as the bytes of its
+  // data address is copied, never made a text, scanned and encoded again.
+  function writeEntryPieces(value, buffer, sink, mediumBytes = null) {
     const encoder = new TextEncoder();
     let filled = 0;
     let total = 0;
@@ -52,7 +52,16 @@
       total += filled;
       filled = 0;
     };
-    emitEntryText(value, (text) => {
+    const writeBytes = (bytes) => {
+      for (let at = 0; at < bytes.length;) {
+        if (filled === buffer.length) flush();
+        const end = Math.min(bytes.length, at + buffer.length - filled);
+        buffer.set(bytes.subarray(at, end), filled);
+        filled += end - at;
+        at = end;
+      }
+    };
+    emitEntry(value, (text) => {
       for (let rest = text; ;) {
         const { read, written } = encoder.encodeInto(rest, buffer.subarray(filled));
         filled += written;
@@ -61,38 +70,46 @@
         flush();
         rest = rest.slice(read);
       }
-    });
+    }, writeBytes, mediumBytes);
     flush();
     return total;
   }
 
   // The entry's size in bytes, without keeping the text; a piece of ASCII alone (a medium's Base64)
-  // is as long in bytes as in characters and is not encoded to learn it.
-  function entrySize(value) {
+  // is as long in bytes as in characters and is not encoded to learn it. `mediumBytes` as for
+  // writeEntryPieces.
+  function entrySize(value, mediumBytes = null) {
     const encoder = new TextEncoder();
     let scratch = new Uint8Array(0);
     let size = 0;
-    emitEntryText(value, (text) => {
+    emitEntry(value, (text) => {
       if (!NOT_ASCII.test(text)) {
         size += text.length;
         return;
       }
       if (scratch.length < text.length * 3) scratch = new Uint8Array(text.length * 3);
       size += encoder.encodeInto(text, scratch).written;
-    });
+    }, (bytes) => {
+      size += bytes.length;
+    }, mediumBytes);
     return size;
   }
 
   // Writes the entry's bytes into `target` and answers how many were written; a text form longer
-  // than the target fails.
-  function writeEntryInto(value, target) {
+  // than the target fails. `mediumBytes` as for writeEntryPieces.
+  function writeEntryInto(value, target, mediumBytes = null) {
     const encoder = new TextEncoder();
     let at = 0;
-    emitEntryText(value, (text) => {
+    const overflow = () => new Error("The entry text form does not fit its place.");
+    emitEntry(value, (text) => {
       const { read, written } = encoder.encodeInto(text, target.subarray(at));
-      if (read !== text.length) throw new Error("The entry text form does not fit its place.");
+      if (read !== text.length) throw overflow();
       at += written;
-    });
+    }, (bytes) => {
+      if (at + bytes.length > target.length) throw overflow();
+      target.set(bytes, at);
+      at += bytes.length;
+    }, mediumBytes);
     return at;
   }
 
@@ -172,8 +189,17 @@
 
   // ---- the text form ---------------------------------------------------------------------------
 
+  // The entry text form of `value` handed to `write(text)`, with the bytes `mediumBytes` answers for a
+  // text handed to `writeBytes(bytes)` in its place, in order.
+  function emitEntry(value, write, writeBytes, mediumBytes) {
+    const out = pieceWriter(write, writeBytes);
+    if (!emitValue(withJson(value, ""), "", out, [], mediumBytes)) out.text("null");
+    out.text("\n");
+    out.flush();
+  }
+
   // Small pieces are gathered into one text before they reach the sink.
-  function pieceWriter(write) {
+  function pieceWriter(write, writeBytes) {
     let pending = "";
     const flush = () => {
       if (pending) write(pending);
@@ -194,6 +220,10 @@
           at = end;
         }
       },
+      bytes(bytes) {
+        flush();
+        writeBytes(bytes);
+      },
       flush,
     };
   }
@@ -207,9 +237,14 @@
   }
 
   // Answers false when the value writes nothing (undefined, a function, a symbol).
-  function emitValue(value, indent, out, stack) {
+  function emitValue(value, indent, out, stack, mediumBytes) {
     if (typeof value === "string") {
-      if (value.length < PIECE) out.text(JSON.stringify(value));
+      const bytes = mediumBytes ? mediumBytes(value) : undefined;
+      if (bytes) {
+        out.text("\"");
+        out.bytes(bytes);
+        out.text("\"");
+      } else if (value.length < PIECE) out.text(JSON.stringify(value));
       else if (NOT_PLAIN.test(value)) out.long(JSON.stringify(value));
       else {
         out.text("\"");
@@ -233,7 +268,7 @@
         out.text(`[\n${inner}`);
         for (let index = 0; index < value.length; index += 1) {
           if (index) out.text(`,\n${inner}`);
-          if (!emitValue(withJson(value[index], String(index)), inner, out, stack)) out.text("null");
+          if (!emitValue(withJson(value[index], String(index)), inner, out, stack, mediumBytes)) out.text("null");
         }
         out.text(`\n${indent}]`);
       }
@@ -243,7 +278,7 @@
         const memberValue = withJson(value[member], member);
         if (memberValue === undefined || typeof memberValue === "function" || typeof memberValue === "symbol") continue;
         out.text(`${written ? "," : "{"}\n${inner}${JSON.stringify(member)}: `);
-        emitValue(memberValue, inner, out, stack);
+        emitValue(memberValue, inner, out, stack, mediumBytes);
         written += 1;
       }
       out.text(written ? `\n${indent}}` : "{}");

@@ -277,7 +277,8 @@
   // The archive of `content` saved after the one whose bytes `options.previousBytes` names. With
   // `options.pieces` (the host interface's road for bytes in pieces) it goes to the host in pieces,
   // for the save of file token `options.saveToken`, and the answer names it by `bytesToken`; else
-  // the answer holds its bytes in `buffer`.
+  // the answer holds its bytes in `buffer`. `options.mediumBytes(text)`, where given, answers for a text
+  // of the content the bytes written in its place (see TarvoEntryStream.writeEntryPieces).
   async function build(content, options) {
     if (!isRecord(content)) throw new Error("Project content is required.");
     const c = cfg(options);
@@ -482,7 +483,7 @@
   // in a new buffer instead.
   function placeContent(content, c, previous) {
     const stream = entryStream();
-    const size = stream.entrySize(content);
+    const size = stream.entrySize(content, c.mediumBytes);
     const before = ROOM + 3 * (jsonText(previous ? previous.manifest : {}).length + String(c.title || "").length);
     const after = ROOM + (previous ? previous.byteLength - previous.contentSize : 0)
       + 3 * jsonText(c.extraEvidenceEvents || null).length
@@ -490,7 +491,7 @@
     const room = new Uint8Array(before + size + after);
     const placed = room.subarray(before, before + size);
     // Sized and written with no pause between, so the content cannot change in between.
-    if (stream.writeEntryInto(content, placed) !== size) throw new Error("The project changed while it was being saved.");
+    if (stream.writeEntryInto(content, placed, c.mediumBytes) !== size) throw new Error("The project changed while it was being saved.");
     return placed;
   }
 
@@ -534,7 +535,7 @@
     try {
       writer.write(new Uint8Array(before));
       const buffer = new Uint8Array(PIECE_BYTES);
-      return { writer, digest: writer.digest((write) => entryStream().writeEntryPieces(content, buffer, write)) };
+      return { writer, digest: writer.digest((write) => entryStream().writeEntryPieces(content, buffer, write, c.mediumBytes)) };
     } catch (error) {
       await writer.cancel();
       throw error;

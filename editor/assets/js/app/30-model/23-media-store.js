@@ -149,14 +149,30 @@ function handedOutDocument(value) {
   return withMediaTexts(presentationCore().clone(value));
 }
 
-// A copy the page made itself, with every reference in it put back as its data address, in place.
-function withMediaTexts(copy) {
+// A copy of a document for the project's archive: as handedOutDocument gives it, but a medium the
+// store keeps as its data address's bytes in an opened archive stays its reference, and the archive's
+// writer takes those bytes from `archivedMediumBytes`: the medium is never made a text to be encoded
+// back into the same bytes.
+function archivedDocument(value) {
+  return withMediaTexts(presentationCore().clone(value), (entry) => entry.text !== undefined);
+}
+
+// The bytes of the data address of a reference that archivedDocument left in place; undefined for any
+// other value.
+function archivedMediumBytes(value) {
+  const entry = storedMedium(value);
+  return entry && entry.text === undefined ? entry.source : undefined;
+}
+
+// A copy the page made itself, with every reference in it (whose entry `chosen` accepts) put back as
+// its data address, in place.
+function withMediaTexts(copy, chosen = () => true) {
   if (!mediaByReference.size) return copy;
   // A medium met twice is given the same text, made once.
   const texts = new Map();
   walkDocumentStrings(copy, (node, key, value) => {
     const entry = storedMedium(value);
-    if (!entry) return;
+    if (!entry || !chosen(entry)) return;
     if (!texts.has(value)) texts.set(value, entryText(entry));
     node[key] = texts.get(value);
   });

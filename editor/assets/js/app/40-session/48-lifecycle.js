@@ -81,7 +81,7 @@ async function saveProject(asNew = false) {
     const events = journal ? journal.pending() : [];
     const savedSnapshot = historySnapshot(project, history[historyIndex]);
     const savedIndex = historyIndex;
-    const result = await bridge[method](handedOutDocument(project), slugify(project.metadata.title), events);
+    const result = await bridge[method](archivedDocument(project), slugify(project.metadata.title), events, archivedMediumBytes);
     if (!result || result.canceled) return false;
     if (journal) journal.acknowledge(events, draftId);
     const covered = (!journal || journal.draftId() === draftId) && historyIndex === savedIndex
