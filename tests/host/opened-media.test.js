@@ -46,8 +46,13 @@ test("opened media are handed out and saved as the file holds them; an altered m
   const again = path.join(folder, "again.tslid");
   await host.answerFileDialog(again);
   assert.equal(await host.evaluate(`return TarvoSlidesEditor.execute("file-save-as");`), true);
-  const saved = JSON.parse(readArchive(fs.readFileSync(again))["presentation.json"]);
+  const savedEntry = Buffer.from(readArchive(fs.readFileSync(again))["presentation.json"]);
+  const saved = JSON.parse(savedEntry);
   assert.deepEqual(saved.slides.map((slide) => slide.objects[0].content.src), fileMedia);
+  // The media copied as the archive's bytes give the very entry the document's text would.
+  const textForm = await host.evaluate(`
+    return JSON.stringify(TarvoZundaSchema.normalize("slidora", TarvoSlidesEditor.getProjectSnapshot()), null, 2) + "\\n";`);
+  assert.ok(savedEntry.equals(Buffer.from(textForm)), "the entry is the document's text form");
 
   // One Base64 digit of the second picture changed, the entry still in its text form and the archive
   // otherwise whole: the content hash no longer holds.
