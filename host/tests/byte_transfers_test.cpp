@@ -83,8 +83,8 @@ TEST_F(ByteRoads, BothRoadsWriteAndReadTheSameBytes) {
   EXPECT_EQ(fetched.body, archive);
 }
 
-// The archive is checked beside the hashing on the token road: a damaged one is refused there with
-// the very sentence the Base64 road gives, whether or not it holds an entry large enough to hash.
+// The token road checks the archive as the Base64 road does: a damaged one is refused there with the
+// very sentence the Base64 road gives, whether or not it holds an entry large enough to hash.
 TEST_F(ByteRoads, ADamagedProjectIsRefusedAlikeOnBothRoads) {
   const tarvo_slidora::testing::ZipEntry large{"media/picture.bin", noise(1 << 17)};
   const std::vector<std::pair<std::string, std::string>> cases = {

@@ -191,16 +191,15 @@ Result<nlohmann::json> open_project_by_token(EditorState& editor, const std::str
   {
     auto mapped = MappedFile::map(memory.get(), size.value());
     if (!mapped) return Error{mapped.error()};
-    const std::string_view bytes = mapped.value().bytes();
+    if (auto archive = read_project_archive(mapped.value().bytes()); !archive) return Error{archive.error()};
     // The page checks its large entries against the manifest; the host's hash is several times faster
-    // than the page's, and is taken of the very bytes the page is handed. The archive's check, the
-    // entries' digests and the whole file's digest each read most of the file, so they run side by
-    // side: the open then waits for the longest of them rather than for all three in turn.
-    auto checked = std::async(std::launch::async, [bytes] { return read_project_archive(bytes); });
-    auto entries = std::async(std::launch::async, [bytes] { return stored_entry_digests(bytes, kPageHashedBelow); });
-    digest = sha256_of(bytes);
+    // than the page's, and is taken of the very bytes the page is handed. The entries are most of the
+    // file, so they are hashed beside the whole file's digest rather than after it.
+    auto entries = std::async(std::launch::async, [bytes = mapped.value().bytes()] {
+      return stored_entry_digests(bytes, kPageHashedBelow);
+    });
+    digest = sha256_of(mapped.value().bytes());
     entry_digests = entries.get();
-    if (auto archive = checked.get(); !archive) return Error{archive.error()};
   }
   auto token = register_file_session(editor, path, digest);
   if (!token) return Error{token.error()};
