@@ -83,6 +83,25 @@ TEST_F(ByteRoads, BothRoadsWriteAndReadTheSameBytes) {
   EXPECT_EQ(fetched.body, archive);
 }
 
+// The token road checks the archive as the Base64 road does: a damaged one is refused there with the
+// very sentence the Base64 road gives, whether or not it holds an entry large enough to hash.
+TEST_F(ByteRoads, ADamagedProjectIsRefusedAlikeOnBothRoads) {
+  const tarvo_slidora::testing::ZipEntry large{"media/picture.bin", noise(1 << 17)};
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"not an archive", noise(4096)},
+      {"a document missing", build_zip({{"manifest.json", "{}"}, {"creation-evidence.json", "{}"}, large})},
+      {"a document nested too deeply", build_zip({{"manifest.json", "{}"}, {"presentation.json", std::string(100000, '[')}, {"creation-evidence.json", "{}"}, large})},
+  };
+  for (const auto& [what, bytes] : cases) {
+    write_file(work / "Damaged.tslid", bytes);
+    const auto by_base64 = tarvo_slidora::open_project_target(states.editor, (work / "Damaged.tslid").string());
+    const auto by_token = tarvo_slidora::open_project_target(states.editor, (work / "Damaged.tslid").string(), "main");
+    ASSERT_FALSE(by_base64) << what;
+    ASSERT_FALSE(by_token) << what;
+    EXPECT_EQ(by_token.error(), by_base64.error()) << what;
+  }
+}
+
 TEST_F(ByteRoads, ATokenServesOnceItsOwnWindowAndDirection) {
   const std::string token = request("main", "POST", "", "bytes").body;
   // A page cannot fetch what it posted, nor another window use it.
