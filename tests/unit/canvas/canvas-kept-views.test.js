@@ -70,7 +70,8 @@ test("after random edits, selections, undos and redos the kept canvas is the can
   let seed = 7;
   const random = (n) => {
     seed = (seed * 1103515245 + 12345) % 2147483648;
-    return seed % n;
+    // The high bits: the low bits of this generator repeat after a few steps.
+    return Math.floor((seed / 2147483648) * n);
   };
   const pick = () => slideObjects()[random(slideObjects().length)];
   const steps = [
@@ -91,6 +92,13 @@ test("after random edits, selections, undos and redos the kept canvas is the can
     // Steps that name the one object they wrote: a move, a fill.
     () => { const object = pick(); object.x += 1 + random(20); s.commitHistory(undefined, { touchedObjectIds: [object.id] }); },
     () => { const object = pick(); object.style = { ...object.style, fill: `#${(100000 + random(800000)).toString(16)}` }; s.commitHistory(undefined, { touchedObjectIds: [object.id] }); },
+    // A named step that also chose another selection before the pass, as a paste selects what it made.
+    () => {
+      const [chosen, moved] = [pick(), pick()];
+      s.run(`selectedObjectIds = new Set([${JSON.stringify(chosen.id)}]); selectedObjectId = ${JSON.stringify(chosen.id)}`);
+      moved.x += 1 + random(20);
+      s.commitHistory(undefined, { touchedObjectIds: [moved.id] });
+    },
     // A master's object and a paragraph style, which the slide's views inherit.
     () => { masterPage().objects = random(2) ? [masterShape(random(300))] : []; s.commitHistory(); },
     () => { paragraphStyle().style = { ...paragraphStyle().style, fontSize: 12 + random(30) }; s.commitHistory(); },

@@ -22,6 +22,10 @@ let viewPassNumber = 0;
 let viewPassOpen = false;
 // object -> { pass, parts }
 const viewPassParts = new WeakMap();
+// view -> { pass, state }: the pass that last wrote its classes and box, and the interface state they showed
+const viewStateWrites = new WeakMap();
+// The interface state every view's classes show, as one text, worked out once a pass.
+let viewInterfaceState = { pass: -1, text: "" };
 
 // The views of the layers in stacking order, made or brought up to date; views of objects no longer
 // shown are forgotten.
@@ -130,12 +134,35 @@ function keptCanvasObjectView(id, object, layer, pageIndex, shared) {
   const kept = canvasKeptViews.get(id);
   if (kept && (sameItems(kept.key, key) || canvasHeldViews.has(kept.view))) {
     if (!sameItems(kept.key, key)) canvasHeldViewsChanged = true;
-    applyObjectViewState(kept.view, object, layer.scope, layer.base);
+    writeKeptViewState(kept.view, object, layer);
     return kept.view;
   }
   const view = createEditorObject(object, layer.scope, layer.base, layer.list, { pageIndex });
+  viewStateWrites.set(view, { pass: viewPassNumber, state: canvasViewInterfaceState() });
   canvasKeptViews.set(id, { view, key });
   return view;
+}
+
+// A kept view whose object the step just recorded left as an earlier pass read it keeps the classes and
+// box that pass wrote while the selection and edit state they show are the same and no gesture wrote
+// them since: on a full slide, working them out again for every view was a good part of a nudge.
+function writeKeptViewState(view, object, layer) {
+  const state = canvasViewInterfaceState();
+  const last = viewStateWrites.get(view);
+  if (last && last.state === state && objectViewsWritten.has(view) && canvasStepKeeps(object, last.pass)) {
+    last.pass = viewPassNumber;
+    return;
+  }
+  applyObjectViewState(view, object, layer.scope, layer.base);
+  viewStateWrites.set(view, { pass: viewPassNumber, state });
+}
+
+function canvasViewInterfaceState() {
+  if (viewInterfaceState.pass !== viewPassNumber) {
+    const state = [activeScope, [...selectedObjectIds], isolationContext, pathEditId, imageCropEditId];
+    viewInterfaceState = { pass: viewPassNumber, text: JSON.stringify(state) };
+  }
+  return viewInterfaceState.text;
 }
 
 // An object's values as texts, each kept as the same string while its value is unchanged, leaving out
