@@ -69,7 +69,15 @@ function shardEnvironment(display) {
     env[name] = path.join(folder, sub);
     fs.mkdirSync(env[name], { mode: 0o700 });
   }
-  return { env, remove: () => fs.rmSync(folder, { recursive: true, force: true }) };
+  // A web process of the last host may still be writing its shader cache there as it leaves.
+  const remove = () => {
+    try {
+      fs.rmSync(folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    } catch (error) {
+      console.log(`host tests: left ${folder} behind: ${error.message}`);
+    }
+  };
+  return { env, remove };
 }
 
 const running = new Set();
