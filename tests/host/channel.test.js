@@ -4,12 +4,13 @@ const assert = require("node:assert/strict");
 const { spawnSync } = require("node:child_process");
 const path = require("node:path");
 const { startHost, makeConfigHome } = require("./support/host");
+const { startEditor } = require("./support/editor");
 const { scaled } = require("./support/waits");
 
 test("the editor page talks to the host over the command channel", async (t) => {
-  const host = await startHost();
+  // The editor names its document in the title once it has started; the titles set here come after.
+  const host = await startEditor();
   t.after(() => host.stop());
-  await host.waitForPage();
 
   const facts = await host.evaluate(`return {
     url: location.href,
