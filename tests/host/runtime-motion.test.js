@@ -34,8 +34,13 @@ test("the preview window plays a click group, a transition on the arrow key, a s
   { what: "the click group to reveal its object" });
   assert.deepEqual(revealed, [1, "Opening"], "the first press runs the click group and stays on the slide");
 
-  await until(async () => (await page(`return document.querySelector("[data-object-id='reveal'] .runtime-object-visual").getAnimations()
-    .every((animation) => animation.playState === "finished");`)), { what: "the entrance to finish" });
+  // A press while the click group still runs is consumed, and the group runs until 40 ms after its last
+  // step ends: the next press waits for that on the page's own clock, then for one more turn of its timers.
+  await page(`const [entrance] = document.querySelector("[data-object-id='reveal'] .runtime-object-visual").getAnimations();
+    await entrance.finished;
+    const groupEnds = entrance.startTime + entrance.effect.getComputedTiming().endTime + 40;
+    await new Promise((resolve) => setTimeout(resolve, Math.max(0, groupEnds - document.timeline.currentTime) + 1));
+    return null;`);
   press("Right");
   const moving = await until(() => page(`const stage = document.querySelector(".tarvo-runtime-stage");
     return stage.getAttribute("aria-label") === "Pushed" && [getComputedStyle(stage).animationName, stage.getAnimations().length];`),
