@@ -208,6 +208,9 @@ GtkHostWindow::GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebK
   g_signal_connect(view_, "user-message-received", G_CALLBACK(on_user_message), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   if (spec.zoom != 1) webkit_web_view_set_zoom_level(view_, spec.zoom);
+  // A hidden view is only painted once into a picture or printed: composited, it would hold its layers,
+  // and every picture it shows uploaded again as a texture, for as long as it lives.
+  if (spec.offscreen) webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
   window_ = spec.offscreen ? gtk_offscreen_window_new() : gtk_window_new(GTK_WINDOW_TOPLEVEL);
   // An offscreen window takes the size it is asked for rather than a default one.
@@ -393,6 +396,13 @@ std::string web_extensions_folder() {
 
 Status GtkPlatform::start(const AppConfig& config, const std::string& data_folder, Handlers handlers) {
   if (!gtk_init_check(nullptr, nullptr)) return Error{"cannot open the display"};
+#ifdef __GLIBC__
+  // Buffers of a megabyte and more (painted slides, pictures, pieces of a project) are mapped on their
+  // own and given back when freed. Left to itself the allocator raises this bound to the largest buffer
+  // freed so far (up to 32 MiB), after which such buffers stay in its arenas, and an export of many
+  // pictures keeps every one it ever held.
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
   config_ = &config;
   handlers_ = std::move(handlers);
   const std::string data = data_folder + "/webview/data";
