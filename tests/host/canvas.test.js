@@ -9,6 +9,7 @@ const os = require("node:os");
 const path = require("node:path");
 const { startHost } = require("./support/host");
 const { until, writeProjectThroughHost } = require("./support/editor");
+const { screenPoint } = require("./support/pointer");
 const { everyTypeDeck } = require("../unit/fixtures/canvas-decks");
 
 const CONSOLE_ERROR = /CONSOLE (?:[A-Z-]+ )?ERROR /;
@@ -76,6 +77,47 @@ test("a project with every object type opens in the host window and draws each o
   assert.deepEqual(zoomed.actual, [100, 1]);
   assert.equal(zoomed.larger, 110);
   assert.ok(zoomed.inside, "the fitted page lies inside the canvas area");
+
+  // A selected view is drawn on a layer of its own, so that moving it repaints nothing under it; what
+  // the display shows must be what it shows with no layer (a view drawn through a mask takes none).
+  const layerLooks = [];
+  for (const type of TYPES) {
+    const placed = await host.evaluate(`
+      const frames = (count) => new Promise((resolve) => {
+        const next = (left) => (left ? requestAnimationFrame(() => next(left - 1)) : resolve());
+        next(count);
+      });
+      const canvas = document.getElementById("canvas");
+      canvas.classList.remove("flat-views");
+      const view = document.querySelector('#canvas .canvas-object[data-object-id="${type}"][data-scope="slide"]');
+      const box = view.getBoundingClientRect();
+      const at = { bubbles: true, cancelable: true, pointerId: 7, isPrimary: true, button: 0, clientX: box.left + 4, clientY: box.top + 4 };
+      view.dispatchEvent(new PointerEvent("pointerdown", { ...at, buttons: 1 }));
+      canvas.dispatchEvent(new PointerEvent("pointerup", { ...at, buttons: 0 }));
+      await frames(4);
+      // A table's view is drawn again once selected, for its cell toolbar.
+      const drawn = document.querySelector('#canvas .canvas-object[data-object-id="${type}"][data-scope="slide"]');
+      const shown = document.getElementById("canvasScroll").getBoundingClientRect();
+      const left = Math.max(box.left - 10, shown.left);
+      const top = Math.max(box.top - 10, shown.top);
+      return { selected: drawn.classList.contains("selected"), layer: getComputedStyle(drawn).willChange,
+        area: { x: left, y: top, width: Math.min(box.right + 10, shown.right) - left, height: Math.min(box.bottom + 10, shown.bottom) - top } };`);
+    const [x, y] = screenPoint(placed.area);
+    const area = { x, y, width: Math.floor(placed.area.width), height: Math.floor(placed.area.height) };
+    const layered = await host.screen(area);
+    const flatLayer = await host.evaluate(`document.getElementById("canvas").classList.add("flat-views");
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      return getComputedStyle(document.querySelector('#canvas .canvas-object[data-object-id="${type}"][data-scope="slide"]')).willChange;`);
+    const flat = await host.screen(area);
+    let differing = 0;
+    for (let index = 0; index < flat.rgb.length; index += 3) {
+      const distance = Math.max(...[0, 1, 2].map((channel) => Math.abs(flat.rgb[index + channel] - layered.rgb[index + channel])));
+      if (distance > 48) differing += 1;
+    }
+    layerLooks.push({ type, selected: placed.selected, layer: placed.layer, flatLayer, differing: differing / (area.width * area.height) < 0.01 ? "none" : differing });
+  }
+  assert.deepEqual(layerLooks, TYPES.map((type) => ({ type, selected: true, layer: type === "path" ? "auto" : "transform", flatLayer: "auto", differing: "none" })),
+    "each selected view looks the same with and without its layer");
 
   await until(() => host.evaluate("return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve(true))));"));
   assert.deepEqual(host.stderr.split("\n").filter((line) => CONSOLE_ERROR.test(line)), [], "no console error while drawing");

@@ -7,6 +7,8 @@
 //   {"id":4,"answerDialog":true}                              -> answers the oldest open message box
 //   {"id":5,"answerFileDialog":"/path" or null}                -> answers the oldest open file dialog (null:
 //                                                                cancel), or the next one to open
+//   {"id":6,"screen":{"x":0,"y":0,"width":8,"height":8}}   -> {"id":6,"ok":{"width","height","rgb"}}: what the
+//                                                                display shows there, as Base64 rows of RGB
 // TARVO_HARNESS_MAIN_PAGE, when set, is the page the main window opens instead of the editor.
 // Native dialogs are scripted: each one opened prints {"event":"dialog","text":...,"ask":...} and waits
 // for answerDialog; each file dialog prints {"event":"fileDialog","mode":"open"|"save","filter",
@@ -99,6 +101,29 @@ class ScriptedDialogs final : public tarvo_slidora::platform::Dialogs {
 
 auto dialogs = std::make_shared<ScriptedDialogs>();
 
+// What the display shows in `area`, read back from the X server: the composited picture a person sees,
+// which a web view's own snapshot (painted again, without its layers) is not.
+tarvo_slidora::Result<std::string> screen_pixels(const json& area) {
+  const int width = area.value("width", 0);
+  const int height = area.value("height", 0);
+  if (width <= 0 || height <= 0) return tarvo_slidora::Error{"an empty area"};
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), area.value("x", 0), area.value("y", 0), width, height);
+  if (!shot) return tarvo_slidora::Error{"the area is off the display"};
+  const int channels = gdk_pixbuf_get_n_channels(shot);
+  const int stride = gdk_pixbuf_get_rowstride(shot);
+  const guchar* pixels = gdk_pixbuf_get_pixels(shot);
+  std::string rgb;
+  rgb.reserve(static_cast<std::size_t>(width) * height * 3);
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) rgb.append(reinterpret_cast<const char*>(pixels + row * stride + column * channels), 3);
+  }
+  g_object_unref(shot);
+  gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(rgb.data()), rgb.size());
+  json answered = {{"width", width}, {"height", height}, {"rgb", encoded}};
+  g_free(encoded);
+  return answered.dump();
+}
+
 void handle(Application& app, const json& request) {
   const json id = request.value("id", json());
   if (request.contains("answerDialog")) {
@@ -110,6 +135,10 @@ void handle(Application& app, const json& request) {
     const json& path = request["answerFileDialog"];
     dialogs->answer_file_dialog(path.is_string() ? std::optional<std::string>(path.get<std::string>()) : std::nullopt);
     answer(id, tarvo_slidora::Result<std::string>("null"));
+    return;
+  }
+  if (request.contains("screen")) {
+    answer(id, screen_pixels(request["screen"]));
     return;
   }
   if (request.contains("open")) {

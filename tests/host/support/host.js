@@ -107,6 +107,11 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {}, p
     },
     requestClose: (window = "main") => send({ close: window }),
     windowTitle: (window = "main") => send({ title: window }),
+    // What the display shows in a rectangle of screen pixels: { width, height, rgb: Buffer }.
+    screen: async (area) => {
+      const shot = await send({ screen: area });
+      return { ...shot, rgb: Buffer.from(shot.rgb, "base64") };
+    },
     openWindow: (label, page) => send({ open: { label, page } }),
     // Answers the oldest open native message box (OK when true).
     answerDialog: (ok) => send({ answerDialog: ok }),

@@ -110,6 +110,7 @@ function renderGestureStep(changed) {
       if (view !== kept[index].view) kept[index].view.replaceWith(view);
     });
     renderCanvasOverlays();
+    markFlatCanvasViews();
   });
 }
 

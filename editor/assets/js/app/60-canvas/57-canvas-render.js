@@ -10,6 +10,8 @@ const CANVAS_GRID_LAYERS = Object.freeze([
   "linear-gradient(90deg, rgba(0,0,0,.055) 1px, transparent 1px)",
 ]);
 const CANVAS_LAYER_BASES = Object.freeze({ master: 0, slide: 10000, masterTop: 20000 });
+// Drags that keep the selected views off layers of their own (see markFlatCanvasViews).
+const FLAT_VIEW_GESTURES = Object.freeze(["line-endpoint", "multi-resize"]);
 // The view state the page decorations and guides were last drawn under.
 let canvasAidsDrawnState = [];
 
@@ -82,6 +84,7 @@ function renderCanvasViews() {
   const overlaysBefore = [...canvas.children].filter((child) => !child.classList.contains("canvas-object") && !decorations.includes(child));
   arrangeChildren(canvas, [...decorations, ...views, ...overlaysBefore]);
   arrangeChildren(canvas, [...decorations, ...views, ...drawCanvasAids(canvas, canvasOverlayRenderers(), rests)]);
+  markFlatCanvasViews();
   requestAnimationFrame(() => {
     const selected = selectedObjects();
     if (selected.length === 1 && selected[0].type === "table") renderTableCellToolbar();
@@ -192,6 +195,18 @@ function canvasAidsRest() {
 
 function renderCanvasOverlays() {
   for (const overlay of canvasOverlayRenderers()) overlay();
+}
+
+// Keeps the selected views off layers of their own (app.css) while a view blends with what lies under
+// it or a selected one is drawn through a mask, and while a drag reshapes them pass by pass (a line's
+// end, several objects resized together), where a layer made again on every step costs more than it saves.
+function markFlatCanvasViews() {
+  const canvas = els.canvas || document.getElementById("canvas");
+  if (!canvas) return;
+  const reshaping = Boolean(interaction) && FLAT_VIEW_GESTURES.includes(interaction.mode);
+  const flat = reshaping || [...canvas.querySelectorAll(".canvas-object")].some((view) => (view.style.mixBlendMode || "normal") !== "normal")
+    || Boolean(canvas.querySelector(".canvas-object.selected [mask]"));
+  canvas.classList.toggle("flat-views", flat);
 }
 
 function canvasOverlayRenderers() {

@@ -106,6 +106,7 @@ function applyBlendModeLive(object) {
   }
   forgetObjectViewState(view);
   view.style.mixBlendMode = normalizeBlendMode(object.style && object.style.blendMode);
+  markFlatCanvasViews();
   const alone = selectedObjectIds.size === 1 && selectedObjectIds.has(object.id);
   view.classList.toggle("blend-ui-external", alone);
   for (const node of view.querySelectorAll(".resize-handle, .rotation-handle, .line-endpoint-handle, .crop-edge-handle, .gradient-edit-overlay")) node.remove();

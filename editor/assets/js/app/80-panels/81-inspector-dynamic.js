@@ -248,6 +248,7 @@ function chooseCaptionsFile() {
 function applyBlendModeToCanvas(object) {
   const view = canvasViewOf(object.id);
   if (view) view.style.mixBlendMode = object.style.blendMode;
+  markFlatCanvasViews();
 }
 
 // One control row for a descriptor, or null when it shows nothing.
