@@ -77,9 +77,17 @@ test("layout placeholders prompt, insert and are edited on the canvas", async (t
   const zoom = await host.evaluate(`return document.getElementById("canvas").getBoundingClientRect().width / 1280;`);
   const from = await centre('#canvas .layout-placeholder-edit[data-placeholder-index="0"] .layout-placeholder-hint');
   dragBetween(from, { x: from.x, y: from.y + 100 * zoom }, 6);
-  const moved = await until(() => host.evaluate(`const placeholder = ${layoutOf(0)};
-    const object = TarvoSlidesEditor.getProjectSnapshot().slides[1].objects[0];
-    return placeholder.xPct === undefined ? { yMm: placeholder.yMm, y: object.y } : null;`), { what: "the dragged placeholder" });
+  // The placeholder is written from the first move on: the drag has been handled once two readings
+  // in a row agree, not at the first one, which may come while the engine still works through the moves.
+  let reading = null;
+  const moved = await until(async () => {
+    const latest = await host.evaluate(`const placeholder = ${layoutOf(0)};
+      const object = TarvoSlidesEditor.getProjectSnapshot().slides[1].objects[0];
+      return placeholder.xPct === undefined ? { yMm: placeholder.yMm, y: object.y } : null;`);
+    const settled = latest && reading && latest.y === reading.y && latest.yMm === reading.yMm ? latest : null;
+    reading = latest;
+    return settled;
+  }, { what: "the dragged placeholder at rest" });
   assert.ok(Math.abs(moved.y - 136) < 3, `the bound title follows: ${moved.y}`);
   assert.ok(Math.abs(moved.yMm - 136 * 25.4 / 96) < 1, `${moved.yMm}`);
   await host.evaluate(`await TarvoSlidesEditor.execute("undo"); return null;`);
