@@ -80,23 +80,24 @@ test("a project with every object type opens in the host window and draws each o
 
   // A selected view is drawn on a layer of its own, so that moving it repaints nothing under it; what
   // the display shows must be what it shows with no layer (a view drawn through a mask takes none).
+  const frames = `const frames = (count) => new Promise((resolve) => {
+    const next = (left) => (left ? requestAnimationFrame(() => next(left - 1)) : resolve());
+    next(count);
+  });`;
   const layerLooks = [];
   for (const type of TYPES) {
-    const placed = await host.evaluate(`
-      const frames = (count) => new Promise((resolve) => {
-        const next = (left) => (left ? requestAnimationFrame(() => next(left - 1)) : resolve());
-        next(count);
-      });
+    const viewOf = `document.querySelector('#canvas .canvas-object[data-object-id="${type}"][data-scope="slide"]')`;
+    const placed = await host.evaluate(`${frames}
       const canvas = document.getElementById("canvas");
       canvas.classList.remove("flat-views");
-      const view = document.querySelector('#canvas .canvas-object[data-object-id="${type}"][data-scope="slide"]');
+      const view = ${viewOf};
       const box = view.getBoundingClientRect();
       const at = { bubbles: true, cancelable: true, pointerId: 7, isPrimary: true, button: 0, clientX: box.left + 4, clientY: box.top + 4 };
       view.dispatchEvent(new PointerEvent("pointerdown", { ...at, buttons: 1 }));
       canvas.dispatchEvent(new PointerEvent("pointerup", { ...at, buttons: 0 }));
       await frames(4);
       // A table's view is drawn again once selected, for its cell toolbar.
-      const drawn = document.querySelector('#canvas .canvas-object[data-object-id="${type}"][data-scope="slide"]');
+      const drawn = ${viewOf};
       const shown = document.getElementById("canvasScroll").getBoundingClientRect();
       const left = Math.max(box.left - 10, shown.left);
       const top = Math.max(box.top - 10, shown.top);
@@ -105,9 +106,10 @@ test("a project with every object type opens in the host window and draws each o
     const [x, y] = screenPoint(placed.area);
     const area = { x, y, width: Math.floor(placed.area.width), height: Math.floor(placed.area.height) };
     const layered = await host.screen(area);
-    const flatLayer = await host.evaluate(`document.getElementById("canvas").classList.add("flat-views");
-      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-      return getComputedStyle(document.querySelector('#canvas .canvas-object[data-object-id="${type}"][data-scope="slide"]')).willChange;`);
+    const flatLayer = await host.evaluate(`${frames}
+      document.getElementById("canvas").classList.add("flat-views");
+      await frames(3);
+      return getComputedStyle(${viewOf}).willChange;`);
     const flat = await host.screen(area);
     let differing = 0;
     for (let index = 0; index < flat.rgb.length; index += 3) {
