@@ -9,7 +9,7 @@ const os = require("node:os");
 const path = require("node:path");
 const { startHost } = require("./support/host");
 const { until, writeProjectThroughHost } = require("./support/editor");
-const { screenPoint } = require("./support/pointer");
+const { screenPoint, clickAt, dragBetween, centreOf } = require("./support/pointer");
 const { everyTypeDeck } = require("../unit/fixtures/canvas-decks");
 
 const CONSOLE_ERROR = /CONSOLE (?:[A-Z-]+ )?ERROR /;
@@ -84,42 +84,62 @@ test("a project with every object type opens in the host window and draws each o
     const next = (left) => (left ? requestAnimationFrame(() => next(left - 1)) : resolve());
     next(count);
   });`;
-  const layerLooks = [];
-  for (const type of TYPES) {
-    const viewOf = `document.querySelector('#canvas .canvas-object[data-object-id="${type}"][data-scope="slide"]')`;
+  const viewOf = (id) => `document.querySelector('#canvas .canvas-object[data-object-id="${id}"][data-scope="slide"]')`;
+  // Selects a view through the page's events; resolves to whether it is selected, has its layer, and
+  // the page area around it.
+  const select = (id) => host.evaluate(`${frames}
+    const canvas = document.getElementById("canvas");
+    canvas.classList.remove("flat-views");
+    const box = ${viewOf(id)}.getBoundingClientRect();
+    const at = { bubbles: true, cancelable: true, pointerId: 7, isPrimary: true, button: 0, clientX: box.left + 4, clientY: box.top + 4 };
+    ${viewOf(id)}.dispatchEvent(new PointerEvent("pointerdown", { ...at, buttons: 1 }));
+    canvas.dispatchEvent(new PointerEvent("pointerup", { ...at, buttons: 0 }));
+    await frames(4);
+    // A table's view is drawn again once selected, for its cell toolbar.
+    const drawn = ${viewOf(id)};
+    return { selected: drawn.classList.contains("selected"), layer: getComputedStyle(drawn).willChange };`);
+  // What the display shows around a view with the selected views on their layers against the same with
+  // none: whether they differ (in more than 1 % of the pixels, by more than 48 in a channel), and the
+  // view's layer once the canvas is flat.
+  const layerLook = async (id) => {
     const placed = await host.evaluate(`${frames}
-      const canvas = document.getElementById("canvas");
-      canvas.classList.remove("flat-views");
-      const view = ${viewOf};
-      const box = view.getBoundingClientRect();
-      const at = { bubbles: true, cancelable: true, pointerId: 7, isPrimary: true, button: 0, clientX: box.left + 4, clientY: box.top + 4 };
-      view.dispatchEvent(new PointerEvent("pointerdown", { ...at, buttons: 1 }));
-      canvas.dispatchEvent(new PointerEvent("pointerup", { ...at, buttons: 0 }));
       await frames(4);
-      // A table's view is drawn again once selected, for its cell toolbar.
-      const drawn = ${viewOf};
+      const box = ${viewOf(id)}.getBoundingClientRect();
       const shown = document.getElementById("canvasScroll").getBoundingClientRect();
       const left = Math.max(box.left - 10, shown.left);
       const top = Math.max(box.top - 10, shown.top);
-      return { selected: drawn.classList.contains("selected"), layer: getComputedStyle(drawn).willChange,
-        area: { x: left, y: top, width: Math.min(box.right + 10, shown.right) - left, height: Math.min(box.bottom + 10, shown.bottom) - top } };`);
-    const [x, y] = screenPoint(placed.area);
-    const area = { x, y, width: Math.floor(placed.area.width), height: Math.floor(placed.area.height) };
+      return { x: left, y: top, width: Math.min(box.right + 10, shown.right) - left, height: Math.min(box.bottom + 10, shown.bottom) - top };`);
+    const [x, y] = screenPoint(placed);
+    const area = { x, y, width: Math.floor(placed.width), height: Math.floor(placed.height) };
     const layered = await host.screen(area);
     const flatLayer = await host.evaluate(`${frames}
       document.getElementById("canvas").classList.add("flat-views");
       await frames(3);
-      return getComputedStyle(${viewOf}).willChange;`);
+      return getComputedStyle(${viewOf(id)}).willChange;`);
     const flat = await host.screen(area);
     let differing = 0;
     for (let index = 0; index < flat.rgb.length; index += 3) {
       const distance = Math.max(...[0, 1, 2].map((channel) => Math.abs(flat.rgb[index + channel] - layered.rgb[index + channel])));
       if (distance > 48) differing += 1;
     }
-    layerLooks.push({ type, selected: placed.selected, layer: placed.layer, flatLayer, differing: differing / (area.width * area.height) < 0.01 ? "none" : differing });
-  }
+    return { flatLayer, differing: differing / (area.width * area.height) < 0.01 ? "none" : differing };
+  };
+  const layerLooks = [];
+  for (const type of TYPES) layerLooks.push({ type, ...(await select(type)), ...(await layerLook(type)) });
   assert.deepEqual(layerLooks, TYPES.map((type) => ({ type, selected: true, layer: type === "path" ? "auto" : "transform", flatLayer: "auto", differing: "none" })),
     "each selected view looks the same with and without its layer");
+
+  // Dragging a line's end draws the line again on every move in the element that holds its layer: the
+  // display shows it where the drag left it. (Selecting the comment opened its editor.)
+  clickAt(await centreOf(host, '.comment-editor-dialog [data-dialog-action="cancel"]'));
+  await until(() => host.evaluate(`return !document.querySelector(".comment-editor");`), { what: "the comment's editor closed" });
+  assert.deepEqual(await select("line"), { selected: true, layer: "transform" });
+  const endpoint = await centreOf(host, '#canvas .blend-selection-box[data-object-id="line"] [data-line-endpoint="start"]');
+  dragBetween(endpoint, { x: endpoint.x + 40, y: endpoint.y + 60 });
+  await until(() => host.evaluate(`const line = window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.find((object) => object.id === "line");
+    return Math.abs(line.rotation) > 5 && window.TarvoSlidesEditor.getState().canUndo;`), { what: "the line's end dragged" });
+  assert.equal(await host.evaluate(`return getComputedStyle(${viewOf("line")}).willChange;`), "transform", "the dragged line keeps its layer");
+  assert.deepEqual(await layerLook("line"), { flatLayer: "auto", differing: "none" }, "the dragged line looks the same with and without its layer");
 
   await until(() => host.evaluate("return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve(true))));"));
   assert.deepEqual(host.stderr.split("\n").filter((line) => CONSOLE_ERROR.test(line)), [], "no console error while drawing");

@@ -115,20 +115,24 @@ test("after random edits, selections, undos and redos the kept canvas is the can
   }
 });
 
-test("a gesture's step redraws the objects it changes and the connectors glued to them, and nothing else", () => {
+test("a gesture's step redraws the objects it changes and the connectors glued to them in their own elements, and nothing else", () => {
   load();
   const connector = find("o7");
   connector.content = { ...connector.content, fromId: "o4", toId: "o8" };
   s.commitHistory();
   s.renderCanvas();
-  const before = new Map(views().map((node) => [node.dataset.objectId, node]));
+  s.setSelection(["o8"], "o8");
+  s.renderCanvas();
+  const before = new Map(views().map((node) => [node.dataset.objectId, { node, content: node.firstElementChild }]));
   const line = find("o8");
   Object.assign(line, { width: line.width + 40, rotation: 12 });
   s.renderGestureStep([line]);
-  const after = new Map(views().map((node) => [node.dataset.objectId, node]));
-  assert.notEqual(after.get("o8"), before.get("o8"), "the changed line is drawn again");
-  assert.notEqual(after.get("o7"), before.get("o7"), "so is the connector glued to it");
-  for (const [objectId, node] of before) if (!["o7", "o8"].includes(objectId)) assert.equal(after.get(objectId), node, `${objectId} keeps its node`);
+  const after = new Map(views().map((node) => [node.dataset.objectId, { node, content: node.firstElementChild }]));
+  for (const [objectId, { node, content }] of before) {
+    assert.equal(after.get(objectId).node, node, `${objectId} keeps its element (and a selected one its layer)`);
+    assert.equal(after.get(objectId).content === content, !["o7", "o8"].includes(objectId), `only the line and the connector glued to it are drawn again: ${objectId}`);
+  }
+  assert.ok(after.get("o8").node.classList.contains("selected"), "the refilled view keeps the classes its state gives it");
   const [kept, rebuilt] = keptAndRebuilt();
   assert.equal(kept, rebuilt);
 });

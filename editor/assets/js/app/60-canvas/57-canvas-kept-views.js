@@ -106,12 +106,25 @@ function renderGestureStep(changed) {
     const pageIndex = Math.max(0, project.slides.indexOf(slide));
     const shared = canvasSharedKey();
     redrawn.forEach(({ object, layer }, index) => {
-      const view = keptCanvasObjectView(`${layer.scope}\u0000${object.id}`, object, layer, pageIndex, shared);
-      if (view !== kept[index].view) kept[index].view.replaceWith(view);
+      const id = `${layer.scope}\u0000${object.id}`;
+      const view = keptCanvasObjectView(id, object, layer, pageIndex, shared);
+      if (view !== kept[index].view) refillKeptView(id, kept[index].view, view);
     });
     renderCanvasOverlays();
     markFlatCanvasViews();
   });
+}
+
+// A view redrawn by a gesture's step keeps its element, which stays on the compositing layer it has
+// while selected, and takes the new view's content, classes and box: a new element every move would
+// make its layer again each time, and a view drawn without one repaints whatever lies under it.
+function refillKeptView(id, view, fresh) {
+  for (const name of view.getAttributeNames()) if (!fresh.hasAttribute(name)) view.removeAttribute(name);
+  for (const name of fresh.getAttributeNames()) setAttributeIfChanged(view, name, fresh.getAttribute(name));
+  view.replaceChildren(...fresh.childNodes);
+  objectViewsWritten.set(view, objectViewsWritten.get(fresh));
+  viewStateWrites.set(view, viewStateWrites.get(fresh));
+  canvasKeptViews.get(id).view = view;
 }
 
 // Presses on the canvas hold the views under the pointer until the release has been handled.

@@ -10,8 +10,6 @@ const CANVAS_GRID_LAYERS = Object.freeze([
   "linear-gradient(90deg, rgba(0,0,0,.055) 1px, transparent 1px)",
 ]);
 const CANVAS_LAYER_BASES = Object.freeze({ master: 0, slide: 10000, masterTop: 20000 });
-// Drags that keep the selected views off layers of their own (see markFlatCanvasViews).
-const FLAT_VIEW_GESTURES = Object.freeze(["line-endpoint", "multi-resize"]);
 // The view state the page decorations and guides were last drawn under.
 let canvasAidsDrawnState = [];
 
@@ -198,13 +196,11 @@ function renderCanvasOverlays() {
 }
 
 // Keeps the selected views off layers of their own (app.css) while a view blends with what lies under
-// it or a selected one is drawn through a mask, and while a drag reshapes them pass by pass (a line's
-// end, several objects resized together), where a layer made again on every step costs more than it saves.
+// it or a selected one is drawn through a mask.
 function markFlatCanvasViews() {
   const canvas = els.canvas || document.getElementById("canvas");
   if (!canvas) return;
-  const reshaping = Boolean(interaction) && FLAT_VIEW_GESTURES.includes(interaction.mode);
-  const flat = reshaping || [...canvas.querySelectorAll(".canvas-object")].some((view) => (view.style.mixBlendMode || "normal") !== "normal")
+  const flat = [...canvas.querySelectorAll(".canvas-object")].some((view) => (view.style.mixBlendMode || "normal") !== "normal")
     || Boolean(canvas.querySelector(".canvas-object.selected [mask]"));
   canvas.classList.toggle("flat-views", flat);
 }
