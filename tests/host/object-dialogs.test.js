@@ -74,10 +74,9 @@ test("barcodes, formulas and comments are made and edited in their dialogs in th
   await focusedIn(host, ".comment-editor-dialog", "textarea");
   xdotool("type", "Check this");
   clickAt(await centreOf(host, ".comment-editor-dialog [data-dialog-action=apply]"));
-  await until(async () => {
-    const object = await lastObject(host);
-    return object && object.type === "comment" && object.content.text === "Check this";
-  }, { what: "the comment's text stored" });
+  await until(() => host.evaluate(`return document.querySelector(".comment-editor-dialog") === null;`), { what: "the comment's editor closed by Apply" });
+  const comment = await lastObject(host);
+  assert.deepEqual([comment.type, comment.content.text], ["comment", "Check this"], "the comment's text is stored");
 });
 
 test("clicking the companion page of a facing spread makes it the page being edited", async (t) => {
