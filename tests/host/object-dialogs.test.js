@@ -73,6 +73,8 @@ test("barcodes, formulas and comments are made and edited in their dialogs in th
   await pressRibbon(host, '[data-slides-command="comment-add"]');
   await focusedIn(host, ".comment-editor-dialog", "textarea");
   xdotool("type", "Check this");
+  // WebKitGTK hands keys to the page one at a time and a click may pass the last of them.
+  await until(() => host.evaluate(`return document.querySelector(".comment-editor-dialog textarea").value === "Check this";`), { what: "the comment typed" });
   clickAt(await centreOf(host, ".comment-editor-dialog [data-dialog-action=apply]"));
   await until(() => host.evaluate(`return document.querySelector(".comment-editor-dialog") === null;`), { what: "the comment's editor closed by Apply" });
   const comment = await lastObject(host);
