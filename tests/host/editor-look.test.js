@@ -1,7 +1,8 @@
 "use strict";
 // The editor's look in the real host window (WebKitGTK lays the ribbon out apart from Chromium): no
-// compact group's buttons run past the group, the 125 % scale and the dark theme, and a protected project
-// opened from a file dims the panels, makes them inert and refuses edits from the keyboard.
+// compact group's buttons run past the group, the slide list's buttons keep their labels whole, the
+// 125 % scale and the dark theme, and a protected project opened from a file dims the panels, makes
+// them inert and refuses edits from the keyboard.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
@@ -43,6 +44,16 @@ test("the editor's look in the host window", async (t) => {
       document.querySelector('[data-ribbon-tab="home"]').click();
       return spills;`);
     assert.deepEqual(spills, []);
+  });
+
+  await t.test("the slide list's Duplicate and Delete show their whole labels", async () => {
+    // A label cut by as little as half a pixel ends in an ellipsis: its box is measured against its text's.
+    const labels = await host.evaluate(`return [...document.querySelectorAll(".slides-panel .panel-actions button span[data-i18n]")].map((label) => {
+      const text = document.createRange();
+      text.selectNodeContents(label);
+      return [label.textContent, text.getBoundingClientRect().width <= label.getBoundingClientRect().width];
+    });`);
+    assert.deepEqual(labels, [["Duplicate", true], ["Delete", true]]);
   });
 
   await t.test("125 % scale and the dark theme", async () => {
