@@ -1,8 +1,8 @@
 "use strict";
 // The editor's look in the real host window (WebKitGTK lays the ribbon out apart from Chromium): no
-// compact group's buttons run past the group, the slide list's buttons keep their labels whole, the
-// 125 % scale and the dark theme, and a protected project opened from a file dims the panels, makes
-// them inert and refuses edits from the keyboard.
+// compact group's buttons run past the group and no caption word is cut, the slide list's buttons keep
+// their labels whole, the 125 % scale and the dark theme, and a protected project opened from a file
+// dims the panels, makes them inert and refuses edits from the keyboard.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
@@ -24,9 +24,12 @@ test("the editor's look in the host window", async (t) => {
   const host = await startEditor();
   t.after(() => host.stop());
 
-  await t.test("no button of a ribbon group runs past its group, in any panel", async () => {
-    const spills = await host.evaluate(`
+  await t.test("no button of a ribbon group runs past its group and no caption word is cut, in any panel", async () => {
+    const faults = await host.evaluate(`
       const spills = [];
+      const cut = [];
+      // A word cut by as little as half a pixel loses its last letter: its box is measured against its text's.
+      const textWidth = (node) => { const text = document.createRange(); text.selectNodeContents(node); return text.getBoundingClientRect().width; };
       for (const tab of document.querySelectorAll("[data-ribbon-tab]")) {
         tab.click();
         await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
@@ -39,11 +42,15 @@ test("the editor's look in the host window", async (t) => {
               spills.push(tab.dataset.ribbonTab + "/" + group.dataset.tarvoRibbonGroup + ": " + node.textContent.trim() + " +" + Math.round(inner.right - box.right));
             }
           }
+          for (const word of group.querySelectorAll(".slidora-caption-word")) {
+            const width = word.getBoundingClientRect().width;
+            if (width && textWidth(word) > width + 0.01) cut.push(tab.dataset.ribbonTab + ": " + word.textContent);
+          }
         }
       }
       document.querySelector('[data-ribbon-tab="home"]').click();
-      return spills;`);
-    assert.deepEqual(spills, []);
+      return { spills, cut };`);
+    assert.deepEqual(faults, { spills: [], cut: [] });
   });
 
   await t.test("the slide list's Duplicate and Delete show their whole labels", async () => {
