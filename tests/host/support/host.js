@@ -10,6 +10,8 @@ const { spawn } = require("node:child_process");
 const { scaled, until, within } = require("./waits");
 
 const harness = path.resolve(__dirname, "../../../build/tarvo-host-harness");
+// What WebKit answers when it fails to hand a page's value back.
+const HANDED_BACK_BADLY = "Unsupported result type";
 
 function makeConfigHome() {
   return fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-host-test-"));
@@ -78,6 +80,18 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {}, p
     return within(answered, timeout, what).finally(() => pending.delete(id));
   }
 
+  // The text the page kept for an answer, read again while WebKit fails to hand it back.
+  async function readKeptAnswer(window, answer, timeout) {
+    for (let read = 1; ; read += 1) {
+      try {
+        return await send({ window, eval: `const kept = window.tarvoTestAnswer;
+          return kept && kept.answer === ${answer} ? { text: kept.text } : null;` }, timeout);
+      } catch (error) {
+        if (read >= 5 || error.message !== HANDED_BACK_BADLY) throw error;
+      }
+    }
+  }
+
   const host = {
     configHome,
     // The harness process (the benchmarks read its memory figures).
@@ -87,8 +101,9 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {}, p
     get stderr() { return stderr; },
     // Runs an async function body in the window's page and answers its value.
     // The page hands its value over as JSON text, and keeps it: WebKit now and then fails to hand even a
-    // text back ("Unsupported result type", seen while a camera stream runs), after the body has run;
-    // the kept text is then read again instead of running the body twice.
+    // text back ("Unsupported result type", seen while a camera stream runs and once in a full run on an
+    // idle machine), after the body has run; the kept text is then read again (up to five times, as the
+    // read can meet the same failure) instead of running the body twice.
     // A call that makes its own window close may never be answered (the web view goes with the answer):
     // give it a short `timeout` and let it fail.
     evaluate: async (body, window = "main", { timeout } = {}) => {
@@ -97,10 +112,9 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {}, p
         const text = value === undefined ? null : JSON.stringify(value) ?? null;
         window.tarvoTestAnswer = { answer: ${answer}, text };
         return text;` }, timeout).catch(async (error) => {
-        if (error.message !== "Unsupported result type") throw error;
-        const kept = await send({ window, eval: `const kept = window.tarvoTestAnswer;
-          return kept && kept.answer === ${answer} ? { text: kept.text } : null;` }, timeout);
-        if (!kept) throw error;
+        if (error.message !== HANDED_BACK_BADLY) throw error;
+        const kept = await readKeptAnswer(window, answer, timeout);
+        if (!kept) throw new Error(`${HANDED_BACK_BADLY}, and the page kept no answer: the body did not run to its end`);
         return kept.text;
       });
       return typeof text === "string" ? JSON.parse(text) : text;
