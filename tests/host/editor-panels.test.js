@@ -9,7 +9,7 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { startEditor, until, openDocumentThroughHost } = require("./support/editor");
-const { xdotool, screenPoint, clickAt, dragBetween } = require("./support/pointer");
+const { xdotool, screenPoint, clickAt } = require("./support/pointer");
 
 // The centre of an element once it is laid out and has kept its place for two frames.
 const settledCentre = (host, selector, what) => until(() => host.evaluate(`
@@ -20,6 +20,38 @@ const settledCentre = (host, selector, what) => until(() => host.evaluate(`
   const box = node.getBoundingClientRect();
   if (!box.width || !box.height || box.left !== first.left || box.top !== first.top) return null;
   return { x: box.left + box.width / 2, y: box.top + box.height / 2, top: box.top, height: box.height };`), { what });
+
+// Drags a row of a list the page reorders by drag and drop, in one press, at a person's pace: the row is
+// pressed and moved past the drag threshold, the pointer goes on once the page has started the drag,
+// and it stays over the row with id `overId`, moving by a pixel as a hand does, until the page has seen
+// the drag there; then it is released. The window takes the drag over some time after the page starts
+// it, and only moves made after that reach the page as the drag's: moves made in one burst are lost.
+async function dragRow(host, from, to, overId) {
+  await host.evaluate(`window.rowDrag = { started: false, over: "" };
+    document.addEventListener("dragstart", () => { window.rowDrag.started = true; }, { capture: true, once: true });
+    document.addEventListener("dragover", (event) => {
+      const row = event.target instanceof Element && event.target.closest("[data-layer-id]");
+      window.rowDrag.over = row ? row.dataset.layerId : "";
+    }, { capture: true });
+    return true;`);
+  const [x, y] = screenPoint(from);
+  const [toX, toY] = screenPoint(to);
+  xdotool("mousemove", "--sync", x, y);
+  xdotool("mousedown", "1");
+  for (let step = 1; step <= 4; step += 1) xdotool("mousemove", "--sync", x, y + Math.sign(toY - y) * step * 4);
+  await until(() => host.evaluate("return window.rowDrag.started;"), { what: "the row's drag started" });
+  for (let step = 1; step <= 8; step += 1) {
+    xdotool("mousemove", "--sync", Math.round(x + ((toX - x) * step) / 8), Math.round(y + ((toY - y) * step) / 8));
+  }
+  let wobble = 0;
+  await until(async () => {
+    if (await host.evaluate(`return window.rowDrag.over === ${JSON.stringify(overId)};`)) return true;
+    wobble = 1 - wobble;
+    xdotool("mousemove", "--sync", toX + wobble, toY);
+    return false;
+  }, { what: `the row dragged over ${overId}` });
+  xdotool("mouseup", "1");
+}
 
 const objectOrder = (host) => host.evaluate(`return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects
   .slice().sort((a, b) => a.z - b.z).map((object) => object.name);`);
@@ -44,43 +76,33 @@ test("panes, menus, transitions, animations and protection in the real window", 
     const rows = [...document.querySelectorAll("#layersList .layer-row .layer-name")].map((name) => name.textContent);
     return rows.length === 3 ? rows : null;`), { what: "three layer rows" });
   assert.deepEqual(names, ["Front", "Middle", "Back"]);
-  // A press can land while a busy machine still lays the pane out; the click is tried again until the row takes it.
-  await until(async () => {
-    clickAt(await settledCentre(host, "[data-layer-id='shape-Back'] .layer-name", "the Back row"));
-    return until(() => host.evaluate(`return TarvoSlidesEditor.getState().selectionCount === 1
-      && document.querySelector("[data-layer-id='shape-Back']").classList.contains("active");`), { timeout: 3000, what: "Back selected" });
-  }, { what: "Back selected from its row", tolerate: true, timeout: 30000 });
-  await until(async () => {
-    const [bx, by] = screenPoint(await settledCentre(host, "[data-layer-id='shape-Back'] .layer-name", "the Back name"));
-    xdotool("mousemove", "--sync", bx, by);
-    xdotool("click", "--repeat", "2", "--delay", "60", "1");
-    return until(() => host.evaluate(`return document.activeElement && document.activeElement.matches(".layer-name[contenteditable='true']");`),
-      { timeout: 3000, what: "the name editable" });
-  }, { what: "the name editable after a double-click", tolerate: true, timeout: 30000 });
+  // Each gesture is made once, at a place that has kept still for two frames.
+  clickAt(await settledCentre(host, "[data-layer-id='shape-Back'] .layer-name", "the Back row"));
+  await until(() => host.evaluate(`return TarvoSlidesEditor.getState().selectionCount === 1
+    && document.querySelector("[data-layer-id='shape-Back']").classList.contains("active");`), { what: "Back selected from its row" });
+  const [bx, by] = screenPoint(await settledCentre(host, "[data-layer-id='shape-Back'] .layer-name", "the Back name"));
+  xdotool("mousemove", "--sync", bx, by);
+  xdotool("click", "--repeat", "2", "--delay", "60", "1");
+  await until(() => host.evaluate(`return document.activeElement && document.activeElement.matches(".layer-name[contenteditable='true']");`),
+    { what: "the name editable after a double-click" });
   xdotool("type", "--delay", "20", "Base");
   xdotool("key", "Return");
   await until(async () => JSON.stringify(await objectOrder(host)) === JSON.stringify(["Base", "Middle", "Front"]), { what: "the renamed layer" });
 
-  // A drag that a busy machine drops before the pane takes it leaves the order as it was, and is made again.
-  const restacked = async () => JSON.stringify(await objectOrder(host)) === JSON.stringify(["Middle", "Front", "Base"]);
-  await until(async () => {
-    const handle = await settledCentre(host, "[data-layer-id='shape-Back'] .layer-type-icon", "the Base handle");
-    const front = await settledCentre(host, "[data-layer-id='shape-Front']", "the Front row");
-    dragBetween(handle, { x: front.x, y: front.top + front.height * 0.25 }, 8);
-    return until(restacked, { timeout: 3000, what: "Base dragged above Front" });
-  }, { what: "Base dragged above Front", tolerate: true, timeout: 45000 });
+  const handle = await settledCentre(host, "[data-layer-id='shape-Back'] .layer-type-icon", "the Base handle");
+  const front = await settledCentre(host, "[data-layer-id='shape-Front']", "the Front row");
+  await dragRow(host, handle, { x: front.x, y: front.top + front.height * 0.25 }, "shape-Front");
+  await until(async () => JSON.stringify(await objectOrder(host)) === JSON.stringify(["Middle", "Front", "Base"]), { what: "Base dragged above Front" });
 
   // The right-click menu on the canvas: Middle becomes the selection and goes to the front.
-  const items = await until(async () => {
-    const [mx, my] = screenPoint(await settledCentre(host, "#canvas [data-object-id='shape-Middle']", "the Middle shape on the canvas"));
-    xdotool("mousemove", "--sync", mx, my);
-    xdotool("click", "3");
-    return until(() => host.evaluate(`
-      const menu = document.getElementById("objectContextMenu");
-      if (menu.classList.contains("hidden") || !menu.getBoundingClientRect().height) return null;
-      return [...menu.querySelectorAll("[data-context-action]")].filter((item) => !item.classList.contains("hidden")).map((item) => item.dataset.contextAction);`),
-    { timeout: 3000, what: "the object menu" });
-  }, { what: "the object menu after a right-click", tolerate: true, timeout: 30000 });
+  const [mx, my] = screenPoint(await settledCentre(host, "#canvas [data-object-id='shape-Middle']", "the Middle shape on the canvas"));
+  xdotool("mousemove", "--sync", mx, my);
+  xdotool("click", "3");
+  const items = await until(() => host.evaluate(`
+    const menu = document.getElementById("objectContextMenu");
+    if (menu.classList.contains("hidden") || !menu.getBoundingClientRect().height) return null;
+    return [...menu.querySelectorAll("[data-context-action]")].filter((item) => !item.classList.contains("hidden")).map((item) => item.dataset.contextAction);`),
+  { what: "the object menu after a right-click" });
   assert.deepEqual(items.slice(0, 8), ["cut", "copy", "paste", "pasteInPlace", "duplicate", "duplicateInPlace", "rename", "selectSameType"]);
   clickAt(await settledCentre(host, "#objectContextMenu [data-context-action='front']", "Bring to Front"));
   await until(async () => (await objectOrder(host)).at(-1) === "Middle", { what: "Middle in front" });
