@@ -84,11 +84,15 @@ test("Format Chart and the data editor in the real window, kept through a save a
     return { series: chart.series.map((entry) => [entry.name, entry.values]), limits: [chart.yAxisMaximum, chart.valueAxisMax] };`),
   { series: [["Marks", [5, 4, 3, 2]]], limits: [null, null] });
 
-  // A real double-click on the chart, repeated until the page has laid the canvas out and opened the panel.
-  await until(async () => {
-    if (await host.evaluate(PANEL_OPEN)) return true;
-    pressAt(await host.evaluate(`const box = document.querySelector("#canvas .object-chart").getBoundingClientRect();
-      return { x: box.left + box.width / 2, y: box.top + box.height / 2 };`), 2);
-    return until(() => host.evaluate(PANEL_OPEN), { timeout: 2000, what: "the panel after a double-click" }).catch(() => false);
-  }, { timeout: 20000, what: "Format Chart after a double-click" });
+  // A real double-click on the chart, made once where the reopened canvas has laid it out (its box kept
+  // for two frames).
+  const chart = await until(() => host.evaluate(`const view = document.querySelector("#canvas .object-chart");
+    if (!view) return null;
+    const first = view.getBoundingClientRect();
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    const box = view.getBoundingClientRect();
+    return box.width && box.left === first.left && box.top === first.top ? { x: box.left + box.width / 2, y: box.top + box.height / 2 } : null;`),
+  { what: "the reopened chart laid out" });
+  pressAt(chart, 2);
+  await until(() => host.evaluate(PANEL_OPEN), { what: "Format Chart after a double-click" });
 });
