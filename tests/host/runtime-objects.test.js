@@ -39,18 +39,9 @@ test("the preview window draws text, formula, chart, table and web objects, and 
   const focused = () => host.evaluate(`const element = document.activeElement;
     const style = getComputedStyle(element);
     return [element.dataset.objectId || element.className, style.outlineStyle, style.outlineWidth];`, "slidora-preview");
-  // A Tab that a busy machine drops leaves the focus where it was: only then is it pressed again.
-  const stop = () => host.evaluate(`const element = document.activeElement;
-    return [element.tagName, element.dataset.objectId || "", element.className].join(" ");`, "slidora-preview");
-  const tabOnto = async (reached, what) => {
-    const before = await stop();
+  const tabOnto = (reached, what) => {
     press("Tab");
-    return until(async () => {
-      const now = await reached();
-      if (now) return now;
-      if ((await stop()) === before) press("Tab");
-      return false;
-    }, { every: 1500, timeout: 30000, what });
+    return until(reached, { what });
   };
   const onObject = (name) => async () => { const now = await focused(); return now[0] === name && now; };
   assert.deepEqual(await tabOnto(onObject("story"), "Tab onto the text"), ["story", "solid", "3px"]);
