@@ -11,6 +11,7 @@ const assert = require("node:assert/strict");
 const { startEditor, signOwner } = require("./support/editor");
 const { until } = require("./support/waits");
 const { pressAt } = require("./support/text-editing");
+const { settledCentre } = require("./support/pointer");
 
 const PANEL_OPEN = `const shell = document.querySelector(".slidora-chart-format-shell");
   const tabs = shell ? [...shell.querySelectorAll("#slidoraChartFormatDialog [data-format-group]")] : [];
@@ -86,13 +87,7 @@ test("Format Chart and the data editor in the real window, kept through a save a
 
   // A real double-click on the chart, made once where the reopened canvas has laid it out (its box kept
   // for two frames).
-  const chart = await until(() => host.evaluate(`const view = document.querySelector("#canvas .object-chart");
-    if (!view) return null;
-    const first = view.getBoundingClientRect();
-    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-    const box = view.getBoundingClientRect();
-    return box.width && box.left === first.left && box.top === first.top ? { x: box.left + box.width / 2, y: box.top + box.height / 2 } : null;`),
-  { what: "the reopened chart laid out" });
+  const chart = await settledCentre(host, "#canvas .object-chart", "the reopened chart laid out");
   pressAt(chart, 2);
   await until(() => host.evaluate(PANEL_OPEN), { what: "Format Chart after a double-click" });
 });

@@ -20,6 +20,14 @@ const protectedDeck = {
   ] }],
 };
 
+// The width of an element's text as laid out, for the page. A label or caption word cut by as little as
+// half a pixel ends in an ellipsis or loses its last letter, so its box is measured against its text's.
+const TEXT_WIDTH = `const textWidth = (node) => {
+  const text = document.createRange();
+  text.selectNodeContents(node);
+  return text.getBoundingClientRect().width;
+};`;
+
 test("the editor's look in the host window", async (t) => {
   const host = await startEditor();
   t.after(() => host.stop());
@@ -28,8 +36,7 @@ test("the editor's look in the host window", async (t) => {
     const faults = await host.evaluate(`
       const spills = [];
       const cut = [];
-      // A word cut by as little as half a pixel loses its last letter: its box is measured against its text's.
-      const textWidth = (node) => { const text = document.createRange(); text.selectNodeContents(node); return text.getBoundingClientRect().width; };
+      ${TEXT_WIDTH}
       for (const tab of document.querySelectorAll("[data-ribbon-tab]")) {
         tab.click();
         await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
@@ -54,12 +61,9 @@ test("the editor's look in the host window", async (t) => {
   });
 
   await t.test("the slide list's Duplicate and Delete show their whole labels", async () => {
-    // A label cut by as little as half a pixel ends in an ellipsis: its box is measured against its text's.
-    const labels = await host.evaluate(`return [...document.querySelectorAll(".slides-panel .panel-actions button span[data-i18n]")].map((label) => {
-      const text = document.createRange();
-      text.selectNodeContents(label);
-      return [label.textContent, text.getBoundingClientRect().width <= label.getBoundingClientRect().width];
-    });`);
+    const labels = await host.evaluate(`${TEXT_WIDTH}
+      return [...document.querySelectorAll(".slides-panel .panel-actions button span[data-i18n]")]
+        .map((label) => [label.textContent, textWidth(label) <= label.getBoundingClientRect().width]);`);
     assert.deepEqual(labels, [["Duplicate", true], ["Delete", true]]);
   });
 

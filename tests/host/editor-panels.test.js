@@ -9,17 +9,7 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { startEditor, until, openDocumentThroughHost } = require("./support/editor");
-const { xdotool, screenPoint, clickAt } = require("./support/pointer");
-
-// The centre of an element once it is laid out and has kept its place for two frames.
-const settledCentre = (host, selector, what) => until(() => host.evaluate(`
-  const node = document.querySelector(${JSON.stringify(selector)});
-  if (!node) return null;
-  const first = node.getBoundingClientRect();
-  await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-  const box = node.getBoundingClientRect();
-  if (!box.width || !box.height || box.left !== first.left || box.top !== first.top) return null;
-  return { x: box.left + box.width / 2, y: box.top + box.height / 2, top: box.top, height: box.height };`), { what });
+const { xdotool, screenPoint, clickAt, settledCentre } = require("./support/pointer");
 
 // Drags a row of a list the page reorders by drag and drop, in one press, at a person's pace: the row is
 // pressed and moved past the drag threshold, the pointer goes on once the page has started the drag,

@@ -3,6 +3,7 @@
 "use strict";
 
 const { execFileSync } = require("node:child_process");
+const { until } = require("./waits");
 
 const xdotool = (...args) => execFileSync("xdotool", args.map(String), { encoding: "utf8" }).trim();
 
@@ -65,6 +66,17 @@ function centreOf(host, selector) {
     return { x: box.left + box.width / 2, y: box.top + box.height / 2 };`);
 }
 
+// The centre of an element once it is laid out and has kept its place for two frames.
+function settledCentre(host, selector, what) {
+  return until(() => host.evaluate(`const node = document.querySelector(${JSON.stringify(selector)});
+    if (!node) return null;
+    const first = node.getBoundingClientRect();
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    const box = node.getBoundingClientRect();
+    if (!box.width || !box.height || box.left !== first.left || box.top !== first.top) return null;
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2, top: box.top, height: box.height };`), { what });
+}
+
 // Maps points of the current slide to page points, as the canvas is laid out now: after the editor's
 // start-up (see startEditor) the canvas is fitted and stays put until the zoom changes.
 async function canvasPointMapper(host) {
@@ -73,4 +85,4 @@ async function canvasPointMapper(host) {
   return (x, y) => ({ x: canvas.left + x * canvas.zoom, y: canvas.top + y * canvas.zoom });
 }
 
-module.exports = { xdotool, screenPoint, clickAt, pressAt, dragBetween, drag, centreOf, canvasPointMapper };
+module.exports = { xdotool, screenPoint, clickAt, pressAt, dragBetween, drag, centreOf, settledCentre, canvasPointMapper };
