@@ -5,13 +5,13 @@
 // status bar names the current slide in it, and the style gallery shows the built-in styles' names in it.
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { startBrowser } = require("./support/browser");
+const { startBrowser, ribbonReady } = require("./support/browser");
 const catalogues = { hr: require("../../assets/i18n/hr.json"), sl: require("../../assets/i18n/sl.json") };
 
 async function openEditor(browser) {
   const page = await browser.open("editor/index-zunda.html?tarvo-e2e=1", { viewport: { width: 1600, height: 900 } });
   await page.waitForFunction(() => document.documentElement.getAttribute("data-tarvo-editor-ready") === "1");
-  await page.waitForFunction(() => !document.querySelector(".tarvo-slides-ribbon").classList.contains("editor-not-ready"));
+  await ribbonReady(page);
   return page;
 }
 

@@ -5,7 +5,7 @@
 // glow colours change both of two selected shapes.
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { startBrowser } = require("./support/browser");
+const { startBrowser, ribbonReady } = require("./support/browser");
 const { openDeck } = require("./support/deck");
 
 test("ribbon fields send their commands as the user edits them", async (t) => {
@@ -13,7 +13,7 @@ test("ribbon fields send their commands as the user edits them", async (t) => {
   t.after(() => browser.close());
   const page = await browser.open("editor/index-zunda.html?tarvo-e2e=1");
   await page.waitForFunction(() => document.documentElement.getAttribute("data-tarvo-editor-ready") === "1");
-  await page.waitForFunction(() => !document.querySelector(".tarvo-slides-ribbon").classList.contains("editor-not-ready"));
+  await ribbonReady(page);
   await page.evaluate(() => {
     window.TarvoSlidesClipboardTestApi.clear();
     window.TarvoSlidesClipboardTestApi.insertText("Size me");
@@ -60,7 +60,7 @@ test("the Object tab's colours reach every selected shape, one step each", async
     style: { borderColor: "#667085", borderWidth: 2 } });
   const page = await openDeck(browser, { projectType: "presentation", metadata: { title: "Colours" }, settings: { width: 1280, height: 720 },
     slides: [{ id: "one", name: "One", objects: [shape("a", 100), shape("b", 500)] }] }, { objects: 2 });
-  await page.waitForFunction(() => !document.querySelector(".tarvo-slides-ribbon").classList.contains("editor-not-ready"));
+  await ribbonReady(page);
   await page.click('#canvas [data-object-id="a"]');
   await page.click('#canvas [data-object-id="b"]', { modifiers: ["Shift"] });
   await page.waitForFunction(() => window.TarvoSlidesEditor.getState().selectionCount === 2);

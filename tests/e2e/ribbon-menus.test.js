@@ -4,13 +4,13 @@
 // the rebuild in another language keeping the mirrored state.
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { startBrowser } = require("./support/browser");
+const { startBrowser, ribbonReady } = require("./support/browser");
 
 test("ribbon menus, galleries and overflow", async (t) => {
   const browser = await startBrowser();
   t.after(() => browser.close());
   const page = await browser.open("editor/index-zunda.html?tarvo-e2e", { viewport: { width: 1280, height: 800 } });
-  await page.waitForFunction(() => !document.querySelector(".tarvo-slides-ribbon").classList.contains("editor-not-ready"));
+  await ribbonReady(page);
   const popup = (key) => page.evaluate((name) => {
     const node = document.querySelector(`[data-office-popup="${name}"]`);
     const trigger = document.querySelector(`[data-office-menu="${name}"]`);

@@ -5,14 +5,14 @@
 // label readable.
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { startBrowser } = require("./support/browser");
+const { startBrowser, ribbonReady } = require("./support/browser");
 const { decodePng } = require("./support/png");
 
 // The editor page in a wide window, once the editor and its ribbon are ready.
 async function openReadyEditor(browser, address) {
   const page = await browser.open(address, { viewport: { width: 1600, height: 900 } });
   await page.waitForFunction(() => document.documentElement.getAttribute("data-tarvo-editor-ready") === "1");
-  await page.waitForFunction(() => !document.querySelector(".tarvo-slides-ribbon").classList.contains("editor-not-ready"));
+  await ribbonReady(page);
   return page;
 }
 
@@ -21,7 +21,7 @@ test("the ribbon follows the editor and runs its commands", async (t) => {
   t.after(() => browser.close());
   const page = await browser.open("editor/index-zunda.html");
   await page.waitForFunction(() => document.documentElement.getAttribute("data-tarvo-editor-ready") === "1");
-  await page.waitForFunction(() => !document.querySelector(".tarvo-slides-ribbon").classList.contains("editor-not-ready"));
+  await ribbonReady(page);
 
   const undo = '[data-ribbon-panel="home"] [data-slides-command="history-undo"]';
   const slides = () => page.evaluate(() => window.TarvoSlidesEditor.getProjectSnapshot().slides.length);

@@ -74,4 +74,13 @@ async function startBrowser({ args = [] } = {}) {
   };
 }
 
-module.exports = { startBrowser };
+// Waits until the editor's ribbon is built and ready for commands; the ribbon is made by a script
+// after the page loads, so it may not be there yet at the first look.
+function ribbonReady(page) {
+  return page.waitForFunction(() => {
+    const ribbon = document.querySelector(".tarvo-slides-ribbon");
+    return Boolean(ribbon) && !ribbon.classList.contains("editor-not-ready");
+  });
+}
+
+module.exports = { startBrowser, ribbonReady };

@@ -7,7 +7,7 @@ const os = require("node:os");
 const path = require("node:path");
 const readline = require("node:readline");
 const { spawn } = require("node:child_process");
-const { scaled, until, within } = require("./waits");
+const { scaled, pause, until, within } = require("./waits");
 
 const harness = path.resolve(__dirname, "../../../build/tarvo-host-harness");
 // What WebKit answers when it fails to hand a page's value back.
@@ -80,14 +80,17 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {}, p
     return within(answered, timeout, what).finally(() => pending.delete(id));
   }
 
-  // The text the page kept for an answer, read again while WebKit fails to hand it back.
+  // The text the page kept for an answer, read again while WebKit fails to hand it back. The failure
+  // has been seen to last through five reads in a row, so the reads are spread over about 1.5 s.
   async function readKeptAnswer(window, answer, timeout) {
     for (let read = 1; ; read += 1) {
       try {
         return await send({ window, eval: `const kept = window.tarvoTestAnswer;
           return kept && kept.answer === ${answer} ? { text: kept.text } : null;` }, timeout);
       } catch (error) {
-        if (read >= 5 || error.message !== HANDED_BACK_BADLY) throw error;
+        if (error.message !== HANDED_BACK_BADLY) throw error;
+        if (read >= 6) throw new Error(`${HANDED_BACK_BADLY}, even for the kept answer, read ${read} times`);
+        await pause(50 * 2 ** (read - 1));
       }
     }
   }
@@ -102,8 +105,8 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {}, p
     // Runs an async function body in the window's page and answers its value.
     // The page hands its value over as JSON text, and keeps it: WebKit now and then fails to hand even a
     // text back ("Unsupported result type", seen while a camera stream runs and once in a full run on an
-    // idle machine), after the body has run; the kept text is then read again (up to five times, as the
-    // read can meet the same failure) instead of running the body twice.
+    // idle machine), after the body has run; the kept text is then read again (up to six times over
+    // about 1.5 s, as the read can meet the same failure) instead of running the body twice.
     // A call that makes its own window close may never be answered (the web view goes with the answer):
     // give it a short `timeout` and let it fail.
     evaluate: async (body, window = "main", { timeout } = {}) => {

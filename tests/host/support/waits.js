@@ -67,4 +67,4 @@ function within(promise, timeout, what) {
   return Promise.race([promise, expired]).finally(() => clearTimeout(timer));
 }
 
-module.exports = { waitScale, scaled, until, within };
+module.exports = { waitScale, scaled, pause, until, within };
