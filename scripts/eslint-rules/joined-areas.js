@@ -1,0 +1,26 @@
+// Where each line of the joined editor script came from. The web build writes a "// ---- AREA/FILE"
+// line before each fragment it joins; the lint rules about areas read those lines to know which area
+// declares a name and which area uses or assigns it.
+"use strict";
+
+const FRAGMENT_MARK = /^\/\/ ---- (?:(\d\d-[a-z0-9-]+)\/)?([^/]+\.js)$/;
+
+// One entry per line (index 0 is line 1): { area, file } of the fragment the line belongs to, or null
+// for the lines before the first fragment. A fragment joined directly from the folder has area null.
+function joinedLineOrigins(text) {
+  const origins = [];
+  let current = null;
+  for (const line of text.split("\n")) {
+    const mark = FRAGMENT_MARK.exec(line);
+    if (mark) current = { area: mark[1] || null, file: mark[1] ? `${mark[1]}/${mark[2]}` : mark[2] };
+    origins.push(current);
+  }
+  return origins;
+}
+
+// The origin of an ESLint node (or anything with `loc`), from the table above.
+function originOf(origins, node) {
+  return origins[node.loc.start.line - 1] || null;
+}
+
+module.exports = { joinedLineOrigins, originOf };
