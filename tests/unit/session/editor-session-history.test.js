@@ -439,3 +439,31 @@ test("two different media of one length never share a token", () => {
   assert.notEqual(s.historyMediaReplacer("", first), s.historyMediaReplacer("", second));
   assert.equal(s.historyMediaFor(s.historyMediaReplacer("", second)), second);
 });
+
+test("an edit run through the dispatcher is recorded as it declares and then drawn, once", () => {
+  const rename = (name) => () => { s.currentSlide().name = name; return name; };
+  const cases = [
+    { name: "a change", edit: rename("A"), options: { label: "Renamed" }, answer: "A", steps: 2, label: "Renamed", renders: 1 },
+    { name: "nothing changed", edit: () => false, options: {}, answer: false, steps: 1, renders: 0 },
+    { name: "a view change", edit: rename("B"), options: { record: false }, answer: "B", steps: 1, renders: 1 },
+    { name: "declared while running", edit: (step) => { step.label = "Late"; return rename("C")(); }, options: {}, answer: "C", steps: 2, label: "Late", renders: 1 },
+    { name: "drawn by the edit", edit: rename("D"), options: { redraw: false }, answer: "D", steps: 2, renders: 0 },
+  ];
+  for (const { name, edit, options, answer, steps, label, renders } of cases) {
+    fresh();
+    const before = rec.renders;
+    assert.equal(s.performEdit(edit, options), answer, name);
+    assert.equal(state().length, steps, name);
+    if (label) assert.equal(s.historyListRows()[1].label, label, name);
+    assert.equal(rec.renders - before, renders, name);
+  }
+  fresh();
+  const drawn = [];
+  const draw = (recorded) => drawn.push([recorded, state().length]);
+  s.performEdit(rename("E"), { redraw: draw });
+  s.performEdit(rename("E"), { redraw: draw });
+  assert.deepEqual(drawn, [[true, 2], [false, 2]], "the own redraw follows the step and hears whether one was recorded");
+  s.performEdit(() => { frame("t1").x += 5; }, { touchedObjectIds: ["t1"], coalesceKey: "nudge" });
+  s.performEdit(() => { frame("t1").x += 5; }, { touchedObjectIds: ["t1"], coalesceKey: "nudge" });
+  assert.equal(state().length, 3, "quick steps of one key fold into one");
+});
