@@ -1,12 +1,13 @@
 // Lint of the assembled scripts as served: their source fragments share one function scope, so a
 // name declared in two fragments, used but never declared (a `typeof` test included), or declared and
 // never used fails the build; the window pages' own scripts get the same checks. No script may test
-// whether a function it declares itself exists. The editor's app.js is not yet checked for names
-// declared and never used.
+// whether a function it declares itself exists. In the editor's app.js no area assigns a top-level name
+// that another area declares. The editor's app.js is not yet checked for names declared and never used.
 "use strict";
 
 const globals = require("globals");
 const noGuardedOwnCall = require("./scripts/eslint-rules/no-guarded-own-call");
+const noForeignAssignment = require("./scripts/eslint-rules/no-foreign-assignment");
 
 const served = (file) => `build/web/editor/assets/js/${file}`;
 const scriptOptions = {
@@ -28,7 +29,8 @@ module.exports = [
   {
     files: [served("app.js")],
     languageOptions: scriptOptions,
-    rules: { "no-undef": ["error", { typeof: true }] },
+    plugins: { areas: { rules: { "no-foreign-assignment": noForeignAssignment } } },
+    rules: { "no-undef": ["error", { typeof: true }], "areas/no-foreign-assignment": "error" },
   },
   {
     files: [served("app.js"), served("slides-profile.js"), served("tarvo-office/tarvo-ui.js"), served("tarvo-office/tarvo-charts.js"),

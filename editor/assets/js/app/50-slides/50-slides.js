@@ -37,11 +37,9 @@ function duplicateSlide() {
   const copies = chosen.map(cloneSlideForDuplicate);
   const last = Math.max(...chosen.map((slide) => project.slides.indexOf(slide)));
   project.slides.splice(last + 1, 0, ...copies);
-  currentSlideId = copies[0].id;
-  selectedSlideIds = new Set(copies.map((slide) => slide.id));
-  pageSelectionAnchorId = currentSlideId;
-  activeScope = "slide";
-  isolationContext = null;
+  setCurrentSlide(copies[0].id);
+  setSlideSelection(copies.map((slide) => slide.id), currentSlideId);
+  enterScope("slide");
   clearObjectSelection();
   commitHistory();
   editorSeams.renderAll();
@@ -150,11 +148,9 @@ function refuseProtectedSlideOperation() {
 
 // The slide becomes current and the only selected one; slide scope, no group entered, nothing selected.
 function showOnlySlide(slideId) {
-  currentSlideId = slideId;
-  selectedSlideIds = new Set([slideId]);
-  pageSelectionAnchorId = slideId;
-  activeScope = "slide";
-  isolationContext = null;
+  setCurrentSlide(slideId);
+  setSlideSelection([slideId], slideId);
+  enterScope("slide");
   clearObjectSelection();
 }
 

@@ -67,9 +67,8 @@ async function deleteMasterPage() {
     if (slide.masterPageId === page.id) slide.masterPageId = fallback.id;
     slide.objects = slide.objects.filter((object) => object.masterOverrideMasterPageId !== page.id || !object.masterOverrideOf);
   }
-  activeMasterPageId = fallback.id;
-  activeScope = "slide";
-  isolationContext = null;
+  setActiveMasterPage(fallback.id);
+  enterScope("slide");
   clearObjectSelection();
   commitHistory();
   editorSeams.renderAll();
@@ -99,7 +98,7 @@ function clearMasterPageFromSelection() {
 function assignRibbonMasterPage(pageId, slideIds) {
   const target = pageId === "none" ? null : masterPageById(pageId);
   if (pageId !== "none" && !target) return false;
-  if (target) activeMasterPageId = target.id;
+  if (target) setActiveMasterPage(target.id);
   return setSlidesMasterPage(slidesByIds(slideIds), target ? target.id : "none");
 }
 
@@ -124,10 +123,8 @@ function addPageNumberToMaster() {
   Object.assign(field.content, { text: "1", html: "<p>1</p>", pageNumberField: true });
   Object.assign(field.style, { fontSize: 16, textAlign: "center", verticalAlign: "center" });
   page.topObjects.push(field);
-  activeScope = "masterTop";
-  isolationContext = null;
-  selectedObjectId = field.id;
-  selectedObjectIds = new Set([field.id]);
+  enterScope("masterTop");
+  setObjectSelection([field.id], field.id);
   commitHistory();
   editorSeams.renderAll();
   return field;
@@ -161,8 +158,7 @@ function overrideMasterObjectOnPage(masterObjectId, scope) {
   if (!source) return null;
   const existing = slide.objects.find((object) => object.masterOverrideOf === source.id && object.masterOverrideMasterPageId === master.id);
   if (existing) {
-    selectedObjectId = existing.id;
-    selectedObjectIds = new Set([existing.id]);
+    setObjectSelection([existing.id], existing.id);
     editorSeams.renderAll();
     return existing;
   }
@@ -175,8 +171,7 @@ function overrideMasterObjectOnPage(masterObjectId, scope) {
     copy.masterOverrideScope = layerScope;
   });
   slide.objects.push(...copies);
-  selectedObjectId = copies[0].id;
-  selectedObjectIds = new Set([copies[0].id]);
+  setObjectSelection([copies[0].id], copies[0].id);
   commitHistory();
   editorSeams.renderAll();
   editorSeams.showToast(ruleText("masterOverridden", "Master object overridden on this slide."));
@@ -201,9 +196,8 @@ function releaseMasterOverride(object = objectByIdInScope(selectedObjectId)) {
 // ---- helpers
 
 function editMasterPage(page, scope) {
-  activeMasterPageId = page.id;
-  activeScope = scope;
-  isolationContext = null;
+  setActiveMasterPage(page.id);
+  enterScope(scope);
   clearObjectSelection();
 }
 

@@ -2,6 +2,10 @@
 // layout, inserting an object into a free placeholder, and the layout editing mode's operations
 // (new, rename, copy, add and remove placeholders, move a placeholder).
 
+// Whether the canvas edits the current layout's placeholders, and the placeholder drag under way.
+let layoutCanvasEditMode = false;
+let layoutCanvasInteraction = null;
+
 const PLACEHOLDER_MIN_PX = 12;
 const LAYOUT_DISPLAY_NAME_MAX = 120;
 const PLACEHOLDER_OBJECT_TYPES = Object.freeze({
@@ -9,6 +13,11 @@ const PLACEHOLDER_OBJECT_TYPES = Object.freeze({
   chart: "chart", table: "table", image: "image", graphic: "image",
 });
 const LAYOUT_CANVAS_KINDS = Object.freeze(["title", "outline", "object", "image", "chart", "table"]);
+
+// The canvas's placeholder drag starts and ends through this.
+function setLayoutCanvasInteraction(drag) {
+  layoutCanvasInteraction = drag;
+}
 
 function presentationLayoutByName(name) {
   const layouts = project && Array.isArray(project.presentationLayouts) ? project.presentationLayouts : [];
@@ -174,9 +183,8 @@ async function createObjectFromLayoutPlaceholder(index, type) {
     object.style.objectFit = "contain";
   }
   slide.objects.push(object);
-  activeTool = "select";
-  selectedObjectId = object.id;
-  selectedObjectIds = new Set([object.id]);
+  setActiveTool("select");
+  setObjectSelection([object.id], object.id);
   commitHistory();
   editorSeams.renderAll();
   if (type === "chart") editorSeams.openChartDataEditor(object);
@@ -328,8 +336,7 @@ function useLayoutOnCurrentSlide(layout) {
 }
 
 function startLayoutEditing() {
-  activeScope = "slide";
-  isolationContext = null;
+  enterScope("slide");
   layoutCanvasEditMode = true;
   layoutCanvasInteraction = null;
   clearObjectSelection();

@@ -2,6 +2,9 @@
 // when it offers a library and otherwise in page storage, and new slides made from a template and
 // scaled to the page size of the document they land in.
 
+// The page templates stored on this machine.
+let pageTemplates = [];
+
 const PAGE_TEMPLATE_STORAGE_KEY = "tarvoSlidesPageTemplates";
 const PAGE_TEMPLATE_LIMIT = 200;
 const PAGE_TEMPLATE_SCALED_STYLE_KEYS = Object.freeze(["fontSize", "borderWidth", "lineWidth", "radius", "radiusTL", "radiusTR",

@@ -51,8 +51,7 @@ function pageSelectionIds() {
 }
 
 function resetPageSelection(slideId = currentSlideId) {
-  selectedSlideIds = new Set(slideId ? [slideId] : []);
-  pageSelectionAnchorId = slideId || "";
+  setSlideSelection(slideId ? [slideId] : [], slideId || "");
 }
 
 function selectPageCard(slideId, event = {}) {
@@ -63,23 +62,23 @@ function selectPageCard(slideId, event = {}) {
   const anchorIndex = slides.findIndex((slide) => slide.id === pageSelectionAnchorId);
   if (event.shiftKey && anchorIndex >= 0) {
     const range = slides.slice(Math.min(anchorIndex, index), Math.max(anchorIndex, index) + 1).map((slide) => slide.id);
-    selectedSlideIds = new Set(mod ? [...pageSelectionIds(), ...range] : range);
-    currentSlideId = slideId;
+    setSlideSelection(mod ? [...pageSelectionIds(), ...range] : range);
+    setCurrentSlide(slideId);
   } else if (mod) {
     const chosen = pageSelectionIds();
     if (chosen.includes(slideId) && chosen.length > 1) {
       selectedSlideIds.delete(slideId);
       if (currentSlideId === slideId) {
         const remaining = pageSelectionIds();
-        currentSlideId = remaining.length ? remaining[remaining.length - 1] : slides[0].id;
+        setCurrentSlide(remaining.length ? remaining[remaining.length - 1] : slides[0].id);
       }
     } else {
       selectedSlideIds.add(slideId);
-      currentSlideId = slideId;
+      setCurrentSlide(slideId);
     }
-    pageSelectionAnchorId = slideId;
+    setPageSelectionAnchor(slideId);
   } else {
-    currentSlideId = slideId;
+    setCurrentSlide(slideId);
     resetPageSelection(slideId);
   }
   enterCurrentPage();
@@ -419,11 +418,10 @@ function pageDisplayName(slide, number) {
 
 // The chosen page is shown in the slide scope, its own master active, nothing selected.
 function enterCurrentPage() {
-  activeScope = "slide";
+  enterScope("slide");
   layoutCanvasEditMode = false;
   const master = assignedMasterPage(currentSlide());
-  if (master) activeMasterPageId = master.id;
-  isolationContext = null;
+  if (master) setActiveMasterPage(master.id);
   clearSelection();
   renderAll();
 }

@@ -2,6 +2,10 @@
 // group is isolated only its members can be selected. Setting the selection never redraws; callers
 // follow it with a selection or full render.
 
+// The project guide selected on the canvas ("" for none), and the table cell last pressed.
+let selectedGuideId = "";
+let lastTableCellPointerDown = null;
+
 const SELECTION_PARENT_STEPS = 50;
 
 function selectedObjects() {
@@ -21,16 +25,11 @@ function selectedMovementObjects() {
 
 function clearSelection() {
   closeImageAdjustmentsIfOpen();
-  selectedObjectIds = new Set();
-  selectedObjectId = "";
+  setObjectSelection([], "");
   selectedGuideId = "";
-  tableCellSelection = null;
+  setTableCellSelection(null);
   lastTableCellPointerDown = null;
-  if (pathEditId) {
-    pathEditId = "";
-    pathSelectedNode = { subpath: 0, index: -1 };
-    pathSelectedNodes = new Set();
-  }
+  if (pathEditId) endPathNodeEdit();
 }
 
 function setSelection(ids, primary) {
@@ -41,11 +40,10 @@ function setSelection(ids, primary) {
   const single = kept.length === 1 ? objects.find((object) => object.id === kept[0]) : null;
   if (!(single && single.type === "image" && single.locked !== true)) closeImageAdjustmentsIfOpen();
   const primaryChanged = nextPrimary !== selectedObjectId;
-  selectedObjectIds = new Set(kept);
-  selectedObjectId = nextPrimary;
+  setObjectSelection(kept, nextPrimary);
   if (primaryChanged || kept.length !== 1) {
     const holder = tableCellSelection && tableCellSelection.objectId;
-    if (!(kept.length === 1 && holder === kept[0])) tableCellSelection = null;
+    if (!(kept.length === 1 && holder === kept[0])) setTableCellSelection(null);
     if (primaryChanged) lastTableCellPointerDown = null;
   }
   editorSeams.notifyRibbonState();
@@ -80,14 +78,14 @@ function canIsolateObject(object) {
 function enterIsolationForObject(object) {
   if (!canIsolateObject(object)) return;
   finishDirectObjectEditBeforeSelection();
-  isolationContext = { kind: "group", id: object.groupId };
+  isolateGroup(object.groupId);
   setSelection([object.id], object.id);
   renderSelectionAfterChange();
 }
 
 function exitIsolation() {
   if (!isolationContext) return false;
-  isolationContext = null;
+  leaveIsolatedGroup();
   const primary = selectedObject();
   if (primary && primary.groupId) setSelection(getObjectGroupIds(primary), primary.id);
   renderSelectionAfterChange();
@@ -103,11 +101,11 @@ function isolationBreadcrumbItems() {
 
 function setIsolationFromBreadcrumb(kind, groupId) {
   if (kind === "root") {
-    isolationContext = null;
+    leaveIsolatedGroup();
     clearSelection();
     renderSelectionAfterChange();
   } else if (kind === "group") {
-    isolationContext = { kind: "group", id: groupId };
+    isolateGroup(groupId);
     const first = activeObjects().find((object) => object.groupId === groupId);
     if (first) setSelection([first.id], first.id);
     else setSelection([], "");
@@ -120,14 +118,13 @@ function setIsolationFromBreadcrumb(kind, groupId) {
 function ensureIsolationValid() {
   if (isolationContext) {
     const groupId = isolationContext.id;
-    if (!activeObjects().some((object) => object.groupId === groupId)) isolationContext = null;
+    if (!activeObjects().some((object) => object.groupId === groupId)) leaveIsolatedGroup();
   }
   if (!isolationContext) return;
   const objects = activeObjects();
   const kept = [...selectedObjectIds].filter((objectId) => isolationAllowsObject(objects.find((object) => object.id === objectId)));
   if (kept.length === selectedObjectIds.size) return;
-  selectedObjectIds = new Set(kept);
-  if (!selectedObjectIds.has(selectedObjectId)) selectedObjectId = kept[0] || "";
+  setObjectSelection(kept, kept.includes(selectedObjectId) ? selectedObjectId : kept[0] || "");
 }
 
 // ---- helpers

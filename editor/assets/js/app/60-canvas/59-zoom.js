@@ -2,6 +2,10 @@
 // the pointer with a deferred rebuild while the wheel turns, fitting the page or spread into the window,
 // and the fit that repeats while the window's layout settles.
 
+// The canvas's zoom, and whether it is the last fit of the canvas to its viewport, which it then follows.
+let zoom = 0.75;
+let zoomFitsWindow = false;
+
 const ZOOM_MIN = 0.25;
 const ZOOM_MAX = 5;
 const WHEEL_ZOOM_REBUILD_MS = 130;

@@ -4,6 +4,9 @@
 // pointer event; Shift keeps the dominant axis of a move. Tolerances are screen pixels turned into
 // page pixels at the current zoom.
 
+// The guides and distance labels the running drag snaps to.
+let smartGuides = { x: [], y: [], labels: [] };
+
 const SNAP_GUIDE_TOLERANCE = 7;
 const SNAP_OBJECT_TOLERANCE = 6;
 const SNAP_MIN_SIZE = 20;

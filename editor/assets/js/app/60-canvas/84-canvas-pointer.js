@@ -4,6 +4,13 @@
 // gesture runs at a time; other pointers are ignored until it ends. Modes owned by other tools are
 // handed to them when they are on the page.
 
+// The pointer gesture under way on the canvas, and the last press on each kind of object (for second presses).
+let interaction = null;
+let lastTextPointerDown = null;
+let lastFlowchartPointerDown = null;
+let lastPathPointerDown = null;
+let lastObjectEditorPointerDown = null;
+
 const INLINE_EDITOR_CLASSES = Object.freeze(["inline-text-editing", "inline-flowchart-editing", "inline-shape-editing",
   "inline-button-editing", "inline-table-cell-editing"]);
 const TRANSFORM_SESSION_TYPES = Object.freeze(["shape", "image", "text"]);
@@ -92,8 +99,7 @@ function renderSelectionState() {
 function switchScope(scope) {
   if (!["slide", "master", "masterTop"].includes(scope) || scope === activeScope) return;
   finishDirectObjectEditBeforeSelection();
-  activeScope = scope;
-  isolationContext = null;
+  enterScope(scope);
   clearSelection();
   clearSmartGuides();
   renderAll();
@@ -170,6 +176,11 @@ function handleCanvasPointerMove(event) {
 // Gestures that change the selected objects and, through them, only their own slide (glued
 // connectors, a group's members): their step need not look at any other slide.
 const OBJECT_GESTURE_MODES = Object.freeze(["move", "rotate", "line-endpoint", "resize", "multi-resize"]);
+
+// A tool that finishes its gesture itself (a path draft closed, a motion path's edit ended) ends it here.
+function endCanvasInteraction() {
+  interaction = null;
+}
 
 function handleCanvasPointerUp(event) {
   if (!interaction || event.pointerId !== interaction.pointerId) return;

@@ -119,7 +119,7 @@ function beginLayoutPlaceholderDrag(event, box, index, mode) {
   const layout = currentPresentationLayout();
   const start = presentationPlaceholderRect(layout.placeholders[index]);
   const origin = pointerToCanvas(event);
-  layoutCanvasInteraction = { index, mode, start, moved: false };
+  setLayoutCanvasInteraction({ index, mode, start, moved: false });
   beginGesture(event, {
     mode: "layout-placeholder",
     delegate: {
@@ -139,7 +139,7 @@ function beginLayoutPlaceholderDrag(event, box, index, mode) {
       },
       up() {
         const moved = layoutCanvasInteraction && layoutCanvasInteraction.moved;
-        layoutCanvasInteraction = null;
+        setLayoutCanvasInteraction(null);
         if (moved) commitHistory();
         renderAll();
       },

@@ -39,7 +39,7 @@ function ungroupSelected() {
   const ungroup = graphicsMember("ungroupObjects");
   if (!ungroup || !selected.some((object) => object.groupId)) return false;
   ungroup(activeObjects(), selected.map((object) => object.id));
-  if (isolationContext && !activeObjects().some((object) => object.groupId === isolationContext.id)) isolationContext = null;
+  if (isolationContext && !activeObjects().some((object) => object.groupId === isolationContext.id)) leaveIsolatedGroup();
   return finishArrange(ruleText("ungroupedObjects", "Objects ungrouped."));
 }
 

@@ -82,8 +82,7 @@ function columnFrameGeometry() {
 // again and the document is as it was.
 function createLinkedTextFramesFromColumns() {
   finishDirectObjectEditBeforeSelection();
-  activeScope = "slide";
-  isolationContext = null;
+  enterScope("slide");
   const flow = typeof window !== "undefined" ? window.TarvoDtpTextFlow : null;
   const layout = documentColumnLayout();
   const boxes = columnBoxes(layout);
@@ -292,10 +291,9 @@ function companionScene(slide, index) {
 
 function chooseCompanionPage(slideId) {
   finishDirectObjectEditBeforeSelection();
-  currentSlideId = slideId;
+  setCurrentSlide(slideId);
   resetPageSelection(slideId);
-  activeScope = "slide";
-  isolationContext = null;
+  enterScope("slide");
   clearSelection();
   renderAll();
 }

@@ -2,6 +2,9 @@
 // selection, and guides dragged out of them. A ruler's content is rebuilt only when what it shows
 // changes; scrolling only shifts it, so it follows the page without a rebuild.
 
+// The frame a ruler redraw waits for (0 for none).
+let rulerRenderRaf = 0;
+
 const RULER_THICKNESS = 24;
 const RULER_STEPS = Object.freeze([10, 20, 25, 50, 100, 200, 250, 500, 1000]);
 const RULER_MIN_MAJOR_SCREEN_PX = 64;

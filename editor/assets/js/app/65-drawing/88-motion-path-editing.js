@@ -3,12 +3,15 @@
 // ribbon's curve, duration and delay fields, clearing a path, and the quick preview of the movement.
 // The sequence keeps one motion path step per object whose duration and delay follow the path.
 
+// The waypoint selected on the motion path being edited (-1 for none).
+let motionPathSelectedWaypoint = -1;
+
 function startMotionPathCanvasEdit() {
   const object = selectedMotionPathObject();
   if (!object || object.locked === true) return false;
   finishInlineTextEdit(true, false);
   const motion = normalizeMotionPathAnimation(object.animation && object.animation.motionPath);
-  motionPathCanvasEdit = { objectId: object.id, points: parseMotionPathPoints(motion.points), curve: motion.curve };
+  setMotionPathCanvasEdit({ objectId: object.id, points: parseMotionPathPoints(motion.points), curve: motion.curve });
   motionPathSelectedWaypoint = motionPathCanvasEdit.points.length - 1;
   openAnimationPaneIfPresent();
   renderCanvas();
@@ -34,9 +37,9 @@ function finishMotionPathCanvasEdit(save = true) {
     }
     commitHistory();
   }
-  motionPathCanvasEdit = null;
+  setMotionPathCanvasEdit(null);
   motionPathSelectedWaypoint = -1;
-  if (interaction && interaction.mode === "motion-waypoint") interaction = null;
+  if (interaction && interaction.mode === "motion-waypoint") endCanvasInteraction();
   updateMotionPathToolbarState(false);
   editorSeams.renderAll();
   if (savedSteps) {
@@ -76,7 +79,7 @@ function clearSelectedMotionPath() {
   if (!motion.points && kept.length === sequence.length) return false;
   motion.points = "";
   if (slide) slide.animationSequence = kept;
-  animationPaneSelectedIndex = Math.min(animationPaneSelectedIndex, kept.length - 1);
+  setAnimationPaneSelectedIndex(Math.min(animationPaneSelectedIndex, kept.length - 1));
   commitHistory();
   editorSeams.renderAll();
   renderAnimationPaneIfOpen();
@@ -217,8 +220,8 @@ function syncMotionPathStep(sequence, object, index, motion) {
 
 function selectAnimationPaneStep(step) {
   const slide = currentSlide();
-  animationPaneSelectedIndex = slide ? slide.animationSequence.indexOf(step) : -1;
-  animationPaneScrollToSelected = true;
+  setAnimationPaneSelectedIndex(slide ? slide.animationSequence.indexOf(step) : -1);
+  setAnimationPaneScrollToSelected(true);
 }
 
 // A number typed into a ribbon field; an empty or unreadable text keeps the old value.

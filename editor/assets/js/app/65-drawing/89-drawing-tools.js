@@ -2,6 +2,10 @@
 // symbols, lines and connectors by dragging on the canvas. A shape is drawn as a preview and made on
 // release; the other objects exist from the press on and are removed again when the drag was too short.
 
+// The kinds the shape and flowchart tools draw.
+let activeShapeType = "rectangle";
+let activeFlowchartType = "process";
+
 const PRIMITIVE_TOOLS = Object.freeze(["text", "shape", "line", "flowchart", "connector"]);
 const INK_TOOLS = Object.freeze({ pen: "ink-pen", marker: "ink-marker", eraser: "ink-eraser" });
 
@@ -17,7 +21,7 @@ function activatePrimitiveDrawingTool(tool, options = {}) {
   if (tool === "flowchart") {
     activeFlowchartType = knownFlowchartType(settings.flowType) || knownFlowchartType(activeFlowchartType) || "process";
   }
-  activeTool = tool;
+  setActiveTool(tool);
   clearSelection();
   updateToolUi();
   renderSelectionAfterChange();
@@ -29,7 +33,7 @@ function activateInkTool(tool) {
   if (tool !== "select" && presentationProtected()) return false;
   cancelPathDraft();
   finishDirectObjectEditBeforeSelection();
-  activeTool = tool === "select" ? "select" : INK_TOOLS[tool];
+  setActiveTool(tool === "select" ? "select" : INK_TOOLS[tool]);
   if (tool !== "select") clearSelection();
   updateToolUi();
   renderSelectionAfterChange();
@@ -105,7 +109,7 @@ function beginShapeDraw(event) {
 }
 
 function finishShapeDraw(session) {
-  activeTool = "select";
+  setActiveTool("select");
   updateToolUi();
   if (!session.moved) {
     renderSelectionState();
@@ -182,7 +186,7 @@ function finishProvisionalObject(object, drawn, start, end) {
     return;
   }
   if (object.type === "connector") glueDrawnConnector(object, start, end, objects);
-  activeTool = "select";
+  setActiveTool("select");
   updateToolUi();
   commitHistory();
   editorSeams.renderAll();

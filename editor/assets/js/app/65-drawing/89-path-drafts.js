@@ -20,7 +20,7 @@ function handlePathToolPress(event) {
 }
 
 function cancelPathDraft() {
-  pathDraft = null;
+  setPathDraft(null);
   renderPathDraftOverlay();
 }
 
@@ -70,13 +70,13 @@ function finalizePathDraft() {
   const objects = activeObjects();
   path.z = objects.reduce((highest, object) => Math.max(highest, ruleNumber(object.z, 0)), 0) + 1;
   objects.push(path);
-  pathDraft = null;
-  interaction = null;
+  setPathDraft(null);
+  endCanvasInteraction();
   if (draft.ink) {
     clearSelection();
   } else {
     setSelection([path.id], path.id);
-    activeTool = "select";
+    setActiveTool("select");
     updateToolUi();
   }
   commitHistory();
@@ -202,7 +202,7 @@ function pressPen(event) {
     finalizePathDraft();
     return true;
   }
-  if (!draft) pathDraft = { mode: "bezier", ink: null, closed: false, nodes: [], lastClick: null };
+  if (!draft) setPathDraft({ mode: "bezier", ink: null, closed: false, nodes: [], lastClick: null });
   const nodes = pathDraft.nodes;
   if (nodes.length >= 3 && distanceBetween(point, nodes[0]) <= 10 / Math.max(0.25, zoom)) {
     pathDraft.closed = true;
@@ -245,7 +245,7 @@ function beginFreehandStroke(event) {
     : activeTool === "ink-marker" ? { color: inkColor, width: INK_MARKER_WIDTH, opacity: INK_MARKER_OPACITY } : null;
   if (ink && presentationProtected()) return true;
   const start = pointerToCanvas(event);
-  pathDraft = { mode: "freehand", ink, closed: false, nodes: [cornerNode(start.x, start.y)], lastClick: null };
+  setPathDraft({ mode: "freehand", ink, closed: false, nodes: [cornerNode(start.x, start.y)], lastClick: null });
   beginGesture(event, {
     mode: "path-freehand",
     delegate: {

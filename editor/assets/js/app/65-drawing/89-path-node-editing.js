@@ -12,9 +12,9 @@ function beginPathEdit(objectId) {
   finishDirectObjectEditBeforeSelection(object.id);
   const promoted = object.type === "shape" && promoteShapeToPathForNodeEdit(object);
   setSelection([object.id], object.id);
-  activeTool = "select";
+  setActiveTool("select");
   updateToolUi();
-  pathEditId = object.id;
+  setPathEditId(object.id);
   const parts = editedSubpaths(object);
   let primary = { subpath: 0, index: 0 };
   parts.some((part, subpath) => part.nodes.some((node, index) => {
@@ -22,8 +22,8 @@ function beginPathEdit(objectId) {
     primary = { subpath, index };
     return true;
   }));
-  pathSelectedNode = primary;
-  pathSelectedNodes = new Set([nodeKey(primary.subpath, primary.index)]);
+  setPrimaryPathNode(primary);
+  setSelectedPathNodes([nodeKey(primary.subpath, primary.index)]);
   if (promoted) {
     setDirty(true);
     commitHistory();
@@ -34,9 +34,7 @@ function beginPathEdit(objectId) {
 
 function finishPathEdit() {
   if (!pathEditId) return false;
-  pathEditId = "";
-  pathSelectedNode = { subpath: 0, index: -1 };
-  pathSelectedNodes = new Set();
+  endPathNodeEdit();
   renderSelectionAfterChange();
   return true;
 }
@@ -139,8 +137,8 @@ function deleteSelectedPathNode() {
   }
   writeEditedSubpaths(object, parts);
   const first = parts.findIndex((part) => part.nodes.length);
-  pathSelectedNode = { subpath: Math.max(0, first), index: Math.min(pathSelectedNode.index, parts[Math.max(0, first)].nodes.length - 1) };
-  pathSelectedNodes = new Set([nodeKey(pathSelectedNode.subpath, pathSelectedNode.index)]);
+  setPrimaryPathNode({ subpath: Math.max(0, first), index: Math.min(pathSelectedNode.index, parts[Math.max(0, first)].nodes.length - 1) });
+  setSelectedPathNodes([nodeKey(pathSelectedNode.subpath, pathSelectedNode.index)]);
   return finishNodeChange(object);
 }
 
@@ -166,8 +164,8 @@ function handlePathNodePress(event) {
     renderCanvas();
     return true;
   }
-  if (!anchor || !pathSelectedNodes.has(key)) pathSelectedNodes = new Set([key]);
-  pathSelectedNode = { subpath, index };
+  if (!anchor || !pathSelectedNodes.has(key)) setSelectedPathNodes([key]);
+  setPrimaryPathNode({ subpath, index });
   const parts = editedSubpaths(object);
   if (!anchor && control.dataset.pathVirtual === "1") realiseVirtualHandle(object, parts, subpath, index);
   const start = canvasPointToObjectNorm(object, pointerToCanvas(event));
@@ -202,7 +200,7 @@ function handlePathNodePress(event) {
 
 function beginNodeMarquee(event, object) {
   const additive = event.shiftKey || event.ctrlKey || event.metaKey;
-  if (!additive) pathSelectedNodes = new Set();
+  if (!additive) setSelectedPathNodes([]);
   const start = pointerToCanvas(event);
   const state = { current: start };
   beginGesture(event, {
@@ -277,11 +275,11 @@ function toggleNodeInSelection(key, subpath, index) {
   if (pathSelectedNodes.has(key)) pathSelectedNodes.delete(key);
   else pathSelectedNodes.add(key);
   if (pathSelectedNodes.has(key)) {
-    pathSelectedNode = { subpath, index };
+    setPrimaryPathNode({ subpath, index });
   } else if (!pathSelectedNodes.has(nodeKey(pathSelectedNode.subpath, pathSelectedNode.index))) {
     const [first] = [...pathSelectedNodes];
     const [s, i] = first ? parseNodeKey(first) : [0, -1];
-    pathSelectedNode = { subpath: s, index: i };
+    setPrimaryPathNode({ subpath: s, index: i });
   }
 }
 
@@ -346,7 +344,7 @@ function selectNodesInBox(object, a, b) {
   objectPathCanvasSubpaths(object).forEach((part, subpath) => part.nodes.forEach((node, index) => {
     if (node.x < left || node.x > right || node.y < top || node.y > bottom) return;
     pathSelectedNodes.add(nodeKey(subpath, index));
-    pathSelectedNode = { subpath, index };
+    setPrimaryPathNode({ subpath, index });
   }));
   if (!pathSelectedNodes.size) {
     finishPathEdit();

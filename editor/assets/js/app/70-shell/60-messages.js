@@ -67,10 +67,10 @@ async function loadLocale() {
   try {
     if (!loader || typeof loader.load !== "function") throw new Error("The translation loader is unavailable.");
     const loaded = await loader.load(language);
-    translations = catalogueOrEmpty(loaded && loaded.catalog) || catalogueOrEmpty(loader.catalog) || {};
+    setTranslations(catalogueOrEmpty(loaded && loaded.catalog) || catalogueOrEmpty(loader.catalog) || {});
   } catch (error) {
     console.warn("[Tarvo Slidora] locale load failed; using built-in English fallbacks.", error);
-    translations = catalogueOrEmpty(loader && loader.catalog) || translations;
+    setTranslations(catalogueOrEmpty(loader && loader.catalog) || translations);
   }
   document.documentElement.lang = (loader && loader.locale) || "en";
   try {

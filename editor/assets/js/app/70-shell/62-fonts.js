@@ -20,14 +20,14 @@ async function loadFontCatalog() {
   try {
     const embedded = normalizeFontCatalogEntries(window.TarvoFontCatalog);
     if (embedded.length) {
-      fontCatalog = embedded;
+      setFontCatalog(embedded);
       return fontCatalog;
     }
     const response = await fetch(FONT_CATALOG_URL, { cache: "no-store" });
     if (!response.ok) throw new Error(`Font catalog request failed (${response.status}).`);
     const fetched = normalizeFontCatalogEntries(await response.json());
     if (!fetched.length) throw new Error("The font catalog is empty.");
-    fontCatalog = fetched;
+    setFontCatalog(fetched);
   } catch (error) {
     console.warn("[Tarvo Slidora] font catalog load failed; using Inter.", error);
   }

@@ -2,6 +2,10 @@
 // the user last worked in (inspector fields and inline editors), else into the selected table cell,
 // else into the selected text object by starting to edit it.
 
+// The symbol picker's popover and the text its symbols go into.
+let lastSymbolTextTarget = null;
+let symbolPickerPopover = null;
+
 const SYMBOL_FIELD_EXCLUDED_TYPES = Object.freeze(["number", "range", "color", "checkbox", "radio", "file", "button",
   "submit", "reset", "password"]);
 const SYMBOL_TARGET_SCOPES = ".inspector-panel, #canvas";

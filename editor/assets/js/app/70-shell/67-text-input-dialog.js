@@ -2,6 +2,9 @@
 // the trimmed text, or null when the user cancels. A second question answers the waiting one with null.
 // The binding of its controls serves the page's other one-field name dialogs too.
 
+// The answer of the open text dialog, waiting for its button.
+let textInputDialogResolve = null;
+
 let textInputDialogBound = false;
 
 function openTextInputDialog(options = {}) {

@@ -380,7 +380,7 @@ function slideTransitionField(kind, value) {
 // Master page commands act on the master the current slide uses.
 async function onSlideMaster(operation) {
   const master = assignedMasterPage(currentSlide()) || defaultMasterPage();
-  if (master) activeMasterPageId = master.id;
+  if (master) setActiveMasterPage(master.id);
   await operation();
   return notifiedTrue();
 }
@@ -396,8 +396,7 @@ function openSlideMaster(scope) {
 function returnToSlideEditing() {
   finishDirectObjectEditBeforeSelection();
   if (layoutCanvasEditMode) setLayoutCanvasEditMode(false);
-  activeScope = "slide";
-  isolationContext = null;
+  enterScope("slide");
   clearSelection();
   editorSeams.renderAll();
   return notifiedTrue();
@@ -458,7 +457,7 @@ function mediaFlag(key) {
 async function chooseTool(type, options, { insert = false } = {}) {
   if (type === "select" && !insert) {
     cancelDrawnPath();
-    activeTool = "select";
+    setActiveTool("select");
     updateToolUi();
     renderSelectionAfterChange();
     return notifiedTrue();
@@ -470,7 +469,7 @@ async function chooseTool(type, options, { insert = false } = {}) {
   if (PATH_TOOLS.includes(type)) {
     cancelDrawnPath();
     finishDirectObjectEditBeforeSelection();
-    activeTool = type;
+    setActiveTool(type);
     clearSelection();
     renderSelectionAfterChange();
     return notifiedTrue();

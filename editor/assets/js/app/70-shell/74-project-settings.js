@@ -3,6 +3,9 @@
 // unit, the viewer, the typography defaults with their live preview, the project palette and the
 // editor aids. A protected document keeps the dialog shut.
 
+// The tab the project settings show.
+let activeSettingsTab = "general";
+
 const SETTINGS_TABS = Object.freeze(["general", "appearance", "editor"]);
 const GRID_SIZE_MIN = 2;
 const GRID_SIZE_MAX = 200;

@@ -5,11 +5,10 @@
 let startupBlankProject = null;
 
 function showStartupBlankProject() {
-  project = createBlankProject();
+  replaceProject(createBlankProject());
   startupBlankProject = project;
-  currentSlideId = project.slides[0].id;
-  selectedSlideIds = new Set([currentSlideId]);
-  pageSelectionAnchorId = currentSlideId;
+  setCurrentSlide(project.slides[0].id);
+  setSlideSelection([currentSlideId], currentSlideId);
   resetHistory();
 }
 

@@ -86,7 +86,7 @@ function reportStartupFailure(error) {
 // ---- helpers
 
 function recordElementMap() {
-  els = {};
+  setPageElements({});
   for (const element of document.querySelectorAll("[id]")) {
     if (!Object.prototype.hasOwnProperty.call(els, element.id)) els[element.id] = element;
   }
@@ -103,13 +103,7 @@ function bindCriticalUiEvents() {
   const root = document.documentElement;
   if (criticalUiBound || root.getAttribute("data-tarvo-critical-ui-bound") === "1") return;
   criticalUiBound = true;
-  const schedule = () => {
-    if (rulerRenderRaf) return;
-    rulerRenderRaf = requestAnimationFrame(() => {
-      rulerRenderRaf = 0;
-      editorSeams.refreshRulers();
-    });
-  };
+  const schedule = scheduleRulerRender;
   const scroll = document.getElementById("canvasScroll");
   if (scroll) scroll.addEventListener("scroll", schedule, { passive: true });
   window.addEventListener("resize", schedule, { passive: true });
@@ -157,7 +151,7 @@ function bindStartupEvents() {
 function onEditorLocaleChanged() {
   try {
     const loader = window.TarvoI18n;
-    translations = catalogueOrEmpty(loader && loader.catalog) || translations;
+    setTranslations(catalogueOrEmpty(loader && loader.catalog) || translations);
     // Writing the language restyles the whole page, every thumbnail included: only a new one is written.
     const language = (loader && loader.locale) || "en";
     if (document.documentElement.lang !== language) document.documentElement.lang = language;

@@ -3,6 +3,11 @@
 // modal (`previewModal` with the runtime on `previewHost`). While the modal is open, Escape closes it
 // and no key reaches the editor's shortcuts.
 
+// The host window's full-screen state, the in-window player, and whether the window was full screen when it opened.
+let desktopFullscreenActive = false;
+let runtimePreview = null;
+let previewDesktopFullscreenAtOpen = null;
+
 // The runtime's navigation bar stays hidden; keys, clicks and an idle cursor drive the show.
 const PREVIEW_NAVIGATION = Object.freeze({
   show: false,

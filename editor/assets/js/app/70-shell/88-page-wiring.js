@@ -3,6 +3,9 @@
 // drop; assets dragged from their panel land where they are dropped; open menus and popovers close on a
 // click elsewhere. The canvas pointer, zoom row and inline text editor bind their own events.
 
+// The slide card being dragged in the slide list.
+let dragSlideId = "";
+
 const ASSET_DRAG_TYPE = "application/x-tarvo-asset";
 const SLIDE_NUMBER_NOTICE = "Dynamic slide number: formatting is editable; the displayed number is generated automatically.";
 
@@ -168,7 +171,7 @@ function bindSlideList() {
   const search = document.getElementById("pagesSearchInput");
   if (search) {
     search.addEventListener("input", () => {
-      pageFilter = search.value;
+      setPageFilter(search.value);
       renderSlides();
       renderPageTemplates();
     });
@@ -249,7 +252,7 @@ function slideCardAt(target) {
 function bindAssetPanel() {
   for (const button of document.querySelectorAll("[data-asset-scope]")) {
     button.addEventListener("click", () => {
-      activeAssetScope = button.dataset.assetScope === "recent" ? "recent" : "project";
+      setActiveAssetScope(button.dataset.assetScope === "recent" ? "recent" : "project");
       renderAssets();
     });
   }
@@ -259,7 +262,7 @@ function bindAssetPanel() {
   const search = document.getElementById("assetsSearchInput");
   if (search) {
     search.addEventListener("input", () => {
-      assetFilter = search.value;
+      setAssetFilter(search.value);
       renderAssets();
     });
   }

@@ -2,6 +2,11 @@
 // without a history step; Apply makes the one step, Cancel (or closing) puts every target's style back
 // exactly as it was, keys the editing added included.
 
+// The gradient panel's shell, the fill it edits and its editor.
+let ribbonGradientShell = null;
+let ribbonGradientContext = null;
+let ribbonGradientController = null;
+
 const RIBBON_GRADIENT_KEYS = Object.freeze(["fillType", "fill", "gradientType", "gradientStops", "gradientColor1",
   "gradientColor2", "gradientUseMid", "gradientColorMid", "gradientMidpoint", "gradientCenterX", "gradientCenterY",
   "gradientAngle", "gradientShape", "gradientCustomSize", "gradientRadiusX", "gradientRadiusY"]);

@@ -1,6 +1,10 @@
 // The style presets on the page: the name dialog for saving and renaming, the popover of preset cards
 // for one object, and the preset rows of the inspector for one object and for several.
 
+// What the preset name dialog does (save or rename) and to which preset.
+let stylePresetNameDialogMode = "save";
+let stylePresetNameDialogPresetId = "";
+
 let stylePresetNameResolve = null;
 let stylePresetViewsBound = false;
 
@@ -31,7 +35,7 @@ function askStylePresetName(mode, proposed, presetId = "") {
 function openStylePresetPopover(object, point) {
   const popover = document.getElementById("stylePresetPopover");
   if (!popover || !object) return false;
-  stylePresetPopoverObjectId = object.id;
+  setStylePresetPopoverObjectId(object.id);
   renderStylePresetPopover();
   popover.classList.remove("hidden");
   const width = popover.offsetWidth || 320;
@@ -45,7 +49,7 @@ function openStylePresetPopover(object, point) {
 function closeStylePresetPopover() {
   const popover = document.getElementById("stylePresetPopover");
   if (popover) popover.classList.add("hidden");
-  stylePresetPopoverObjectId = "";
+  setStylePresetPopoverObjectId("");
 }
 
 // The popover closes when its object has left the layer being edited.

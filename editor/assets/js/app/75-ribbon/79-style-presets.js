@@ -2,6 +2,11 @@
 // document and applied to objects of the same family; the unnamed style clipboard behind copy and paste
 // of a style; and the format painter, which copies on its first use and pastes on the next.
 
+// The copied object style, the format painter's source and the preset chosen in the gallery.
+let objectStyleClipboard = null;
+let ribbonFormatPainterSourceId = "";
+let activeStylePresetId = "";
+
 const STYLE_CLIPBOARD_NAME = "Clipboard style";
 const STYLE_PRESET_SWATCH_KEYS = Object.freeze(["fill", "background", "accent", "color", "borderColor", "trackColor"]);
 

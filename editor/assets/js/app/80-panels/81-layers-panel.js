@@ -3,6 +3,10 @@
 // group), renaming in place, hiding, locking, isolating, restacking by drag and the blend mode of the
 // one selected object. Names are set as text: projects come from other people.
 
+// The layer rows being dragged.
+let dragLayerId = "";
+let dragLayerIds = [];
+
 const LAYER_TYPE_ICONS = Object.freeze({ text: "type", formula: "sigma", image: "image", shape: "square", path: "pencil-ruler",
   flowchart: "git-branch", connector: "route", table: "table-2", line: "minus", video: "video", audio: "audio-lines" });
 
@@ -136,7 +140,7 @@ function bindLayersPanel() {
   const search = document.getElementById("layersSearchInput");
   if (search) {
     search.addEventListener("input", () => {
-      layerFilter = search.value;
+      setLayerFilter(search.value);
       renderLayers();
     });
   }

@@ -2,6 +2,11 @@
 // separators only between visible items), the menu of objects stacked under the pointer, and the menu
 // of a master object seen from a slide, whose one action copies the object onto the slide.
 
+// The object and point the context menu was opened on, and the point a stacked selection cycles at.
+let contextMenuObjectId = "";
+let contextMenuPoint = { x: 0, y: 0 };
+let stackedSelectionPoint = null;
+
 // Each action runs on the selection; operations other parts bring are looked up when the action runs.
 const OBJECT_MENU_ACTIONS = Object.freeze({
   cut: () => cutSelectedObjects(),

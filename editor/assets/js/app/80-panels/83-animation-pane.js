@@ -3,6 +3,10 @@
 // or by drag and drop, and the whole sequence previewed on the canvas. A step's timing follows into
 // the object's own animation, so the ribbon and the pane show the same values.
 
+// The animation pane's dialog and the row being dragged (-1 for none).
+let animationPaneDialog = null;
+let animationPaneDragIndex = -1;
+
 const ANIMATION_PANE_EFFECTS = Object.freeze([["fade", "fade", "Fade"], ["slide-up", "slideUp", "Slide up"],
   ["slide-down", "slideDown", "Slide down"], ["slide-left", "slideLeftAnimation", "Slide left"],
   ["slide-right", "slideRightAnimation", "Slide right"], ["zoom", "zoomAnimation", "Zoom"], ["rotate", "rotateAnimation", "Rotate"],
@@ -39,8 +43,8 @@ function closeAnimationPane() {
   if (animationPaneDialog) animationPaneDialog.remove();
   animationPaneDialog = null;
   animationPaneDragIndex = -1;
-  animationPaneSelectedIndex = -1;
-  animationPaneScrollToSelected = false;
+  setAnimationPaneSelectedIndex(-1);
+  setAnimationPaneScrollToSelected(false);
   document.body.classList.remove("slides-animation-open");
   editorSeams.notifyRibbonState();
 }
@@ -61,12 +65,12 @@ function renderAnimationPane() {
   if (!list || !slide) return;
   slide.animationSequence = normalizeAnimationSequence(slide.animationSequence, slide.objects.map((object) => object.id));
   const steps = slide.animationSequence;
-  animationPaneSelectedIndex = Math.min(animationPaneSelectedIndex, steps.length - 1);
+  setAnimationPaneSelectedIndex(Math.min(animationPaneSelectedIndex, steps.length - 1));
   list.replaceChildren(...steps.map((step, index) => animationPaneRow(step, index, slide)));
   hydrateIcons(list);
   animationPaneDialog.querySelector(".animation-pane-empty").classList.toggle("hidden", steps.length > 0);
   if (animationPaneScrollToSelected) {
-    animationPaneScrollToSelected = false;
+    setAnimationPaneScrollToSelected(false);
     const row = list.querySelector(".animation-pane-row.selected");
     if (row && typeof row.scrollIntoView === "function") row.scrollIntoView({ block: "nearest" });
   }
@@ -93,8 +97,8 @@ function addAnimationPaneStep(phase) {
   }
   const step = normalizeAnimationStep({ ...timing, phase, trigger: "on-click", repeat: 1, autoReverse: false }, object.id);
   slide.animationSequence.push(step);
-  animationPaneSelectedIndex = slide.animationSequence.length - 1;
-  animationPaneScrollToSelected = true;
+  setAnimationPaneSelectedIndex(slide.animationSequence.length - 1);
+  setAnimationPaneScrollToSelected(true);
   commitHistory();
   editorSeams.renderAll();
   renderAnimationPane();
@@ -106,7 +110,7 @@ function setAnimationPaneField(index, field, value) {
   const slide = currentSlide();
   const step = slide ? slide.animationSequence[index] : null;
   if (!step) return false;
-  animationPaneSelectedIndex = index;
+  setAnimationPaneSelectedIndex(index);
   const limits = ANIMATION_PANE_NUMBERS[field];
   if (limits) {
     const number = documentText(value).trim() === "" ? NaN : Number(value);
@@ -151,9 +155,9 @@ function moveAnimationStep(from, to) {
   const [step] = steps.splice(from, 1);
   steps.splice(to, 0, step);
   const selected = animationPaneSelectedIndex;
-  if (selected === from) animationPaneSelectedIndex = to;
-  else if (from < selected && to >= selected) animationPaneSelectedIndex = selected - 1;
-  else if (from > selected && to <= selected) animationPaneSelectedIndex = selected + 1;
+  if (selected === from) setAnimationPaneSelectedIndex(to);
+  else if (from < selected && to >= selected) setAnimationPaneSelectedIndex(selected - 1);
+  else if (from > selected && to <= selected) setAnimationPaneSelectedIndex(selected + 1);
   commitHistory();
   renderAnimationPane();
   return true;
@@ -164,8 +168,8 @@ function removeAnimationStep(index) {
   const steps = slide ? slide.animationSequence : [];
   if (index < 0 || index >= steps.length) return false;
   steps.splice(index, 1);
-  if (animationPaneSelectedIndex > index) animationPaneSelectedIndex -= 1;
-  else if (animationPaneSelectedIndex === index) animationPaneSelectedIndex = Math.min(index, steps.length - 1);
+  if (animationPaneSelectedIndex > index) setAnimationPaneSelectedIndex(animationPaneSelectedIndex - 1);
+  else if (animationPaneSelectedIndex === index) setAnimationPaneSelectedIndex(Math.min(index, steps.length - 1));
   commitHistory();
   editorSeams.renderAll();
   renderAnimationPane();
@@ -403,7 +407,7 @@ function bindAnimationPane(aside, list) {
 }
 
 function markSelectedAnimationRow(index) {
-  animationPaneSelectedIndex = index;
+  setAnimationPaneSelectedIndex(index);
   for (const row of animationPaneDialog.querySelectorAll(".animation-pane-row")) {
     row.classList.toggle("selected", Number(row.dataset.stepIndex) === index);
   }

@@ -66,8 +66,8 @@ function applyRibbonObjectAnimation(phase, field, value) {
     }
   }
   if (touched) {
-    animationPaneSelectedIndex = sequence.indexOf(touched);
-    animationPaneScrollToSelected = true;
+    setAnimationPaneSelectedIndex(sequence.indexOf(touched));
+    setAnimationPaneScrollToSelected(true);
     openAnimationPane();
   }
   commitHistory();

@@ -2,6 +2,9 @@
 // shows, with where it is used) and the media the user picked recently, each inserted as a new object by
 // a click or a drop on the canvas. The recent list is kept per user in the platform's store.
 
+// The project's media by address, for the asset library.
+let projectAssetIndex = new Map();
+
 const RECENT_ASSETS_KEY = "tarvoSlidesRecentAssets";
 const RECENT_ASSET_LIMIT = 24;
 const RECENT_ASSET_BYTES = 40 * 1024 * 1024;
@@ -63,7 +66,7 @@ async function loadRecentAssets() {
     .map((entry) => ({ ...entry, dataUrl: normalizeEmbeddedMediaDataUrl(entry.dataUrl) }));
   // Media picked while the list was being read stay in front of it.
   const picked = new Set(recentAssets.map((entry) => entry.id));
-  recentAssets = [...recentAssets, ...loaded.filter((entry) => !picked.has(entry.id))].slice(0, RECENT_ASSET_LIMIT);
+  setRecentAssets([...recentAssets, ...loaded.filter((entry) => !picked.has(entry.id))].slice(0, RECENT_ASSET_LIMIT));
   return recentAssets;
 }
 
@@ -88,7 +91,7 @@ function rememberRecentAsset(kind, medium) {
     kept.push(candidate);
     total += bytes;
   }
-  recentAssets = kept;
+  setRecentAssets(kept);
   persistRecentAssets();
   renderAssets();
   return true;
@@ -137,7 +140,7 @@ async function addAssetFromPicker(kind) {
 
 function removeRecentAsset(id) {
   const before = recentAssets.length;
-  recentAssets = recentAssets.filter((entry) => entry.id !== id);
+  setRecentAssets(recentAssets.filter((entry) => entry.id !== id));
   if (recentAssets.length === before) return false;
   persistRecentAssets();
   renderAssets();

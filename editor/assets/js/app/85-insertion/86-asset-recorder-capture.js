@@ -128,7 +128,7 @@ async function saveRecordedAsset() {
   const stored = Array.isArray(project.assets) ? project.assets : [];
   project.assets = [asset, ...stored.filter((entry) => !ruleIsRecord(entry) || (entry.id !== id
     && assetHash(normalizeEmbeddedMediaDataUrl(documentText(entry.dataUrl))) !== id))];
-  activeAssetScope = "project";
+  setActiveAssetScope("project");
   activateSideTab("assets");
   renderAssets();
   closeAssetRecorder();

@@ -123,7 +123,7 @@ function shapeTypeNames() {
 function insertNewObject(object) {
   activeObjects().push(object);
   setSelection([object.id], object.id);
-  activeTool = "select";
+  setActiveTool("select");
   updateToolUi();
   commitHistory();
   renderAll();

@@ -61,7 +61,7 @@ function openPresenterView() {
 }
 
 function toggleSpeakerNotes(force) {
-  speakerNotesOpen = typeof force === "boolean" ? force : !speakerNotesOpen;
+  setSpeakerNotesOpen(typeof force === "boolean" ? force : !speakerNotesOpen);
   renderSpeakerNotes();
   requestAnimationFrame(() => editorSeams.refreshRulers());
   editorSeams.notifyRibbonState();
@@ -122,7 +122,7 @@ function syncEditorAidInputs() {
 }
 
 function resetPageSearch() {
-  pageFilter = "";
+  setPageFilter("");
   const field = document.getElementById("pagesSearchInput");
   if (field) field.value = "";
 }

@@ -1,6 +1,9 @@
 // The table cell menu: opened by a right-click on a cell, with the structure operations enabled only
 // where they can act on the selection, and closed after each action.
 
+// The cell a table menu was opened on.
+let tableCellContext = null;
+
 const TABLE_CELL_MENU_ID = "tableCellContextMenu";
 
 function showTableCellContextMenu(event, object, row, column) {

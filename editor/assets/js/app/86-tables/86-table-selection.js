@@ -20,10 +20,10 @@ function setTableCellRange(objectId, anchorRow, anchorColumn, endRow, endColumn,
   const end = tableCellAnchorPosition(content, clampRow(endRow, anchor.row), clampColumn(endColumn, anchor.column));
   const wasOnlySelection = selectedObjectIds.size === 1 && selectedObjectIds.has(objectId);
   setSelection([objectId], objectId);
-  tableCellSelection = {
+  setTableCellSelection({
     objectId, row: end.row, column: end.column,
     anchorRow: anchor.row, anchorColumn: anchor.column, endRow: end.row, endColumn: end.column,
-  };
+  });
   if (!ruleIsRecord(options) || options.render !== false) {
     if (!(wasOnlySelection && updateTableCellSelectionDom(objectId, end.row, end.column))) renderCanvas();
     renderSelectionQuickToolbar();

@@ -13,7 +13,7 @@ function beginTableCellEdit(objectId, row, column) {
   }
   finishDirectObjectEditBeforeSelection(object.id);
   selectTableCell(object.id, cell.row, cell.column, { render: false });
-  tableCellEdit = { objectId: object.id, row: cell.row, column: cell.column };
+  setTableCellEdit({ objectId: object.id, row: cell.row, column: cell.column });
   editorSeams.renderAll();
   requestAnimationFrame(() => {
     const element = editedTableCellElement();
@@ -31,7 +31,7 @@ function finishTableCellEdit(commit = true, rerender = true) {
   const object = objectByIdInScope(edit.objectId);
   const element = editedTableCellElement();
   if (object && element) normalizeTableContent(object.content).cells[edit.row][edit.column] = renderedTableCellText(element);
-  tableCellEdit = null;
+  setTableCellEdit(null);
   if (object) selectTableCell(object.id, edit.row, edit.column, { render: false });
   if (commit) commitHistory();
   if (rerender) editorSeams.renderAll();
@@ -218,7 +218,7 @@ function placeCaretAtEnd(element) {
 function pasteIntoEditedTableCell(cell, object, row, column, text) {
   if (!text) return;
   if (/[\t\n]/.test(text)) {
-    tableCellEdit = null;
+    setTableCellEdit(null);
     pasteTableText(object, row, column, text);
     notePresentationPaste(text, object.id);
     commitHistory();

@@ -2,6 +2,11 @@
 // sliders, switches and colour fields, previewed live while a control moves and committed when it is
 // released, so that one drag is one undo step; the before view; and the image commands of the ribbon.
 
+// The adjustments panel's live state: showing the original, a redraw waiting for its frame, a slider being dragged.
+let imageAdjustmentsPreviewOriginal = false;
+let imageAdjustmentRenderRaf = 0;
+let imageAdjustmentLivePreview = false;
+
 const IMAGE_TOGGLE_KEYS = Object.freeze({ grayscale: "imageGrayscale", sepia: "imageSepia", invert: "imageInvert", threshold: "imageThreshold" });
 const IMAGE_SECTION_SWITCHES = Object.freeze(["curves", "unsharp", "vignette", "colorBalance", "selectiveHsl"]);
 const IMAGE_COLOR_TOOL_FLAGS = Object.freeze({ removeColor: "imageRemoveColorEnabled", replaceColor: "imageReplaceColorEnabled" });

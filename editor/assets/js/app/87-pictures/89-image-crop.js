@@ -2,6 +2,10 @@
 // page (manual framing), a toolbar to reset or finish, Escape to cancel. Finishing with Done is one undo
 // step; cancelling leaves none.
 
+// The crop's gesture controller and the picture's state before the crop began.
+let imageCropInteractionController = null;
+let imageCropOriginal = null;
+
 const CROP_MIN_SIDE = 20;
 const CROP_EDGES_BY_HANDLE = Object.freeze({ n: ["top"], s: ["bottom"], e: ["right"], w: ["left"],
   nw: ["top", "left"], ne: ["top", "right"], se: ["bottom", "right"], sw: ["bottom", "left"] });
@@ -16,7 +20,7 @@ function beginImageCropEdit(objectId) {
   // Remembered before the switch to manual framing, so that cancelling leaves the document as it was.
   imageCropOriginal = { x: image.x, y: image.y, width: image.width, height: image.height, style: presentationCore().clone(image.style) };
   switchImageToManualFraming(image);
-  imageCropEditId = image.id;
+  setImageCropEditId(image.id);
   renderAll();
   return true;
 }
@@ -30,7 +34,7 @@ function finishImageCropEdit(commit) {
     image.content = { ...image.content, aspectRatio: Math.max(0.01, image.width / Math.max(1, image.height)) };
     setDirty(true);
   }
-  imageCropEditId = "";
+  setImageCropEditId("");
   imageCropOriginal = null;
   if (image && commit === true) commitHistory();
   renderAll();

@@ -2,6 +2,9 @@
 // dragged with the pointer (previewed while moving, one undo step on release), added by a press on the
 // field and removed by a double click.
 
+// The curve point being dragged.
+let imageCurveDrag = null;
+
 const CURVE_FIELD = Object.freeze({ width: 256, height: 160, dot: 4.5, maxPoints: 12, gap: 0.005 });
 const SVG_NAMESPACE = "http://www.w3.org/2000/svg";
 

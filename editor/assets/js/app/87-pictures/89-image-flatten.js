@@ -2,6 +2,9 @@
 // framed picture, then an SVG of the filters, vignette, feathered edges and blur drawn into a canvas.
 // The result replaces the source only if the picture still holds the source that was processed.
 
+// Whether a flatten runs.
+let imageFlattenInProgress = false;
+
 const FLATTEN_LIMITS = Object.freeze({ side: 4096, area: 16000000 });
 
 async function flattenSelectedImageAdjustments() {

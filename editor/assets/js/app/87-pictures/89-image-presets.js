@@ -2,6 +2,10 @@
 // while the pointer rests on one, saved, renamed, duplicated, deleted and exchanged as preset files; and
 // copying one picture's adjustments to others.
 
+// The picture a preset is previewed on while hovered, and its look before.
+let imagePresetHoverSnapshot = null;
+let imagePresetHoverObjectId = "";
+
 const IMAGE_PRESET_FILE_FORMAT = "tarvo-image-adjustment-preset";
 const IMAGE_PRESET_LIMIT = 100;
 const BUILTIN_IMAGE_PRESETS = Object.freeze([
@@ -164,7 +168,7 @@ function endImagePresetHover() {
 
 function copyImageAdjustments(image) {
   if (!image) return false;
-  imageAdjustmentClipboard = pickStyleKeys(image.style, IMAGE_ADJUSTMENT_PRESET_KEYS);
+  setImageAdjustmentClipboard(pickStyleKeys(image.style, IMAGE_ADJUSTMENT_PRESET_KEYS));
   editorSeams.scheduleNativeMenuStateSync();
   renderImagePresetControls();
   editorSeams.showToast(ruleText("imageAdjustmentsCopied", "Image adjustments copied."), "success");

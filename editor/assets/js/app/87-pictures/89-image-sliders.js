@@ -2,6 +2,10 @@
 // it moves, committed on change and reset by a double-click; and the screen-colour buttons, which need
 // a colour sampler the host does not have.
 
+// The curve channel and colour balance tone the sliders edit.
+let imageCurveChannel = "rgb";
+let imageColorBalanceTone = "midtones";
+
 const PERCENT = (value) => `${Math.round(value)}%`;
 const SIGNED = (value) => `${value > 0 ? "+" : ""}${Math.round(value)}`;
 const TWO_DECIMALS = (value) => value.toFixed(2);

@@ -2,6 +2,11 @@
 // text so they survive the canvas being rebuilt, and the saved-selection highlight shown while a
 // toolbar field holds the focus and the surface has lost its own selection.
 
+// The selection inside the text being edited, as a range and as offsets, and how many callers hold its capture.
+let inlineTextSelectionRange = null;
+let inlineTextSelectionBookmark = null;
+let inlineTextSelectionCaptureSuspended = 0;
+
 const INLINE_SAVED_HIGHLIGHT = "tarvo-rich-selection";
 
 // The surface being edited: the story layer, else the path proxy, else the frame's own content element.

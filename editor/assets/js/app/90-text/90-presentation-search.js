@@ -85,9 +85,8 @@ function navigateToPresentationSearchHit(hit) {
   const slide = project.slides.find((entry) => entry.id === hit.entry.slideId);
   if (!slide) return;
   const shown = hit.entry.objectId ? frameShowingSearchHit(slide, hit) : { slide, objectId: "" };
-  currentSlideId = shown.slide.id;
-  activeScope = "slide";
-  isolationContext = null;
+  setCurrentSlide(shown.slide.id);
+  enterScope("slide");
   clearSelection();
   if (shown.objectId) setSelection([shown.objectId], shown.objectId);
   editorSeams.renderAll();
@@ -267,9 +266,8 @@ function goToSlideDialog() {
       editorSeams.showToast(ruleText("noCommandResults", "No matching commands, slides, objects or resources."), "error");
       return;
     }
-    currentSlideId = project.slides[number - 1].id;
-    activeScope = "slide";
-    isolationContext = null;
+    setCurrentSlide(project.slides[number - 1].id);
+    enterScope("slide");
     clearSelection();
     editorSeams.renderAll();
   }).catch((error) => warnQuietly("Go To", error));

@@ -2,6 +2,14 @@
 // document as sanitised rich text, growing a plain frame while it is typed into, ending the edit, and
 // re-entering it after undo or redo with the caret where the step began.
 
+// The linked story being edited: its frames, its selection across them, a reflow and a selection
+// refresh waiting for their frames, and an edit not yet written back.
+let inlineTextStoryContext = null;
+let inlineTextStoryGlobalBookmark = null;
+let inlineTextStoryReflowFrame = 0;
+let inlineTextSelectionRefreshFrame = 0;
+let inlineTextStoryCanonicalEditPending = false;
+
 const INLINE_FRAME_MAX_HEIGHT = 30000;
 const INLINE_TRIPLE_CLICK_BLOCKS = "[data-tarvo-flow-paragraph-key], p, li, div";
 
@@ -138,7 +146,7 @@ function startInlineTextEdit(objectId, { point = null, bookmark = null } = {}) {
   refreshDtpTextLayout();
   resetInlineTextEditState();
   inlineTextStoryContext = inlineStoryContextFor(object);
-  inlineTextEditId = objectId;
+  setInlineTextEditId(objectId);
   setSelection([objectId], objectId);
   renderCanvas();
   renderObjectProperties();
@@ -200,7 +208,7 @@ function inlineStoryContextFor(object) {
 }
 
 function resetInlineTextEditState() {
-  inlineTextEditId = "";
+  setInlineTextEditId("");
   inlineTextSelectionRange = null;
   inlineTextSelectionBookmark = null;
   inlineTextStoryContext = null;

@@ -2,6 +2,9 @@
 // a frame belongs to and the style it shares with it, adding a linked frame after a frame, breaking a
 // story before one, and linking or unlinking frames from the properties panel.
 
+// Linked text layouts by their inputs.
+let dtpTextLayoutCache = new Map();
+
 const LINKED_FRAME_GAP = 36;
 const LINKED_FRAME_EDGE = 8;
 const LINKED_FRAME_STEP = 24;

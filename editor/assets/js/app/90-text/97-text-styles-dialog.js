@@ -3,6 +3,13 @@
 // reach the document at once so the canvas shows them; Apply keeps them as one history step, Cancel
 // and Close put back the style lists and every text exactly as they were when the dialog opened.
 
+// The text styles dialog: the kind and style shown, whether anything changed, and the styles it started from.
+let textStyleDialogKind = "paragraph";
+let textStyleDialogSelectedId = "";
+let textStyleDialogDirty = false;
+let textStyleDialogSeedStyles = { paragraph: null, character: null };
+let textStyleDialogOriginalStyles = null;
+
 const TEXT_STYLE_NAME_MAX = 80;
 const TEXT_STYLE_DIALOG_NUMBERS = Object.freeze({
   fontSize: [8, 240, 1], letterSpacing: [-20, 100, 0.5], lineHeight: [0.6, 5, 0.05], spaceBefore: [0, 500, 1],

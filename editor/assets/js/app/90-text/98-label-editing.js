@@ -61,8 +61,8 @@ function startLabelEdit(objectId, type) {
   const object = activeObjects().find((item) => item.id === objectId);
   if (!object || object.type !== type || object.locked === true) return false;
   finishDirectObjectEditBeforeSelection(objectId);
-  if (type === "shape") shapeTextEditId = objectId;
-  else flowchartTextEditId = objectId;
+  if (type === "shape") setShapeTextEditId(objectId);
+  else setFlowchartTextEditId(objectId);
   setSelection([objectId], objectId);
   renderCanvas();
   editorSeams.renderProperties();
@@ -91,10 +91,10 @@ function endLabelEdit(type, commit, rerender) {
     setDirty(true);
   }
   if (type === "shape") {
-    shapeTextEditId = "";
+    setShapeTextEditId("");
     for (const toolbar of document.querySelectorAll(".shape-text-toolbar")) toolbar.remove();
   } else {
-    flowchartTextEditId = "";
+    setFlowchartTextEditId("");
   }
   if (commit) commitHistory();
   if (rerender) editorSeams.renderAll();

@@ -6,6 +6,9 @@
 // text or HTML copied in another program as a text frame), else the editor's clipboard, and treats
 // every pasted object as outside input.
 
+// The last duplicate, repeated by the next one at the same offset.
+let duplicateRepeatState = null;
+
 const PASTE_OFFSET = 18;
 const STORY_CHAIN_LIMIT = 200;
 const CLIPBOARD_SOURCE_APP = "slides";
@@ -44,7 +47,7 @@ function deleteSelectedObject() {
 function copySelectedObjects() {
   const selected = selectedObjects();
   if (!selected.length) return false;
-  objectClipboard = detachedCopies(selected, activeObjects());
+  setObjectClipboard(detachedCopies(selected, activeObjects()));
   systemClipboardWriting = writeSystemClipboard(selected).catch((error) => warnQuietly("Clipboard", error));
   editorSeams.scheduleNativeMenuStateSync();
   editorSeams.showToast(ruleText("copiedObjects", "Objects copied."), "success");
@@ -230,7 +233,7 @@ async function pasteWithOffset(offset) {
   }
   const pasted = sanitizedPastedObjects(objects);
   insertCopiesOnTop(pasted);
-  objectClipboard = handedOutDocument(pasted);
+  setObjectClipboard(handedOutDocument(pasted));
   commitHistory();
   editorSeams.renderAll();
   recordObjectPaste(pasted, sourceApp);
