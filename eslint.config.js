@@ -27,6 +27,11 @@ module.exports = [
     rules: { "tarvo/no-guarded-own-call": "error" },
   },
   {
+    files: [served("presentation-raster-worker.js")],
+    languageOptions: { ...scriptOptions, globals: { ...globals.worker } },
+    rules: { "no-undef": ["error", { typeof: true }], "no-unused-vars": ["error", { args: "none", caughtErrors: "none" }], "no-redeclare": "error" },
+  },
+  {
     files: [served("app.js")],
     languageOptions: scriptOptions,
     plugins: { areas: { rules: { "no-foreign-assignment": noForeignAssignment } } },

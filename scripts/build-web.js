@@ -23,12 +23,14 @@ const assembledScripts = [
   "editor/assets/js/tarvo-office/tarvo-graphics",
   "editor/assets/js/runtime",
   "editor/assets/js/presentation-core",
+  "editor/assets/js/presentation-raster-worker",
   "editor/assets/js/dtp-text-flow",
 ];
 
 // Fragments one assembled script borrows from another's folder, each joined at the place its key takes
 // among the script's own paths: the player cannot load the editor's script but must sanitise formulas
-// exactly as the editor does, and every script that draws shapes draws the graphics kit's outlines.
+// exactly as the editor does, every script that draws shapes draws the graphics kit's outlines, and the
+// raster worker adjusts pixels with the document core's own code.
 const SHAPE_POLYGONS = "editor/assets/js/tarvo-office/tarvo-graphics/05-shape-polygons.js";
 const SHAPE_PATHS = "editor/assets/js/tarvo-office/tarvo-graphics/06-shape-paths.js";
 const borrowedFragments = {
@@ -38,6 +40,7 @@ const borrowedFragments = {
   },
   "editor/assets/js/app": { "05-shape-polygons.js": SHAPE_POLYGONS, "06-shape-paths.js": SHAPE_PATHS },
   "editor/assets/js/presentation-core": { "06-shape-paths.js": SHAPE_PATHS },
+  "editor/assets/js/presentation-raster-worker": { "25-image-raster-pixels.js": "editor/assets/js/presentation-core/25-image-raster-pixels.js" },
 };
 
 // Page libraries taken from node_modules: [source, served path, optional wrapper].

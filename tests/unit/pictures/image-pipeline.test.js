@@ -122,6 +122,29 @@ test("the raster cache holds sixteen results and drops the oldest", async () => 
   assert.equal(decodes, 17, "a cached result is shown again without decoding");
   await show(1);
   assert.equal(decodes, 18, "the oldest result was dropped");
+  // A picture seen in a frame: its result is made for the frame's step of device pixels. A zoom in
+  // shows the smaller result while the larger one is made; a zoom back shows the larger one at once.
+  window.Image = class {
+    set src(value) {
+      decodes += 1;
+      [this.naturalWidth, this.naturalHeight] = [400, 200];
+      setTimeout(() => this.onload(), 0);
+    }
+  };
+  window.HTMLCanvasElement.prototype.toDataURL = function sizedResult() {
+    return `data:image/png;base64,${this.width}x${this.height}`;
+  };
+  const framed = window.document.createElement("img");
+  framed.setAttribute("src", "data:image/png;base64,PHOTO");
+  const view = (scale) => scope.applyImageRasterEffects(framed, { imageNoise: 5, cropManual: true, cropImageWidth: 200, cropImageHeight: 100 },
+    { view: { width: 100, height: 100, scale } }).then(() => framed.getAttribute("src"));
+  assert.equal(await view(1), "data:image/png;base64,200x100");
+  const zoomIn = view(3);
+  assert.equal(framed.getAttribute("src"), "data:image/png;base64,200x100");
+  assert.equal(await zoomIn, "data:image/png;base64,400x200");
+  const before = decodes;
+  assert.equal(await view(2), "data:image/png;base64,400x200");
+  assert.equal(decodes, before);
   const plain = window.document.createElement("img");
   plain.setAttribute("src", "data:image/png;base64,ADJUSTED");
   plain.dataset.tarvoOriginalSrc = "data:image/png;base64,ORIGINAL";

@@ -56,20 +56,33 @@ function applyImageFrameEffects(element, style, { before = false } = {}) {
 // position and zoom.
 function applyImageFraming(image, style) {
   const source = isRecord(style) ? style : {};
+  const framing = imageFraming(source);
   const css = image.style;
-  if (source.cropManual === true && num(source.cropImageWidth, 0) > 0 && num(source.cropImageHeight, 0) > 0) {
+  if (framing.manual) {
     Object.assign(css, {
       display: "block", position: "absolute", maxWidth: "none", maxHeight: "none", objectFit: "fill", transform: "none",
       left: `${num(source.cropImageX, 0)}px`, top: `${num(source.cropImageY, 0)}px`,
-      width: `${Math.max(1, num(source.cropImageWidth, 1))}px`, height: `${Math.max(1, num(source.cropImageHeight, 1))}px`,
+      width: `${framing.manual.width}px`, height: `${framing.manual.height}px`,
     });
     return;
   }
-  const zoom = clamp(num(source.cropZoom, 100), 10, 500);
   Object.assign(css, {
     display: "block", position: "", left: "", top: "", width: "100%", height: "100%",
-    objectFit: ["fill", "contain"].includes(source.objectFit) ? source.objectFit : "cover",
+    objectFit: framing.fit,
     objectPosition: `${clamp(num(source.cropX, 50), 0, 100)}% ${clamp(num(source.cropY, 50), 0, 100)}%`,
-    transform: zoom === 100 ? "" : `scale(${zoom / 100})`,
+    transform: framing.zoom === 1 ? "" : `scale(${framing.zoom})`,
   });
+}
+
+// How a picture lies in its frame: stretched by hand to a size in frame pixels (`manual`), or fitted
+// to the frame and zoomed about its centre.
+function imageFraming(style) {
+  if (style.cropManual === true && num(style.cropImageWidth, 0) > 0 && num(style.cropImageHeight, 0) > 0) {
+    return { manual: { width: Math.max(1, num(style.cropImageWidth, 1)), height: Math.max(1, num(style.cropImageHeight, 1)) } };
+  }
+  return {
+    manual: null,
+    fit: ["fill", "contain"].includes(style.objectFit) ? style.objectFit : "cover",
+    zoom: clamp(num(style.cropZoom, 100), 10, 500) / 100,
+  };
 }

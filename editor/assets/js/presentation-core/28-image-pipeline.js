@@ -40,7 +40,7 @@ const IMAGE_PIPELINE = Object.freeze({
   rasterSize: imageRasterSize,
   applyRasterEffects: applyImageRasterEffects,
   renderRaster: renderRasterEffects,
-  clearRasterCache: () => rasterCache.clear(),
+  clearRasterCache,
   filterPrimitives: imageFilterPrimitives,
   whenRasterSettled: whenImageRasterSettled,
   maskLayers: imageMaskLayers,
