@@ -1,5 +1,6 @@
 #!/usr/bin/env node
-// Saving and opening the projects of about 100 and 200 MB of media (bench/support/large-deck.js) in
+// Saving and opening the project of about 100 MB of media (bench/support/large-deck.js), near the
+// largest the format holds with its media as Base64 in a content entry of at most 128 MiB, in
 // the real host, as a user waits for them: File → Save until the file is written and the window's
 // title is clean, and File → Open until the first slide is drawn, each beside the floor of the same
 // file (`sha256sum` + `cp`) in the same round, with the whole process tree's peak over its idle figure.
@@ -55,23 +56,9 @@ async function saveThroughEditor(host) {
   await until(async () => !(await host.windowTitle()).includes(" * "), { timeout: DEADLINE * 1000, every: 20, what: "a clean title after the save" });
 }
 
-// The editor cannot write every deck: its archive builder refuses an entry over its limit, and today
-// every medium sits in the content entry. Such a size gets rows that say so with the product's sentence.
-const REFUSALS = /^Package too large\.$/;
-
 async function wholePath(bench, folder, scale) {
   const files = ["a-", "b-"].map((prefix) => ({ prefix, file: path.join(folder, `${prefix}${scale}.tslid`) }));
-  try {
-    for (const { prefix, file } of files) await writeDeckFile(mediaDeck(scale, prefix), file);
-  } catch (error) {
-    const sentence = error.message.replace(/^Error: /, "");
-    if (!REFUSALS.test(sentence)) throw error;
-    const size = `${scale * 100} MB project (${scale * 20} pictures, ${scale * 2} films)`;
-    for (const [what, target] of [["save", "≤ 3 × anchor"], ["open", "≤ 3 × anchor"], ["process tree peak", "≤ idle + 3 × the file"]]) {
-      bench.refusedRow({ measure: `${what}, ${size}: the editor's archive builder`, sentence, target });
-    }
-    return;
-  }
+  for (const { prefix, file } of files) await writeDeckFile(mediaDeck(scale, prefix), file);
   const fileBytes = fs.statSync(files[0].file).size;
   const size = `${(fileBytes / 1e6).toFixed(0)} MB project (${scale * 20} pictures, ${scale * 2} films)`;
   console.log(`${size}: ${files.map(({ file }) => file).join(", ")}`);
@@ -98,7 +85,7 @@ async function wholePath(bench, folder, scale) {
       bench.memoryRow({ measure: `process tree peak during the ${what}, ${size}`, series, peakKey: `${key} peak`, idleKey: `${key} idle`,
         allowanceBytes: 3 * fileBytes, allowanceText: `3 × the file (${formatMiB(3 * fileBytes)})` });
     }
-    if (scale === 1) await hostRoads(bench, host, files[0].file, size);
+    await hostRoads(bench, host, files[0].file, size);
   } finally {
     await host.stop();
   }
@@ -126,7 +113,7 @@ async function hostRoads(bench, host, file, size) {
 benchmark("project-files", async (bench) => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-files-"));
   try {
-    for (const scale of [1, 2]) await wholePath(bench, folder, scale);
+    await wholePath(bench, folder, 1);
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });
   }

@@ -1,8 +1,8 @@
 #!/usr/bin/env node
 // Takes in the host (WebKitGTK). Once, a take of 200 MiB on the web view's own recorder path (no
-// encoding), appended in 2 MiB pieces over the asset origin; then in each round the editor's
+// encoding), appended in 2 MiB pieces over the asset origin; then rounds of the editor's
 // read_recording_take of it beside `sha256sum` + `cp` of as many bytes, with the whole process tree's
-// peak, and a raw take of a few minutes as the recording window's raw capture path sends it (320 × 180
+// peak, and rounds of a raw take of a few minutes as the recording window's raw capture path sends it (320 × 180
 // JPEG frames at ten a second and 48 kHz mono sound, in 2 MiB pieces): the page's main-thread time per
 // append beside its whole round trip, and the host's encoding beside ffmpeg run by hand on the same raw
 // files with the same settings. Needs make build and ffmpeg.
@@ -153,11 +153,15 @@ benchmark("recording-take", async (bench) => {
     const large = await host.evaluate(sendLargeTake, "slidora-recording", LONG_CALL);
     const largeFile = path.join(folder, "large-take.bin");
     fs.writeFileSync(largeFile, Buffer.alloc(large.take.size, 0x5a));
-    const series = await bench.rounds(async (take) => {
+    // The reads come first, all of them: each raw take committed below replaces the large one, whose
+    // id the host then no longer knows.
+    const reads = await bench.rounds(async (take) => {
       const read = await take.time("read whole", () => host.evaluate(READ_TAKE(large.take.id), "main", LONG_CALL), { tree: host.pid, deadline: DEADLINE });
       if (read.length !== large.take.size) throw new Error(`read ${read.length} of ${large.take.size} bytes`);
       take.value("read", read.seconds);
       await take.time("read floor", () => floorOf(largeFile));
+    });
+    const takes = await bench.rounds(async (take) => {
       const sent = await take.time("take", () => host.evaluate(sendTake, "slidora-recording", LONG_CALL), { deadline: DEADLINE });
       take.value("append", median(sent.sync));
       take.value("append trip", median(sent.trips));
@@ -165,13 +169,13 @@ benchmark("recording-take", async (bench) => {
       take.value("hand encode", handEncode(folder, sent.frames).seconds);
     });
     const size = formatMiB(large.take.size);
-    bench.row({ measure: `WebKitGTK: read_recording_take of ${size} to the editor's bytes`, series, key: "read", anchorKey: "read floor",
+    bench.row({ measure: `WebKitGTK: read_recording_take of ${size} to the editor's bytes`, series: reads, key: "read", anchorKey: "read floor",
       anchorName: "sha256sum + cp of that many bytes", unit: "s", maxRatio: 3 });
-    bench.memoryRow({ measure: `WebKitGTK: process tree during that read`, series, peakKey: "read whole peak", idleKey: "read whole idle",
+    bench.memoryRow({ measure: `WebKitGTK: process tree during that read`, series: reads, peakKey: "read whole peak", idleKey: "read whole idle",
       allowanceBytes: 3 * large.take.size, allowanceText: "3 × the take" });
-    bench.row({ measure: "WebKitGTK: main-thread time per 2 MiB append of the raw capture take (diagnosis)", series, key: "append",
+    bench.row({ measure: "WebKitGTK: main-thread time per 2 MiB append of the raw capture take (diagnosis)", series: takes, key: "append",
       anchorKey: "append trip", anchorName: "its whole round trip", unit: "ms" });
-    bench.row({ measure: `WebKitGTK: host encoding of a ${MINUTES}-minute raw take (diagnosis)`, series, key: "encode", anchorKey: "hand encode",
+    bench.row({ measure: `WebKitGTK: host encoding of a ${MINUTES}-minute raw take (diagnosis)`, series: takes, key: "encode", anchorKey: "hand encode",
       anchorName: "ffmpeg by hand, same files and settings", unit: "s" });
   } finally {
     await host.stop();

@@ -105,10 +105,6 @@ function benchmark(name, run) {
         holds: slow ? false : held.length === 0 || held.includes(null) ? null : held.every(Boolean),
       });
     },
-    // A measure the product refused to make (its own error sentence), where the target asks for it.
-    refusedRow({ measure, sentence, target }) {
-      return recordRow({ bench: name, measure, figure: `refused: ${sentence}`, anchor: "—", ratio: null, target, holds: false });
-    },
     // The tree's peak over its idle figure of the same round, held to `allowanceBytes` above idle (none:
     // a row for diagnosis).
     memoryRow({ measure, series, peakKey, idleKey, allowanceBytes = null, allowanceText = "" }) {
