@@ -19,9 +19,9 @@ function rasterWorkerScript() {
 
 // The sized result of `source`: an object address of a PNG (from a worker) or a PNG data address.
 async function renderSizedRaster(source, config, target) {
-  const picture = rasterWorkersFailed ? null : pictureBlob(source);
-  const worker = picture && idlestRasterWorker();
-  if (!worker) return renderRasterEffects(source, config, target);
+  const worker = rasterWorkersFailed ? null : idlestRasterWorker();
+  const picture = worker && pictureBlob(source);
+  if (!picture) return renderRasterEffects(source, config, target);
   try {
     const result = await rasterJob(worker, { picture, config, target, keep: JSON.stringify([config, target]) });
     return URL.createObjectURL(result);
@@ -79,8 +79,12 @@ function pictureBlob(source) {
   const data = /^data:([^;,]*)(;base64)?,/i.exec(source);
   if (data) {
     const text = source.slice(data[0].length);
-    const bytes = data[2] ? Uint8Array.from(atob(text), (character) => character.charCodeAt(0)) : new TextEncoder().encode(decodeURIComponent(text));
-    return new Blob([bytes], { type: data[1] });
+    try {
+      const bytes = data[2] ? Uint8Array.from(atob(text), (character) => character.charCodeAt(0)) : new TextEncoder().encode(decodeURIComponent(text));
+      return new Blob([bytes], { type: data[1] });
+    } catch {
+      return null;
+    }
   }
   const store = root.TarvoSlidoraMediaStore;
   return store && store.blobOf ? store.blobOf(source) || null : null;
