@@ -92,7 +92,7 @@ function applyImageRasterEffects(image, renderStyle, { quality = "full", before 
   const show = (result) => {
     if (typeof result === "string" && image.dataset.tarvoRasterFxKey === key && image.getAttribute("src") !== result) image.setAttribute("src", result);
   };
-  const cached = rasterCache.get(key) || (sized && finishedRasterResult(family, (entry) => entry.frame === sized.frame && entry.step >= sized.step));
+  const cached = rasterCache.get(key) || (sized && coveringRasterEntry(family, sized));
   if (cached && cached.address) {
     show(cached.address);
     return Promise.resolve();
@@ -119,6 +119,13 @@ function rasterTarget({ width, height, framing, step }) {
   const scale = RASTER_SCALE_FLOOR * RASTER_SCALE_STEP ** step;
   const manual = framing.manual ? { width: framing.manual.width * scale, height: framing.manual.height * scale } : null;
   return { width: width * scale, height: height * scale, fit: framing.fit, zoom: framing.zoom, manual };
+}
+
+// A result for the same frame at this step or a larger one, finished or else still being made (a
+// slide card then waits for the canvas's result rather than decoding the picture again).
+function coveringRasterEntry(family, sized) {
+  const covering = (entry) => entry.frame === sized.frame && entry.step >= sized.step;
+  return finishedRasterResult(family, covering) || [...rasterCache.values()].find((entry) => entry.family === family && covering(entry)) || null;
 }
 
 function finishedRasterResult(family, accepts) {
