@@ -104,5 +104,5 @@ function exportOutcome(host) {
 }
 
 module.exports = {
-  until, startEditor, startEditorWithFolder, exportOutcome, signOwner, writeProjectThroughHost, openDocumentThroughHost,
+  until, startEditor, startEditorWithFolder, exportOutcome, signOwner, writeArchiveScript, writeProjectThroughHost, openDocumentThroughHost,
 };

@@ -193,10 +193,14 @@ function handedOutExtraLength(written) {
 }
 
 // What the page's other scripts may ask of the store (published as TarvoSlidoraMediaStore): the object
-// address under which it holds a data address's bytes, undefined for a medium it does not hold. The
-// address stays the store's: whoever asks loads from it and never revokes it.
+// address under which it holds a data address's bytes, undefined for a medium it does not hold, and the
+// Blob behind one of its object addresses (the page's policy lets no script fetch it). The address
+// stays the store's: whoever asks loads from it and never revokes it.
 function publishedMediaStore() {
-  return Object.freeze({ objectAddressOf: (text) => (typeof text === "string" ? referenceOfText(text) : undefined) });
+  return Object.freeze({
+    objectAddressOf: (text) => (typeof text === "string" ? referenceOfText(text) : undefined),
+    blobOf: (address) => storedMedium(address)?.blob,
+  });
 }
 
 // Forgets every medium the document does not hold; the history that could bring one back has just
@@ -216,6 +220,7 @@ function storeMedium(bytes, entry, type) {
   const reference = typeof URL.createObjectURL === "function" ? URL.createObjectURL(blob)
     : `${MEDIUM_REFERENCE_MARK}tarvo-medium-${(mediaReferencesNumbered += 1)}`;
   entry.size = bytes.length;
+  entry.blob = blob;
   mediaByReference.set(reference, entry);
   const print = entry.text === undefined ? sourcePrint(entry.source) : textPrint(entry.text);
   const alike = mediaReferencesByPrint.get(print);

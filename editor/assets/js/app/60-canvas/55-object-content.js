@@ -85,14 +85,40 @@ function buildLineContent(element, object) {
   }
 }
 
-function buildImageContent(element, object) {
+function buildImageContent(element, object, { scope }) {
   const content = object.content || {};
   if (!content.src) return;
   const image = document.createElement("img");
   image.src = mediumViewAddress(content.src);
   image.alt = documentText(content.alt);
   element.append(image);
-  applyImageVisualStyle(image, element, object.style || {}, object.id, imageVisualFlags(object));
+  applyImageVisualStyle(image, element, object.style || {}, object.id, { ...imageVisualFlags(object), view: pictureView(object, scope) });
+}
+
+// Where a picture is seen: its frame on the page and the device pixels per page pixel, at the zoom on
+// the canvas and at about a slide card's scale in the slide list (which then takes the canvas's larger
+// result where there is one).
+function pictureView(object, scope) {
+  const ratio = ruleNumber(window.devicePixelRatio, 1);
+  return { width: ruleNumber(object.width, 1), height: ruleNumber(object.height, 1), scale: (scope === "thumbnail" ? SLIDE_CARD_PICTURE_SCALE : zoom) * ratio };
+}
+
+const SLIDE_CARD_PICTURE_SCALE = 0.25;
+
+// The zoom the canvas's pictures were last asked for. A pass at another zoom keeps its views, so each
+// picture among `views` is asked again for its result at the new zoom, showing what it shows until then.
+let canvasPicturesZoom = zoom;
+
+function fitCanvasPicturesToZoom(views) {
+  if (canvasPicturesZoom === zoom) return;
+  canvasPicturesZoom = zoom;
+  for (const view of views) {
+    const image = view.querySelector(":scope > .object-content > img");
+    const object = image ? objectByIdInScope(view.dataset.objectId, scopeObjects(view.dataset.scope)) : null;
+    if (object && object.type === "image") {
+      applyImageVisualStyle(image, image.parentElement, object.style || {}, object.id, { ...imageVisualFlags(object), view: pictureView(object, view.dataset.scope) });
+    }
+  }
 }
 
 // The film elements of the last views by surface, page and object. Every canvas pass and every new

@@ -83,6 +83,7 @@ function renderCanvasViews() {
   arrangeChildren(canvas, [...decorations, ...views, ...overlaysBefore]);
   arrangeChildren(canvas, [...decorations, ...views, ...drawCanvasAids(canvas, canvasOverlayRenderers(), rests)]);
   markFlatCanvasViews();
+  fitCanvasPicturesToZoom(views);
   requestAnimationFrame(() => {
     const selected = selectedObjects();
     if (selected.length === 1 && selected[0].type === "table") renderTableCellToolbar();

@@ -321,7 +321,7 @@ function redrawSelectedImage() {
   const element = view ? view.querySelector(".object-content") : null;
   const picture = element ? element.querySelector("img") : null;
   if (!picture) return false;
-  applyImageVisualStyle(picture, element, image.style, image.id, imageVisualFlags(image));
+  applyImageVisualStyle(picture, element, image.style, image.id, { ...imageVisualFlags(image), view: pictureView(image, activeScope) });
   return true;
 }
 

@@ -1,0 +1,144 @@
+// Adjusted phone photos in the real host: a slide of six 4000 × 3000 pictures, each with raster work of
+// its own, opened by a click in the slide list, is shown at once with the untouched pictures, answers a
+// key and a click while the raster workers compute, and ends with each picture showing the adjusted
+// picture at the size its frame is seen at.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { startEditorWithFolder, writeArchiveScript } = require("./support/editor");
+const { clickAt, settledCentre, xdotool } = require("./support/pointer");
+const { until } = require("./support/waits");
+const path = require("node:path");
+
+const ADJUSTMENTS = [
+  { imageNoise: 20, imageGamma: 1.3 },
+  { imageHslRedSaturation: 40, imageHslMasterLightness: 10 },
+  { imageRemoveColorEnabled: true, imageRemoveColorTarget: "#00ff00" },
+  { imageMosaic: 20, imageNoise: 5 },
+  { imageReplaceColorEnabled: true, imageReplaceColorTarget: "#3366cc", imageCurves: { rgb: [[0, 0], [0.5, 0.7], [1, 1]] } },
+  { imageNoise: 60, imagePosterize: 4 },
+];
+
+// Page code: a 4000 × 3000 photo as a phone gives it (a JPEG), and the deck whose second slide holds it
+// six times, each adjusted differently, as `deck`.
+const DECK = `
+  const canvas = document.createElement("canvas");
+  canvas.width = 4000;
+  canvas.height = 3000;
+  const context = canvas.getContext("2d");
+  const ramp = context.createLinearGradient(0, 0, 4000, 3000);
+  ramp.addColorStop(0, "#3366cc");
+  ramp.addColorStop(0.5, "#00ff00");
+  ramp.addColorStop(1, "#cc3300");
+  context.fillStyle = ramp;
+  context.fillRect(0, 0, 4000, 3000);
+  context.fillStyle = "#ffcc00";
+  context.fillRect(1500, 1000, 1000, 1000);
+  const src = canvas.toDataURL("image/jpeg", 0.9);
+  const styles = ${JSON.stringify(ADJUSTMENTS)};
+  const deck = {
+    metadata: { id: "deck-photos", title: "Photos" },
+    settings: { width: 1280, height: 720 },
+    master: { objects: [], topObjects: [] },
+    slides: [
+      { id: "slide-title", name: "Title", background: { color: "#ffffff" }, objects: [] },
+      { id: "slide-photos", name: "Photos", background: { color: "#ffffff" }, objects: styles.map((style, index) => ({
+        id: "photo-" + index, type: "image", x: 20 + (index % 3) * 420, y: 20 + Math.floor(index / 3) * 340, width: 400, height: 300,
+        content: { src }, style })) },
+    ],
+  };`;
+
+const PHOTO_VIEWS = `[...document.querySelectorAll('#canvas .canvas-object[data-object-id^="photo-"] img')]`;
+
+// Page code: from now on, each key and pointer press the page sees, with how many photos still showed
+// their untouched picture then, and the time each photo first showed its adjusted one.
+const WATCH = `
+  const photos = () => ${PHOTO_VIEWS};
+  const untouched = () => photos().filter((image) => image.getAttribute("src") === image.dataset.tarvoOriginalSrc).length;
+  window.photoWatch = { inputs: [], adjusted: {} };
+  for (const type of ["keydown", "pointerdown"]) {
+    document.addEventListener(type, (event) => window.photoWatch.inputs.push({ type, untouched: untouched(), shown: photos().length }), true);
+  }
+  new MutationObserver(() => {
+    for (const image of photos()) {
+      const id = image.closest(".canvas-object").dataset.objectId;
+      if (!(id in window.photoWatch.adjusted) && image.getAttribute("src") !== image.dataset.tarvoOriginalSrc) window.photoWatch.adjusted[id] = performance.now();
+    }
+  }).observe(document.getElementById("canvas"), { subtree: true, childList: true, attributes: true, attributeFilter: ["src"] });
+  return true;`;
+
+// Page code: for each photo on the canvas, its size and the mean difference of each channel between
+// what it shows and the adjusted picture the page itself computes at that size.
+const COMPARE = `
+  const core = TarvoPresentationCore;
+  const pipeline = core.imagePipeline;
+  const decoded = (address) => new Promise((resolve, reject) => {
+    const image = new Image();
+    image.onload = () => resolve(image);
+    image.onerror = () => reject(new Error("could not decode " + address.slice(0, 40)));
+    image.src = address;
+  });
+  const pixels = (image, width, height) => {
+    const canvas = document.createElement("canvas");
+    canvas.width = width;
+    canvas.height = height;
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0, width, height);
+    return context.getImageData(0, 0, width, height).data;
+  };
+  const snapshot = TarvoSlidesEditor.getProjectSnapshot();
+  const answers = [];
+  for (const image of ${PHOTO_VIEWS}) {
+    const id = image.closest(".canvas-object").dataset.objectId;
+    const object = snapshot.slides[1].objects.find((candidate) => candidate.id === id);
+    const shown = await decoded(image.getAttribute("src"));
+    const { naturalWidth: width, naturalHeight: height } = shown;
+    const config = pipeline.rasterConfig(core.imageAdjustmentStyleForRender(object.style), "full");
+    const expected = await decoded(await pipeline.renderRaster(image.dataset.tarvoOriginalSrc, config, { width, height, fit: "fill", zoom: 1, manual: null }));
+    const a = pixels(shown, width, height);
+    const b = pixels(expected, width, height);
+    let sum = 0;
+    for (let index = 0; index < a.length; index += 1) sum += Math.abs(a[index] - b[index]);
+    const seen = image.closest(".canvas-object").getBoundingClientRect().width * window.devicePixelRatio;
+    answers.push({ id, width, height, seen, expected: [expected.naturalWidth, expected.naturalHeight], difference: sum / a.length });
+  }
+  return answers;`;
+
+test("a slide of six adjusted phone photos opens at once and answers while its pictures are computed", async (t) => {
+  const { host, folder } = await startEditorWithFolder(t, "tarvo-adjusted-photos-");
+  const file = path.join(folder, "photos.tslid");
+  await host.answerFileDialog(file);
+  await host.evaluate(`${DECK}${writeArchiveScript(null, "deck")}`);
+  await host.answerFileDialog(file);
+  await host.evaluate(`setTimeout(() => TarvoSlidesEditor.execute("file-open"), 0); return null;`);
+  await until(() => host.evaluate(`return TarvoSlidesEditor.getProjectSnapshot().metadata.id === "deck-photos";`), { timeout: 60000, what: "the opened deck" });
+  const card = await settledCentre(host, "#slidesList .slide-card:nth-child(2) .slide-thumb", "the second slide's card");
+  await host.evaluate(WATCH);
+  clickAt(card);
+
+  await t.test("the slide is shown at once, each photo with a picture", async () => {
+    const shown = await until(() => host.evaluate(`const photos = ${PHOTO_VIEWS};
+      return photos.length === 6 && photos.every((image) => image.getAttribute("src")) ? photos.length : null;`), { what: "the six photos on the canvas" });
+    assert.equal(shown, 6);
+  });
+
+  await t.test("a key and a click are answered while the photos are computed", async () => {
+    await host.evaluate(`window.photoWatch.inputs = []; return true;`);
+    xdotool("key", "Escape");
+    const canvas = await host.evaluate(`const box = document.getElementById("canvas").getBoundingClientRect();
+      return { x: box.left + box.width * 0.99, y: box.top + box.height * 0.98 };`);
+    clickAt(canvas);
+    const inputs = await until(() => host.evaluate(`const seen = window.photoWatch.inputs;
+      return seen.some((input) => input.type === "keydown") && seen.some((input) => input.type === "pointerdown") ? seen : null;`), { what: "the key and the click" });
+    for (const input of inputs) assert.ok(input.untouched > 0, `${input.type} came after every photo was adjusted: ${JSON.stringify(inputs)}`);
+  });
+
+  await t.test("each photo ends showing the adjusted picture at the size it is seen", async () => {
+    await until(() => host.evaluate(`return Object.keys(window.photoWatch.adjusted).length === 6;`), { timeout: 120000, what: "six adjusted photos" });
+    for (const answer of await host.evaluate(COMPARE)) {
+      assert.deepEqual(answer.expected, [answer.width, answer.height], `${answer.id}: the size`);
+      assert.ok(answer.width >= answer.seen - 1 && answer.width <= answer.seen * 1.5, `${answer.id}: ${answer.width} px wide in a frame seen ${answer.seen} px wide`);
+      assert.ok(answer.difference <= 2, `${answer.id}: a channel differs by ${answer.difference.toFixed(2)} on average`);
+    }
+  });
+});
