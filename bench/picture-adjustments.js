@@ -1,19 +1,25 @@
 #!/usr/bin/env node
 // A slide of six adjusted 12-megapixel pictures (each with its own raster work: noise, selective colour,
-// colour removal, mosaic, and the SVG chain): the first visit, which computes every raster result, and a
-// repeated visit, which finds them in the page's cache; beside the same slide with the pictures
-// unadjusted in the same round, in the host (WebKitGTK) and in Chromium (served editor page; diagnosis).
-// Needs make build.
+// colour removal, mosaic, and the SVG chain) in the editor, in the host (WebKitGTK): from a click on its
+// card in the slide list until the six adjusted pictures are painted, on the first visit (pictures the
+// page and its storage have never seen: each round opens a deck whose photo differs by a pixel) and on a
+// repeated visit, beside the visit of a slide of the same pictures unadjusted, with the longest
+// main-thread task of the first visit. `taskset -c 0,1` on the runner gives the two-core rows.
+// Needs make build; runs itself under xvfb-run when there is no display.
 "use strict";
 
 require("./support/display").runWithDisplay(__filename);
 
-const { roundsInEditorPages } = require("./support/engines");
-const { engineRows } = require("./support/deck-rounds");
+const path = require("node:path");
+const fs = require("node:fs");
+const os = require("node:os");
+const { startHost } = require("../tests/host/support/host");
+const { writeArchiveScript } = require("../tests/host/support/editor");
+const { until } = require("../tests/host/support/waits");
+const { benchConfigHome } = require("./support/large-deck");
+const { painted } = require("./support/pointer");
 const { benchmark } = require("./support/runner");
 
-const WIDTH = 4000;
-const HEIGHT = 3000;
 const ADJUSTMENTS = [
   { imageNoise: 20, imageGamma: 1.3 },
   { imageHslRedSaturation: 40, imageHslMasterLightness: 10 },
@@ -23,46 +29,103 @@ const ADJUSTMENTS = [
   { imageNoise: 60, imagePosterize: 4 },
 ];
 
-// Runs in the page: makes the picture, mounts a deck whose second slide holds the six pictures, and
-// answers the times in ms of the first and the repeated visit (render plus raster work).
-const measure = (adjusted) => `
+// Page code: the deck of round `round` as `deck`: a title slide, the six adjusted pictures, the same
+// six unadjusted; the photo is a 4000 × 3000 JPEG with one pixel of its own.
+const deckOf = (round) => `
   const canvas = document.createElement("canvas");
-  canvas.width = ${WIDTH}; canvas.height = ${HEIGHT};
+  canvas.width = 4000;
+  canvas.height = 3000;
   const context = canvas.getContext("2d");
-  const gradient = context.createLinearGradient(0, 0, ${WIDTH}, ${HEIGHT});
-  gradient.addColorStop(0, "#3366cc"); gradient.addColorStop(0.5, "#00ff00"); gradient.addColorStop(1, "#cc3300");
-  context.fillStyle = gradient; context.fillRect(0, 0, ${WIDTH}, ${HEIGHT});
-  // A pixel that differs in every round, so the first visit of a round finds no raster result cached.
-  window.benchRound = (window.benchRound || 0) + 1;
-  context.fillStyle = "rgb(" + (window.benchRound % 256) + ", 0, 0)"; context.fillRect(0, 0, 1, 1);
-  const src = canvas.toDataURL("image/png");
-  const styles = ${JSON.stringify(ADJUSTMENTS)};
-  const pictures = styles.map((style, index) => ({ id: "picture-" + index + "-${adjusted ? "a" : "p"}", type: "image",
-    x: 20 + (index % 3) * 420, y: 20 + Math.floor(index / 3) * 340, width: 400, height: 300, content: { src },
-    style: ${adjusted} ? style : {} }));
-  const box = document.createElement("div");
-  box.style.cssText = "position: fixed; left: 0; top: 0; width: 640px; height: 360px;";
-  document.body.append(box);
-  const runtime = TarvoPresentationRuntime.mount(box, { settings: { width: 1280, height: 720 },
-    slides: [{ id: "empty", objects: [] }, { id: "pictures", objects: pictures }] });
-  const pipeline = TarvoPresentationCore.imagePipeline;
-  const visit = async () => {
+  const ramp = context.createLinearGradient(0, 0, 4000, 3000);
+  ramp.addColorStop(0, "#3366cc");
+  ramp.addColorStop(0.5, "#00ff00");
+  ramp.addColorStop(1, "#cc3300");
+  context.fillStyle = ramp;
+  context.fillRect(0, 0, 4000, 3000);
+  context.fillStyle = "rgb(${round % 256}, ${Math.floor(round / 256)}, 7)";
+  context.fillRect(0, 0, 8, 8);
+  const src = canvas.toDataURL("image/jpeg", 0.9);
+  const photos = (prefix, styled) => ${JSON.stringify(ADJUSTMENTS)}.map((style, index) => ({ id: prefix + index, type: "image",
+    x: 20 + (index % 3) * 420, y: 20 + Math.floor(index / 3) * 340, width: 400, height: 300, content: { src }, style: styled ? style : {} }));
+  const deck = {
+    metadata: { id: "deck-round-${round}", title: "Photos ${round}" },
+    settings: { width: 1280, height: 720 },
+    master: { objects: [], topObjects: [] },
+    slides: [
+      { id: "slide-title", name: "Title", background: { color: "#ffffff" }, objects: [] },
+      { id: "slide-adjusted", name: "Adjusted", background: { color: "#ffffff" }, objects: photos("adjusted-", true) },
+      { id: "slide-plain", name: "Plain", background: { color: "#ffffff" }, objects: photos("plain-", false) },
+    ],
+  };`;
+
+// Page code: the visits, each from a click on a card until its six pictures show what they end with
+// (adjusted ones their result), decoded and painted; the longest gap of a zero-delay timer on the
+// main thread during the first visit.
+const VISITS = `${painted}
+  const visit = async (slide, adjusted) => {
+    const card = document.querySelector('#slidesList .slide-card[data-slide-id="' + slide + '"]');
+    let longest = 0;
+    let last = performance.now();
+    let ticking = true;
+    const tick = () => {
+      const now = performance.now();
+      longest = Math.max(longest, now - last);
+      last = now;
+      if (ticking) setTimeout(tick, 0);
+    };
+    setTimeout(tick, 0);
     const started = performance.now();
-    runtime.goToSlide(2);
-    await pipeline.whenRasterSettled();
+    card.dispatchEvent(new MouseEvent("click", { bubbles: true, cancelable: true, button: 0 }));
+    const prefix = slide === "slide-plain" ? "plain-" : "adjusted-";
+    for (;;) {
+      const images = [...document.querySelectorAll('#canvas .canvas-object[data-object-id^="' + prefix + '"] img')];
+      const done = images.length === 6 && images.every((image) => image.complete && image.naturalWidth > 0
+        && (!adjusted || image.getAttribute("src") !== image.dataset.tarvoOriginalSrc));
+      if (done) {
+        await Promise.all(images.map((image) => image.decode().catch(() => {})));
+        break;
+      }
+      await new Promise((resolve) => setTimeout(resolve, 5));
+    }
+    await painted();
     const time = performance.now() - started;
-    runtime.goToSlide(1);
-    return time;
+    ticking = false;
+    return { time, longest };
   };
-  const first = await visit();
-  const repeated = await visit();
-  runtime.destroy();
-  box.remove();
-  return { first, repeated };`;
+  const first = await visit("slide-adjusted", true);
+  const plain = await visit("slide-plain", false);
+  await visit("slide-title", false).catch(() => null);
+  const repeated = await visit("slide-adjusted", true);
+  return { first: first.time, longest: first.longest, plain: plain.time, repeated: repeated.time };`;
 
 benchmark("picture-adjustments", async (bench) => {
-  const series = await roundsInEditorPages(bench, [measure(true), measure(false)]);
-  const anchorName = "the same pictures unadjusted";
-  engineRows(bench, series, { measure: `first visit of a slide of ${ADJUSTMENTS.length} adjusted ${WIDTH} × ${HEIGHT} pictures`, figure: "first", anchorName });
-  engineRows(bench, series, { measure: "repeated visit of that slide", figure: "repeated", anchorName, limit: 50 });
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-photos-"));
+  const host = await startHost({ configHome: benchConfigHome() });
+  let round = 0;
+  try {
+    await host.waitForPage("main", { timeout: 120000 });
+    await until(() => host.evaluate(`return document.documentElement.getAttribute("data-tarvo-editor-settled") === "1";`), { timeout: 120000, what: "the editor" });
+    const series = await bench.rounds(async (take) => {
+      round += 1;
+      const file = path.join(folder, `photos-${round}.tslid`);
+      await host.answerFileDialog(file);
+      await host.evaluate(`${deckOf(round)}${writeArchiveScript(null, "deck")}`, "main", { timeout: 300000 });
+      await host.answerFileDialog(file);
+      await host.evaluate(`setTimeout(() => TarvoSlidesEditor.execute("file-open"), 0); return null;`);
+      await until(() => host.evaluate(`return TarvoSlidesEditor.getProjectSnapshot().metadata.id === "deck-round-${round}"
+        && document.documentElement.getAttribute("data-tarvo-editor-settled") === "1";`), { timeout: 300000, what: "the opened deck" });
+      const figures = await take.time("visits", () => host.evaluate(VISITS, "main", { timeout: 300000 }), { deadline: 300 });
+      for (const [key, value] of Object.entries(figures)) take.value(key, value);
+    });
+    const cores = os.availableParallelism ? os.availableParallelism() : os.cpus().length;
+    const where = `WebKitGTK, ${cores} core${cores === 1 ? "" : "s"}`;
+    const anchorName = "the same pictures unadjusted";
+    bench.row({ measure: `${where}: first visit of a slide of six adjusted 4000 × 3000 pictures, click to the adjusted pictures painted`,
+      series, key: "first", anchorKey: "plain", anchorName, unit: "ms", limit: cores <= 2 ? 2000 : 1000, maxRatio: cores <= 2 ? null : 10 });
+    bench.row({ measure: `${where}: longest main-thread task during that visit`, series, key: "longest", unit: "ms", limit: 100 });
+    bench.row({ measure: `${where}: repeated visit of that slide`, series, key: "repeated", anchorKey: "plain", anchorName, unit: "ms", limit: 50 });
+  } finally {
+    await host.stop();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
 });
