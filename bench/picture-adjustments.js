@@ -4,7 +4,7 @@
 // card in the slide list until the six adjusted pictures are painted, on the first visit (pictures the
 // page and its storage have never seen: each round opens a deck whose photo differs by a pixel) and on a
 // repeated visit, beside the visit of a slide of the same pictures unadjusted, with the longest
-// main-thread task of the first visit. `taskset -c 0,1` on the runner gives the two-core rows.
+// main-thread task of the first visit; and the first visit once the project is opened again. `taskset -c 0,1` on the runner gives the two-core rows.
 // Needs make build; runs itself under xvfb-run when there is no display.
 "use strict";
 
@@ -63,7 +63,7 @@ const deckOf = (round) => `
 // main thread during the first visit.
 const VISITS = `${painted}
   const visit = async (slide, adjusted) => {
-    const card = document.querySelector('#slidesList .slide-card[data-slide-id="' + slide + '"]');
+    const card = document.querySelector("#slidesList .slide-card:nth-child(" + (["slide-title", "slide-adjusted", "slide-plain"].indexOf(slide) + 1) + ")");
     let longest = 0;
     let last = performance.now();
     let ticking = true;
@@ -92,11 +92,20 @@ const VISITS = `${painted}
     ticking = false;
     return { time, longest };
   };
+  if (window.benchVisits === "reopened") return { reopened: (await visit("slide-adjusted", true)).time };
   const first = await visit("slide-adjusted", true);
   const plain = await visit("slide-plain", false);
-  await visit("slide-title", false).catch(() => null);
+  await visit("slide-title", false);
   const repeated = await visit("slide-adjusted", true);
   return { first: first.time, longest: first.longest, plain: plain.time, repeated: repeated.time };`;
+
+// Opens the project `file` (its id `id`) with File → Open and waits until the editor has settled on it.
+async function openProject(host, file, id) {
+  await host.answerFileDialog(file);
+  await host.evaluate(`setTimeout(() => TarvoSlidesEditor.execute("file-open"), 0); return null;`);
+  await until(() => host.evaluate(`return TarvoSlidesEditor.getProjectSnapshot().metadata.id === "${id}"
+    && document.documentElement.getAttribute("data-tarvo-editor-settled") === "1";`), { timeout: 300000, what: "the opened deck" });
+}
 
 benchmark("picture-adjustments", async (bench) => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-photos-"));
@@ -105,17 +114,24 @@ benchmark("picture-adjustments", async (bench) => {
   try {
     await host.waitForPage("main", { timeout: 120000 });
     await until(() => host.evaluate(`return document.documentElement.getAttribute("data-tarvo-editor-settled") === "1";`), { timeout: 120000, what: "the editor" });
+    await host.answerFileDialog(path.join(folder, "title.tslid"));
+    await host.evaluate(`const deck = { metadata: { id: "deck-title", title: "Title" }, settings: { width: 1280, height: 720 },
+      master: { objects: [], topObjects: [] }, slides: [{ id: "slide-title", name: "Title", objects: [] }] };${writeArchiveScript(null, "deck")}`);
     const series = await bench.rounds(async (take) => {
       round += 1;
       const file = path.join(folder, `photos-${round}.tslid`);
       await host.answerFileDialog(file);
       await host.evaluate(`${deckOf(round)}${writeArchiveScript(null, "deck")}`, "main", { timeout: 300000 });
-      await host.answerFileDialog(file);
-      await host.evaluate(`setTimeout(() => TarvoSlidesEditor.execute("file-open"), 0); return null;`);
-      await until(() => host.evaluate(`return TarvoSlidesEditor.getProjectSnapshot().metadata.id === "deck-round-${round}"
-        && document.documentElement.getAttribute("data-tarvo-editor-settled") === "1";`), { timeout: 300000, what: "the opened deck" });
+      await openProject(host, file, `deck-round-${round}`);
+      await host.evaluate(`window.benchVisits = "new"; return true;`);
       const figures = await take.time("visits", () => host.evaluate(VISITS, "main", { timeout: 300000 }), { deadline: 300 });
       for (const [key, value] of Object.entries(figures)) take.value(key, value);
+      // The same project opened again: its pictures have new object addresses, and their results come
+      // from the raster workers' storage.
+      await openProject(host, path.join(folder, "title.tslid"), "deck-title");
+      await openProject(host, file, `deck-round-${round}`);
+      await host.evaluate(`window.benchVisits = "reopened"; return true;`);
+      take.value("reopened", (await host.evaluate(VISITS, "main", { timeout: 300000 })).reopened);
     });
     const cores = os.availableParallelism ? os.availableParallelism() : os.cpus().length;
     const where = `WebKitGTK, ${cores} core${cores === 1 ? "" : "s"}`;
@@ -124,6 +140,8 @@ benchmark("picture-adjustments", async (bench) => {
       series, key: "first", anchorKey: "plain", anchorName, unit: "ms", limit: cores <= 2 ? 2000 : 1000, maxRatio: cores <= 2 ? null : 10 });
     bench.row({ measure: `${where}: longest main-thread task during that visit`, series, key: "longest", unit: "ms", limit: 100 });
     bench.row({ measure: `${where}: repeated visit of that slide`, series, key: "repeated", anchorKey: "plain", anchorName, unit: "ms", limit: 50 });
+    bench.row({ measure: `${where}: first visit of that slide in the project opened again (diagnosis)`, series, key: "reopened", anchorKey: "first",
+      anchorName: "the first visit", unit: "ms" });
   } finally {
     await host.stop();
     fs.rmSync(folder, { recursive: true, force: true });
