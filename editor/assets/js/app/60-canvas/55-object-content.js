@@ -107,7 +107,7 @@ const SLIDE_CARD_PICTURE_SCALE = 0.25;
 
 // The zoom the canvas's pictures were last asked for. A pass at another zoom keeps its views, so each
 // picture among `views` is asked again for its result at the new zoom, showing what it shows until then.
-let canvasPicturesZoom = zoom;
+let canvasPicturesZoom = 0;
 
 function fitCanvasPicturesToZoom(views) {
   if (canvasPicturesZoom === zoom) return;
