@@ -1,5 +1,6 @@
-// The editor's PDF export, print and slide pictures of a 60-slide deck with twenty distinct 2 MB photos,
-// in the real host (WebKitGTK), each round alternated with LibreOffice Impress converting the same
+// The editor's PDF export, print and slide pictures of a teacher's 60-slide deck: twenty camera photos
+// (3840 × 2160, grainy) each filling an 800 × 540 box (which crops it) on three slides, every third
+// photo brightened, in the real host (WebKitGTK), each round alternated with LibreOffice Impress converting the same
 // slides to PDF: the export's total time, the print's time until its file holds every page, the 60
 // slide pictures as PNG and then as JPEG, and the whole process tree's peak over the idle editor's
 // figure of the same round. Both sides are counted without their process start: the editor is
@@ -11,13 +12,13 @@ require("./support/display").runWithDisplay(__filename);
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { openInHost, megabytes } = require("./support/large-deck");
+const { openInHost, megabytes, teacherDeck } = require("./support/large-deck");
 const { libreOfficeConverter, pageCount, OFFICE_MISSING } = require("./support/anchors");
 const { benchmark } = require("./support/runner");
 const { formatMiB } = require("./support/summary");
 const { until } = require("../tests/host/support/waits");
 
-const DECK = { title: "Izvoz", slides: 60, texts: 2, pictures: 20, pictureBytes: 20 * 2 * 1024 * 1024 };
+const DECK = teacherDeck("Izvoz");
 const PEAK_ABOVE_IDLE = 500 * 1048576;
 // Seconds at full speed before an export counts as slow (scaled by TARVO_TEST_WAIT_SCALE).
 const DEADLINE = 900;
@@ -37,7 +38,12 @@ function officeAnchor(folder, deck) {
     work();
     return Number(process.hrtime.bigint() - started) / 1e9;
   };
-  return () => seconds(() => convertDeck("pdf")) - seconds(() => convertEmpty("pdf"));
+  // The seconds of one convert, and the size of the file it wrote.
+  return () => {
+    let bytes = 0;
+    const took = seconds(() => { bytes = fs.statSync(convertDeck("pdf")).size; }) - seconds(() => convertEmpty("pdf"));
+    return { seconds: took, bytes };
+  };
 }
 
 benchmark("pdf-deck-export", async (bench) => {
@@ -54,12 +60,14 @@ benchmark("pdf-deck-export", async (bench) => {
       const result = await host.evaluate(`const deck = TarvoSlidesEditor.getProjectSnapshot();
         return tarvoDesktop.exportPdf(deck, deck.metadata.title, {});`, "main", LONG_CALL);
       if (!result || result.path !== target) throw new Error(`the export answered ${JSON.stringify(result)}`);
+      return fs.statSync(target).size;
     };
     const print = async () => {
       fs.rmSync(printed, { force: true });
       await host.evaluate("return tarvoDesktop.printDocument(TarvoSlidesEditor.getProjectSnapshot());", "main", LONG_CALL);
       // The file appears as soon as printing starts; the print is done when it holds every page.
       await until(() => pageCount(printed) === DECK.slides, { timeout: DEADLINE * 1000, every: 100, what: "the printed file" });
+      return fs.statSync(printed).size;
     };
     // The host keeps a while what it painted, so a JPEG export right after the PNG of the same slides
     // reuses it, as it would for a user; each round's slides differ in one word, so no round's PNG is
@@ -81,16 +89,27 @@ benchmark("pdf-deck-export", async (bench) => {
       }
     };
     const series = await bench.rounds(async (take) => {
-      await take.time("export", exportPdf, { tree: host.pid, deadline: DEADLINE });
-      if (anchor) take.value("office", await take.time("office converts", anchor));
-      await take.time("print", print, { tree: host.pid, deadline: DEADLINE });
+      let bytes = 0;
+      await take.time("export", async () => { bytes = await exportPdf(); }, { tree: host.pid, deadline: DEADLINE });
+      take.value("export bytes", bytes);
+      if (anchor) {
+        let office = null;
+        await take.time("office converts", () => { office = anchor(); });
+        take.value("office", office.seconds);
+        take.value("office bytes", office.bytes);
+      }
+      await take.time("print", async () => { bytes = await print(); }, { tree: host.pid, deadline: DEADLINE });
+      take.value("print bytes", bytes);
       await take.time("pictures", pictures, { tree: host.pid, deadline: DEADLINE });
     });
-    const size = `${DECK.slides} slides with twenty 2 MB photos, ${megabytes(opened.deck.bytes)}`;
+    const size = `${DECK.slides} slides, twenty 3840 × 2160 photos in 800 × 540 boxes, each on three slides, ${megabytes(opened.deck.bytes)}`;
     const office = { anchorKey: "office", anchorName: "LibreOffice Impress convert to PDF, less its start", anchorMissing: anchor ? null : OFFICE_MISSING, unit: "s" };
-    bench.row({ measure: `PDF export, ${size} (WebKitGTK)`, series, key: "export", maxRatio: 2, ...office });
+    bench.row({ measure: `PDF export, ${size} (WebKitGTK)`, series, key: "export", maxRatio: 1.5, ...office });
     bench.row({ measure: `print to a file, ${size} (WebKitGTK)`, series, key: "print", maxRatio: 1.5, ...office });
     bench.row({ measure: `${DECK.slides} slide pictures, PNG then JPEG (WebKitGTK)`, series, key: "pictures", maxRatio: 1, ...office });
+    const officeFile = { ...office, anchorKey: "office bytes", anchorName: "LibreOffice Impress's PDF", unit: "MiB" };
+    bench.row({ measure: "the exported PDF's size", series, key: "export bytes", maxRatio: 1.5, ...officeFile });
+    bench.row({ measure: "the printed file's size", series, key: "print bytes", maxRatio: 2, ...officeFile });
     for (const what of ["export", "print", "pictures"]) {
       bench.memoryRow({ measure: `process tree peak during the ${what}`, series, peakKey: `${what} peak`, idleKey: `${what} idle`,
         allowanceBytes: PEAK_ABOVE_IDLE, allowanceText: formatMiB(PEAK_ABOVE_IDLE) });

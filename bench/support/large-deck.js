@@ -33,19 +33,51 @@ function benchConfigHome() {
   return home;
 }
 
+// A teacher's deck: twenty camera photos (3840 × 2160, grainy) each filling an 800 × 540 box (which
+// crops it) on three of its 60 slides, every third photo brightened.
+const teacherDeck = (title) => ({ title, slides: 60, texts: 2, pictures: 20,
+  photo: { width: 3840, height: 2160, grain: 6, box: { width: 800, height: 540 }, showings: 3, adjusted: 3 } });
+
 // The deck with about 100 MB of media (twenty pictures of 2.5–3 MB and two films of 20 MB) for the
 // file rows, and its larger sizes (`scale` times as many slides and media); `idPrefix` as buildDeck's.
 const mediaDeck = (scale = 1, idPrefix = "") => ({ title: `Media ${scale * 100} MB ${idPrefix}`.trim(), slides: 40 * scale, texts: 2,
   pictures: 20 * scale, pictureBytes: 55e6 * scale, films: 2 * scale, filmBytes: 20e6, idPrefix });
 
 // Runs in the page. `options`: title, slides, texts, shapes and lines per slide, pictures (how many) and
-// pictureBytes (all of them together; each picture within a tenth of its share), films (how many) and
+// pictureBytes (all of them together; each picture within a tenth of its share) or, for photos of a
+// camera's size, `photo` {width, height, grain (how far each pixel strays from a smooth picture),
+// box {width, height} each photo fills, showings (slides that show each photo), adjusted (every
+// how-many-th photo is brightened)}, films (how many) and
 // filmBytes (each), linked (the first slide's first two text frames form one story), idPrefix (put
 // before every slide's and object's id, so two decks of the same content tell apart on the canvas).
 async function buildDeck(options) {
   const { title, slides, texts = 0, shapes = 0, lines = 0, pictures = 0, pictureBytes = 0, films = 0, filmBytes = 0, linked = false,
-    idPrefix = "" } = options;
+    idPrefix = "", photo: cameraPhotos = null } = options;
+  // A camera-sized photo: colour ramps that differ by seed, with grain on every pixel.
+  const cameraPhoto = (seed) => {
+    const { width, height, grain } = cameraPhotos;
+    const canvas = document.createElement("canvas");
+    canvas.width = width;
+    canvas.height = height;
+    const context = canvas.getContext("2d");
+    const image = context.createImageData(width, height);
+    let state = seed * 2654435761 + 1;
+    for (let y = 0; y < height; y += 1) {
+      for (let x = 0; x < width; x += 1) {
+        const at = (y * width + x) * 4;
+        const smooth = [40 + ((x * 180) / width + seed * 37) % 180, 40 + ((y * 170) / height + seed * 53) % 170, 220 - (((x + y) * 150) / (width + height))];
+        for (let channel = 0; channel < 3; channel += 1) {
+          state = (state * 1103515245 + 12345) >>> 0;
+          image.data[at + channel] = smooth[channel] + ((state >>> 24) % (2 * grain + 1)) - grain;
+        }
+        image.data[at + 3] = 255;
+      }
+    }
+    context.putImageData(image, 0, 0);
+    return canvas.toDataURL("image/jpeg", 0.9);
+  };
   const photo = (seed) => {
+    if (cameraPhotos) return cameraPhoto(seed);
     // A noise JPEG takes about 1.15 bytes a pixel at this quality.
     const share = (pictureBytes / pictures) * (0.9 + 0.2 * ((seed * 7) % 10) / 9);
     const pixels = Math.max(64 * 64, Math.round(share / 1.15));
@@ -100,10 +132,15 @@ async function buildDeck(options) {
       return { id: `slide-${slide}`, name: `Slajd ${slide + 1}`, objects };
     }),
   };
+  const showings = cameraPhotos ? cameraPhotos.showings : 1;
+  const box = cameraPhotos ? { x: 240, y: 100, ...cameraPhotos.box } : { x: 700, y: 380, width: 400, height: 300 };
   photos.forEach((src, index) => {
-    const slide = deck.slides[Math.floor(index * slides / pictures)];
-    slide.objects.push({ id: `photo-${index}`, type: "image", x: 700, y: 380, width: 400, height: 300, rotation: 0,
-      z: slide.objects.length + 1, content: { src, alt: `Fotografija ${index + 1}` } });
+    const style = cameraPhotos && index % cameraPhotos.adjusted === 0 ? { imageBrightness: 120 } : undefined;
+    for (let showing = 0; showing < showings; showing += 1) {
+      const slide = deck.slides[Math.floor(((showing * pictures + index) * slides) / (pictures * showings))];
+      slide.objects.push({ id: `photo-${index}-${showing}`, type: "image", ...box, rotation: 0, z: slide.objects.length + 1,
+        content: { src, alt: `Fotografija ${index + 1}` }, ...(style && { style }) });
+    }
   });
   for (let index = 0; index < films; index += 1) {
     const slide = deck.slides[Math.min(slides - 1, 1 + Math.floor(index * slides / films))];
@@ -217,4 +254,4 @@ async function openInBothEngines(options, hostOptions) {
 
 const megabytes = (bytes) => (bytes < 1e6 ? `${(bytes / 1e3).toFixed(0)} kB` : `${(bytes / 1e6).toFixed(1)} MB`);
 
-module.exports = { buildDeck, deckExpression, mediaDeck, writeDeckFile, benchConfigHome, waitForDeck, openInChromium, openInHost, openInBothEngines, megabytes };
+module.exports = { buildDeck, deckExpression, mediaDeck, writeDeckFile, benchConfigHome, waitForDeck, openInChromium, openInHost, openInBothEngines, megabytes, teacherDeck };

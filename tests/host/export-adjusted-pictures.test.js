@@ -123,6 +123,9 @@ test("adjusted pictures and tables on paper", async (t) => {
     assert.equal(pdf.pages, slides.length);
     assertCentresMatch("PDF", pdf.middles, expected);
     assertTableBorders("PDF", file, slides.length);
+    // Viewers that ignore a soft mask's transfer function would draw the heart's whole picture.
+    const expanded = execFileSync("qpdf", ["--qdf", "--object-streams=disable", file, "-"], { maxBuffer: 512 * 1024 * 1024 }).toString("latin1");
+    assert.ok(!/\/TR\s/.test(expanded), "no soft mask in the PDF carries a transfer function");
   });
 
   await t.test("in the printed file", async () => {
@@ -170,7 +173,7 @@ test("a plain JPEG picture reaches the PDF and the printed file as its own bytes
       const byPage = (page) => listed.filter((row) => row[0] === String(page));
       assert.deepEqual(byPage(1).map((row) => [row[3], row[4], row[8]]), [["480", "270", "jpeg"], ["480", "270", "jpeg"]]);
       assert.deepEqual(byPage(2).map((row) => row[8]), ["jpeg", "jpeg"]);
-      assert.deepEqual(byPage(3).map((row) => row[8]), ["image"], "an adjusted picture stays pixels");
+      assert.deepEqual(byPage(3).map((row) => [row[3], row[4], row[8]]), [["480", "270", "jpeg"]], "an adjusted picture goes as a JPEG of its drawing");
       const extracted = fs.mkdtempSync(path.join(folder, "images-"));
       execFileSync("pdfimages", ["-j", "-f", "1", "-l", "1", file, path.join(extracted, "image")]);
       const first = fs.readdirSync(extracted).filter((entry) => entry.endsWith(".jpg")).sort()[0];

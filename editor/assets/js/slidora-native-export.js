@@ -39,6 +39,8 @@
   const PNG_ADDRESS = /data:image\/png;base64,[A-Za-z0-9+/=]+/g;
   // Picture data addresses at least this long go through the runtime as blob addresses.
   const BLOB_FROM_LENGTH = 4096;
+  // A picture that may be animated goes as its first frame.
+  const GIF_ADDRESS = /^data:image\/gif[;,]/i;
 
   window.TarvoSlidoraNativeExport = Object.freeze({
     prepare,
@@ -89,7 +91,7 @@
   // stand-ins and the pixels of its pictures.
   async function* renderSlides(project, slideId = null, copies = null) {
     const prepared = prepare(project);
-    const addresses = pictureAddresses(prepared);
+    const addresses = await pictureAddresses(prepared);
     try {
       for await (const slide of laidOutSlides(prepared, slideId, copies, addresses)) yield { ...slide, html: addresses.restore(slide.html) };
     } finally {
@@ -133,8 +135,9 @@
   // export's hidden view loads the blob addresses from this page as they are. A picture the editor's
   // media store holds takes the store's address, so its bytes are neither decoded nor held again; only
   // the others are made here. Answers the blob addresses with their data addresses, `restore` for
-  // markup and `revoke` (of the addresses made here) for the end of the run.
-  function pictureAddresses(prepared) {
+  // markup and `revoke` (of the addresses made here) for the end of the run. An animated GIF goes as
+  // its first frame, so every output shows the same still whenever it is painted.
+  async function pictureAddresses(prepared) {
     const byData = new Map();
     const byBlob = new Map();
     const made = [];
@@ -143,12 +146,14 @@
       if (!isRecord(page)) continue;
       for (const object of [...arrayOrEmpty(page.objects), ...arrayOrEmpty(page.topObjects)]) {
         const source = isRecord(object) && object.type === "image" && isRecord(object.content) ? object.content.src : "";
-        if (typeof source !== "string" || !source.startsWith("data:") || source.length < BLOB_FROM_LENGTH) continue;
+        if (typeof source !== "string" || !source.startsWith("data:")) continue;
+        if (source.length < BLOB_FROM_LENGTH && !GIF_ADDRESS.test(source)) continue;
         if (!byData.has(source)) {
-          let blob = mediaStore().objectAddressOf(source);
-          if (blob === undefined) made.push((blob = URL.createObjectURL(dataBlob(source))));
+          const still = GIF_ADDRESS.test(source) ? await firstFrame(source).catch(() => null) : null;
+          let blob = still ? undefined : mediaStore().objectAddressOf(source);
+          if (blob === undefined) made.push((blob = URL.createObjectURL(still || dataBlob(source))));
           byData.set(source, blob);
-          byBlob.set(blob, source);
+          byBlob.set(blob, still ? await dataAddressOf(still) : source);
         }
         object.content = { ...object.content, src: byData.get(source) };
       }
@@ -164,6 +169,27 @@
         for (const blob of made) URL.revokeObjectURL(blob);
       },
     };
+  }
+
+  // A picture's first frame as a PNG: a picture just decoded is drawn at its first frame.
+  async function firstFrame(address) {
+    const picture = new Image();
+    picture.src = address;
+    await picture.decode();
+    const canvas = document.createElement("canvas");
+    canvas.width = picture.naturalWidth;
+    canvas.height = picture.naturalHeight;
+    canvas.getContext("2d").drawImage(picture, 0, 0);
+    return new Promise((resolve, reject) => canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error(NO_STAGE))), "image/png"));
+  }
+
+  function dataAddressOf(blob) {
+    return new Promise((resolve, reject) => {
+      const reader = new FileReader();
+      reader.onload = () => resolve(reader.result);
+      reader.onerror = () => reject(reader.error);
+      reader.readAsDataURL(blob);
+    });
   }
 
   function dataBlob(address) {
@@ -332,7 +358,7 @@
     // The hidden view loads the pictures by their blob addresses from this page, so a photo crosses
     // as its bytes, once, and only when a slide shows it; the addresses go once every batch is painted.
     const prepared = prepare(project);
-    const addresses = pictureAddresses(prepared);
+    const addresses = await pictureAddresses(prepared);
     const asked = [];
     try {
       for await (const batch of pictureBatches(laidOutSlides(prepared, slideId, null, addresses), all ? slideCount : 1, percent)) {
@@ -473,10 +499,12 @@
         }
         await append(part);
       },
+      // A picture that several parts show is held once in the file.
       async result() {
-        if (merged) return merged.save();
-        if (!first) return null;
-        return first.loaded ? first.loaded.save() : first.bytes;
+        const whole = merged || (first && first.loaded);
+        if (!whole) return first ? first.bytes : null;
+        await sharedImages().share(whole);
+        return whole.save();
       },
     };
   }
@@ -543,7 +571,9 @@
     for (const element of copy.querySelectorAll("iframe, script, audio, video")) {
       const poster = element.localName === "video" ? element.getAttribute("poster") : "";
       if (!poster) {
-        element.remove();
+        // A film without a poster and a sound leave nothing, not the player's box and bar around them.
+        const media = element.localName === "audio" || element.localName === "video";
+        (media && element.closest(".tarvo-runtime-object") || element).remove();
         continue;
       }
       const still = document.createElement("img");
@@ -610,6 +640,10 @@
 
   function jpegStandIns() {
     return window.TarvoSlidoraJpegStandIns;
+  }
+
+  function sharedImages() {
+    return window.TarvoSlidoraPdfSharedImages;
   }
 
   function packageCore() {

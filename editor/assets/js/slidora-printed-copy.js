@@ -1,14 +1,24 @@
 // The printed copy of a slide (TarvoSlidoraPrintedCopy): the web view's print path paints any element
-// that carries CSS filter functions as a black box and prints every picture as raw pixels. So in a
-// copy that goes to paper an adjusted picture shows its adjustments drawn into its pixels, other
-// filtered elements refer to an SVG filter that does the same, and (for a PDF) a plain JPEG picture
-// shows a solid stand-in that the merge replaces by the JPEG's own bytes.
+// that carries CSS filter functions as a black box and prints every picture as raw pixels at its
+// stored size. So in a copy that goes to paper every picture is drawn as its box shows it (the part
+// its fit and crop show, its adjustments in its pixels) at no more than its box at paper resolution,
+// other filtered elements refer to an SVG filter that does the same, and (for a PDF) a photo shows a
+// solid stand-in that the merge replaces by JPEG bytes.
 (function () {
   "use strict";
 
   const SVG_NS = "http://www.w3.org/2000/svg";
-  // Adjusted pictures are drawn at most this large, like the adjustment pipeline's full results.
-  const BAKE_SIDE_LIMIT = 1600;
+  // Picture pixels per CSS pixel of the slide on paper: 300 an inch, a CSS pixel being 1/96 inch.
+  const PAPER_SCALE = 300 / 96;
+  // A blurred picture holds no detail finer than its blur: this many of its pixels to one blur radius do.
+  const PIXELS_PER_BLUR = 3;
+  // The blur's reach past the picture's edge, in blur radii.
+  const BLUR_REACH = 3;
+  // JPEG quality of a photo on paper, that of a slide picture's look.
+  const PHOTO_QUALITY = 0.9;
+  // A picture with no more distinct colours than this (among its sampled pixels) is flat art.
+  const FLAT_COLOURS = 256;
+  const COLOUR_SAMPLES = 40000;
   const BLUR = /blur\(\s*([-\d.]+)px\s*\)/i;
 
   window.TarvoSlidoraPrintedCopy = Object.freeze({ begin });
@@ -16,12 +26,12 @@
   // One export's printed copies. Drawn pictures and stand-ins are made once per source and reused by
   // every slide that shows the same picture; `standIns` maps each stand-in's key to its JPEG.
   function begin({ standIns = false } = {}) {
-    const baked = new Map();
+    const drawings = new Map();
     const jpegs = { small: new Map(), full: new Map() };
     const made = new Map();
     const byAddress = new Map();
-    // Pixels the hidden view decodes for a copied picture that shows a stand-in.
-    const standInPixels = new WeakMap();
+    // Pixels the hidden view decodes for a copied picture drawn for paper or shown by a stand-in.
+    const printedPixels = new WeakMap();
     let filters = 0;
     return {
       standIns: made,
@@ -32,12 +42,12 @@
       async printable(section, stage, pairs, sourceOf = (address) => address) {
         const used = new Set();
         const pixels = new Map();
-        const stageScale = stage.getBoundingClientRect().width / Math.max(1, stage.offsetWidth) || 1;
         const holder = filterHolder();
         const work = [];
         for (const [live, copied] of pairs) {
           if (copied.localName === "img") {
-            work.push(printedPicture(live, copied, stage, stageScale, sourceOf).then((key) => key && used.add(key)));
+            if (pictureFrame(copied)) heartAsClip(pictureFrame(copied), live.parentElement.clientWidth, live.parentElement.clientHeight);
+            work.push(printedPicture(live, copied, stage, sourceOf).then((key) => key && used.add(key)));
             continue;
           }
           const filter = copied.style.filter;
@@ -57,7 +67,7 @@
         if (holder.firstChild.childNodes.length > 0) section.prepend(holder);
         for (const [live, copied] of pairs) {
           const source = copied.localName === "img" ? copied.getAttribute("src") || "" : "";
-          if (source) pixels.set(`${source.length}:${source.slice(-48)}`, standInPixels.get(copied) ?? live.naturalWidth * live.naturalHeight);
+          if (source) pixels.set(`${source.length}:${source.slice(-48)}`, printedPixels.get(copied) ?? live.naturalWidth * live.naturalHeight);
         }
         return { standIns: used, pixels };
       },
@@ -74,36 +84,60 @@
       },
     };
 
-    // The picture drawn with its filters (and the blur of its frame), or a JPEG stand-in; answers
-    // the stand-in's key when it put one in.
-    async function printedPicture(live, copied, stage, stageScale, sourceOf) {
+    // The picture as it goes to paper, answering the key of the stand-in it put in (if any): the part
+    // its box shows, drawn with its filters (and the blur of its frame) at no more than its box at
+    // paper resolution, a photo as a JPEG (a stand-in where the copy has them) and anything with
+    // transparency or flat colours as a PNG. A plain JPEG keeps its own bytes where they are no more
+    // than that drawing's and the whole picture lies in its box.
+    async function printedPicture(live, copied, stage, sourceOf) {
       const source = sourceOf(copied.getAttribute("src") || "");
       if (!source) return null;
       const frame = pictureFrame(copied);
       const blur = frame ? Number((BLUR.exec(frame.style.filter || "") || [])[1] || 0) : 0;
       const filter = cssFilterFunctions(copied.style.filter) || /url\(/.test(copied.style.filter || "") ? copied.style.filter : "";
-      if (filter || blur > 0) {
-        const drawn = await drawnPicture(source, filter, blur, live, stageScale).catch(() => null);
-        copied.style.filter = "";
-        if (drawn) copied.setAttribute("src", drawn);
-        return null;
+      copied.style.filter = "";
+      // Measured on the slide: the copy is laid out nowhere yet.
+      const part = shownPart(live, frame && live.parentElement, blur);
+      if (!part) return null;
+      const keepable = standIns && !filter && blur === 0 && /^data:image\/jpe?g[;,]/i.test(source) && plainPicture(live, stage);
+      if (keepable && part.source.width * part.source.height <= part.width * part.height) return keptJpeg(live, copied, source);
+      const drawn = await drawnPicture(source, filter, blur, part).catch(() => null);
+      if (!drawn) return null;
+      if (keepable && source.length <= drawn.address.length) {
+        const key = await keptJpeg(live, copied, source);
+        if (key) return key;
       }
-      if (!standIns || !/^data:image\/jpe?g[;,]/i.test(source) || !plainPicture(live, stage)) return null;
+      placed(copied, part);
+      copied.setAttribute("src", drawn.address);
+      printedPixels.set(copied, part.width * part.height);
+      if (!standIns || !drawn.photo) return null;
+      const standIn = await standInOf(drawn.address, true);
+      if (!standIn) return null;
+      copied.setAttribute("src", standIn.address);
+      printedPixels.set(copied, standIn.pixels);
+      return standIn.key;
+    }
+
+    // The JPEG's stand-in in the picture's place; its bytes come back in the merge.
+    async function keptJpeg(live, copied, source) {
       const small = fillsBox(live);
       const standIn = await standInOf(source, small);
       if (!standIn) return null;
       copied.setAttribute("src", standIn.address);
       // Stretched over the box, a stand-in of any shape lands where the photo's pixels would.
       if (small) copied.style.objectFit = "fill";
-      standInPixels.set(copied, standIn.pixels);
+      printedPixels.set(copied, standIn.pixels);
       return standIn.key;
     }
 
-    function drawnPicture(source, filter, blur, live, stageScale) {
-      const key = `${filter}|${blur}|${live.getBoundingClientRect().width}x${live.getBoundingClientRect().height}`;
-      let forSource = baked.get(source);
-      if (!forSource) baked.set(source, (forSource = new Map()));
-      if (!forSource.has(key)) forSource.set(key, drawPicture(source, filter, blur, live, stageScale));
+    // One drawing for every slide that shows the same part of a picture with the same look at the
+    // same size, so the document holds it once.
+    function drawnPicture(source, filter, blur, part) {
+      const { x, y, width, height } = part.source;
+      const key = `${filter}|${blur}|${x},${y},${width},${height}|${part.width}x${part.height}`;
+      let forSource = drawings.get(source);
+      if (!forSource) drawings.set(source, (forSource = new Map()));
+      if (!forSource.has(key)) forSource.set(key, drawPicture(source, filter, blur, part));
       return forSource.get(key);
     }
 
@@ -125,52 +159,158 @@
 
   // ---- drawing a picture through its filters
 
-  // The picture at its own size (at most BAKE_SIDE_LIMIT a side) drawn through an SVG filter made of
-  // its CSS filter list and the blur of its frame, as a PNG address.
-  async function drawPicture(source, filter, blur, live, stageScale) {
-    const picture = await decoded(source);
-    const natural = { width: Math.max(1, picture.naturalWidth), height: Math.max(1, picture.naturalHeight) };
-    const fit = Math.min(1, BAKE_SIDE_LIMIT / Math.max(natural.width, natural.height));
-    const width = Math.max(1, Math.round(natural.width * fit));
-    const height = Math.max(1, Math.round(natural.height * fit));
-    // The frame's blur is in CSS pixels of the slide; the drawing's pixels are the picture's own.
-    const shown = displayScale(live, natural) / stageScale;
-    const blurred = blur > 0 ? ` blur(${(blur / Math.max(1e-6, shown)) * fit}px)` : "";
-    const href = source.startsWith("data:") ? source : canvasOf(picture, natural.width, natural.height).toDataURL("image/png");
-    const svg = document.createElementNS(SVG_NS, "svg");
-    svg.setAttribute("width", String(width));
-    svg.setAttribute("height", String(height));
-    svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
-    const defs = document.createElementNS(SVG_NS, "defs");
-    defs.appendChild(filterElement("printed", pipeline().cssFilterPrimitives(`${filter}${blurred}`), { x: "0", y: "0", width: "100%", height: "100%" }));
-    svg.appendChild(defs);
-    const image = document.createElementNS(SVG_NS, "image");
-    for (const [name, value] of Object.entries({ x: 0, y: 0, width, height, preserveAspectRatio: "none", filter: "url(#printed)" })) {
-      image.setAttribute(name, String(value));
-    }
-    image.setAttribute("href", href);
-    svg.appendChild(image);
-    const address = URL.createObjectURL(new Blob([new XMLSerializer().serializeToString(svg)], { type: "image/svg+xml" }));
-    try {
-      const drawn = await decoded(address);
-      const canvas = canvasOf(drawn, width, height);
-      const result = canvas.toDataURL("image/png");
-      if (!result.startsWith("data:image/png")) throw new Error("The picture could not be drawn.");
-      return result;
-    } finally {
-      URL.revokeObjectURL(address);
-    }
+  // The part of a picture that its box shows: the rectangle of the picture's own pixels (`source`),
+  // where it lies in its frame in CSS pixels (`box`), the pixel size it goes to paper at (`width`,
+  // `height`: at most its box at paper resolution, never more than the source's own) and, for a
+  // blurred frame, the margin in CSS pixels its blur reaches past that box. Null when the box shows
+  // nothing of it.
+  function shownPart(live, frame, blur) {
+    const natural = { width: live.naturalWidth, height: live.naturalHeight };
+    if (natural.width < 1 || natural.height < 1 || live.offsetWidth <= 0 || live.offsetHeight <= 0) return null;
+    const style = window.getComputedStyle(live);
+    const content = contentBox(style, live.offsetWidth, live.offsetHeight, natural);
+    const shift = style.transform && style.transform !== "none" ? new DOMMatrixReadOnly(style.transform) : new DOMMatrixReadOnly();
+    const [originX, originY] = style.transformOrigin.split(" ").map((value) => parseFloat(value) || 0);
+    // A picture turned inside its frame is drawn whole, at the size it is shown.
+    const upright = shift.b === 0 && shift.c === 0 && shift.a > 0 && shift.d > 0;
+    const box = upright
+      ? { x: live.offsetLeft + originX + shift.a * (content.x - originX) + shift.e, y: live.offsetTop + originY + shift.d * (content.y - originY) + shift.f,
+        width: content.width * shift.a, height: content.height * shift.d }
+      : { x: live.offsetLeft + content.x, y: live.offsetTop + content.y, width: content.width, height: content.height };
+    const shown = frame && upright ? intersection(box, { x: 0, y: 0, width: frame.clientWidth, height: frame.clientHeight }) : box;
+    if (!shown) return null;
+    const source = {
+      x: ((shown.x - box.x) / box.width) * natural.width,
+      y: ((shown.y - box.y) / box.height) * natural.height,
+      width: (shown.width / box.width) * natural.width,
+      height: (shown.height / box.height) * natural.height,
+    };
+    const scale = blur > 0 ? Math.min(PAPER_SCALE, PIXELS_PER_BLUR / blur) : PAPER_SCALE;
+    return {
+      source,
+      box: shown,
+      natural,
+      cropped: frame !== null && upright,
+      width: Math.max(1, Math.round(Math.min(source.width, shown.width * scale))),
+      height: Math.max(1, Math.round(Math.min(source.height, shown.height * scale))),
+      margin: blur > 0 && frame !== null && upright ? blur * BLUR_REACH : 0,
+    };
   }
 
-  // Pixels of the slide per pixel of the picture, as the picture's fit lays it out.
-  function displayScale(live, natural) {
-    const box = live.getBoundingClientRect();
-    const x = box.width / natural.width;
-    const y = box.height / natural.height;
-    const fit = window.getComputedStyle(live).objectFit;
-    if (fit === "cover") return Math.max(x, y);
-    if (fit === "contain") return Math.min(x, y);
-    return x;
+  // Where the picture's pixels lie in its element's box, as its object fit and position lay them out.
+  function contentBox(style, width, height, natural) {
+    const fit = style.objectFit;
+    let scaleX = width / natural.width;
+    let scaleY = height / natural.height;
+    if (fit === "cover" || fit === "contain") scaleX = scaleY = (fit === "cover" ? Math.max : Math.min)(scaleX, scaleY);
+    else if (fit === "none") scaleX = scaleY = 1;
+    else if (fit === "scale-down") scaleX = scaleY = Math.min(1, scaleX, scaleY);
+    const shownWidth = natural.width * scaleX;
+    const shownHeight = natural.height * scaleY;
+    const [positionX, positionY] = (style.objectPosition || "50% 50%").split(" ");
+    return { x: offsetOf(positionX, width - shownWidth), y: offsetOf(positionY, height - shownHeight), width: shownWidth, height: shownHeight };
+  }
+
+  function offsetOf(position, room) {
+    const value = parseFloat(position) || 0;
+    return /%$/.test(position || "") ? (room * value) / 100 : value;
+  }
+
+  function intersection(a, b) {
+    const x = Math.max(a.x, b.x);
+    const y = Math.max(a.y, b.y);
+    const right = Math.min(a.x + a.width, b.x + b.width);
+    const bottom = Math.min(a.y + a.height, b.y + b.height);
+    return right - x > 0.01 && bottom - y > 0.01 ? { x, y, width: right - x, height: bottom - y } : null;
+  }
+
+  // The copied picture laid over exactly the part of its frame it shows (with its blur's reach around
+  // it, the frame then letting it out): its drawing is that part alone.
+  function placed(copied, part) {
+    if (!part.cropped) return;
+    const { x, y, width, height } = part.box;
+    const margin = part.margin;
+    Object.assign(copied.style, { position: "absolute", left: `${x - margin}px`, top: `${y - margin}px`, width: `${width + 2 * margin}px`,
+      height: `${height + 2 * margin}px`, objectFit: "fill", objectPosition: "", transform: "none", maxWidth: "none", maxHeight: "none" });
+    if (margin > 0) copied.parentElement.style.overflow = "visible";
+  }
+
+  // The part of the picture drawn at its paper size through an SVG filter made of its CSS filter list
+  // and the blur of its frame (the blur reaching past its edge into a transparent margin); answers
+  // its address and whether it is a photo (sent as JPEG) or a PNG.
+  async function drawPicture(source, filter, blur, part) {
+    const picture = await decoded(source);
+    const { source: shown, natural, margin } = part;
+    const scaleX = part.width / shown.width;
+    const scaleY = part.height / shown.height;
+    const marginX = Math.round(margin * (part.width / part.box.width));
+    const marginY = Math.round(margin * (part.height / part.box.height));
+    const width = part.width + 2 * marginX;
+    const height = part.height + 2 * marginY;
+    let canvas;
+    if (!filter && blur === 0) {
+      canvas = sizedCanvas(width, height);
+      const context = canvas.getContext("2d");
+      context.imageSmoothingQuality = "high";
+      context.drawImage(picture, shown.x, shown.y, shown.width, shown.height, 0, 0, width, height);
+    } else {
+      const href = source.startsWith("data:") ? source : canvasOf(picture, natural.width, natural.height).toDataURL("image/png");
+      // The blur is in CSS pixels of the slide; the drawing's pixels are smaller or larger.
+      const blurred = blur > 0 ? ` blur(${blur * (part.width / part.box.width)}px)` : "";
+      const svg = document.createElementNS(SVG_NS, "svg");
+      svg.setAttribute("width", String(width));
+      svg.setAttribute("height", String(height));
+      svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
+      const defs = document.createElementNS(SVG_NS, "defs");
+      if (filter) defs.appendChild(filterElement("printed", pipeline().cssFilterPrimitives(filter), {}));
+      const clip = document.createElementNS(SVG_NS, "clipPath");
+      clip.setAttribute("id", "shown");
+      const rect = document.createElementNS(SVG_NS, "rect");
+      for (const [name, value] of Object.entries({ x: marginX, y: marginY, width: part.width, height: part.height })) rect.setAttribute(name, String(value));
+      clip.appendChild(rect);
+      defs.appendChild(clip);
+      if (blurred) defs.appendChild(filterElement("blurred", pipeline().cssFilterPrimitives(blurred), { x: "0", y: "0", width: "100%", height: "100%", filterUnits: "userSpaceOnUse" }));
+      svg.appendChild(defs);
+      const image = document.createElementNS(SVG_NS, "image");
+      const placement = { x: marginX - shown.x * scaleX, y: marginY - shown.y * scaleY, width: natural.width * scaleX, height: natural.height * scaleY,
+        preserveAspectRatio: "none" };
+      for (const [name, value] of Object.entries(placement)) image.setAttribute(name, String(value));
+      if (filter) image.setAttribute("filter", "url(#printed)");
+      image.setAttribute("href", href);
+      // The filters see the whole picture, as on the slide; only then is it cut to the part shown,
+      // which the frame's blur softens past its edge.
+      const shownGroup = document.createElementNS(SVG_NS, "g");
+      shownGroup.setAttribute("clip-path", "url(#shown)");
+      shownGroup.appendChild(image);
+      const outer = document.createElementNS(SVG_NS, "g");
+      if (blurred) outer.setAttribute("filter", "url(#blurred)");
+      outer.appendChild(shownGroup);
+      svg.appendChild(outer);
+      const address = URL.createObjectURL(new Blob([new XMLSerializer().serializeToString(svg)], { type: "image/svg+xml" }));
+      try {
+        canvas = canvasOf(await decoded(address), width, height);
+      } finally {
+        URL.revokeObjectURL(address);
+      }
+    }
+    const photo = blur === 0 && (/^data:image\/jpe?g[;,]/i.test(source) || !flatOrTransparent(canvas));
+    const address = photo ? canvas.toDataURL("image/jpeg", PHOTO_QUALITY) : canvas.toDataURL("image/png");
+    if (!address.startsWith(photo ? "data:image/jpeg" : "data:image/png")) throw new Error("The picture could not be drawn.");
+    return { address, photo };
+  }
+
+  // Whether a drawing has any transparency or so few colours that it is flat art (lossless is smaller
+  // and exact there).
+  function flatOrTransparent(canvas) {
+    const { data } = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height);
+    const pixels = data.length / 4;
+    const step = Math.max(1, Math.floor(pixels / COLOUR_SAMPLES));
+    const colours = new Set();
+    for (let index = 0; index < pixels; index += 1) {
+      if (data[index * 4 + 3] !== 255) return true;
+      if (index % step === 0 && colours.size <= FLAT_COLOURS) colours.add((data[index * 4] << 16) | (data[index * 4 + 1] << 8) | data[index * 4 + 2]);
+    }
+    return colours.size <= FLAT_COLOURS;
   }
 
   // A JPEG shows nothing but its own pixels: no adjustment, nothing that fades, masks, clips or
@@ -202,6 +342,25 @@
     if (fit !== "cover" && fit !== "contain") return false;
     const aspect = live.naturalWidth / Math.max(1, live.naturalHeight);
     return Math.abs(live.offsetWidth - live.offsetHeight * aspect) < 0.5 && Math.abs(live.offsetHeight - live.offsetWidth / aspect) < 0.5;
+  }
+
+  // A heart mask alone becomes a clip of the same outline: printed, a mask image becomes a soft mask
+  // with a transfer function, which some common PDF viewers ignore, drawing the whole picture. (With
+  // feathered edges the mask is soft anyway and stays.)
+  function heartAsClip(frame, width, height) {
+    const mask = frame.style.maskImage || frame.style.webkitMaskImage || "";
+    if (!/svg/.test(mask) || /gradient/.test(mask) || width <= 0 || height <= 0) return;
+    let coordinate = 0;
+    // The outline's numbers are x, y pairs in a 100 × 100 box, stretched over the frame as the mask is.
+    const outline = pipeline().HEART_PATH.replace(/-?\d*\.?\d+/g, (number) => {
+      const side = coordinate % 2 === 0 ? width : height;
+      coordinate += 1;
+      return String(Math.round(Number(number) * side * 10) / 1000);
+    });
+    for (const prefix of ["mask", "webkitMask"]) {
+      for (const part of ["Image", "Size", "Repeat"]) frame.style[`${prefix}${part}`] = "";
+    }
+    frame.style.clipPath = `path("${outline}")`;
   }
 
   // ---- helpers
@@ -248,10 +407,15 @@
   }
 
   function canvasOf(picture, width, height) {
+    const canvas = sizedCanvas(width, height);
+    canvas.getContext("2d").drawImage(picture, 0, 0, width, height);
+    return canvas;
+  }
+
+  function sizedCanvas(width, height) {
     const canvas = document.createElement("canvas");
     canvas.width = width;
     canvas.height = height;
-    canvas.getContext("2d").drawImage(picture, 0, 0, width, height);
     return canvas;
   }
 

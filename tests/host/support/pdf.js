@@ -50,6 +50,24 @@ function pagePixels(file, page, resolution, points) {
   return points.map(([x, y]) => pixelAt(ppm, x, y));
 }
 
+// The mean RGB of the square of `radius` pixels around each of `points` ([x, y] in pixels at
+// `resolution` dpi) on one page of a PDF file: noisy pictures compare by their neighbourhoods.
+function pageAverages(file, page, resolution, points, radius) {
+  const ppm = execFileSync("pdftoppm", ["-r", String(resolution), "-f", String(page), "-l", String(page), "-singlefile", file],
+    { maxBuffer: 256 * 1024 * 1024 });
+  return points.map(([x, y]) => {
+    const sum = [0, 0, 0];
+    let count = 0;
+    for (let dy = -radius; dy <= radius; dy += 1) {
+      for (let dx = -radius; dx <= radius; dx += 1) {
+        pixelAt(ppm, x + dx, y + dy).forEach((value, index) => { sum[index] += value; });
+        count += 1;
+      }
+    }
+    return sum.map((value) => Math.round(value / count));
+  });
+}
+
 // The RGB of the centre pixel of a binary PPM ("P6 width height 255" then the pixels), as "rrggbb".
 function middlePixel(ppm) {
   const { width, height } = ppmHeader(ppm);
@@ -67,4 +85,4 @@ function ppmHeader(ppm) {
   return { width: Number(header[1]), height: Number(header[2]), offset: header[0].length };
 }
 
-module.exports = { describePdfFile, describePdfBytes, pagePixels, printedFile };
+module.exports = { describePdfFile, describePdfBytes, pagePixels, pageAverages, printedFile };

@@ -12,6 +12,7 @@ const SCRIPTS = [
   "editor/assets/js/runtime.js",
   "editor/assets/vendor/pdf-lib/pdf-lib.min.js",
   "editor/assets/js/slidora-jpeg-stand-ins.js",
+  "editor/assets/js/slidora-pdf-shared-images.js",
   "editor/assets/js/slidora-printed-copy.js",
   "editor/assets/js/slidora-native-export.js",
 ];
@@ -168,6 +169,8 @@ test("the stage copy keeps a poster as a picture, drops media, frames and script
   assert.equal(stage.style.transform, "none");
   assert.equal(stage.style.left, "0px");
   assert.equal(section.querySelectorAll("video, audio, iframe, script").length, 0);
+  assert.equal(section.querySelectorAll(".tarvo-runtime-object").length, 4, "a film without a poster and a sound leave no player behind");
+  assert.equal(section.textContent.includes("0:00"), false);
   const stills = [...section.querySelectorAll("img")].filter((image) => image.getAttribute("src").startsWith("data:image/png"));
   assert.equal(stills.length, 1, "the poster stays as a picture");
   assert.equal(rendered.html.split("UElDVFVSRQ==").length - 1, 1, "the picture's bytes travel once");

@@ -1,0 +1,166 @@
+// Real-size pictures on paper in the real host: noisy 3840 × 2160 photos, an EXIF-rotated and a CMYK
+// JPEG, a 4096² WebP and an alpha PNG (made here with ImageMagick), each filling a box of another shape,
+// again on a second slide, zoomed into by a crop and brightened. The exported PDF and the printed file
+// show at several points what the slide pictures show, no picture in them is stored above 300 ppi of
+// its box, and each picture-and-look is stored once however many slides show it.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const { execFileSync } = require("node:child_process");
+const { startEditorWithFolder } = require("./support/editor");
+const { pageAverages, printedFile } = require("./support/pdf");
+const { PNG_PIXELS, rgbPng } = require("./support/png");
+
+const WIDTH = 1280;
+const HEIGHT = 720;
+const BOX = { x: 240, y: 90, width: 800, height: 540 };
+// Points of the box compared between the slide picture and the paper, and the square averaged round
+// each (the photos are noisy pixel by pixel).
+const POINTS = [[640, 360], [420, 200], [860, 200], [420, 520], [860, 520]];
+const RADIUS = 7;
+const TOLERANCE = 22;
+const LOOKS = [
+  ["cover", {}],
+  ["again", {}],
+  ["crop", { cropZoom: 180, cropX: 25, cropY: 70 }],
+  ["adjusted", { imageBrightness: 135 }],
+];
+const MOST_PPI = 301;
+
+// A photo-like picture: colour ramps across and down with grain on every pixel.
+function photoPng(width, height) {
+  let state = 12345;
+  return rgbPng(width, height, (x, y) => {
+    const grain = () => {
+      state = (Math.imul(state, 1103515245) + 12345) >>> 0;
+      return (state >>> 28) - 8;
+    };
+    return [40 + (180 * x) / width + grain(), 40 + (170 * y) / height + grain(), 220 - (150 * x) / width + grain()]
+      .map((value) => Math.max(0, Math.min(255, Math.round(value))));
+  });
+}
+
+// A JPEG told by its Exif block to be turned a quarter clockwise (orientation 6) when shown.
+function withOrientation(jpeg, orientation) {
+  const tiff = Buffer.from([0x4d, 0x4d, 0, 0x2a, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, orientation, 0, 0, 0, 0, 0, 0]);
+  const body = Buffer.concat([Buffer.from("Exif\0\0", "latin1"), tiff]);
+  const head = Buffer.from([0xff, 0xe1, (body.length + 2) >> 8, (body.length + 2) & 0xff]);
+  return Buffer.concat([jpeg.subarray(0, 2), head, body, jpeg.subarray(2)]);
+}
+
+function pictures(folder) {
+  const file = (name) => path.join(folder, name);
+  fs.writeFileSync(file("photo.png"), photoPng(3840, 2160));
+  fs.writeFileSync(file("square.png"), photoPng(4096, 4096));
+  const convert = (...args) => execFileSync("convert", args);
+  convert(file("photo.png"), "-quality", "90", file("photo.jpg"));
+  convert(file("photo.png"), "-colorspace", "CMYK", "-quality", "90", file("cmyk.jpg"));
+  convert(file("square.png"), "-quality", "85", file("square.webp"));
+  convert("-size", "2000x2000", "xc:none", "-fill", "rgb(200,60,40)", "-draw", "circle 1000,1000 1000,60", file("alpha.png"));
+  const address = (type, bytes) => `data:${type};base64,${bytes.toString("base64")}`;
+  return {
+    photo: address("image/jpeg", fs.readFileSync(file("photo.jpg"))),
+    rotated: address("image/jpeg", withOrientation(fs.readFileSync(file("photo.jpg")), 6)),
+    cmyk: address("image/jpeg", fs.readFileSync(file("cmyk.jpg"))),
+    webp: address("image/webp", fs.readFileSync(file("square.webp"))),
+    alpha: address("image/png", fs.readFileSync(file("alpha.png"))),
+  };
+}
+
+function deck(names) {
+  return {
+    metadata: { id: "deck-real-photos", title: "Photos" },
+    settings: { width: WIDTH, height: HEIGHT },
+    master: { objects: [], topObjects: [] },
+    slides: names.flatMap((name) => LOOKS.map(([look, style]) => ({ id: `${name}-${look}`, name: `${name} ${look}`, background: { color: "#ffffff" },
+      objects: [{ id: "photo", type: "image", ...BOX, content: { src: name }, style }] }))),
+  };
+}
+
+// Page code: every slide's picture from the host as PNG, answered as the mean colour round each point.
+const SLIDE_PICTURE_POINTS = `${PNG_PIXELS}
+  async function slidePicturePoints(deck) {
+    const slides = [];
+    for await (const slide of TarvoSlidoraNativeExport.renderSlides(deck)) {
+      const encoded = await TarvoHostInterface.invoke("export_slide_image", { html: slide.html, width: slide.width,
+        height: slide.height, percent: 100, format: "png", quality: 92 });
+      const { width, data } = await pngPixels(encoded);
+      slides.push(${JSON.stringify(POINTS)}.map(([x, y]) => {
+        const sum = [0, 0, 0];
+        let count = 0;
+        for (let dy = -${RADIUS}; dy <= ${RADIUS}; dy += 1) {
+          for (let dx = -${RADIUS}; dx <= ${RADIUS}; dx += 1) {
+            const at = ((y + dy) * width + x + dx) * 4;
+            for (let index = 0; index < 3; index += 1) sum[index] += data[at + index];
+            count += 1;
+          }
+        }
+        return sum.map((value) => Math.round(value / count));
+      }));
+    }
+    return slides;
+  }`;
+
+const distance = (a, b) => Math.max(...a.map((value, index) => Math.abs(value - b[index])));
+
+// pdfimages' list: page, num, type, width, height, color, comp, bpc, enc, interp, object, ID, x-ppi, y-ppi, size, ratio.
+function storedImages(file) {
+  return execFileSync("pdfimages", ["-list", file], { encoding: "utf8" }).split("\n").slice(2).filter(Boolean).map((line) => {
+    const row = line.trim().split(/\s+/);
+    return { page: Number(row[0]), type: row[2], width: Number(row[3]), height: Number(row[4]), encoding: row[8], object: row[10],
+      ppi: [Number(row[12]), Number(row[13])] };
+  });
+}
+
+test("real-size pictures on paper: as on the slides, at most 300 ppi of their boxes, each look stored once", async (t) => {
+  const { host, folder } = await startEditorWithFolder(t, "tarvo-real-photos-",
+    (folder) => ({ env: { TARVO_TEST_PRINT_FILE: path.join(folder, "printed.pdf") } }));
+  const sources = pictures(folder);
+  const names = Object.keys(sources);
+  const document = deck(names);
+  const expected = await host.evaluate(`${SLIDE_PICTURE_POINTS}
+    const sources = ${JSON.stringify(sources)};
+    const deck = ${JSON.stringify(document)};
+    for (const slide of deck.slides) for (const object of slide.objects) object.content.src = sources[object.content.src];
+    window.realPhotos = deck;
+    return slidePicturePoints(deck);`, "main", { timeout: 600000 });
+  const roads = [
+    ["exported PDF", "photos.pdf", async (file) => {
+      await host.answerFileDialog(file);
+      const result = await host.evaluate("return tarvoDesktop.exportPdf(window.realPhotos, \"Photos\", {});", "main", { timeout: 600000 });
+      assert.equal(result.path, file);
+    }],
+    ["printed file", "printed.pdf", async (file) => {
+      await host.evaluate("return tarvoDesktop.printDocument(window.realPhotos);", "main", { timeout: 600000 });
+      await printedFile(file, document.slides.length, { timeout: 600000 });
+    }],
+  ];
+  for (const [where, name, make] of roads) {
+    await t.test(`in the ${where}`, async () => {
+      const file = path.join(folder, name);
+      await make(file);
+      document.slides.forEach((slide, index) => {
+        const seen = pageAverages(file, index + 1, 96, POINTS, RADIUS);
+        seen.forEach((colour, point) => {
+          assert.ok(distance(colour, expected[index][point]) <= TOLERANCE,
+            `${slide.name}, point ${POINTS[point]}: ${colour} on paper, ${expected[index][point]} on the slide picture`);
+        });
+      });
+      const images = storedImages(file);
+      for (const image of images) {
+        assert.ok(image.ppi.every((ppi) => ppi <= MOST_PPI), `page ${image.page}: a ${image.width} × ${image.height} ${image.type} at ${image.ppi} ppi`);
+      }
+      const objectsOf = (page) => images.filter((image) => image.page === page && image.type === "image").map((image) => image.object);
+      names.forEach((picture, index) => {
+        const [cover, again, crop, adjusted] = LOOKS.map((_, look) => objectsOf(index * LOOKS.length + look + 1));
+        assert.deepEqual(again, cover, `${picture}: the same look on two slides is one stored image`);
+        assert.equal(new Set([...cover, ...crop, ...adjusted]).size, 3, `${picture}: three looks, three stored images`);
+      });
+      assert.equal(new Set(images.filter((image) => image.type === "image").map((image) => image.object)).size, names.length * 3);
+      const photo = images.find((image) => image.page === 1 && image.type === "image");
+      assert.equal(photo.encoding, "jpeg", "a photo goes to paper as JPEG");
+    });
+  }
+});
