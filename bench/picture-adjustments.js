@@ -77,9 +77,10 @@ const VISITS = `${painted}
     const started = performance.now();
     card.dispatchEvent(new MouseEvent("click", { bubbles: true, cancelable: true, button: 0 }));
     const prefix = slide === "slide-plain" ? "plain-" : "adjusted-";
+    const count = slide === "slide-title" ? 0 : 6;
     for (;;) {
       const images = [...document.querySelectorAll('#canvas .canvas-object[data-object-id^="' + prefix + '"] img')];
-      const done = images.length === 6 && images.every((image) => image.complete && image.naturalWidth > 0
+      const done = images.length === count && (count > 0 || card.classList.contains("active")) && images.every((image) => image.complete && image.naturalWidth > 0
         && (!adjusted || image.getAttribute("src") !== image.dataset.tarvoOriginalSrc));
       if (done) {
         await Promise.all(images.map((image) => image.decode().catch(() => {})));
