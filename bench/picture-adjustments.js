@@ -63,7 +63,9 @@ const deckOf = (round) => `
 // main thread during the first visit.
 const VISITS = `${painted}
   const visit = async (slide, adjusted) => {
-    const card = document.querySelector("#slidesList .slide-card:nth-child(" + (["slide-title", "slide-adjusted", "slide-plain"].indexOf(slide) + 1) + ")");
+    const selector = "#slidesList .slide-card:nth-child(" + (["slide-title", "slide-adjusted", "slide-plain"].indexOf(slide) + 1) + ")";
+    while (!document.querySelector(selector)) await new Promise((resolve) => setTimeout(resolve, 20));
+    const card = document.querySelector(selector);
     let longest = 0;
     let last = performance.now();
     let ticking = true;
