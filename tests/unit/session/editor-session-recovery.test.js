@@ -126,16 +126,22 @@ test("hiding the page writes a dirty document at once; switched off, nothing tri
   }
 });
 
-test("a write in flight drops the next trigger", async () => {
+test("a change during a write is written once that write ends, by one more write", async () => {
   fresh();
   makeDirty();
   let release;
   storage.pending = new Promise((resolve) => { release = resolve; });
   const first = s.persistRecovery();
+  makeDirty();
+  const changed = s.get("project").slides[0].name;
+  assert.equal(await s.persistRecovery(), false, "writes never overlap");
   assert.equal(await s.persistRecovery(), false);
+  assert.equal(storage.saves.length, 1);
   release();
   assert.equal(await first, true);
-  assert.equal(storage.saves.length, 1);
+  await flush();
+  assert.equal(storage.saves.length, 2, "two triggers during the write give one write after it");
+  assert.equal(storage.saves[1].data.slides[0].name, changed);
 });
 
 test("failing writes show the toast once per run of failures", async () => {

@@ -11,6 +11,8 @@ const RECOVERY_JOURNAL_EVENT = "tarvo:authorship-journal-change";
 let recoveryEnabled = false;
 let recoveryJournalTimer = null;
 let recoveryListenersBound = false;
+// A trigger came while a write was in flight: the change it announced is written once that write ends.
+let recoveryWriteAgain = false;
 
 // Reads the settings once and (re)starts the triggers; a running interval is cancelled first.
 function startRecovery() {
@@ -33,10 +35,15 @@ function startRecovery() {
   return settings;
 }
 
-// One write of the recovery copy; resolves whether it was written.
+// One write of the recovery copy; resolves whether it was written. A trigger during a write is not
+// lost: the write runs once more when the one in flight ends.
 async function persistRecovery() {
   const store = recoveryStore();
-  if (!dirty || !project || recoveryWriteInFlight || !store) return false;
+  if (!dirty || !project || !store) return false;
+  if (recoveryWriteInFlight) {
+    recoveryWriteAgain = true;
+    return false;
+  }
   recoveryWriteInFlight = true;
   try {
     const journal = authorshipJournal();
@@ -57,6 +64,10 @@ async function persistRecovery() {
     return false;
   } finally {
     recoveryWriteInFlight = false;
+    if (recoveryWriteAgain) {
+      recoveryWriteAgain = false;
+      persistRecovery();
+    }
   }
 }
 
