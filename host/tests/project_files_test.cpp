@@ -194,16 +194,17 @@ TEST_P(ProjectWrites, WriteKeepsABackupOfThePreviousSave) {
 
 TEST_P(ProjectWrites, ASaveRemovesLeftoversOfInterruptedSavesOnly) {
   const std::string archive = project("left over");
-  write_file(work / ".tmpAbC123", archive);                 // an interrupted save: removed
-  write_file(work / ".tmp000000", archive);                 // another one: removed
-  write_file(work / ".tmpEmpty1", "");                      // a save stopped before its first byte: removed
-  write_file(work / ".tmpEmpty2", "");                      // the same, still being written: kept
-  write_file(work / ".tmpHeld01", archive);                 // a save still writing: kept
-  write_file(work / ".tmpJson01", "{\"settings\": true}");  // another kind of file: kept
-  write_file(work / ".tmpAbC1234", archive);                // not our name pattern: kept
+  write_file(work / ".tmpAbC123", archive);                        // an interrupted save: removed
+  write_file(work / ".tmpZeros1", std::string(4096, '\0') + "PK");  // one killed before its first bytes came last: removed
+  write_file(work / ".tmpEmpty1", "");                             // a save stopped before its first byte: removed
+  write_file(work / ".tmpJson01", "{\"settings\": true}");         // a settings write stopped half way: removed
+  write_file(work / ".tmpEmpty2", "");                             // the same, still being written: kept
+  write_file(work / ".tmpHeld01", archive);                        // a save still writing: kept
+  write_file(work / ".tmpAbC1234", archive);                       // not our name pattern: kept
   write_file(work / "notes.tmp", archive);
   write_file(work / "target.zip", archive);
   std::filesystem::create_symlink(work / "target.zip", work / ".tmpLink01");  // not a regular file: kept
+  ASSERT_EQ(::link((work / "target.zip").c_str(), (work / ".tmpName2").c_str()), 0);  // a second name of a kept file: kept
   const int held = ::open((work / ".tmpHeld01").c_str(), O_RDONLY);
   const int held_empty = ::open((work / ".tmpEmpty2").c_str(), O_RDONLY);
   ASSERT_GE(held, 0);
@@ -217,7 +218,7 @@ TEST_P(ProjectWrites, ASaveRemovesLeftoversOfInterruptedSavesOnly) {
   ::close(held_empty);
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(work)) names.insert(entry.path().filename().string());
-  EXPECT_EQ(names, (std::set<std::string>{".tmpAbC1234", ".tmpEmpty2", ".tmpHeld01", ".tmpJson01", ".tmpLink01", "Talk.tslid", "notes.tmp",
+  EXPECT_EQ(names, (std::set<std::string>{".tmpAbC1234", ".tmpEmpty2", ".tmpHeld01", ".tmpLink01", ".tmpName2", "Talk.tslid", "notes.tmp",
                                           "target.zip"}));
 }
 

@@ -30,9 +30,6 @@ constexpr const char* kNotRegular = "Choose a regular file instead of a shortcut
 constexpr const char* kInvalidUtf8Path = "path contains invalid UTF-8 characters";
 // Entries shorter than this are hashed by the page as quickly as their digest would cross.
 constexpr std::uint64_t kPageHashedBelow = 1 << 16;
-// Leftovers of earlier saves are recognised by the first bytes they share with the new file (an
-// archive's or a PDF's signature).
-constexpr std::size_t kLeadingBytes = 4;
 
 struct SaveKind {
   const char* extension;
@@ -361,7 +358,9 @@ Result<IncomingBytes> incoming_bytes(CommandContext& context, const std::string&
     const auto size = file_size(incoming.save.staged->fd());
     if (!size) return Error{size.error()};
     if (size.value() > kArchiveLimit) return Error{kFileTooLarge};
-    auto mapped = MappedFile::map(incoming.save.staged->fd(), size.value());
+    auto reading = incoming.save.staged->reopen();
+    if (!reading) return Error{reading.error()};
+    auto mapped = MappedFile::map(reading.value().get(), size.value());
     if (!mapped) return Error{mapped.error()};
     incoming.mapped.emplace(std::move(mapped.value()));
   }
@@ -424,7 +423,7 @@ Result<nlohmann::json> write_project(CommandContext& context) {
     if (current != session.value().digest) return Error{"The file changed on disk. Reopen it or choose a new name."};
     const auto folder = parent_folder(path);
     if (!folder) return Error{"Missing destination folder."};
-    remove_leftover_temporaries(*folder, bytes.substr(0, kLeadingBytes));
+    remove_leftover_temporaries(*folder);
 
     if (current && project) {
       if (auto backup = keep_backup(replaced.value().fd.get(), path); !backup) return backup;

@@ -30,22 +30,19 @@ bool temporary_name(std::string_view name) {
   return true;
 }
 
-// Removes the file when it is a leftover: ours, regular, held by no write in progress (a write keeps
-// its temporary file locked until the file is in place), and either empty (a write that was stopped
-// before its first byte; nothing of any file is lost with it) or beginning with `leading`. The lock
-// is held until the name is gone, so a write that has just created the file either fails to lock it
-// or finds its name gone, and starts over with another (see StagedFile::create).
-void remove_if_leftover(int folder_fd, const char* name, std::string_view leading) {
+// Removes the file when it is a leftover: ours, regular, of one name and held by no write in
+// progress (a write keeps its temporary file locked until the file is in place). Its bytes say
+// nothing: a write may fill its file in any order, so one stopped half way can start with zeros.
+// The lock is held until the name is gone, so a write that has just created the file either fails
+// to lock it or finds its name gone, and starts over with another (see StagedFile::create).
+void remove_if_leftover(int folder_fd, const char* name) {
   const int fd = ::openat(folder_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   struct stat info {};
-  bool leftover = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1 &&
-                  ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  if (leftover && info.st_size != 0) {
-    std::string start(leading.size(), '\0');
-    leftover = ::pread(fd, start.data(), start.size(), 0) == static_cast<ssize_t>(start.size()) && start == leading;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1 &&
+      ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    ::unlinkat(folder_fd, name, 0);
   }
-  if (leftover) ::unlinkat(folder_fd, name, 0);
   ::close(fd);
 }
 
@@ -100,12 +97,27 @@ Status write_hashing(int fd, std::string_view bytes, Sha256* digest) {
   return ok_status();
 }
 
+// Errors of a file system that keeps only one name per file, or has no link call at all.
+bool links_unsupported(int error_number) {
+  return error_number == EPERM || error_number == EOPNOTSUPP || error_number == ENOSYS || error_number == EMLINK;
+}
+
 Status move_without_replacing(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return ok_status();
   if (errno != EINVAL && errno != ENOSYS) return system_error();
   // File systems without the flag: a hard link fails on an existing name just the same.
-  if (::link(from.c_str(), to.c_str()) != 0) return system_error();
-  ::unlink(from.c_str());
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return ok_status();
+  }
+  if (!links_unsupported(errno)) return system_error();
+  // FAT and exFAT through FUSE, and many network shares, offer neither: the name is looked up and then
+  // taken by a plain rename. A file that appears between the two is replaced; closing that window
+  // is beyond what such a file system offers.
+  struct stat existing {};
+  if (::lstat(to.c_str(), &existing) == 0) return system_error(EEXIST);
+  if (errno != ENOENT) return system_error();
+  if (::rename(from.c_str(), to.c_str()) != 0) return system_error();
   return ok_status();
 }
 
@@ -118,13 +130,12 @@ void flush_folder(const std::string& folder) {
 
 }  // namespace
 
-void remove_leftover_temporaries(const std::string& folder, std::string_view leading) {
-  if (leading.empty()) return;
+void remove_leftover_temporaries(const std::string& folder) {
   DIR* listing = ::opendir(folder.c_str());
   if (!listing) return;
   const int folder_fd = ::dirfd(listing);
   while (const dirent* entry = ::readdir(listing)) {
-    if (temporary_name(entry->d_name)) remove_if_leftover(folder_fd, entry->d_name, leading);
+    if (temporary_name(entry->d_name)) remove_if_leftover(folder_fd, entry->d_name);
   }
   ::closedir(listing);
 }
@@ -194,11 +205,20 @@ void StagedFile::remove() {
   fd_ = UniqueFd();
 }
 
+// A file system in user space promises only that a file opened after another process wrote it shows
+// those bytes (FAT through FUSE keeps a stale first page in the writer's open file otherwise).
+Result<UniqueFd> StagedFile::reopen() const {
+  UniqueFd reading(::open(("/proc/self/fd/" + std::to_string(fd())).c_str(), O_RDONLY | O_CLOEXEC));
+  if (!reading) return system_error();
+  return reading;
+}
+
 Status StagedFile::place(const std::string& destination, const WriteOptions& options) {
   struct stat existing {};
   const mode_t mode = ::stat(destination.c_str(), &existing) == 0 ? (existing.st_mode & 07777)
                                                                   : options.new_file_mode.value_or(default_file_mode());
-  if (::fchmod(fd(), mode) != 0) return system_error();
+  // FAT keeps no modes: its files show the mount's, and changing them is not implemented.
+  if (::fchmod(fd(), mode) != 0 && errno != ENOSYS && errno != EOPNOTSUPP) return system_error();
   if (::fsync(fd()) != 0) return system_error();
   Status moved = options.replace == Replace::Existing
                      ? (::rename(path_.c_str(), destination.c_str()) == 0 ? ok_status() : Status(system_error()))
@@ -230,7 +250,7 @@ Result<bool> link_safely(int fd, const std::string& destination) {
   bool unsupported = false;
   auto linked = fresh_temporary(*folder, [&](const std::string& candidate) {
     if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-    unsupported = errno == EPERM || errno == EMLINK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EXDEV || errno == ENOENT;
+    unsupported = links_unsupported(errno) || errno == EXDEV || errno == ENOENT;
     if (unsupported) errno = 0;
     return false;
   });

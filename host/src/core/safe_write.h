@@ -38,6 +38,8 @@ class StagedFile {
   ~StagedFile();
   int fd() const { return fd_.get(); }
   const std::string& folder() const { return folder_; }
+  // The file opened anew for reading, showing what another process wrote into it.
+  Result<UniqueFd> reopen() const;
   // Flushes the bytes to the disk, moves the file over `destination` (taking the mode of a file
   // already there) and flushes the folder.
   Status place(const std::string& destination, const WriteOptions& options);
@@ -61,10 +63,8 @@ Status write_file_safely(const std::string& destination, std::string_view bytes,
 Result<bool> link_safely(int fd, const std::string& destination);
 
 // Removes what interrupted writes left in `folder`: files of the temporary name pattern that are
-// regular, ours, not held by a write in progress, and either empty (a write stopped before its first
-// byte) or begin with `leading` (the first bytes of what is about to be written there, so only
-// leftovers of the same kind of file go).
-void remove_leftover_temporaries(const std::string& folder, std::string_view leading);
+// regular, ours and not held by a write in progress, whatever their bytes.
+void remove_leftover_temporaries(const std::string& folder);
 
 // The folder part of a path, or none when the path has no parent folder.
 std::optional<std::string> parent_folder(const std::string& path);
