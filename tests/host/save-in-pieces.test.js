@@ -6,8 +6,10 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
+const os = require("node:os");
 const path = require("node:path");
 const { startEditorWithFolder } = require("./support/editor");
+const { fatMissing, mountFat, mountSmallDisk } = require("./support/mounts");
 
 const LONG_CALL = { timeout: 120000 };
 
@@ -105,4 +107,35 @@ test("a save in pieces writes the archive the page would build whole, and one th
   assert.deepEqual(await host.evaluate(page(OVERSIZED_PIECE)), ["More bytes arrived than were announced.", "The transferred bytes are no longer available."]);
   assert.ok(fs.readFileSync(file("pieces.tslid")).equals(saved), "the file is as the last save left it");
   assert.deepEqual(fs.readdirSync(folder).filter((name) => name.startsWith(".tmp")), []);
+});
+
+test("a save in pieces onto a FAT stick writes the same bytes; onto a full disk it gives the system's sentence and keeps the old file", async (t) => {
+  const missing = fatMissing();
+  if (missing) {
+    t.skip(`no FAT mount here (${missing}): skipped the save in pieces on FAT and on a full disk`);
+    return;
+  }
+  const { host, folder } = await startEditorWithFolder(t, "tarvo-save-mounts-");
+  const mounts = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-mounts-"));
+  const fat = mountFat(mounts, 64);
+  const full = mountSmallDisk(mounts, 6);
+  t.after(() => {
+    fat.unmount();
+    if (full) full.unmount();
+    fs.rmSync(mounts, { recursive: true, force: true });
+  });
+  await host.answerFileDialog(path.join(folder, "whole.tslid"));
+  assert.equal(await host.evaluate(page(SAVE, false, 0), "main", LONG_CALL), true);
+  await host.answerFileDialog(path.join(fat.mountPoint, "pieces.tslid"));
+  assert.equal(await host.evaluate(page(SAVE, true, 0), "main", LONG_CALL), true);
+  assert.ok(fs.readFileSync(path.join(fat.mountPoint, "pieces.tslid")).equals(fs.readFileSync(path.join(folder, "whole.tslid"))));
+  assert.deepEqual(fs.readdirSync(fat.mountPoint).filter((name) => name.startsWith(".tmp")), []);
+
+  assert.ok(full, "a small tmpfs can be mounted where FAT can");
+  const old = Buffer.alloc(1 << 20, 7);
+  fs.writeFileSync(path.join(full.mountPoint, "pieces.tslid"), old);
+  await host.answerFileDialog(path.join(full.mountPoint, "pieces.tslid"));
+  assert.equal(await host.evaluate(page(SAVE, true, 0), "main", LONG_CALL), "No space left on device");
+  assert.ok(fs.readFileSync(path.join(full.mountPoint, "pieces.tslid")).equals(old), "the old file is whole");
+  assert.deepEqual(fs.readdirSync(full.mountPoint), ["pieces.tslid"]);
 });

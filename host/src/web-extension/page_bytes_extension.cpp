@@ -53,7 +53,7 @@ struct OpenSend {
   int fd = -1;
   guint64 size = 0;
   guint64 written = 0;
-  bool failed = false;
+  std::string failure;  // why the send can take no more bytes, once it cannot
 };
 
 // Bytes handed over in pieces to be hashed and summed.
@@ -163,17 +163,19 @@ void ask_host(std::unique_ptr<Call> call, WebKitUserMessage* message, void (*don
       new Pending{std::move(call), done});
 }
 
-// Moves `size` bytes between memory and the descriptor from `offset`; false when the file cannot.
-bool copy_through(int fd, char* data, std::uint64_t size, bool into_file, std::uint64_t offset = 0) {
+// Moves `size` bytes between memory and the descriptor from `offset`; answers nothing, or why the
+// file could not take or give them (the system's text, such as a full disk's).
+std::string copy_through(int fd, char* data, std::uint64_t size, bool into_file, std::uint64_t offset = 0) {
   std::uint64_t done = 0;
   while (done < size) {
     const ssize_t moved = into_file ? ::pwrite(fd, data + done, size - done, static_cast<off_t>(offset + done))
                                     : ::pread(fd, data + done, size - done, static_cast<off_t>(offset + done));
     if (moved < 0 && errno == EINTR) continue;
-    if (moved <= 0) return false;
+    if (moved < 0) return g_strerror(errno);
+    if (moved == 0) return kNotTransferred;
     done += static_cast<std::uint64_t>(moved);
   }
-  return true;
+  return {};
 }
 
 // A new buffer's pages are faulted in one by one as the bytes arrive, which on a busy machine costs
@@ -208,9 +210,9 @@ void received(std::unique_ptr<Call> call, Answer answer) {
   gsize length = 0;
   auto* data = static_cast<char*>(jsc_value_array_buffer_get_data(buffer, &length));
   prepare_memory(data, length);
-  const bool read = length == answer.size && (length == 0 || copy_through(answer.fd, data, length, false));
+  const std::string failure = length != answer.size ? kNotTransferred : copy_through(answer.fd, data, length, false);
   ::close(answer.fd);
-  read ? resolve(*call, buffer) : reject(*call, kNotTransferred);
+  failure.empty() ? resolve(*call, buffer) : reject(*call, failure);
   g_object_unref(buffer);
 }
 
@@ -229,7 +231,7 @@ void send_opened(std::unique_ptr<Call> call, Answer answer) {
     if (answer.fd >= 0) ::close(answer.fd);
     return reject(*call, answer.error.empty() ? kNotTransferred : answer.error);
   }
-  self().sends[answer.token] = OpenSend{answer.fd, answer.size, 0, false};
+  self().sends[answer.token] = OpenSend{answer.fd, answer.size, 0, {}};
   granted(std::move(call), std::move(answer));
 }
 
@@ -327,10 +329,12 @@ JSCValue* send_piece(JSCValue* id, JSCValue* bytes, JSCValue* digest_handle, gpo
   OpenSend& send = *named;
   gsize length = 0;
   auto* data = static_cast<char*>(jsc_value_typed_array_get_data(bytes, &length));
-  if (digest && !add_to_digest(*digest, reinterpret_cast<const unsigned char*>(data), length)) send.failed = true;
-  if (send.failed || (length > 0 && !copy_through(send.fd, data, length, true, send.written))) {
-    send.failed = true;
-    reject(*call, kNotTransferred);
+  if (send.failure.empty() && digest && !add_to_digest(*digest, reinterpret_cast<const unsigned char*>(data), length)) {
+    send.failure = kNotTransferred;
+  }
+  if (send.failure.empty()) send.failure = copy_through(send.fd, data, length, true, send.written);
+  if (!send.failure.empty()) {
+    reject(*call, send.failure);
     return promise;
   }
   const guint64 offset = send.written;
@@ -354,9 +358,10 @@ JSCValue* rewrite_send(JSCValue* id, JSCValue* at, JSCValue* bytes, gpointer pag
   gsize length = 0;
   auto* data = static_cast<char*>(jsc_value_typed_array_get_data(bytes, &length));
   const auto from = static_cast<guint64>(offset);
-  if (send.failed || from > send.written || length > send.written - from || (length > 0 && !copy_through(send.fd, data, length, true, from))) {
-    send.failed = true;
-    reject(*call, kNotTransferred);
+  if (send.failure.empty() && (from > send.written || length > send.written - from)) send.failure = kNotTransferred;
+  if (send.failure.empty()) send.failure = copy_through(send.fd, data, length, true, from);
+  if (!send.failure.empty()) {
+    reject(*call, send.failure);
     return promise;
   }
   WebKitUserMessage* message =
@@ -368,7 +373,7 @@ JSCValue* rewrite_send(JSCValue* id, JSCValue* at, JSCValue* bytes, gpointer pag
 JSCValue* finish_send(JSCValue* id, JSCValue* complete, JSCValue* size, gpointer page) {
   auto [call, promise, key, send] = send_call(id, page);
   if (send == nullptr) return promise;
-  const bool written = jsc_value_to_boolean(complete) && !send->failed;
+  const bool written = jsc_value_to_boolean(complete) && send->failure.empty();
   const guint64 held = jsc_value_is_number(size) ? static_cast<guint64>(std::max(0.0, jsc_value_to_double(size))) : send->size;
   ::close(send->fd);
   self().sends.erase(key);
