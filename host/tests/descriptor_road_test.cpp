@@ -74,6 +74,13 @@ TEST_F(DescriptorRoad, ADescriptorIsHandedOutOnceForOneWindowAndOneTransfer) {
   ASSERT_EQ(reported.error, "");
   EXPECT_EQ(ask("main", Step::Sent, opened.token).error, kBytesUnavailable) << "reported twice";
   EXPECT_EQ(ask("main", Step::Sent, "never-issued").error, kBytesUnavailable);
+
+  // Only a window that may save has a save staged beside its destination.
+  const std::string save = save_token("Deck.tslid", "tslid");
+  for (const std::string window : {"slidora-preview", "slidora-recording", "pdf-1"}) {
+    EXPECT_EQ(ask(window, Step::Send, save, 5).error, kBytesUnavailable) << window;
+  }
+  EXPECT_EQ(temporary_files(), 0);
   EXPECT_EQ(states.editor.byte_transfers.take("main", TransferDirection::FromPage, reported.token).value(), "hello");
 
   EXPECT_EQ(send("abc", "", 4).error, kBytesShort);
