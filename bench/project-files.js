@@ -17,44 +17,12 @@ const path = require("node:path");
 require("./support/display").runWithDisplay(__filename);
 
 const { startHost } = require("../tests/host/support/host");
-const { until } = require("../tests/host/support/waits");
 const { mediaDeck, writeDeckFile, benchConfigHome } = require("./support/large-deck");
 const { floorOf } = require("./support/anchors");
-const { painted } = require("./support/pointer");
+const { LONG_CALL, DEADLINE, openThroughEditor, saveThroughEditor, launchedDeck } = require("./support/editor-files");
 const { benchmark } = require("./support/runner");
 const { formatMiB } = require("./support/summary");
 const { ROADS } = require("./support/host-roads");
-
-// Seconds at full speed before a save or an open counts as slow (scaled by TARVO_TEST_WAIT_SCALE).
-const DEADLINE = 900;
-const LONG_CALL = { timeout: (DEADLINE + 60) * 1000 };
-
-const viewSelector = (prefix) => `#canvas .canvas-object[data-object-id="${prefix}text-0-0"]`;
-
-// File → Open in the page: answers the milliseconds from the command to the first slide drawn, once the
-// whole open has finished.
-const openThroughEditor = (prefix) => `
-  const started = performance.now();
-  const opening = TarvoSlidesEditor.execute("file-open");
-  let failed = null;
-  opening.catch((error) => { failed = error; });
-  while (!document.querySelector(${JSON.stringify(viewSelector(prefix))})) {
-    if (failed) throw failed;
-    await new Promise((resolve) => setTimeout(resolve, 10));
-  }
-  ${painted}
-  await painted();
-  const firstSlide = performance.now() - started;
-  if (await opening !== true) throw new Error("File → Open answered no project");
-  return firstSlide;`;
-
-// File → Save: the command, then the window's title without the unsaved mark.
-async function saveThroughEditor(host) {
-  if (await host.evaluate(`return TarvoSlidesEditor.execute("file-save");`, "main", LONG_CALL) !== true) {
-    throw new Error(`File → Save failed: ${await host.evaluate(`return document.querySelector(".toast")?.textContent ?? "no message";`)}`);
-  }
-  await until(async () => !(await host.windowTitle()).includes(" * "), { timeout: DEADLINE * 1000, every: 20, what: "a clean title after the save" });
-}
 
 async function wholePath(bench, folder, scale) {
   const files = ["a-", "b-"].map((prefix) => ({ prefix, file: path.join(folder, `${prefix}${scale}.tslid`) }));
@@ -64,9 +32,7 @@ async function wholePath(bench, folder, scale) {
   console.log(`${size}: ${files.map(({ file }) => file).join(", ")}`);
   const host = await startHost({ args: [files[0].file], configHome: benchConfigHome() });
   try {
-    await host.waitForPage("main", { timeout: 120000 });
-    await until(() => host.evaluate(`return Boolean(document.querySelector(${JSON.stringify(viewSelector("a-"))}))
-      && document.documentElement.getAttribute("data-tarvo-editor-settled") === "1";`), { timeout: DEADLINE * 1000, what: "the launch project" });
+    await launchedDeck(host, "a-");
     let shown = 0;
     const series = await bench.rounds(async (take) => {
       await take.time("save", () => saveThroughEditor(host), { tree: host.pid, deadline: DEADLINE });

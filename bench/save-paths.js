@@ -1,0 +1,119 @@
+#!/usr/bin/env node
+// Saving where students save, in the real host: File → Save and File → Open of a project of about
+// 100 MB on a FAT file system through FUSE (a USB stick's), beside `sha256sum` + `cp` of the same file
+// on the same mount; and 50 save/open cycles of a 30 MB project in one run of the program, with the
+// process tree after cycle 5 and after cycle 50 (memory a cycle leaves behind shows as growth).
+// Needs make build, and root with /dev/fuse and fusefat for the FAT rows; runs itself under xvfb-run
+// when there is no display.
+"use strict";
+
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+
+require("./support/display").runWithDisplay(__filename);
+
+const { startHost } = require("../tests/host/support/host");
+const { mediaDeck, writeDeckFile, benchConfigHome } = require("./support/large-deck");
+const { floorOf } = require("./support/anchors");
+const { benchmark } = require("./support/runner");
+const { recordRow, formatMiB } = require("./support/summary");
+const { treeKb } = require("./support/memory");
+const { LONG_CALL, DEADLINE, openThroughEditor, saveThroughEditor, launchedDeck } = require("./support/editor-files");
+const { fatMissing, mountFat } = require("../tests/host/support/mounts");
+
+const SOAK_CYCLES = 50;
+const SOAK_EARLY = 5;
+const SOAK_ALLOWANCE_MIB = 50;
+const soakDeck = (idPrefix) => ({ title: `Soak 30 MB ${idPrefix}`, slides: 12, texts: 2, pictures: 6, pictureBytes: 16.5e6, films: 1,
+  filmBytes: 13e6, idPrefix });
+
+// Two copies of a deck whose ids differ, in `folder`; the host is started on the first.
+async function deckPair(deck, folder, name) {
+  const files = [];
+  for (const prefix of ["a-", "b-"]) {
+    const file = path.join(folder, `${prefix}${name}.tslid`);
+    const made = path.join(os.tmpdir(), `tarvo-bench-${process.pid}-${prefix}${name}.tslid`);
+    await writeDeckFile(deck(prefix), made);
+    fs.copyFileSync(made, file);
+    fs.rmSync(made, { force: true });
+    files.push({ prefix, file });
+  }
+  return files;
+}
+
+// One cycle: File → Save of the deck shown, then File → Open of the other one.
+async function cycle(host, files, shown, take = null) {
+  const timed = (key, work) => (take ? take.time(key, work, { tree: host.pid, deadline: DEADLINE }) : work());
+  await timed("save", () => saveThroughEditor(host));
+  if (take) await take.time("save floor", () => floorOf(files[shown].file));
+  const next = files[1 - shown];
+  await host.answerFileDialog(next.file);
+  await timed("open", () => host.evaluate(openThroughEditor(next.prefix), "main", LONG_CALL));
+  if (take) await take.time("open floor", () => floorOf(next.file));
+  return 1 - shown;
+}
+
+async function onFat(bench) {
+  const missing = fatMissing();
+  const measures = ["save, 100 MB project on FAT through FUSE, File → Save to the title clean", "open, 100 MB project on FAT through FUSE, File → Open to the first slide"];
+  if (missing) {
+    for (const measure of measures) recordRow({ bench: bench.name, measure, figure: `not measured: ${missing}`, target: "≤ 3 × anchor" });
+    return;
+  }
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-fat-"));
+  const fat = mountFat(folder, 700);
+  try {
+    const files = await deckPair((prefix) => mediaDeck(1, prefix), fat.mountPoint, "fat");
+    const host = await startHost({ args: [files[0].file], configHome: benchConfigHome() });
+    try {
+      await launchedDeck(host, "a-");
+      let shown = 0;
+      const series = await bench.rounds(async (take) => { shown = await cycle(host, files, shown, take); });
+      const floor = { anchorName: "sha256sum + cp on the mount", unit: "s", maxRatio: 3 };
+      bench.row({ measure: measures[0], series, key: "save", anchorKey: "save floor", ...floor });
+      bench.row({ measure: measures[1], series, key: "open", anchorKey: "open floor", ...floor });
+    } finally {
+      await host.stop();
+    }
+  } finally {
+    fat.unmount();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+async function soak(bench) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-soak-"));
+  try {
+    const files = await deckPair(soakDeck, folder, "soak");
+    const host = await startHost({ args: [files[0].file], configHome: benchConfigHome() });
+    try {
+      await launchedDeck(host, "a-");
+      let shown = 0;
+      const tree = [];
+      for (let round = 1; round <= SOAK_CYCLES; round += 1) {
+        shown = await cycle(host, files, shown);
+        tree[round] = treeKb(host.pid) * 1024;
+        if (round % 5 === 0) console.log(`  ${bench.name}: cycle ${round}, process tree ${formatMiB(tree[round])}`);
+      }
+      const growth = tree[SOAK_CYCLES] - tree[SOAK_EARLY];
+      recordRow({
+        bench: bench.name,
+        measure: `process tree after ${SOAK_CYCLES} save/open cycles of a 30 MB project in one run (WebKitGTK)`,
+        figure: `${formatMiB(tree[SOAK_CYCLES])}, after cycle ${SOAK_EARLY} + ${formatMiB(growth)}`,
+        anchor: `after cycle ${SOAK_EARLY}: ${formatMiB(tree[SOAK_EARLY])}`,
+        target: `≤ after cycle ${SOAK_EARLY} + ${SOAK_ALLOWANCE_MIB} MiB`,
+        holds: growth <= SOAK_ALLOWANCE_MIB * 1024 * 1024,
+      });
+    } finally {
+      await host.stop();
+    }
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+benchmark("save-paths", async (bench) => {
+  await onFat(bench);
+  await soak(bench);
+});
