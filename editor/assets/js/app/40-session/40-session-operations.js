@@ -15,6 +15,14 @@ function setSlideSelection(slideIds, anchorId = pageSelectionAnchorId) {
   pageSelectionAnchorId = anchorId;
 }
 
+function addSlideToSelection(slideId) {
+  selectedSlideIds.add(slideId);
+}
+
+function removeSlideFromSelection(slideId) {
+  selectedSlideIds.delete(slideId);
+}
+
 function setPageSelectionAnchor(slideId) {
   pageSelectionAnchorId = slideId;
 }
@@ -111,6 +119,14 @@ function setPrimaryPathNode(node) {
 
 function setSelectedPathNodes(keys) {
   pathSelectedNodes = new Set(keys);
+}
+
+function addSelectedPathNode(key) {
+  pathSelectedNodes.add(key);
+}
+
+function removeSelectedPathNode(key) {
+  pathSelectedNodes.delete(key);
 }
 
 function endPathNodeEdit() {

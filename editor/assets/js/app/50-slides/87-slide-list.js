@@ -45,8 +45,8 @@ function scheduleSlideThumbnailScales() {
 function pageSelectionIds() {
   if (!project) return [];
   const existing = new Set(project.slides.map((slide) => slide.id));
-  for (const slideId of [...selectedSlideIds]) if (!existing.has(slideId)) selectedSlideIds.delete(slideId);
-  if (!selectedSlideIds.size && existing.has(currentSlideId)) selectedSlideIds.add(currentSlideId);
+  for (const slideId of [...selectedSlideIds]) if (!existing.has(slideId)) removeSlideFromSelection(slideId);
+  if (!selectedSlideIds.size && existing.has(currentSlideId)) addSlideToSelection(currentSlideId);
   return project.slides.filter((slide) => selectedSlideIds.has(slide.id)).map((slide) => slide.id);
 }
 
@@ -67,13 +67,13 @@ function selectPageCard(slideId, event = {}) {
   } else if (mod) {
     const chosen = pageSelectionIds();
     if (chosen.includes(slideId) && chosen.length > 1) {
-      selectedSlideIds.delete(slideId);
+      removeSlideFromSelection(slideId);
       if (currentSlideId === slideId) {
         const remaining = pageSelectionIds();
         setCurrentSlide(remaining.length ? remaining[remaining.length - 1] : slides[0].id);
       }
     } else {
-      selectedSlideIds.add(slideId);
+      addSlideToSelection(slideId);
       setCurrentSlide(slideId);
     }
     setPageSelectionAnchor(slideId);

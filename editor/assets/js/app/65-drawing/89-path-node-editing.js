@@ -272,8 +272,8 @@ function nodeControl(className, x, y, title) {
 }
 
 function toggleNodeInSelection(key, subpath, index) {
-  if (pathSelectedNodes.has(key)) pathSelectedNodes.delete(key);
-  else pathSelectedNodes.add(key);
+  if (pathSelectedNodes.has(key)) removeSelectedPathNode(key);
+  else addSelectedPathNode(key);
   if (pathSelectedNodes.has(key)) {
     setPrimaryPathNode({ subpath, index });
   } else if (!pathSelectedNodes.has(nodeKey(pathSelectedNode.subpath, pathSelectedNode.index))) {
@@ -343,7 +343,7 @@ function selectNodesInBox(object, a, b) {
   const bottom = Math.max(a.y, b.y);
   objectPathCanvasSubpaths(object).forEach((part, subpath) => part.nodes.forEach((node, index) => {
     if (node.x < left || node.x > right || node.y < top || node.y > bottom) return;
-    pathSelectedNodes.add(nodeKey(subpath, index));
+    addSelectedPathNode(nodeKey(subpath, index));
     setPrimaryPathNode({ subpath, index });
   }));
   if (!pathSelectedNodes.size) {

@@ -86,10 +86,11 @@ function reportStartupFailure(error) {
 // ---- helpers
 
 function recordElementMap() {
-  setPageElements({});
+  const found = {};
   for (const element of document.querySelectorAll("[id]")) {
-    if (!Object.prototype.hasOwnProperty.call(els, element.id)) els[element.id] = element;
+    if (!Object.prototype.hasOwnProperty.call(found, element.id)) found[element.id] = element;
   }
+  setPageElements(found);
 }
 
 function announceEditorReady() {
