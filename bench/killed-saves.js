@@ -31,11 +31,12 @@ async function started(file, configHome) {
 benchmark("killed-saves", async (bench) => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-killed-"));
   const file = path.join(folder, "Talk.tslid");
-  const configHome = benchConfigHome();
   const failures = [];
   let leftBeforeNextSave = 0;
   try {
     await writeDeckFile(deck, file);
+    // Made once the deck is written: the deck's first writing makes the identity that signed it.
+    const configHome = benchConfigHome();
     let host = await started(file, configHome);
     const began = Date.now();
     await saveThroughEditor(host);
