@@ -37,6 +37,9 @@ struct WindowSpec {
   // A window a person waits for each time it opens (the preview): its page starts in a web process
   // the platform started ahead, not in one started for it.
   bool ready_process = false;
+  // Shows pages only to print them (a print window): painted without compositing, like offscreen
+  // windows, and closed like them should its web process end.
+  bool print_only = false;
 };
 
 struct Capability {

@@ -230,6 +230,10 @@ Status ExportWindow::open(nlohmann::json payload, WindowSpec spec, std::chrono::
     }
     auto window = app_.platform.open_window(spec);
     if (!window) return Error{window.error()};
+    // A window that goes before its page is ready (its web process ended) ends the wait at once.
+    window.value()->on_destroyed([&app = app_, label = label_] {
+      (void)app.states.editor.pending_pdf.with([&label](auto& pending) { return pending.erase(label); });
+    });
     return Unit{};
   });
   if (!opened) return Error{opened.error()};

@@ -139,6 +139,7 @@ Result<nlohmann::json> start_print(CommandContext& context) {
   spec.width = print_window::kWindowWidth;
   spec.height = print_window::kWindowHeight;
   spec.background_rgb = 0xffffff;
+  spec.print_only = true;
   const bool pdf_follows = context.args.optional_flag("pdfFollows");
   auto opened = run_on_main(app.platform, [&app, &spec, &paper, &label, pdf_follows]() -> Status {
     auto window = app.platform.open_window(spec);

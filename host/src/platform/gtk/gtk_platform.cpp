@@ -107,6 +107,8 @@ class GtkHostWindow final : public Window {
   static gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer self);
   static gboolean on_user_message(WebKitWebView* view, WebKitUserMessage* message, gpointer self);
   static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+  static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
+  void drop_print();
 
   GtkPlatform& platform_;
   std::string label_;
@@ -116,7 +118,13 @@ class GtkHostWindow final : public Window {
   std::optional<PageSizeMm> print_page_;
   PdfSource print_pdf_;
   std::vector<std::function<void()>> destroyed_handlers_;
+  // The answer a print to PDF owes, while it runs; the print's own handlers hold it too.
+  std::weak_ptr<std::function<void(Status)>> printing_;
   bool offscreen_ = false;
+  // Offscreen windows and print windows: they only show pages to paint or print.
+  bool print_only_ = false;
+  // Going once its empty page has loaded: its web process had ended.
+  bool closing_ = false;
   bool ready_process_ = false;
 };
 
@@ -171,7 +179,7 @@ class GtkPlatform final : public Platform {
 
 GtkHostWindow::GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebKitWebContext* context, WebKitWebView* related)
     : platform_(platform), label_(spec.label), media_capture_(spec.media_capture), offscreen_(spec.offscreen),
-      ready_process_(spec.ready_process) {
+      print_only_(spec.offscreen || spec.print_only), ready_process_(spec.ready_process) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const std::string allowed = std::string(kAssetOrigin) + "/*";
   const char* allow_list[] = {allowed.c_str(), nullptr};
@@ -207,10 +215,13 @@ GtkHostWindow::GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebK
   g_signal_connect(view_, "permission-request", G_CALLBACK(on_permission_request), this);
   g_signal_connect(view_, "user-message-received", G_CALLBACK(on_user_message), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
   if (spec.zoom != 1) webkit_web_view_set_zoom_level(view_, spec.zoom);
   // A hidden view is only painted once into a picture or printed: composited, it would hold its layers,
-  // and every picture it shows uploaded again as a texture, for as long as it lives.
-  if (spec.offscreen) webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // and every picture it shows uploaded again as a texture, for as long as it lives. A print window
+  // only shows its pages once: without compositing it also keeps its web process off the GPU painter
+  // (Mesa's software one on a machine without a GPU), which was seen to fault under load.
+  if (print_only_) webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
   window_ = spec.offscreen ? gtk_offscreen_window_new() : gtk_window_new(GTK_WINDOW_TOPLEVEL);
   // An offscreen window takes the size it is asked for rather than a default one.
@@ -251,6 +262,7 @@ gboolean GtkHostWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
 
 void GtkHostWindow::on_destroy(GtkWidget*, gpointer self) {
   auto* window = static_cast<GtkHostWindow*>(self);
+  window->drop_print();
   for (auto& handler : window->destroyed_handlers_) handler();
   window->platform_.forget(window->label_);
 }
@@ -292,12 +304,35 @@ gboolean GtkHostWindow::on_message(WebKitUserContentManager*, JSCValue* value, W
   return TRUE;
 }
 
+// A window that only shows slides to print or paint (a hidden window, a print window) whose web
+// process ended (crashed, or killed on memory) is closed: its job ends at once with the sentence of a
+// window that went away, rather than waiting out its time limit on a page that can no longer answer.
+// WebKit ends the host when a view whose web process died is destroyed, so the view first loads an
+// empty page in a new process and goes once that has loaded. The editor lives in its own process.
+void GtkHostWindow::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self) {
+  auto* window = static_cast<GtkHostWindow*>(self);
+  g_printerr("The web process of window %s ended (%s).\n", window->label_.c_str(),
+             reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "out of memory" : "ended");
+  if (!window->print_only_) return;
+  window->drop_print();
+  window->closing_ = true;
+  webkit_web_view_load_uri(view, "about:blank");
+}
+
+// A print that can no longer finish lets go of its answer, which tells its waiter the window stopped.
+void GtkHostWindow::drop_print() {
+  if (auto done = printing_.lock()) *done = nullptr;
+}
+
 // A web process is started ahead once a page a person sees has loaded (a program that only prints in
 // hidden windows never opens a preview), and never beside an open window that took one.
 void GtkHostWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   auto* window = static_cast<GtkHostWindow*>(self);
   const bool seen = !window->offscreen_ && gtk_widget_get_visible(window->window_);
   if (event == WEBKIT_LOAD_FINISHED && seen) window->platform_.keep_spare_process();
+  if (event == WEBKIT_LOAD_FINISHED && window->closing_) {
+    window->platform_.post_to_main([&platform = window->platform_, label = window->label_] { platform.destroy_window(label); });
+  }
 }
 
 // Pages stay on the asset origin; frames may also show blob: documents.
@@ -529,11 +564,12 @@ void GtkHostWindow::print_to_pdf(const PageSizeMm& page, std::uint32_t pages, co
   g_object_unref(setup);
 
   struct Job {
-    std::function<void(Status)> done;
+    std::shared_ptr<std::function<void(Status)>> done;
     std::string path;
     std::optional<std::string> failure;
   };
-  auto* job = new Job{std::move(done), path, std::nullopt};
+  auto* job = new Job{std::make_shared<std::function<void(Status)>>(std::move(done)), path, std::nullopt};
+  printing_ = job->done;
   g_signal_connect(operation, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* error, gpointer raw) {
                      auto* job = static_cast<Job*>(raw);
                      if (!job->failure) job->failure = error && error->message ? error->message : kNotSaved;
@@ -543,9 +579,9 @@ void GtkHostWindow::print_to_pdf(const PageSizeMm& page, std::uint32_t pages, co
       operation, "finished",
       G_CALLBACK(+[](WebKitPrintOperation* operation, gpointer raw) {
         auto* job = static_cast<Job*>(raw);
-        if (job->done) {
-          auto done = std::move(job->done);
-          job->done = nullptr;
+        if (*job->done) {
+          auto done = std::move(*job->done);
+          *job->done = nullptr;
           if (job->failure) {
             done(Error{*job->failure});
           } else if (!g_file_test(job->path.c_str(), G_FILE_TEST_IS_REGULAR)) {

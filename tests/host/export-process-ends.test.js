@@ -1,0 +1,96 @@
+// A PDF export or a print whose view's web process is killed midway: the editor window and its
+// document stay, the export ends at once with the sentence of a window that went away, and a print's
+// window closes.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const { startEditorWithFolder } = require("./support/editor");
+const { noisePngAddress } = require("./support/png");
+const { until } = require("./support/waits");
+
+const SLIDES = 6;
+const WINDOW_WENT = ["The PDF preview was closed.", "The Windows PDF renderer stopped."];
+
+// Processor time a process has used, in clock ticks.
+function ticksOf(pid) {
+  try {
+    const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    return Number(fields[11]) + Number(fields[12]);
+  } catch {
+    return 0;
+  }
+}
+// A web process that has done this much work has started its page (a web process that dies before it
+// reports to the host takes the host with it, inside WebKit, whatever the host does).
+const STARTED_TICKS = 50;
+
+// The web processes the host started: processes named WebKitWebProcess among its descendants.
+function webProcesses(root) {
+  const parents = new Map();
+  for (const entry of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      parents.set(Number(entry), { parent: Number(fields[1]), name: stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")")) });
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const descends = (pid) => {
+    for (let at = pid; at > 1; at = parents.get(at) ? parents.get(at).parent : 0) if (at === root) return true;
+    return false;
+  };
+  return [...parents].filter(([pid, { name }]) => name.startsWith("WebKitWebProce") && descends(pid)).map(([pid]) => pid);
+}
+
+// Page code: a deck of SLIDES slides, each with a photo, as `deck`.
+const DECK = `
+  const photo = ${JSON.stringify(noisePngAddress(1200, 800))};
+  const deck = { metadata: { id: "deck-killed", title: "Killed" }, settings: { width: 1280, height: 720 },
+    master: { objects: [], topObjects: [] },
+    slides: Array.from({ length: ${SLIDES} }, (_, index) => ({ id: "slide-" + index, name: "Slide " + index, background: { color: "#ffffff" },
+      objects: [{ id: "photo", type: "image", x: 100, y: 100, width: 600 + index * 10, height: 400, content: { src: photo }, style: {} }] })) };`;
+
+test("a killed print or export view leaves the editor and its document", async (t) => {
+  const { host, folder } = await startEditorWithFolder(t, "tarvo-killed-views-",
+    (folder) => ({ env: { TARVO_TEST_PRINT_FILE: path.join(folder, "printed.pdf") } }));
+  const slidesBefore = await host.evaluate("return TarvoSlidesEditor.getProjectSnapshot().slides.length;");
+  // Kills the first web process the host starts after `before` once it has started its page; answers its id.
+  const killNew = async (before) => {
+    const pid = await until(() => webProcesses(host.pid).find((candidate) => !before.includes(candidate)),
+      { timeout: 120000, every: 20, what: "a new web process" });
+    await until(() => ticksOf(pid) >= STARTED_TICKS, { timeout: 120000, every: 20, what: "the new web process to start its page" });
+    process.kill(pid, "SIGKILL");
+    return pid;
+  };
+  const editorStays = async () => {
+    assert.equal(await host.evaluate("return TarvoSlidesEditor.getProjectSnapshot().slides.length;"), slidesBefore, "the editor's document stays");
+  };
+
+  await t.test("an export", async () => {
+    const file = path.join(folder, "killed.pdf");
+    await host.answerFileDialog(file);
+    const before = webProcesses(host.pid);
+    const started = Date.now();
+    const outcome = host.evaluate(`${DECK}
+      return tarvoDesktop.exportPdf(deck, "Killed", {}).then(() => "written", (error) => error.message);`, "main", { timeout: 300000 });
+    await killNew(before);
+    const sentence = await outcome;
+    assert.ok(WINDOW_WENT.includes(sentence), `the export ended with "${sentence}"`);
+    assert.ok(Date.now() - started < 40000, `the export waited ${Date.now() - started} ms, not its time limit`);
+    assert.ok(!fs.existsSync(file), "nothing is written");
+    await editorStays();
+  });
+
+  await t.test("a print", async () => {
+    const before = webProcesses(host.pid);
+    await host.evaluate(`${DECK} return tarvoDesktop.printDocument(deck);`);
+    const killed = await killNew(before);
+    await until(() => !webProcesses(host.pid).includes(killed), { timeout: 30000, what: "the killed process to go" });
+    await editorStays();
+  });
+});
