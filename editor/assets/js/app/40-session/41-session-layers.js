@@ -216,10 +216,10 @@ function setMeasurementInputValue(input, px, options = {}) {
 function setProjectMeasurementUnit(unit, options = {}) {
   const value = MEASUREMENT_UNITS[unit] ? unit : "px";
   if (!project || project.settings.measurementUnit === value) return false;
-  project.settings.measurementUnit = value;
-  if (options.history !== false) commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    project.settings.measurementUnit = value;
+    return true;
+  }, { record: options.history !== false });
 }
 
 function validHttpUrl(value) {

@@ -68,10 +68,11 @@ function createNewProjectFromDialog(values = editorSeams.readNewProjectDialog())
   const journal = authorshipJournal();
   if (journal) journal.reset({ discardPrevious: true });
   callBridge("clearProjectPath").catch((error) => warnQuietly("Project path", error));
-  resetHistory();
-  setDirty(true);
-  editorSeams.closeNewProjectDialog();
-  editorSeams.renderAll();
+  performEdit(() => {
+    resetHistory();
+    setDirty(true);
+    editorSeams.closeNewProjectDialog();
+  }, { record: false });
   editorSeams.fitCanvasToWindow();
   editorSeams.refreshRulers();
   return true;
@@ -157,13 +158,13 @@ function applyPageSizePreset(value) {
   if (!chosen || !project) return false;
   const preset = chosen.preset;
   const size = newProjectPresetPx(preset);
-  project.settings.width = size.width;
-  project.settings.height = size.height;
-  project.settings.measurementUnit = preset.unit;
-  clampGuidesToPage();
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    project.settings.width = size.width;
+    project.settings.height = size.height;
+    project.settings.measurementUnit = preset.unit;
+    clampGuidesToPage();
+    return true;
+  });
 }
 
 // "16:9 · Landscape": the reduced ratio when both terms are at most 32, else width over height ":1".
@@ -189,12 +190,12 @@ function applyProjectSetup(title, width, height) {
   if (project.settings.protection.enabled) return false;
   const sizeChanged = width !== project.settings.width || height !== project.settings.height;
   if (sizeChanged || title !== project.metadata.title) {
-    project.metadata.title = title;
-    project.settings.width = width;
-    project.settings.height = height;
-    clampGuidesToPage();
-    commitHistory();
-    editorSeams.renderAll();
+    performEdit(() => {
+      project.metadata.title = title;
+      project.settings.width = width;
+      project.settings.height = height;
+      clampGuidesToPage();
+    });
     if (sizeChanged) {
       editorSeams.fitCanvasToWindow();
       editorSeams.refreshRulers();

@@ -73,10 +73,10 @@ function insertPageTemplate(templateId) {
   if (!template || !project) return null;
   const slide = slideFromPageTemplate(template, project.settings.width, project.settings.height);
   const current = currentSlide();
-  project.slides.splice(current ? project.slides.indexOf(current) + 1 : project.slides.length, 0, slide);
-  showOnlySlide(slide.id);
-  commitHistory();
-  editorSeams.renderAll();
+  performEdit(() => {
+    project.slides.splice(current ? project.slides.indexOf(current) + 1 : project.slides.length, 0, slide);
+    showOnlySlide(slide.id);
+  });
   editorSeams.showToast(ruleText("slideFromTemplate", "Slide created from template."));
   return slide;
 }

@@ -84,6 +84,19 @@ function activateSettingsTab(name) {
 // The document-wide field behind each control of the dialog; each change is one step.
 function applyProjectSetting(field, value) {
   if (!project || presentationProtected()) return false;
+  if (field === "unit") return setProjectMeasurementUnit(documentText(value));
+  if (field === "preset") return applyPageSizePreset(value);
+  if (!performEdit(() => writeProjectSetting(field, value))) return false;
+  if (field === "width" || field === "height") {
+    editorSeams.fitCanvasToWindow();
+    editorSeams.refreshRulers();
+  }
+  return true;
+}
+
+// Writes one field of the dialog into the document; false when the value is refused. A field but the
+// page size marks the document changed even when the value is the one it had.
+function writeProjectSetting(field, value) {
   const { metadata, settings } = project;
   switch (field) {
     case "title":
@@ -101,10 +114,6 @@ function applyProjectSetting(field, value) {
       clampGuidesToPage();
       break;
     }
-    case "unit":
-      return setProjectMeasurementUnit(documentText(value));
-    case "preset":
-      return applyPageSizePreset(value);
     case "viewerBackground":
       settings.viewerBackground = normalizeHexColor(value, settings.viewerBackground || "#0b0f14");
       break;
@@ -114,15 +123,7 @@ function applyProjectSetting(field, value) {
     default:
       return false;
   }
-  commitHistory();
-  if (field === "width" || field === "height") {
-    editorSeams.renderAll();
-    editorSeams.fitCanvasToWindow();
-    editorSeams.refreshRulers();
-  } else {
-    setDirty(true);
-    editorSeams.renderAll();
-  }
+  if (field !== "width" && field !== "height") setDirty(true);
   return true;
 }
 
@@ -140,10 +141,10 @@ function typographyDefaultsFrom(values) {
 
 function applyTypographyDefaults(values) {
   if (!project || presentationProtected()) return false;
-  project.settings.typographyDefaults = typographyDefaultsFrom(values);
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    project.settings.typographyDefaults = typographyDefaultsFrom(values);
+    return true;
+  });
 }
 
 // The preview box: family with a fallback, the size capped so the sample fits the dialog.
@@ -171,14 +172,14 @@ function addPaletteColor() {
   if (!project || presentationProtected()) return false;
   const palette = project.settings.palette;
   if (palette.length >= PROJECT_PALETTE_LIMIT) return false;
-  palette.push({
-    id: ruleNewId("palette"),
-    name: ruleText("paletteColorDefault", "Color {n}", { n: palette.length + 1 }),
-    color: normalizeHexColor(project.settings.projectColor, "#f5840b"),
+  return performEdit(() => {
+    palette.push({
+      id: ruleNewId("palette"),
+      name: ruleText("paletteColorDefault", "Color {n}", { n: palette.length + 1 }),
+      color: normalizeHexColor(project.settings.projectColor, "#f5840b"),
+    });
+    return true;
   });
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
 }
 
 // field: "name", "color" or "hex"; an invalid hex text changes nothing.
@@ -188,17 +189,17 @@ function updatePaletteEntry(entryId, field, value) {
   const index = palette.findIndex((entry) => entry.id === entryId);
   if (index < 0) return false;
   const entry = palette[index];
-  if (field === "name") {
-    entry.name = documentText(value).trim() || ruleText("paletteColorDefault", "Color {n}", { n: index + 1 });
-  } else {
-    const color = normalizeHexColor(value, "");
-    if (!color) return false;
-    entry.color = color;
-    if (entry.id === "palette-primary") project.settings.projectColor = color;
-  }
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    if (field === "name") {
+      entry.name = documentText(value).trim() || ruleText("paletteColorDefault", "Color {n}", { n: index + 1 });
+    } else {
+      const color = normalizeHexColor(value, "");
+      if (!color) return false;
+      entry.color = color;
+      if (entry.id === "palette-primary") project.settings.projectColor = color;
+    }
+    return true;
+  });
 }
 
 function deletePaletteEntry(entryId) {
@@ -206,10 +207,10 @@ function deletePaletteEntry(entryId) {
   const palette = project.settings.palette;
   const index = palette.findIndex((entry) => entry.id === entryId);
   if (index < 0) return false;
-  palette.splice(index, 1);
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    palette.splice(index, 1);
+    return true;
+  });
 }
 
 // ---- editor aids
@@ -219,24 +220,29 @@ function applyEditorAidSetting(field, value) {
   const editor = project.editor || (project.editor = {});
   if (!ruleIsRecord(editor.rulers)) editor.rulers = { show: true };
   if (!ruleIsRecord(editor.guides)) editor.guides = { show: true, snap: true, items: [] };
-  if (field === "gridSize") {
-    const px = blankField(value) ? NaN : measurementToPx(value, NaN);
-    if (!Number.isFinite(px)) return false;
-    editor.gridSize = ruleClamp(Math.round(px), GRID_SIZE_MIN, GRID_SIZE_MAX);
-  } else if (field === "showGrid" || field === "snapToGrid" || field === "snapToObjects") {
-    editor[field] = value === true;
-  } else if (field === "showRulers") {
-    editor.rulers.show = value === true;
-  } else if (field === "showGuides" || field === "snapGuides") {
-    editor.guides[field === "showGuides" ? "show" : "snap"] = value === true;
-  } else {
-    return false;
-  }
-  commitHistory();
+  return performEdit(() => {
+    if (field === "gridSize") {
+      const px = blankField(value) ? NaN : measurementToPx(value, NaN);
+      if (!Number.isFinite(px)) return false;
+      editor.gridSize = ruleClamp(Math.round(px), GRID_SIZE_MIN, GRID_SIZE_MAX);
+    } else if (field === "showGrid" || field === "snapToGrid" || field === "snapToObjects") {
+      editor[field] = value === true;
+    } else if (field === "showRulers") {
+      editor.rulers.show = value === true;
+    } else if (field === "showGuides" || field === "snapGuides") {
+      editor.guides[field === "showGuides" ? "show" : "snap"] = value === true;
+    } else {
+      return false;
+    }
+    return true;
+  }, { redraw: redrawEditorAids });
+}
+
+// The aids are drawn on the canvas and the rulers, and the ribbon shows their switches.
+function redrawEditorAids() {
   renderCanvas();
   editorSeams.refreshRulers();
   editorSeams.notifyRibbonState();
-  return true;
 }
 
 // Bound once at start-up.

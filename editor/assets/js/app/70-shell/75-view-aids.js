@@ -83,8 +83,8 @@ function commitViewAid() {
 function changeUnlockedSelection(change) {
   const targets = selectedObjects().filter((object) => object.locked !== true);
   if (!targets.length) return false;
-  targets.forEach(change);
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    targets.forEach(change);
+    return true;
+  });
 }

@@ -138,7 +138,7 @@ function applyRibbonGradientEdit(context, next) {
       target.style.image = "";
     }
   }
-  editorSeams.renderAll();
+  editorSeams.renderAll(); // Gesture step: the gradient is shown live while the panel is open; its step waits for the close.
   editorSeams.notifyRibbonState();
 }
 
@@ -146,6 +146,7 @@ function finishRibbonGradient(context, apply) {
   if (context.closed) return;
   context.closed = true;
   if (apply) {
+    // Gesture step: the gradient edited live in the panel is one step, recorded when the panel applies it.
     commitHistory();
   } else {
     for (const target of context.targets) {
@@ -157,7 +158,7 @@ function finishRibbonGradient(context, apply) {
   ribbonGradientController = null;
   ribbonGradientShell = null;
   if (ribbonGradientContext === context) ribbonGradientContext = null;
-  editorSeams.renderAll();
+  editorSeams.renderAll(); // Gesture step: the panel's close draws the kept or restored gradient.
   editorSeams.notifyRibbonState();
 }
 

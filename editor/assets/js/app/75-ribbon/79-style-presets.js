@@ -182,12 +182,8 @@ function applyPresetToSelection(preset, objects, messages) {
     editorSeams.showToast(messages.none, "error");
     return false;
   }
-  let changed = false;
-  for (const object of eligible) changed = applyStylePresetToObject(preset, object) || changed;
-  if (changed) {
-    commitHistory();
-    editorSeams.renderAll();
-  } else {
+  const changed = performEdit(() => eligible.reduce((any, object) => applyStylePresetToObject(preset, object) || any, false));
+  if (!changed) {
     renderCanvas();
     editorSeams.renderProperties();
   }

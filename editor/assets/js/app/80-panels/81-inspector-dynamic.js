@@ -47,6 +47,7 @@ function applyDynamicProperty(event, commit) {
     object.style.blendMode = normalizeBlendMode(value);
     applyBlendModeToCanvas(object);
     if (commit) {
+      // Gesture step: the blend mode shown live is recorded when the choice is final.
       commitHistory();
       renderLayers();
     }
@@ -59,6 +60,7 @@ function applyDynamicProperty(event, commit) {
     if (object.type === "path" && (object.style.borderWidth !== before.borderWidth || object.content.closed !== before.closed)) {
       fitPathObjectToGeometry(object);
     }
+    // Gesture step: a field written live while it is edited records its step when the change is final.
     commitHistory();
     editorSeams.renderSlideList();
     renderLayers();
@@ -88,10 +90,8 @@ async function runDynamicPropertyAction(action) {
   else if (action === "reset-crop") changed = clearImageCrop(object);
   else if (action === "captions-import") changed = await importCaptionsFile(object);
   else if (action === "captions-clear") changed = Object.assign(object.accessibility, { captionsVtt: "", captionsFileName: "" }) && true;
-  if (!changed) return false;
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  // The action has run; what it answered decides whether a step is recorded.
+  return performEdit(() => Boolean(changed));
 }
 
 // A captions file: at most 2 MiB, and only valid WebVTT; empty language, label and default are filled.

@@ -75,19 +75,19 @@ function applyObjectField(field, text, commit) {
 function toggleObjectAspectLock() {
   const object = selectedObject();
   if (!object) return false;
-  object.lockAspectRatio = object.lockAspectRatio !== true;
-  commitHistory();
-  renderObjectProperties();
-  return true;
+  return performEdit(() => {
+    object.lockAspectRatio = object.lockAspectRatio !== true;
+    return true;
+  }, { redraw: () => renderObjectProperties() });
 }
 
 function setObjectFlag(flag, checked) {
   const object = selectedObject();
   if (!object) return false;
-  object[flag] = checked === true;
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    object[flag] = checked === true;
+    return true;
+  });
 }
 
 function applyObjectAnimationFields() {
@@ -139,6 +139,7 @@ function applyMultiAppearanceRow(rowId, text, commit) {
 function redrawAfterInspectorChange(commit) {
   renderCanvas();
   if (!commit) return;
+  // Gesture step: a field changed live while it is edited records its step when the change is final.
   commitHistory();
   editorSeams.renderSlideList();
   renderLayers();

@@ -103,17 +103,17 @@ function reorderLayersByDrop(targetId, mode, draggedIds = dragLayerIds) {
   const moving = orderByZ(objects.filter((object) => dragged.has(object.id)));
   const target = rest.findIndex((object) => object.id === targetId);
   if (target < 0 || !moving.length) return false;
-  rest.splice(mode === "after" ? target : target + 1, 0, ...moving);
-  const pagePositions = new Map(rest.map((object) => [object.id, absolutePosition(object, objects)]));
-  rest.forEach((object, index) => {
-    object.z = index + 1;
-    if (object.parentId) Object.assign(object, pagePositions.get(object.id));
-    object.parentId = "";
+  return performEdit(() => {
+    rest.splice(mode === "after" ? target : target + 1, 0, ...moving);
+    const pagePositions = new Map(rest.map((object) => [object.id, absolutePosition(object, objects)]));
+    rest.forEach((object, index) => {
+      object.z = index + 1;
+      if (object.parentId) Object.assign(object, pagePositions.get(object.id));
+      object.parentId = "";
+    });
+    enforceTextPathLayerOrder(objects);
+    return true;
   });
-  enforceTextPathLayerOrder(objects);
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
 }
 
 // Renaming from a row or the object menu; a name of only spaces keeps the old one without a step.
@@ -121,10 +121,10 @@ function renameObjectFromLayer(objectId, text) {
   const object = objectByIdInScope(objectId);
   const name = documentText(text).trim();
   if (!object || !name || name === object.name) return false;
-  object.name = name;
-  commitHistory();
-  renderObjectProperties();
-  return true;
+  return performEdit(() => {
+    object.name = name;
+    return true;
+  }, { redraw: () => renderObjectProperties() });
 }
 
 function bindLayersPanel() {
@@ -167,6 +167,12 @@ function blendModeLabel(mode) {
 }
 
 // ---- helpers
+
+function redrawBlendedLayer() {
+  renderCanvas();
+  renderObjectProperties();
+  renderLayers();
+}
 
 function listedLayerObjects() {
   const query = layerFilter.trim().toLowerCase();
@@ -241,11 +247,11 @@ function onLayerRowClick(event) {
 }
 
 function setLayerFlag(object, action) {
-  if (action === "visibility") object.visible = object.visible === false;
-  else if (action === "lock") object.locked = object.locked !== true;
-  else return;
-  commitHistory();
-  editorSeams.renderAll();
+  if (action !== "visibility" && action !== "lock") return;
+  performEdit(() => {
+    if (action === "visibility") object.visible = object.visible === false;
+    else object.locked = object.locked !== true;
+  });
   editorSeams.notifyRibbonState();
 }
 
@@ -389,11 +395,9 @@ function applyLayerBlendMode(value) {
   const objects = selectedObjects();
   if (objects.length !== 1) return false;
   const object = objects[0];
-  object.style = object.style || {};
-  object.style.blendMode = normalizeBlendMode(value);
-  commitHistory();
-  renderCanvas();
-  renderObjectProperties();
-  renderLayers();
-  return true;
+  return performEdit(() => {
+    object.style = object.style || {};
+    object.style.blendMode = normalizeBlendMode(value);
+    return true;
+  }, { redraw: redrawBlendedLayer });
 }

@@ -296,8 +296,8 @@ function setSelectionFlag(key, turnOn) {
   const objects = selectedObjects();
   if (!objects.length) return false;
   const value = turnOn(objects);
-  for (const object of objects) object[key] = value;
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    for (const object of objects) object[key] = value;
+    return true;
+  });
 }

@@ -22,20 +22,26 @@ function renderSlideProperties() {
 function applySlideProperty(field, value) {
   const slide = currentSlide();
   if (!slide || presentationProtected()) return false;
-  if (field === "name") {
-    slide.name = documentText(value).trim() || slideDefaultName(project.slides.indexOf(slide) + 1);
-  } else if (field === "background") {
-    const color = normalizeHexColor(value, "#ffffff");
-    slide.background = { ...normalizeSlideBackground(slide.background), color, fill: color, fillType: "color" };
-    delete slide.background.image;
-  } else if (field === "transition") {
-    slide.transition = { ...ensureTransition(slide), type: transitionTypeValue(value) };
-  } else if (field === "autoAdvance") {
-    slide.autoAdvance = Math.max(0, ruleNumber(value, 0));
-  } else {
-    return false;
-  }
-  commitHistory();
+  return performEdit(() => {
+    if (field === "name") {
+      slide.name = documentText(value).trim() || slideDefaultName(project.slides.indexOf(slide) + 1);
+    } else if (field === "background") {
+      const color = normalizeHexColor(value, "#ffffff");
+      slide.background = { ...normalizeSlideBackground(slide.background), color, fill: color, fillType: "color" };
+      delete slide.background.image;
+    } else if (field === "transition") {
+      slide.transition = { ...ensureTransition(slide), type: transitionTypeValue(value) };
+    } else if (field === "autoAdvance") {
+      slide.autoAdvance = Math.max(0, ruleNumber(value, 0));
+    } else {
+      return false;
+    }
+    return true;
+  }, { redraw: () => redrawSlideProperty(field) });
+}
+
+// A slide's name shows in the list and the page name; its background on the canvas and the cards.
+function redrawSlideProperty(field) {
   if (field === "name") {
     editorSeams.renderSlideList();
     renderCurrentPageName();
@@ -44,20 +50,19 @@ function applySlideProperty(field, value) {
     editorSeams.renderSlideList();
     editorSeams.notifyRibbonState();
   }
-  return true;
 }
 
 // kind "type", "duration" or "autoAdvance", on the slides chosen in the slide list (else the current one).
 function applyRibbonSlideTransition(kind, value) {
   if (!project || !project.slides.length) return false;
-  for (const slide of selectedSlidesInOrder()) {
-    const transition = ensureTransition(slide);
-    if (kind === "type") transition.type = transitionTypeValue(value);
-    else if (kind === "duration") transition.duration = transitionDuration(value);
-    else if (kind === "autoAdvance") slide.autoAdvance = autoAdvanceSeconds(value);
-  }
-  commitHistory();
-  editorSeams.renderAll();
+  performEdit(() => {
+    for (const slide of selectedSlidesInOrder()) {
+      const transition = ensureTransition(slide);
+      if (kind === "type") transition.type = transitionTypeValue(value);
+      else if (kind === "duration") transition.duration = transitionDuration(value);
+      else if (kind === "autoAdvance") slide.autoAdvance = autoAdvanceSeconds(value);
+    }
+  });
   editorSeams.notifyRibbonState();
   return true;
 }
@@ -69,14 +74,14 @@ function applyCurrentTransitionToAllSlides() {
   const type = transitionTypeValue(source.type);
   const duration = transitionDuration(source.duration);
   const autoAdvance = autoAdvanceSeconds(current.autoAdvance);
-  for (const slide of project.slides) {
-    slide.transition = { type, duration };
-    slide.autoAdvance = autoAdvance;
-  }
-  commitHistory();
-  editorSeams.renderAll();
-  editorSeams.notifyRibbonState();
-  return true;
+  performEdit(() => {
+    for (const slide of project.slides) {
+      slide.transition = { type, duration };
+      slide.autoAdvance = autoAdvance;
+    }
+    editorSeams.notifyRibbonState();
+    return true;
+  });
 }
 
 // Plays the current slide's transition once on the canvas frame; true when an animation started.

@@ -96,10 +96,10 @@ async function editBarcodeObject(target) {
   if (!object || object.type !== "image" || object.locked === true || !ruleIsRecord(code) || code.kind !== "barcode") return false;
   const answer = await openBarcodeDialog({ text: documentText(code.text), format: code.format || "code128", confirmLabel: ruleText("apply", "Apply") });
   if (!answer) return false;
-  object.content = { ...object.content, ...barcodeContent(answer) };
-  commitHistory();
-  renderAll();
-  return true;
+  return performEdit(() => {
+    object.content = { ...object.content, ...barcodeContent(answer) };
+    return true;
+  });
 }
 
 function openCommentEditor(target) {
@@ -133,10 +133,10 @@ function closeCommentEditor(apply) {
   state.layer.remove();
   const object = apply ? objectByIdInScope(state.objectId) : null;
   if (!object) return false;
-  object.content = { ...(ruleIsRecord(object.content) ? object.content : {}), text: state.area.value };
-  commitHistory();
-  renderAll();
-  return true;
+  return performEdit(() => {
+    object.content = { ...(ruleIsRecord(object.content) ? object.content : {}), text: state.area.value };
+    return true;
+  });
 }
 
 // ---- helpers

@@ -93,6 +93,7 @@ function bindSpeakerNotes() {
   });
   field.addEventListener("change", () => {
     if (activeScope !== "slide") return;
+    // Gesture step: the notes typed into the field are one step, recorded when the field is left.
     commitHistory();
     editorSeams.notifyRibbonState();
   });

@@ -67,9 +67,9 @@ function ensureChartFormatPanel() {
     editData: (object) => openChartDataEditor(object),
     setupColors: (root) => setupColorPickerProxies(root),
     write: (object, chart) => {
-      object.content = window.TarvoPresentationCore.normalizeChartContent(chart);
-      commitHistory();
-      renderAll();
+      performEdit(() => {
+        object.content = window.TarvoPresentationCore.normalizeChartContent(chart);
+      });
       notifyRibbonState();
     },
     right: chartFormatSideHolder,
@@ -89,8 +89,9 @@ function editableChartObject(target) {
 function selectChartAlone(target) {
   const object = editableChartObject(target);
   if (object && (!selectedObjectIds.has(object.id) || selectedObjectIds.size !== 1)) {
-    setSelection([object.id], object.id);
-    renderAll();
+    performEdit(() => {
+      setSelection([object.id], object.id);
+    }, { record: false });
   }
   return object;
 }
@@ -155,9 +156,9 @@ function wireChartEditorDialog(root, charts) {
 function applyChartEditorDialog(root, charts) {
   const object = editableChartObject(selectedObjects().length === 1 ? selectedObject() : null);
   if (!object) return false;
-  object.content = window.TarvoPresentationCore.normalizeChartContent(charts.readEmbeddedChartEditor(root));
-  commitHistory();
-  renderAll();
+  performEdit(() => {
+    object.content = window.TarvoPresentationCore.normalizeChartContent(charts.readEmbeddedChartEditor(root));
+  });
   notifyRibbonState();
   if (chartFormatPanel) chartFormatPanel.refresh();
   return true;

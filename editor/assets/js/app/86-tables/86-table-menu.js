@@ -111,8 +111,9 @@ function handleTableCellRightClick(event) {
   const selection = tableSelectedCellFor(object);
   if (!selection || !tableCellInSelection(selection, row, column)) {
     finishDirectObjectEditBeforeSelection(object.id);
-    selectTableCell(object.id, row, column, { render: false });
-    editorSeams.renderAll();
+    performEdit(() => {
+      selectTableCell(object.id, row, column, { render: false });
+    }, { record: false });
   }
   showTableCellContextMenu(event, object, row, column);
 }

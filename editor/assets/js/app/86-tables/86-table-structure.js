@@ -119,12 +119,12 @@ function clearSelectedTableCells(object = selectedTableForCells(), bounds = null
   const area = bounds || editableTableBounds(object);
   if (!area) return false;
   const content = normalizeTableContent(object.content);
-  for (let row = area.rowStart; row <= Math.min(area.rowEnd, content.rows - 1); row += 1) {
-    for (let column = area.columnStart; column <= Math.min(area.columnEnd, content.columns - 1); column += 1) content.cells[row][column] = "";
-  }
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    for (let row = area.rowStart; row <= Math.min(area.rowEnd, content.rows - 1); row += 1) {
+      for (let column = area.columnStart; column <= Math.min(area.columnEnd, content.columns - 1); column += 1) content.cells[row][column] = "";
+    }
+    return true;
+  });
 }
 
 // ---- helpers
@@ -142,10 +142,10 @@ function editableTableBounds(object) {
 }
 
 function finishTableStructureChange(object, row, column) {
-  selectTableCell(object.id, row, column, { render: false });
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    selectTableCell(object.id, row, column, { render: false });
+    return true;
+  });
 }
 
 function insertTableTrack(object, axis, index, before) {
@@ -200,10 +200,10 @@ function distributeSelectedTableTracks(object, axis) {
   const end = axis === TABLE_AXES.row ? bounds.rowEnd : bounds.columnEnd;
   if (end - start < 1) return false;
   const content = normalizeTableContent(object.content);
-  content[axis.tracks] = distributeTableTrackRange(content[axis.tracks], start, end);
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    content[axis.tracks] = distributeTableTrackRange(content[axis.tracks], start, end);
+    return true;
+  });
 }
 
 // A merged area whose anchor goes but which reaches past the deleted tracks keeps its text and look in

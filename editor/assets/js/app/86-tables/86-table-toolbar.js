@@ -134,8 +134,9 @@ function beginTableTrackResize(event, object, handle) {
         renderCanvas();
       },
       up: () => {
+        // Gesture step: the track drag records its one step at the release.
         if (state.moved) commitHistory();
-        editorSeams.renderAll();
+        editorSeams.renderAll(); // Gesture step: the release redraws what the drag drew on the canvas alone.
       },
     },
   });
@@ -206,6 +207,7 @@ function bindTableToolbar(toolbar, table) {
   const field = (name) => toolbar.querySelector(`.${name}`);
   const live = (apply) => (value) => apply(value, { commit: false, live: true });
   const commitOnChange = (element) => element.addEventListener("change", () => {
+    // Gesture step: a field styled live while it is moved records its step when the change ends.
     if (commitHistory()) editorSeams.renderProperties();
   });
   const brush = () => ({

@@ -32,13 +32,14 @@ function applyImageAdjustmentPreset(presetId, { commit = true, toast = true } = 
   const image = selectedEditableImage();
   const preset = imageAdjustmentPresetList().find((entry) => entry.id === presetId);
   if (!image || !preset) return false;
-  writeImageAdjustmentValues(image, preset.style);
   if (!commit) {
+    writeImageAdjustmentValues(image, preset.style);
     renderCanvas();
     return true;
   }
-  commitHistory();
-  renderAll();
+  performEdit(() => {
+    writeImageAdjustmentValues(image, preset.style);
+  });
   refreshImageAdjustmentsPopover();
   if (toast) editorSeams.showToast(ruleText("imagePresetApplied", "Image adjustment preset applied."), "success");
   return true;
@@ -182,9 +183,9 @@ function pasteImageAdjustments(targets) {
   }
   const images = (targets || []).filter((object) => object && object.type === "image" && object.locked !== true);
   if (!images.length) return false;
-  for (const image of images) writeImageAdjustmentValues(image, imageAdjustmentClipboard);
-  commitHistory();
-  renderAll();
+  performEdit(() => {
+    for (const image of images) writeImageAdjustmentValues(image, imageAdjustmentClipboard);
+  });
   refreshImageAdjustmentsPopover();
   editorSeams.showToast(ruleText("imageAdjustmentsPasted", "Image adjustments pasted."), "success");
   return true;

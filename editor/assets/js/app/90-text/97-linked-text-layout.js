@@ -125,30 +125,30 @@ function createLinkedTextFrameAfter(source) {
   Object.assign(frame, { x: placement.x, y: placement.y });
   if (placement.slide) frame.parentId = "";
   const list = placement.list;
-  frame.z = 1 + Math.max(0, ...list.map((item) => ruleNumber(item.z, 0)));
-  list.push(frame);
-  if (!flow.link(project, source.id, frame.id)) {
-    list.splice(list.indexOf(frame), 1);
-    return false;
-  }
-  refreshDtpTextLayout();
-  if (placement.slide) showOnlySlide(placement.slide.id);
-  setSelection([frame.id], frame.id);
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    frame.z = 1 + Math.max(0, ...list.map((item) => ruleNumber(item.z, 0)));
+    list.push(frame);
+    if (!flow.link(project, source.id, frame.id)) {
+      list.splice(list.indexOf(frame), 1);
+      return false;
+    }
+    refreshDtpTextLayout();
+    if (placement.slide) showOnlySlide(placement.slide.id);
+    setSelection([frame.id], frame.id);
+    return true;
+  });
 }
 
 function breakTextFlowBefore(object) {
   const flow = dtpTextFlow();
   if (!flow || !object || object.type !== "text" || !(object.content && object.content.prevFrameId)) return false;
   if (inlineTextEditId) finishInlineTextEdit(true, false);
-  if (!flow.breakBefore(project, object.id)) return false;
-  refreshDtpTextLayout();
-  setSelection([object.id], object.id);
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    if (!flow.breakBefore(project, object.id)) return false;
+    refreshDtpTextLayout();
+    setSelection([object.id], object.id);
+    return true;
+  });
 }
 
 // Frames the object may link to: other text frames outside its story, alone in their own story, not on a path.
@@ -195,24 +195,24 @@ function runDtpFlowAction(action, object, targetId) {
   const flow = dtpTextFlow();
   if (!flow || !object) return false;
   if (inlineTextEditId) finishInlineTextEdit(true, false);
-  let changed = false;
-  if (action === "link") {
-    const target = allDtpTextEntries().find((entry) => entry.object.id === targetId);
-    if (!target || target.object.id === object.id) return false;
-    for (const frame of [object, target.object]) if (frame.content) frame.content.textPathTargetId = "";
-    if (object.content && object.content.nextFrameId) flow.unlinkNext(project, object.id);
-    changed = flow.link(project, object.id, target.object.id);
-  } else if (action === "unlink-next") {
-    const next = object.content && object.content.nextFrameId;
-    changed = Boolean(next) && (flow.breakBefore(project, next) || flow.unlinkNext(project, object.id));
-  } else if (action === "unlink-prev") {
-    changed = flow.breakBefore(project, object.id);
-  }
-  if (!changed) return false;
-  refreshDtpTextLayout();
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    let changed = false;
+    if (action === "link") {
+      const target = allDtpTextEntries().find((entry) => entry.object.id === targetId);
+      if (!target || target.object.id === object.id) return false;
+      for (const frame of [object, target.object]) if (frame.content) frame.content.textPathTargetId = "";
+      if (object.content && object.content.nextFrameId) flow.unlinkNext(project, object.id);
+      changed = flow.link(project, object.id, target.object.id);
+    } else if (action === "unlink-next") {
+      const next = object.content && object.content.nextFrameId;
+      changed = Boolean(next) && (flow.breakBefore(project, next) || flow.unlinkNext(project, object.id));
+    } else if (action === "unlink-prev") {
+      changed = flow.breakBefore(project, object.id);
+    }
+    if (!changed) return false;
+    refreshDtpTextLayout();
+    return true;
+  });
 }
 
 // ---- helpers
