@@ -30,6 +30,7 @@ function loadEditorApp({ document = null, extra = "", scripts = [] } = {}) {
   const toasts = [];
   const events = [];
   probe("installEditorSeams(value)", {
+    renderAll: probe("renderAll"),
     notifyRibbonState: probe("notifyRibbonState"),
     renderHistoryList: probe("renderHistoryList"),
     showToast: (message, kind) => toasts.push({ message, kind }),
