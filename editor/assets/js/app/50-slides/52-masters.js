@@ -18,11 +18,11 @@ async function createMasterPage() {
   const name = documentText(answer).trim();
   if (!name) return null;
   const page = { id: ruleNewId("master-page"), name, objects: [], topObjects: [] };
-  project.masterPages.push(page);
-  editMasterPage(page, "master");
-  commitHistory();
-  editorSeams.renderAll();
-  return page;
+  return performEdit(() => {
+    project.masterPages.push(page);
+    editMasterPage(page, "master");
+    return page;
+  });
 }
 
 function duplicateMasterPage() {
@@ -35,11 +35,11 @@ function duplicateMasterPage() {
     objects: [...cloneObjectsWithNewIds(source.objects, 0, source.objects)],
     topObjects: [...cloneObjectsWithNewIds(source.topObjects, 0, source.topObjects)],
   };
-  project.masterPages.push(page);
-  editMasterPage(page, "master");
-  commitHistory();
-  editorSeams.renderAll();
-  return page;
+  return performEdit(() => {
+    project.masterPages.push(page);
+    editMasterPage(page, "master");
+    return page;
+  });
 }
 
 async function renameMasterPage() {
@@ -49,10 +49,10 @@ async function renameMasterPage() {
   const answer = await editorSeams.promptText({ title: rename, label: rename, value: page.name, confirmLabel: ruleText("save", "Save") });
   const name = documentText(answer).trim();
   if (!name || name === page.name) return false;
-  page.name = name;
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    page.name = name;
+    return true;
+  });
 }
 
 // The default master cannot be deleted; slides of the deleted page move to the default master.
@@ -62,26 +62,27 @@ async function deleteMasterPage() {
   if (!page || !fallback || page === fallback) return false;
   const question = `Delete master page \u201c${page.name}\u201d? Pages using it will switch to ${fallback.name}.`;
   if (!(await editorSeams.confirm(question))) return false;
-  project.masterPages = project.masterPages.filter((entry) => entry !== page);
-  for (const slide of project.slides) {
-    if (slide.masterPageId === page.id) slide.masterPageId = fallback.id;
-    slide.objects = slide.objects.filter((object) => object.masterOverrideMasterPageId !== page.id || !object.masterOverrideOf);
-  }
-  setActiveMasterPage(fallback.id);
-  enterScope("slide");
-  clearObjectSelection();
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    project.masterPages = project.masterPages.filter((entry) => entry !== page);
+    for (const slide of project.slides) {
+      if (slide.masterPageId === page.id) slide.masterPageId = fallback.id;
+      slide.objects = slide.objects.filter((object) => object.masterOverrideMasterPageId !== page.id || !object.masterOverrideOf);
+    }
+    setActiveMasterPage(fallback.id);
+    enterScope("slide");
+    clearObjectSelection();
+    return true;
+  });
 }
 
 // Edits the chosen master page's objects ("master") or its top layer ("masterTop").
 function editSelectedMasterPage(scope, pageId = activeMasterPageId) {
   const page = masterPageById(pageId) || editingMasterPage();
   if (!page) return false;
-  editMasterPage(page, scope === "masterTop" ? "masterTop" : "master");
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    editMasterPage(page, scope === "masterTop" ? "masterTop" : "master");
+    return true;
+  }, { record: false });
 }
 
 function assignMasterPageToSelection() {
@@ -122,12 +123,12 @@ function addPageNumberToMaster() {
   });
   Object.assign(field.content, { text: "1", html: "<p>1</p>", pageNumberField: true });
   Object.assign(field.style, { fontSize: 16, textAlign: "center", verticalAlign: "center" });
-  page.topObjects.push(field);
-  enterScope("masterTop");
-  setObjectSelection([field.id], field.id);
-  commitHistory();
-  editorSeams.renderAll();
-  return field;
+  return performEdit(() => {
+    page.topObjects.push(field);
+    enterScope("masterTop");
+    setObjectSelection([field.id], field.id);
+    return field;
+  });
 }
 
 // The master manager's state: its choices, its label, and which actions are allowed.
@@ -158,9 +159,10 @@ function overrideMasterObjectOnPage(masterObjectId, scope) {
   if (!source) return null;
   const existing = slide.objects.find((object) => object.masterOverrideOf === source.id && object.masterOverrideMasterPageId === master.id);
   if (existing) {
-    setObjectSelection([existing.id], existing.id);
-    editorSeams.renderAll();
-    return existing;
+    return performEdit(() => {
+      setObjectSelection([existing.id], existing.id);
+      return existing;
+    }, { record: false });
   }
   const originals = [source, ...list.filter((object) => isDescendantOf(object, source.id, list))];
   const copies = cloneObjectsWithNewIds(originals, 0, list);
@@ -170,10 +172,10 @@ function overrideMasterObjectOnPage(masterObjectId, scope) {
     copy.masterOverrideMasterPageId = master.id;
     copy.masterOverrideScope = layerScope;
   });
-  slide.objects.push(...copies);
-  setObjectSelection([copies[0].id], copies[0].id);
-  commitHistory();
-  editorSeams.renderAll();
+  performEdit(() => {
+    slide.objects.push(...copies);
+    setObjectSelection([copies[0].id], copies[0].id);
+  });
   editorSeams.showToast(ruleText("masterOverridden", "Master object overridden on this slide."));
   return copies[0];
 }
@@ -184,11 +186,11 @@ function releaseMasterOverride(object = objectByIdInScope(selectedObjectId)) {
   const slide = project.slides.find((entry) => entry.objects.includes(object)) || currentSlide();
   if (!slide) return false;
   const root = object.masterOverrideRootId || object.masterOverrideOf;
-  slide.objects = slide.objects.filter((entry) => !(entry.masterOverrideOf && entry.masterOverrideMasterPageId === object.masterOverrideMasterPageId
-    && (entry.masterOverrideRootId || entry.masterOverrideOf) === root));
-  clearObjectSelection();
-  commitHistory();
-  editorSeams.renderAll();
+  performEdit(() => {
+    slide.objects = slide.objects.filter((entry) => !(entry.masterOverrideOf && entry.masterOverrideMasterPageId === object.masterOverrideMasterPageId
+      && (entry.masterOverrideRootId || entry.masterOverrideOf) === root));
+    clearObjectSelection();
+  });
   editorSeams.showToast(ruleText("masterOverrideReleased", "Master override released."));
   return true;
 }
@@ -203,8 +205,8 @@ function editMasterPage(page, scope) {
 
 function setSlidesMasterPage(slides, pageId) {
   if (!slides.length) return false;
-  for (const slide of slides) slide.masterPageId = pageId;
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    for (const slide of slides) slide.masterPageId = pageId;
+    return true;
+  });
 }
