@@ -7,11 +7,11 @@ function addSlide() {
   const slide = createSlide(project.slides.length + 1);
   const master = assignedMasterPage(currentSlide()) || defaultMasterPage();
   slide.masterPageId = master ? master.id : "";
-  project.slides.push(slide);
-  showOnlySlide(slide.id);
-  commitHistory();
-  editorSeams.renderAll();
-  return slide;
+  return performEdit(() => {
+    project.slides.push(slide);
+    showOnlySlide(slide.id);
+    return slide;
+  });
 }
 
 // Moves the source slide to the target's place (after it when asked).
@@ -21,12 +21,11 @@ function reorderSlides(sourceId, targetId, placeAfter = false) {
   const source = slides.find((slide) => slide.id === sourceId);
   const target = slides.find((slide) => slide.id === targetId);
   if (!source || !target || source === target) return false;
-  slides.splice(slides.indexOf(source), 1);
-  slides.splice(slides.indexOf(target) + (placeAfter ? 1 : 0), 0, source);
-  commitHistory();
-  editorSeams.renderSlideList();
-  editorSeams.renderProperties();
-  return true;
+  return performEdit(() => {
+    slides.splice(slides.indexOf(source), 1);
+    slides.splice(slides.indexOf(target) + (placeAfter ? 1 : 0), 0, source);
+    return true;
+  }, { redraw: redrawSlideOrder });
 }
 
 // Copies the selected slides and inserts the copies together after the last selected slide.
@@ -36,14 +35,14 @@ function duplicateSlide() {
   if (!chosen.length) return [];
   const copies = chosen.map(cloneSlideForDuplicate);
   const last = Math.max(...chosen.map((slide) => project.slides.indexOf(slide)));
-  project.slides.splice(last + 1, 0, ...copies);
-  setCurrentSlide(copies[0].id);
-  setSlideSelection(copies.map((slide) => slide.id), currentSlideId);
-  enterScope("slide");
-  clearObjectSelection();
-  commitHistory();
-  editorSeams.renderAll();
-  return copies;
+  return performEdit(() => {
+    project.slides.splice(last + 1, 0, ...copies);
+    setCurrentSlide(copies[0].id);
+    setSlideSelection(copies.map((slide) => slide.id), currentSlideId);
+    enterScope("slide");
+    clearObjectSelection();
+    return copies;
+  });
 }
 
 function deleteSlide() {
@@ -54,14 +53,14 @@ function deleteSlide() {
     editorSeams.showToast(ruleText("presentationNeedsPage", "A presentation must contain at least one page."), "error");
     return false;
   }
-  const firstIndex = project.slides.findIndex((slide) => doomed.has(slide.id));
-  project.slides = project.slides.filter((slide) => !doomed.has(slide.id));
-  const next = project.slides[Math.min(firstIndex, project.slides.length - 1)];
-  if (doomed.has(project.settings.startSlideId)) project.settings.startSlideId = project.slides[0].id;
-  showOnlySlide(next.id);
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    const firstIndex = project.slides.findIndex((slide) => doomed.has(slide.id));
+    project.slides = project.slides.filter((slide) => !doomed.has(slide.id));
+    const next = project.slides[Math.min(firstIndex, project.slides.length - 1)];
+    if (doomed.has(project.settings.startSlideId)) project.settings.startSlideId = project.slides[0].id;
+    showOnlySlide(next.id);
+    return true;
+  });
 }
 
 // The given slides (else the selected ones, else the current one) get the plain white background,
@@ -69,15 +68,15 @@ function deleteSlide() {
 function resetCurrentSlideFormatting(slideIds) {
   if (refuseProtectedSlideOperation()) return false;
   const slides = slidesByIds(slideIds);
-  for (const slide of slides) {
-    slide.background = { color: "#ffffff", image: "", fit: "cover", fillType: "color" };
-    slide.transition = { type: "none", duration: 0.35 };
-    slide.autoAdvance = 0;
-  }
   if (!slides.length) return false;
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    for (const slide of slides) {
+      slide.background = { color: "#ffffff", image: "", fit: "cover", fillType: "color" };
+      slide.transition = { type: "none", duration: 0.35 };
+      slide.autoAdvance = 0;
+    }
+    return true;
+  });
 }
 
 // Copies of objects with new ids; `sourceList` is the layer the originals live in (for positions of
@@ -138,6 +137,12 @@ function cloneSlideForDuplicate(source) {
 }
 
 // ---- helpers
+
+// A new order of the slides changes no slide: the list and the properties show it.
+function redrawSlideOrder() {
+  editorSeams.renderSlideList();
+  editorSeams.renderProperties();
+}
 
 function refuseProtectedSlideOperation() {
   if (!project) return true;
