@@ -16,7 +16,7 @@ function openRibbon() {
     beforeScripts(win) {
       win.console.error = (...args) => errors.push(args);
       win.TarvoSlidesEditor = {
-        state: { ready: true, canUndo: false, canRedo: false, activeTool: "select" },
+        state: { ready: true, commandsEnabled: { "history-undo": false, "history-redo": false }, activeTool: "select" },
         execute(command, payload) {
           calls.push(JSON.parse(JSON.stringify({ command, payload })));
           if (command === "explode") throw new Error("boom");
@@ -98,7 +98,7 @@ test("every panel holds its fields, menus and commands in the listed order", () 
 
 test("clicks run their commands: inserts with their options, bad payloads empty, disabled controls nothing", async () => {
   const { document, calls, editor } = page;
-  editor.state = { ...editor.state, ready: true, canUndo: false };
+  editor.state = { ...editor.state, ready: true, commandsEnabled: { "history-undo": false } };
   page.ribbon.mirror(editor.getState());
   const click = async (selector) => {
     calls.length = 0;
@@ -155,9 +155,9 @@ test("contextual tabs follow the selection and the editing scope", async () => {
   ribbon.mirror({ activeTool: "select" });
 });
 
-test("the mirror draws undo, mixed formats and the remembered line height", () => {
+test("the mirror draws undo as its command's enabled rule says, mixed formats and the remembered line height", () => {
   const { document, ribbon } = page;
-  ribbon.mirror({ ready: true, canUndo: false, canRedo: true, fontWeight: 400, fontWeightMixed: true, textAlign: "left",
+  ribbon.mirror({ ready: true, commandsEnabled: { "history-undo": false, "history-redo": true }, fontWeight: 400, fontWeightMixed: true, textAlign: "left",
     textAlignMixed: true, lineHeight: 1.5 });
   assert.equal(document.querySelector('[data-ribbon-panel="home"] [data-slides-command="history-undo"]').disabled, true);
   assert.equal(document.querySelector('[data-ribbon-panel="home"] [data-slides-command="history-redo"]').disabled, false);

@@ -18,7 +18,7 @@ slideBackgroundColor slideBackgroundType slideHasBackgroundImage slideTransition
 slideMasterId masterPages canDeleteMaster slideLayoutName slideLayoutMixed slideSelectionIds slideLayouts slideEditScope
 layoutCanvasEditMode canEditLayout speakerNotesOpen hasSpeakerNotes animationPaneOpen animationEnter animationExit
 animationEnterDuration animationEnterDelay animationExitDuration animationExitDelay motionPathPresent motionPathCurve
-motionPathDuration motionPathDelay uiTheme layersPaneOpen`.split(/\s+/);
+motionPathDuration motionPathDelay uiTheme layersPaneOpen commandsEnabled commandLabels`.split(/\s+/);
 
 const NOT_READY = {
   ready: false, canUndo: false, canRedo: false, canHistory: false, activeShapeType: "rectangle", selectionCount: 0, selectionType: "",
@@ -71,7 +71,11 @@ test("the snapshot's fields with a document and before one", () => {
   const app = editor();
   assert.deepEqual(Object.keys(app.state()).sort(), [...READY_FIELDS].sort());
   app.run("project = null");
-  assert.deepEqual(app.state(), NOT_READY);
+  const { commandsEnabled, commandLabels, ...fields } = app.state();
+  assert.deepEqual(fields, NOT_READY);
+  assert.ok(Object.keys(commandsEnabled).length > 0);
+  assert.deepEqual(Object.entries(commandsEnabled).filter(([, enabled]) => enabled), [], "no command is enabled before a document");
+  assert.deepEqual(commandLabels, { "toggle-theme": { key: "darkMode", text: "Dark Mode" } });
 });
 
 test("text formats over the selection", async (t) => {

@@ -42,7 +42,7 @@ function loadEditorApp({ document = null, extra = "", scripts = [] } = {}) {
     toasts,
     events,
     run: (code, value) => probe(code, value),
-    execute: (name, payload) => probe("handleDesktopMenuCommand(value.name, value.payload)", { name, payload }),
+    execute: (name, payload) => probe("runEditorCommand(value.name, value.payload)", { name, payload }),
   };
 }
 

@@ -66,7 +66,6 @@ function filePanel() {
 }
 
 function homePanel() {
-  const inline = { classes: ["requires-inline-text"] };
   const lineHeights = [["oneLine", 1], ["oneHalfLines", 1.5], ["twoLines", 2], ["twoHalfLines", 2.5], ["threeLines", 3]];
   const styleTiles = [["normal"], ["title"], ["heading1", "Heading 1"], ["heading2", "Heading 2"]].map(([styleId, fallback]) =>
     c("tile", styleId, "", "text-style-apply", { kind: "paragraph", styleId }, { fallback, attributes: { "data-style": styleId } }));
@@ -86,9 +85,8 @@ function homePanel() {
     ...controls([["B", "text-bold", "bold"], ["I", "text-italic", "italic"], ["U", "text-underline", "underline"],
       ["S", "text-strike", "strike"]].map(([text, command, state]) =>
       c("toggle", state, "", command, undefined, { text, attributes: { "data-format-state": state, "aria-label": translate(state) } }))),
-    ...controls([c("icon", "subscript", "subscript", "text-subscript", undefined, inline),
-      c("icon", "superscript", "superscript", "text-superscript", undefined, inline),
-      c("icon", "clearFormatting", "remove-formatting", "text-clear-formatting", undefined, inline)]),
+    ...controls([c("icon", "subscript", "subscript", "text-subscript"), c("icon", "superscript", "superscript", "text-superscript"),
+      c("icon", "clearFormatting", "remove-formatting", "text-clear-formatting")]),
     colorField("text-color", "#000000", [textColorGlyph()], { attributes: { "aria-label": translate("textColor", "Text color"),
       "data-i18n-aria-label": "textColor" } }),
     colorField("text-highlight-color", "#fff200", [iconNode("highlighter")], { attributes: { class: "requires-inline-text", "aria-label": translate("highlightColor", "Highlight color"),
@@ -105,10 +103,10 @@ function homePanel() {
       .map(([key, icon, value]) => c("icon", key, `align-v-${icon}`, "text-vertical-align", { value }))),
     menuControl({ form: "icon", key: "columns", icon: "columns-3", menu: "text-columns" }, [1, 2, 3, 4, 5, 6, 7, 8].map((value) =>
       c("item", "", "columns-3", "text-columns", { value }, { text: `${value} ${translate(value === 1 ? "column" : "columns")}` })))] },
-    { key: "list", controls: controls([c("icon", "bulletedList", "list", "text-list", { kind: "unordered" }, inline),
-      c("icon", "numberedList", "list-ordered", "text-list", { kind: "ordered" }, inline),
-      c("icon", "decreaseIndent", "list-indent-decrease", "text-indent", { direction: "out" }, inline),
-      c("icon", "increaseIndent", "list-indent-increase", "text-indent", { direction: "in" }, inline)]) },
+    { key: "list", controls: controls([c("icon", "bulletedList", "list", "text-list", { kind: "unordered" }),
+      c("icon", "numberedList", "list-ordered", "text-list", { kind: "ordered" }),
+      c("icon", "decreaseIndent", "list-indent-decrease", "text-indent", { direction: "out" }),
+      c("icon", "increaseIndent", "list-indent-increase", "text-indent", { direction: "in" })]) },
     { key: "styles", compact: true, controls: [...controls(styleTiles),
       menuControl({ form: "icon", key: "moreStyles", icon: "chevron-down", menu: "home-more-styles", noCaret: true },
         [element("div", "slidora-more-styles", { "data-slidora-more-styles": "" })]),

@@ -53,8 +53,6 @@ function mirror(snapshot) {
     for (const control of commandControls(command)) control.classList.toggle("active", state[field] === true);
   }
   for (const control of commandControls("full-screen")) setPressed(control, state.fullScreen === true);
-  for (const control of commandControls("history-undo")) control.disabled = state.canUndo !== true;
-  for (const control of commandControls("history-redo")) control.disabled = state.canRedo !== true;
   mirrorContextualTabs(state);
   mirrorTransitionCards(state);
   for (const control of allCommandControls()) {
@@ -88,11 +86,15 @@ function setPressed(control, on, mixed = false) {
   control.setAttribute("aria-pressed", mixed ? "mixed" : String(Boolean(on)));
 }
 
+// The theme button's caption is the command's own; its icon shows the theme it switches to.
 function mirrorTheme(state) {
   const dark = state.uiTheme === "dark";
+  const labels = state.commandLabels && typeof state.commandLabels === "object" ? state.commandLabels : {};
+  const named = labels["toggle-theme"];
+  if (!named) return;
+  const key = String(named.key);
+  const caption = translate(key, String(named.text));
   for (const control of commandControls("toggle-theme")) {
-    const key = dark ? "lightMode" : "darkMode";
-    const caption = translate(key, dark ? "Light Mode" : "Dark Mode");
     const label = control.querySelector(".ribbon-caption");
     if (label) {
       label.textContent = caption;
@@ -159,8 +161,10 @@ function mirrorLineHeight(state) {
 
 function mirrorDisabledStates(state) {
   for (const control of ribbonRoot.querySelectorAll(".requires-inline-text")) control.disabled = state.inlineTextEditing !== true;
-  for (const control of commandControls("boolean")) control.disabled = state.canBoolean !== true;
-  for (const control of commandControls("image")) control.disabled = state.canImage !== true;
+  const enabled = state.commandsEnabled && typeof state.commandsEnabled === "object" ? state.commandsEnabled : {};
+  for (const [command, on] of Object.entries(enabled)) {
+    for (const control of commandControls(command)) control.disabled = on !== true;
+  }
   for (const trigger of ribbonRoot.querySelectorAll("[data-office-menu]")) {
     const menu = trigger.getAttribute("data-office-menu");
     if (menu.startsWith("shadow-")) trigger.disabled = state.canShadow !== true;
@@ -199,17 +203,7 @@ function mirrorInsertTools(state) {
 }
 
 function mirrorMasterAndSlide(state) {
-  const count = Number(state.selectionCount) || 0;
-  for (const control of commandControls("animation-motion-path-edit")) {
-    control.disabled = count !== 1;
-    control.classList.toggle("active", state.motionPathPresent === true);
-  }
-  for (const control of commandControls("animation-motion-path-clear")) control.disabled = state.motionPathPresent !== true;
-  const noMaster = !state.slideMasterId || state.slideMasterId === "none";
-  for (const command of ["slide-master-open", "slide-master-duplicate", "slide-master-edit", "slide-master-edit-top", "slide-master-rename"]) {
-    for (const control of commandControls(command)) control.disabled = noMaster;
-  }
-  for (const control of commandControls("slide-master-delete")) control.disabled = state.canDeleteMaster !== true;
+  for (const control of commandControls("animation-motion-path-edit")) control.classList.toggle("active", state.motionPathPresent === true);
   const scope = state.slideEditScope || "slide";
   for (const control of commandControls("slide-edit-slide")) {
     control.classList.toggle("active", scope === "slide");
@@ -217,10 +211,7 @@ function mirrorMasterAndSlide(state) {
   }
   for (const control of commandControls("slide-master-edit")) control.classList.toggle("active", scope === "master");
   for (const control of commandControls("slide-master-edit-top")) control.classList.toggle("active", scope === "masterTop");
-  for (const control of commandControls("slide-layout-edit-canvas")) {
-    control.disabled = state.canEditLayout !== true;
-    setPressed(control, state.layoutCanvasEditMode === true);
-  }
+  for (const control of commandControls("slide-layout-edit-canvas")) setPressed(control, state.layoutCanvasEditMode === true);
   for (const control of commandControls("slide-notes-toggle")) {
     setPressed(control, state.speakerNotesOpen === true);
     control.classList.toggle("has-content", state.hasSpeakerNotes === true);

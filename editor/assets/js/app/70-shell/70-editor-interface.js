@@ -7,14 +7,14 @@ let inkColor = DEFAULT_INK_COLOR;
 
 function createSlidesEditorInterface() {
   return Object.freeze({
-    execute: (command, payload = {}) => Promise.resolve(handleDesktopMenuCommand(command, payload)),
+    execute: (command, payload = {}) => runEditorCommand(command, payload),
     getState: () => ({ ...ribbonSelectionState(), ready: true, theme: currentUiTheme(), activeTool, inkColor }),
     refresh() {
       editorSeams.notifyRibbonState();
       return { ready: true, ...ribbonSelectionState() };
     },
     async insertObject(type, options) {
-      const result = await handleDesktopMenuCommand("insert", { type, options: ruleIsRecord(options) ? options : {} });
+      const result = await runEditorCommand("insert", { type, options: ruleIsRecord(options) ? options : {} });
       requestAnimationFrame(() => editorSeams.refreshRulers());
       editorSeams.notifyRibbonState();
       return result === true;

@@ -9,7 +9,7 @@ const HOST_MENU_ACTIONS = Object.freeze({
   open: () => openProject(),
   save: () => saveProject(false),
   "save-as": () => saveProject(true),
-  export: () => handleDesktopMenuCommand("file-export"),
+  export: () => runEditorCommand("file-export"),
   undo: () => undo(),
   redo: () => redo(),
   "zoom-in": () => setStartupZoom(zoom + 0.1),
@@ -203,7 +203,7 @@ function bindHostHooks() {
     }
   };
   hook("onMenuCommand", (command, payload) => {
-    handleDesktopMenuCommand(command, payload).catch((error) => warnQuietly("Menu command", error));
+    runEditorCommand(command, payload).catch((error) => warnQuietly("Menu command", error));
   });
   for (const [name, action] of Object.entries(HOST_MENU_ACTIONS)) {
     hook("onMenu", name, () => Promise.resolve().then(action).catch((error) => warnQuietly("Menu", error)));

@@ -1,13 +1,11 @@
 // The editor's one keyboard handler. Every key goes through one ordered list of rules: open pop-overs
-// and edits in progress first, then dialogs, the protection guard, table cells, the global shortcuts,
-// object commands, and last the Escape chain that backs out of menus, isolation and the selection.
-// The first rule that matches decides; a rule that acts cancels the browser's own handling.
+// and edits in progress first, then dialogs, the protection guard, table cells, the commands' keys
+// (their entries' `keys`, run through the command dispatcher), and last the Escape chain that backs out
+// of menus, isolation and the selection. The first rule that matches decides; a rule that acts cancels
+// the browser's own handling.
 
 const ARROW_KEYS = Object.freeze(["arrowleft", "arrowright", "arrowup", "arrowdown"]);
 const DELETE_KEYS = Object.freeze(["delete", "backspace"]);
-const PROTECTED_MOD_KEYS = Object.freeze(["x", "v", "d", "g", "z", "y"]);
-const NUDGE_STEP = 1;
-const NUDGE_SHIFT_STEP = 10;
 // Dialogs that hold every key while they are open, with what Escape does there.
 const MODAL_KEY_RULES = Object.freeze([
   { id: "projectStatusDialog" },
@@ -40,23 +38,6 @@ function handleEditorKeydown(event) {
   return taken;
 }
 
-// Moves the movable selection by (dx, dy) stage pixels, one history step; false when nothing moved.
-function nudgeSelection(dx, dy) {
-  const targets = selectedMovementObjects();
-  const x = ruleNumber(dx, 0);
-  const y = ruleNumber(dy, 0);
-  if (!targets.length || (x === 0 && y === 0)) return false;
-  for (const object of targets) {
-    object.x = ruleNumber(object.x, 0) + x;
-    object.y = ruleNumber(object.y, 0) + y;
-  }
-  // The ribbon hears of the step once, after the pass.
-  whileRibbonStateWaits(() => commitHistory(undefined, { touchedObjectIds: targets.map((object) => object.id), onlyTouched: true }));
-  editorSeams.renderAll();
-  editorSeams.notifyRibbonState();
-  return true;
-}
-
 // ---- the rules, in their order of precedence
 
 const KEY_RULES = Object.freeze([
@@ -81,8 +62,7 @@ const KEY_RULES = Object.freeze([
   tableCellKeys,
   (event, key) => key === "escape" && String(activeTool).startsWith("ink-")
     && (activateInkTool("select"), true),
-  globalShortcut,
-  objectShortcut,
+  commandKey,
   (event, key) => key === "escape" && !inField(event) && escapeChain(),
 ]);
 
@@ -153,10 +133,11 @@ function modalHoldsKey(rule, key) {
   return true;
 }
 
+// A key whose command may not run on a protected presentation is refused before the table cells see it.
 function protectionGuard(event, key) {
   if (!presentationProtected() || inField(event)) return false;
-  const guarded = DELETE_KEYS.includes(key) || ARROW_KEYS.includes(key) || (modKey(event) && PROTECTED_MOD_KEYS.includes(key));
-  if (!guarded) return false;
+  const binding = keyBindingFor(event, key, false);
+  if (!binding || runsWhileProtected(binding.entry, binding.payload || {})) return false;
   editorSeams.showToast(ruleText("presentationProtected", "Presentation is protected."), "error");
   return true;
 }
@@ -191,51 +172,12 @@ function tableCellKeys(event, key) {
   return false;
 }
 
-// Rows that act inside text fields too: Mod+Z there undoes the document's step, not the field's typing.
-function globalShortcut(event, key) {
-  if (!modKey(event)) return false;
-  if (key === "s") {
-    saveProject(event.shiftKey).catch((error) => warnQuietly("Save", error));
-    return true;
-  }
-  if (key === "0" && !event.shiftKey) return zoomByKey(1);
-  if (key === "+" || key === "=") return zoomByKey(zoom + 0.1);
-  if (key === "-" || key === "_") return zoomByKey(zoom - 0.1);
-  if (key === "9") {
-    editorSeams.fitCanvasToWindow();
-    editorSeams.notifyRibbonState();
-    return true;
-  }
-  if (key === "z") return historyKey(event.shiftKey ? redo : undo);
-  if (key === "y") return historyKey(redo);
-  return false;
-}
-
-function objectShortcut(event, key) {
-  if (inField(event)) return false;
-  const mod = modKey(event);
-  if (mod && key === "a") return (selectAllObjects(), true);
-  if (key === "f2" && !mod) return runShortcutOperation(renameSelectedObject);
-  if (mod && key === "x") return runShortcutOperation(cutSelectedObjects);
-  if (mod && key === "c") return runShortcutOperation(copySelectedObjects);
-  if (mod && key === "v") return runShortcutOperation(event.shiftKey ? pasteObjectsInPlace
-    : pasteObjects);
-  if (mod && key === "d") return runShortcutOperation(event.shiftKey ? duplicateSelectedInPlace
-    : duplicateSelectedObject);
-  if (mod && key === "g") return runShortcutOperation(event.shiftKey ? ungroupSelected
-    : groupSelected);
-  if (DELETE_KEYS.includes(key) && !mod) {
-    if (selectedGuideId) return (deleteProjectGuide(selectedGuideId), true);
-    return runShortcutOperation(deleteSelectedObject);
-  }
-  if (ARROW_KEYS.includes(key) && !mod && !event.altKey) {
-    const step = event.shiftKey ? NUDGE_SHIFT_STEP : NUDGE_STEP;
-    const dx = key === "arrowleft" ? -step : key === "arrowright" ? step : 0;
-    const dy = key === "arrowup" ? -step : key === "arrowdown" ? step : 0;
-    nudgeSelection(dx, dy);
-    return true;
-  }
-  return false;
+// The command a key stands for, through the dispatcher: in a text field only the bindings that act
+// there (Mod+Z undoes the document's step, not the field's typing).
+function commandKey(event, key) {
+  const binding = keyBindingFor(event, key, inField(event));
+  if (!binding) return false;
+  return runShortcutOperation(runCommandEntry, binding.entry, binding.payload);
 }
 
 function escapeChain() {
@@ -251,18 +193,6 @@ function escapeChain() {
   renderSelectionAfterChange();
   editorSeams.notifyRibbonState();
   return true;
-}
-
-// Selects every object the active scope lets the pointer select; inside isolation only its members.
-function selectAllObjects() {
-  const ids = isolationSelectableObjects().filter((object) => object.visible !== false).map((object) => object.id);
-  setSelection(ids, ids.includes(selectedObjectId) ? selectedObjectId : ids[0]);
-  renderSelectionAfterChange();
-  return ids.length > 0;
-}
-
-function cutSelectedObjects() {
-  return copySelectedObjects() === true && deleteSelectedObject() === true;
 }
 
 // ---- helpers
@@ -305,21 +235,6 @@ function hideElement(id) {
 
 function backToSelectTool() {
   chooseTool("select", {}).catch((error) => warnQuietly("Tool", error));
-}
-
-function zoomByKey(value) {
-  setZoom(value);
-  editorSeams.notifyRibbonState();
-  return true;
-}
-
-// An undo or redo: the ribbon hears of it once, after the pass (the step's own announcement waits
-// and is then made needless).
-function historyKey(action) {
-  hideHistoryPopover();
-  whileRibbonStateWaits(action);
-  editorSeams.notifyRibbonState();
-  return true;
 }
 
 // Runs the operation a shortcut stands for; an operation that fails is logged, and the key counts as

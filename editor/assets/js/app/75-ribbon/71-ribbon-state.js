@@ -12,8 +12,13 @@ let ribbonStateFailureLogged = false;
 let ribbonStateWaitDepth = 0;
 let ribbonStateFrame = 0;
 
+// The snapshot with what the ribbon shows of the commands (their entries' enabled rules and captions).
 function ribbonSelectionState() {
-  if (!project) return notReadyRibbonState();
+  const state = project ? documentRibbonState() : notReadyRibbonState();
+  return { ...state, ...ribbonCommandFacets(state) };
+}
+
+function documentRibbonState() {
   const selection = ribbonSelectedObjects();
   const single = selection.length === 1 ? selection[0] : null;
   const style = single && ruleIsRecord(single.style) ? single.style : {};

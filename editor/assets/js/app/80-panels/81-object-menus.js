@@ -7,43 +7,42 @@ let contextMenuObjectId = "";
 let contextMenuPoint = { x: 0, y: 0 };
 let stackedSelectionPoint = null;
 
-// Each action runs on the selection; operations other parts bring are looked up when the action runs.
-const OBJECT_MENU_ACTIONS = Object.freeze({
-  cut: () => cutSelectedObjects(),
-  copy: () => copySelectedObjects(),
-  paste: () => pasteObjects(),
-  pasteInPlace: () => pasteObjectsInPlace(),
-  duplicate: () => duplicateSelectedObject(),
-  duplicateInPlace: () => duplicateSelectedInPlace(),
-  rename: () => renameSelectedObject(),
-  selectSameType: () => selectSameType(),
-  copyStyle: () => copySelectedStyle(),
-  pasteStyle: () => pasteSelectedStyle(),
-  resetTransform: () => resetSelectedTransform(),
-  replaceMedia: () => replaceSelectedMedia(),
-  cropImage: () => optionalOperation("beginImageCropEdit", selectedObjectId),
-  pathBooleanUnion: () => applyBooleanPathOperation("union"),
-  pathBooleanSubtract: () => applyBooleanPathOperation("subtract"),
-  pathBooleanIntersect: () => applyBooleanPathOperation("intersect"),
-  pathBooleanExclude: () => applyBooleanPathOperation("exclude"),
-  front: () => moveLayerExtreme(true),
-  forward: () => moveLayer(1),
-  backward: () => moveLayer(-1),
-  back: () => moveLayerExtreme(false),
-  group: () => groupSelected(),
-  ungroup: () => ungroupSelected(),
-  delete: () => deleteSelectedObject(),
-  deleteTable: () => deleteSelectedObject(),
-  lock: () => setSelectionFlag("locked", (objects) => !objects.every((object) => object.locked === true)),
-  visibility: () => setSelectionFlag("visible", (objects) => objects.every((object) => object.visible === false)),
-  // These open a mode of their own once the menu is closed.
-  isolate: () => enterIsolationForObject(objectByIdInScope(contextMenuObjectId) || selectedObject()),
-  selectBehind: () => showStackedObjectMenu(contextMenuPoint),
-  releaseMasterOverride: () => releaseMasterOverride(selectedObject()),
-  convertTextToCurves: () => optionalOperation("convertSelectedTextToCurves"),
-  imageAdjustments: () => optionalOperation("openImageAdjustmentsPopover", selectedObject()),
-  editShapeText: () => beginShapeTextEdit(selectedObjectId),
-  editPathNodes: () => beginPathEdit(selectedObjectId),
+// Each item runs a command ([name, payload]) on the selection through the command dispatcher.
+const OBJECT_MENU_COMMANDS = Object.freeze({
+  cut: ["cut"],
+  copy: ["copy"],
+  paste: ["paste"],
+  pasteInPlace: ["paste-in-place"],
+  duplicate: ["duplicate"],
+  duplicateInPlace: ["duplicate-in-place"],
+  rename: ["rename"],
+  selectSameType: ["select-same-type"],
+  copyStyle: ["copy-style"],
+  pasteStyle: ["paste-style"],
+  resetTransform: ["reset-transform"],
+  replaceMedia: ["media-replace-selected"],
+  cropImage: ["image-crop"],
+  pathBooleanUnion: ["boolean", { operation: "union" }],
+  pathBooleanSubtract: ["boolean", { operation: "subtract" }],
+  pathBooleanIntersect: ["boolean", { operation: "intersect" }],
+  pathBooleanExclude: ["boolean", { operation: "exclude" }],
+  front: ["layer", { action: "front" }],
+  forward: ["layer", { action: "forward" }],
+  backward: ["layer", { action: "backward" }],
+  back: ["layer", { action: "back" }],
+  group: ["group"],
+  ungroup: ["ungroup"],
+  delete: ["delete"],
+  deleteTable: ["delete"],
+  lock: ["object-lock"],
+  visibility: ["object-visibility"],
+  isolate: ["isolate"],
+  selectBehind: ["select-behind"],
+  releaseMasterOverride: ["release-master-override"],
+  convertTextToCurves: ["text-to-curves"],
+  imageAdjustments: ["image-adjustments"],
+  editShapeText: ["shape-text-edit"],
+  editPathNodes: ["path-nodes-edit"],
 });
 const ACTIONS_WITHOUT_SELECTION = Object.freeze(["paste", "pasteInPlace", "pasteStyle"]);
 const STACKED_MENU_OFFSET = 10;
@@ -79,10 +78,10 @@ function hideObjectContextMenu() {
 }
 
 async function handleObjectContextAction(action) {
-  const run = OBJECT_MENU_ACTIONS[action];
+  const command = OBJECT_MENU_COMMANDS[action];
   hideObjectContextMenu();
-  if (!run || (!selectedObjectIds.size && !ACTIONS_WITHOUT_SELECTION.includes(action))) return false;
-  await run();
+  if (!command || (!selectedObjectIds.size && !ACTIONS_WITHOUT_SELECTION.includes(action))) return false;
+  await runMenuCommand(command);
   editorSeams.notifyRibbonState();
   return true;
 }
@@ -94,7 +93,7 @@ function objectMenuState(objects, point) {
   const unlocked = one && one.locked !== true ? one : null;
   const entries = {};
   const set = (action, shown, disabled = false) => { entries[action] = { shown: Boolean(shown), disabled: Boolean(disabled) }; };
-  for (const action of Object.keys(OBJECT_MENU_ACTIONS)) set(action, true);
+  for (const action of Object.keys(OBJECT_MENU_COMMANDS)) set(action, true);
   const graphics = window.TarvoGraphics;
   const commands = graphics && typeof graphics.objectCommandState === "function" ? graphics.objectCommandState(objects).commands : {};
   for (const action of ["group", "ungroup", "front", "forward", "backward", "back"]) set(action, true, commands[action] ? commands[action].disabled : false);
@@ -291,13 +290,3 @@ const OPTIONAL_OBJECT_OPERATIONS = Object.freeze({
   convertSelectedTextToCurves: convertSelectedTextToCurves,
   openImageAdjustmentsPopover: openImageAdjustmentsPopover,
 });
-
-function setSelectionFlag(key, turnOn) {
-  const objects = selectedObjects();
-  if (!objects.length) return false;
-  const value = turnOn(objects);
-  return performEdit(() => {
-    for (const object of objects) object[key] = value;
-    return true;
-  });
-}

@@ -5,6 +5,20 @@
 let tableCellContext = null;
 
 const TABLE_CELL_MENU_ID = "tableCellContextMenu";
+const TABLE_CELL_MENU_COMMANDS = Object.freeze({
+  "insert-row-above": "table-row-insert-above",
+  "insert-row-below": "table-row-insert-below",
+  "insert-column-left": "table-column-insert-left",
+  "insert-column-right": "table-column-insert-right",
+  "delete-row": "table-rows-delete",
+  "delete-column": "table-columns-delete",
+  "distribute-rows": "table-rows-distribute",
+  "distribute-columns": "table-columns-distribute",
+  "merge-cells": "table-cells-merge",
+  "split-cells": "table-cells-split",
+  "clear-cells": "table-cells-clear",
+  "delete-table": "table-delete",
+});
 
 function showTableCellContextMenu(event, object, row, column) {
   const menu = document.getElementById(TABLE_CELL_MENU_ID);
@@ -51,30 +65,13 @@ function hideTableCellContextMenu() {
   if (menu && !menu.classList.contains("hidden")) closeCanvasMenu(menu);
 }
 
+// Runs the chosen item's command on the cells the menu was opened on; answers a promise of its answer.
 function handleTableCellContextAction(action) {
   const context = tableCellContext;
   hideTableCellContextMenu();
-  const object = context ? objectByIdInScope(context.objectId) : null;
-  if (!object || object.type !== "table" || object.locked === true) return false;
-  const { bounds } = context;
-  const actions = {
-    "insert-row-above": () => insertTableRow(object, bounds.rowStart, "above"),
-    "insert-row-below": () => insertTableRow(object, bounds.rowEnd, "below"),
-    "insert-column-left": () => insertTableColumn(object, bounds.columnStart, "left"),
-    "insert-column-right": () => insertTableColumn(object, bounds.columnEnd, "right"),
-    "delete-row": () => deleteSelectedTableRows(object),
-    "delete-column": () => deleteSelectedTableColumns(object),
-    "distribute-rows": () => distributeSelectedTableRows(object),
-    "distribute-columns": () => distributeSelectedTableColumns(object),
-    "merge-cells": () => mergeSelectedTableCells(object),
-    "split-cells": () => splitSelectedTableCells(object),
-    "clear-cells": () => clearSelectedTableCells(object, bounds),
-    "delete-table": () => {
-      setSelection([object.id], object.id);
-      return deleteSelectedObject();
-    },
-  };
-  return actions[action] ? actions[action]() === true : false;
+  const command = TABLE_CELL_MENU_COMMANDS[action];
+  if (!context || !command) return Promise.resolve(false);
+  return runMenuCommand([command, { objectId: context.objectId, bounds: context.bounds }]);
 }
 
 // ---- helpers
@@ -91,7 +88,7 @@ function bindTableCellMenu(menu) {
   menu.addEventListener("click", (event) => {
     const button = event.target instanceof Element ? event.target.closest("[data-table-cell-action]") : null;
     if (!button || button.disabled) return;
-    handleTableCellContextAction(button.dataset.tableCellAction);
+    handleTableCellContextAction(button.dataset.tableCellAction).catch((error) => warnQuietly("Table menu", error));
   });
 }
 
