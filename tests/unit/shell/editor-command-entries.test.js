@@ -10,7 +10,7 @@ const { loadEditorApp } = require("../support/editor-app");
 const READING = `file-new file-open file-open-recent file-save file-save-as file-print file-export project-settings toggle-theme
 file-about toggle-rulers editor-aid toggle-snapping snap-option object-bounds linked-text-frames layers-panel full-screen
 select-all search go-to preview fit-canvas presenter-view history-show copy zoom-reset zoom-in zoom-out`.split(/\s+/);
-const FACETS = ["name", "run", "whileProtected", "keys", "enabled", "label", "published"];
+const FACETS = ["name", "run", "edit", "whileProtected", "keys", "enabled", "label", "published"];
 const BINDINGS = "JSON.stringify(EDITOR_KEY_BINDINGS.map((binding) => ({ ...binding, entry: binding.entry.name })))";
 
 const deck = () => ({

@@ -14,9 +14,9 @@ const ARRANGE_COMMANDS = Object.freeze([
   // Run by the object menu only; those that open a mode of their own do so once the menu is closed.
   { name: "select-same-type", published: false, run: () => selectSameType() },
   { name: "reset-transform", published: false, run: () => resetSelectedTransform() },
-  { name: "object-lock", published: false,
+  { name: "object-lock", published: false, edit: {},
     run: () => setSelectionFlag("locked", (objects) => !objects.every((object) => object.locked === true)) },
-  { name: "object-visibility", published: false,
+  { name: "object-visibility", published: false, edit: {},
     run: () => setSelectionFlag("visible", (objects) => objects.every((object) => object.visible === false)) },
   { name: "isolate", published: false, run: () => enterIsolationForObject(objectByIdInScope(contextMenuObjectId) || selectedObject()) },
   { name: "select-behind", published: false, run: () => showStackedObjectMenu(contextMenuPoint) },
@@ -44,7 +44,5 @@ function setSelectionFlag(key, turnOn) {
   if (!objects.length) return false;
   const value = turnOn(objects);
   for (const object of objects) object[key] = value;
-  commitHistory();
-  editorSeams.renderAll();
   return true;
 }

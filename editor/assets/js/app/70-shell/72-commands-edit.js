@@ -41,13 +41,14 @@ function nudgeSelection(dx, dy) {
   const x = ruleNumber(dx, 0);
   const y = ruleNumber(dy, 0);
   if (!targets.length || (x === 0 && y === 0)) return false;
-  for (const object of targets) {
-    object.x = ruleNumber(object.x, 0) + x;
-    object.y = ruleNumber(object.y, 0) + y;
-  }
   // The ribbon hears of the step once, after the pass.
-  whileRibbonStateWaits(() => commitHistory(undefined, { touchedObjectIds: targets.map((object) => object.id), onlyTouched: true }));
-  editorSeams.renderAll();
+  whileRibbonStateWaits(() => performEdit(() => {
+    for (const object of targets) {
+      object.x = ruleNumber(object.x, 0) + x;
+      object.y = ruleNumber(object.y, 0) + y;
+    }
+    return true;
+  }, { touchedObjectIds: targets.map((object) => object.id), onlyTouched: true }));
   editorSeams.notifyRibbonState();
   return true;
 }

@@ -6,7 +6,7 @@ const hasMaster = (state) => Boolean(state.slideMasterId) && state.slideMasterId
 const SLIDE_COMMANDS = Object.freeze([
   { name: "page", run: (payload) => pageCommand(documentText(payload.action)) },
   { name: "page-add", run: () => (addSlide(), notifiedTrue()) },
-  { name: "page-layout", run: () => applyFirstLayoutToCurrentSlide() },
+  { name: "page-layout", edit: {}, run: () => applyFirstLayoutToCurrentSlide() },
   { name: "page-reset", run: () => (resetCurrentSlideFormatting(), true) },
   { name: "page-manage", run: () => openSlideLayoutDesignerCanvas() },
   { name: "slide-save-template", run: async () => (await saveCurrentPageAsTemplate(), true) },
@@ -35,7 +35,7 @@ const SLIDE_COMMANDS = Object.freeze([
   { name: "slide-master-open", run: () => openSlideMaster("master"), enabled: hasMaster },
   { name: "slide-master-edit", run: () => openSlideMaster("master"), enabled: hasMaster },
   { name: "slide-master-edit-top", run: () => openSlideMaster("masterTop"), enabled: hasMaster },
-  { name: "slide-edit-slide", run: () => returnToSlideEditing() },
+  { name: "slide-edit-slide", edit: { record: false }, run: () => returnToSlideEditing() },
 ]);
 
 // ---- helpers
@@ -61,9 +61,7 @@ function applyFirstLayoutToCurrentSlide() {
   if (!slide || !layout) return false;
   slide.layoutName = layout.name;
   bindSlidePresentationObjectsToLayout(slide, layout.name, { reposition: true });
-  commitHistory();
-  editorSeams.renderAll();
-  return notifiedTrue();
+  return true;
 }
 
 // Master page commands act on the master the current slide uses.
@@ -87,6 +85,5 @@ function returnToSlideEditing() {
   if (layoutCanvasEditMode) setLayoutCanvasEditMode(false);
   enterScope("slide");
   clearSelection();
-  editorSeams.renderAll();
-  return notifiedTrue();
+  return true;
 }

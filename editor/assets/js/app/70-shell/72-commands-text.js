@@ -7,7 +7,7 @@ const editingText = (state) => state.inlineTextEditing === true;
 const TEXT_COMMANDS = Object.freeze([
   { name: "text-frame-edit", run: () => withPrimaryText((object) => (beginInlineTextEdit(object.id), true)) },
   { name: "text-frame-styles", run: () => withPrimaryText((object) => (openStylePresetPopover(object, null), true)) },
-  { name: "text-frame-lock", run: () => withPrimaryText(toggleTextFrameLock) },
+  { name: "text-frame-lock", edit: {}, run: () => withPrimaryText(toggleTextFrameLock) },
   { name: "text-frame-more", run: () => withPrimaryText((object) => (showObjectContextMenu(contextMenuEventBelow(object), object), true)) },
   { name: "text-font-family", run: (payload) => ribbonTextProperty("fontFamily", payload.value) },
   { name: "text-font-size", run: (payload) => ribbonTextProperty("fontSize", payload.value) },
@@ -46,9 +46,7 @@ function withPrimaryText(operation) {
 
 function toggleTextFrameLock(object) {
   object.locked = object.locked !== true;
-  commitHistory();
-  editorSeams.renderAll();
-  return notifiedTrue();
+  return true;
 }
 
 // A menu opened 4 px below the object's left bottom corner on the canvas, else at the window centre.

@@ -6,6 +6,9 @@
 //   other command is refused there with the protection sentence.
 // - `keys`: the presses that run it ({key in lower case, mod, shift, alt (left out: either), payload,
 //   inFields: also while a text field has the focus}).
+// - `edit`: the step's options, for a command whose `run` only changes the document (synchronously,
+//   answering false when it changed nothing): the edit dispatcher (`performEdit`) records the step and
+//   redraws, and the ribbon hears of it after.
 // - `enabled(state)` and `label(state)`: what the ribbon shows of it, from the ribbon's snapshot.
 // - `published: false` for the commands only the keyboard and the menus run: `execute` knows them not.
 // A name without a published entry is no error: it answers nothing and changes nothing.
@@ -29,7 +32,10 @@ async function runCommandEntry(entry, payload = {}) {
     editorSeams.showToast(ruleText("presentationProtected", "Presentation is protected."), "error");
     return false;
   }
-  return entry.run(args);
+  if (!entry.edit) return entry.run(args);
+  const answer = performEdit(() => entry.run(args), entry.edit);
+  editorSeams.notifyRibbonState();
+  return answer;
 }
 
 // Runs the command a context menu's item names ([name, payload]).
