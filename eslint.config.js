@@ -2,12 +2,16 @@
 // name declared in two fragments, used but never declared (a `typeof` test included), or declared and
 // never used fails the build; the window pages' own scripts get the same checks. No script may test
 // whether a function it declares itself exists. In the editor's app.js no area assigns a top-level name
-// that another area declares. The editor's app.js is not yet checked for names declared and never used.
+// that another area declares, and no area uses a name of an area above it but through a named seam (the
+// uses still to be moved are listed as pending). The editor's app.js is not yet checked for names
+// declared and never used.
 "use strict";
 
 const globals = require("globals");
 const noGuardedOwnCall = require("./scripts/eslint-rules/no-guarded-own-call");
 const noForeignAssignment = require("./scripts/eslint-rules/no-foreign-assignment");
+const noUpwardAreaUse = require("./scripts/eslint-rules/no-upward-area-use");
+const pendingUpwardUses = require("./scripts/eslint-rules/pending-upward-uses");
 
 const served = (file) => `build/web/editor/assets/js/${file}`;
 const scriptOptions = {
@@ -34,8 +38,12 @@ module.exports = [
   {
     files: [served("app.js")],
     languageOptions: scriptOptions,
-    plugins: { areas: { rules: { "no-foreign-assignment": noForeignAssignment } } },
-    rules: { "no-undef": ["error", { typeof: true }], "areas/no-foreign-assignment": "error" },
+    plugins: { areas: { rules: { "no-foreign-assignment": noForeignAssignment, "no-upward-area-use": noUpwardAreaUse } } },
+    rules: {
+      "no-undef": ["error", { typeof: true }],
+      "areas/no-foreign-assignment": "error",
+      "areas/no-upward-area-use": ["error", { pending: pendingUpwardUses }],
+    },
   },
   {
     files: [served("app.js"), served("slides-profile.js"), served("tarvo-office/tarvo-ui.js"), served("tarvo-office/tarvo-charts.js"),

@@ -1,5 +1,5 @@
 "use strict";
-// The build's own lint rule: a typeof guard on a function the script declares fails; feature checks of
+// The build's own lint rules. a typeof guard on a function the script declares fails; feature checks of
 // what the browser or another script may lack, and guards on values that may hold a function, pass.
 const test = require("node:test");
 const { RuleTester } = require("eslint");
@@ -22,6 +22,32 @@ test("typeof guards on the script's own functions are refused", () => {
       { code: "function draw() {} if (typeof draw === 'function') draw();", errors: [{ messageId: "guarded" }] },
       { code: "(function () { const paint = () => 1; return typeof paint !== 'function' ? 0 : paint(); })();", errors: [{ messageId: "guarded" }] },
       { code: "function later() { return 'function' == typeof helper && helper(); } function helper() {}", errors: [{ messageId: "guarded" }] },
+    ],
+  });
+});
+
+// The joined editor script as the web build writes it: one function around fragments each headed by
+// its "// ---- AREA/FILE" mark.
+function joined(...fragments) {
+  return `(function () {\n${fragments.map(([file, source]) => `// ---- ${file}\n${source}\n`).join("\n")}})();\n`;
+}
+
+test("a name of a higher area is used only through a seam, or while it is listed as pending", () => {
+  const rule = require("../../../scripts/eslint-rules/no-upward-area-use");
+  const seams = ["40-session/42-editor-seams.js", "const editorSeams = { renderAll() {} };"];
+  const canvas = ["60-canvas/57-canvas-render.js", "function renderAll() {} installEditorSeams; editorSeams.renderAll();"];
+  const session = ["40-session/44-history.js", "function installEditorSeams() {} function commitHistory() { editorSeams.renderAll(); }"];
+  const callsUp = ["40-session/44-history.js", "function installEditorSeams() {} function commitHistory() { renderAll(); }"];
+  new RuleTester({ languageOptions: { ecmaVersion: 2022, sourceType: "script" } }).run("no-upward-area-use", rule, {
+    valid: [
+      joined(seams, session, canvas),
+      { code: joined(seams, callsUp, canvas), options: [{ pending: { "40-session": ["renderAll"] } }] },
+    ],
+    invalid: [
+      { code: joined(seams, callsUp, canvas), errors: [{ messageId: "upward", line: 6 }] },
+      { code: joined(seams, session, canvas), options: [{ pending: { "40-session": ["renderAll"] } }], errors: [{ messageId: "pendingGone" }] },
+      { code: joined(["50-slides/50-slides.js", "const editorSeams = {};"], canvas, ["40-session/44-history.js", "function installEditorSeams() {}"]),
+        errors: [{ messageId: "seamMisplaced" }] },
     ],
   });
 });
