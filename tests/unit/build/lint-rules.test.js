@@ -1,6 +1,7 @@
 "use strict";
-// The build's own lint rules. a typeof guard on a function the script declares fails; feature checks of
-// what the browser or another script may lack, and guards on values that may hold a function, pass.
+// The build's own lint rules. A typeof guard on a function the script declares fails; feature checks of
+// what the browser or another script may lack, and guards on values that may hold a function, pass. A use of
+// a higher area's name in the joined editor script fails unless it goes through a seam or is still pending.
 const test = require("node:test");
 const { RuleTester } = require("eslint");
 const rule = require("../../../scripts/eslint-rules/no-guarded-own-call");
