@@ -22,10 +22,6 @@ test("the module and its tables are frozen, and the player and the editor name t
   assert.ok(graphics.SHAPE_PATHS.heart.startsWith("M50 100 C41.6667 89.0244 0 63.4146 0 31.7073"));
   // Every kind but rectangle, oval and heart is a polygon of the table.
   assert.equal(Object.keys(graphics.SHAPE_POINTS).length + 3, graphics.SHAPE_TYPES.length);
-  const runtime = loadFragments("editor/assets/js/runtime", ["22-normalize-objects.js"], ["SHAPE_KINDS"]);
-  const values = loadFragments("editor/assets/js/app", ["22-values.js"], ["SHAPE_TYPES"]);
-  assert.equal(json(runtime.SHAPE_KINDS), json(graphics.SHAPE_TYPES));
-  assert.equal(json(values.SHAPE_TYPES), json(graphics.SHAPE_TYPES));
 });
 
 test("shape geometry and element markup", () => {

@@ -21,10 +21,6 @@ const NESTED_BLOCK_SELECTOR = "p, div, ul, ol, li";
 const INLINE_FORMAT_TAGS = new Set(["SPAN", "FONT", "B", "STRONG", "I", "EM", "U", "S", "STRIKE", "SUB", "SUP", "A"]);
 const LINE_BREAK_TAGS = new Set(["BR", "WBR"]);
 
-function isRecord(value) {
-  return Boolean(value) && typeof value === "object" && !Array.isArray(value);
-}
-
 function num(value, fallback) {
   const number = typeof value === "string" && value.trim() !== "" ? Number(value) : value;
   return typeof number === "number" && Number.isFinite(number) ? number : fallback;

@@ -36,12 +36,6 @@ function num(value, fallback = 0) {
   return Number.isFinite(number) ? number : fallback;
 }
 
-function clamp(value, min, max) {
-  const number = Number(value);
-  if (!Number.isFinite(number)) return min;
-  return Math.min(max, Math.max(min, number));
-}
-
 function round(value, places = 2) {
   const digits = clamp(Math.round(num(places, 2)), 0, 12);
   const factor = 10 ** digits;
@@ -365,10 +359,6 @@ function findCharts() {
   const engine = root.TarvoCharts;
   if (!engine || typeof engine.normalizeEmbeddedChart !== "function") throw new Error("Tarvo Charts runtime is not loaded.");
   return engine;
-}
-
-function isRecord(value) {
-  return Boolean(value) && typeof value === "object" && !Array.isArray(value);
 }
 
 function identityCurve() {

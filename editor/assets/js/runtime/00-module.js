@@ -8,10 +8,6 @@ if (!core || typeof core.objectStackZ !== "function") throw new Error("Tarvo Pre
 
 const RUNTIME_LOG = "Tarvo Slidora runtime";
 
-function isRecord(value) {
-  return Boolean(value) && typeof value === "object" && !Array.isArray(value);
-}
-
 // A stored text field: a non-blank string (or a finite number written as text), else the default.
 function textOr(value, fallback) {
   if (typeof value === "string") return value.trim() ? value : fallback;

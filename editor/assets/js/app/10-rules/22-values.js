@@ -6,8 +6,6 @@ const BLEND_MODES = Object.freeze(["normal", "multiply", "screen", "overlay", "d
   "color-burn", "hard-light", "soft-light", "difference", "exclusion", "hue", "saturation", "color", "luminosity"]);
 const ANIMATION_TYPES = Object.freeze(["none", "fade", "slide-up", "slide-down", "slide-left", "slide-right", "zoom",
   "rotate", "grow", "spin", "float", "bounce"]);
-const SHAPE_TYPES = Object.freeze(["rectangle", "oval", "triangle", "diamond", "pentagon", "hexagon", "octagon",
-  "parallelogram", "trapezoid", "star", "arrow-right", "arrow-left", "arrow-up", "arrow-down", "chevron", "cross", "heart"]);
 const FLOWCHART_TYPES = Object.freeze(["process", "decision", "terminator", "data", "document", "database"]);
 const GRADIENT_TYPES = Object.freeze(["linear", "radial", "diamond"]);
 const DEFAULT_TYPOGRAPHY = Object.freeze({ fontFamily: "Inter", color: "#000000", fontSize: 14, fontWeight: 400, lineHeight: 1.2 });

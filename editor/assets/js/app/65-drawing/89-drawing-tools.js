@@ -241,9 +241,8 @@ function shapeDrawPreview(session) {
 }
 
 function knownShapeType(value) {
-  const types = graphicsKit() && Array.isArray(graphicsKit().SHAPE_TYPES) ? graphicsKit().SHAPE_TYPES : [];
   const type = documentText(value);
-  return types.includes(type) ? type : "";
+  return SHAPE_TYPES.includes(type) ? type : "";
 }
 
 function knownFlowchartType(value) {

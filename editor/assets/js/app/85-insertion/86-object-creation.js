@@ -16,7 +16,7 @@ async function createObject(type, options = {}) {
   finishDirectObjectEditBeforeSelection();
   const object = defaultObject(type);
   if (type === "table" && (ruleNumber(settings.rows, 0) || ruleNumber(settings.columns, 0))) sizeNewTable(object, settings);
-  if (type === "shape" && shapeTypeNames().includes(settings.shapeType)) object.content.shapeType = settings.shapeType;
+  if (type === "shape" && SHAPE_TYPES.includes(settings.shapeType)) object.content.shapeType = settings.shapeType;
   if (type === "flowchart" && settings.flowType) applyFlowchartKind(object, settings.flowType);
   if (MEDIA_TYPES.includes(type)) {
     const media = await pickMedia(type);
@@ -114,11 +114,6 @@ async function pickPlaceholderImage() {
 }
 
 // ---- helpers
-
-function shapeTypeNames() {
-  const kit = graphicsKit();
-  return kit && Array.isArray(kit.SHAPE_TYPES) ? kit.SHAPE_TYPES : ["rectangle"];
-}
 
 function insertNewObject(object) {
   activeObjects().push(object);

@@ -5,8 +5,6 @@
 const BLEND_MODES = Object.freeze(["normal", "multiply", "screen", "overlay", "darken", "lighten", "color-dodge",
   "color-burn", "hard-light", "soft-light", "difference", "exclusion", "hue", "saturation", "color", "luminosity"]);
 const SHADOW_MODES = Object.freeze(["none", "soft", "medium", "strong", "custom"]);
-const SHAPE_KINDS = Object.freeze(["rectangle", "oval", "triangle", "diamond", "pentagon", "hexagon", "octagon",
-  "parallelogram", "trapezoid", "star", "arrow-right", "arrow-left", "arrow-up", "arrow-down", "chevron", "cross", "heart"]);
 const FLOWCHART_KINDS = Object.freeze(["process", "decision", "terminator", "data", "document", "database"]);
 const LINE_MARKERS = Object.freeze(["none", "arrow", "circle", "square"]);
 const CONNECTOR_SIDES = Object.freeze(["left", "right", "top", "bottom"]);
@@ -135,8 +133,7 @@ function normalizeTextObject(object, context) {
 function normalizeShapeObject(object, context) {
   const { content, style } = object;
   const shape = context.shape;
-  const kinds = shapeKinds();
-  content.shapeType = choiceOr(content.shapeType, kinds, "rectangle");
+  content.shapeType = choiceOr(content.shapeType, SHAPE_TYPES, "rectangle");
   style.fill = presentOr(style.fill, shape.fill);
   style.borderColor = presentOr(style.borderColor, shape.borderColor);
   style.lineStyle = presentOr(style.lineStyle, shape.lineStyle);
@@ -237,11 +234,4 @@ function normalizeMergedCells(list, rows, columns) {
     kept.push({ row, column, rowSpan, columnSpan });
   }
   return kept;
-}
-
-// The page's graphics library holds the same shape list when it is loaded; the runtime's own serves
-// the pages that do not load it.
-function shapeKinds() {
-  const graphics = window.TarvoGraphics;
-  return graphics && Array.isArray(graphics.SHAPE_TYPES) && graphics.SHAPE_TYPES.length ? graphics.SHAPE_TYPES : SHAPE_KINDS;
 }

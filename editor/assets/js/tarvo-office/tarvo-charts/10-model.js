@@ -171,10 +171,6 @@ function mixColor(a, b, t) {
 
 // ---- helpers
 
-function isRecord(value) {
-  return Boolean(value) && typeof value === "object" && !Array.isArray(value);
-}
-
 function isColor(value) {
   return typeof value === "string" && COLOR_RE.test(value);
 }

@@ -6,8 +6,6 @@
 // value readers every other fragment shares.
 
 const freezeList = (items) => Object.freeze([...items]);
-const SHAPE_TYPES = freezeList(["rectangle", "oval", "triangle", "diamond", "pentagon", "hexagon", "octagon",
-  "parallelogram", "trapezoid", "star", "arrow-right", "arrow-left", "arrow-up", "arrow-down", "chevron", "cross", "heart"]);
 const GRAPHIC_TYPES = freezeList(["shape", "line", "arrow", "connector", "text", "image"]);
 const LINE_STYLES = freezeList(["solid", "dashed", "dotted"]);
 const LINE_CAPS = freezeList(["butt", "round", "square"]);
@@ -40,22 +38,11 @@ const REFLECTION_PRESETS = Object.freeze({
   full: Object.freeze({ distance: 6, opacity: 20, blur: 2, size: 82 }),
 });
 
-function isRecord(value) {
-  return Boolean(value) && typeof value === "object" && !Array.isArray(value);
-}
-
 // Lenient number reading: anything that converts to a finite number (null and "" read as 0).
 function num(value, fallback) {
   if (value === undefined) return fallback;
   const number = Number(value);
   return Number.isFinite(number) ? number : fallback;
-}
-
-// A clamp reads a value that is not a number as its lower bound.
-function clamp(value, min, max) {
-  const number = Number(value);
-  if (!Number.isFinite(number)) return min;
-  return Math.min(max, Math.max(min, number));
 }
 
 function text(value, fallback) {
