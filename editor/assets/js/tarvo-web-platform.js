@@ -196,14 +196,7 @@
     setDocumentTitle() {
       return true;
     },
-    updateMenuState() {},
     closeSaveResult() {},
-    onMenu() {
-      return noop;
-    },
-    onMenuCommand() {
-      return noop;
-    },
     onOpenProjectPath() {
       return noop;
     },

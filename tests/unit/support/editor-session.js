@@ -76,7 +76,7 @@ function installFakeClock(window, start = Date.UTC(2026, 0, 5, 9, 0, 0)) {
 function fakeBridge(answers = {}) {
   const calls = [];
   const names = ["openProject", "openProjectPath", "getLaunchProject", "saveProject", "saveProjectAs", "getProjectPath",
-    "adoptProjectPath", "clearProjectPath", "confirmReplace", "setDocumentTitle", "setDirtyState", "updateMenuState"];
+    "adoptProjectPath", "clearProjectPath", "confirmReplace", "setDocumentTitle", "setDirtyState"];
   const defaults = {
     getProjectPath: "", adoptProjectPath: "", clearProjectPath: true, getLaunchProject: null, confirmReplace: "cancel",
     saveProject: { canceled: false, path: "/home/u/deck.tslid", name: "deck.tslid", format: "tslid" },

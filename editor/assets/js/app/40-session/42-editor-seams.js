@@ -15,9 +15,6 @@ const editorSeams = {
   renderHistoryList() {},
   renderPageTemplates() {},
   notifyRibbonState() {},
-  scheduleNativeMenuStateSync() {
-    callBridge("updateMenuState").catch((error) => warnQuietly("Menu state", error));
-  },
   updateHistoryButtons() {},
   markSaveButton() {},
   fitCanvasToWindow() {},

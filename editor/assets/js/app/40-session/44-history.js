@@ -161,7 +161,6 @@ function updateUndoRedo() {
   });
   // The page draws the list only while it is open, so labels stay unworked until then.
   editorSeams.renderHistoryList();
-  editorSeams.scheduleNativeMenuStateSync();
 }
 
 // The rows of the history list: label, local time, and whether the row is current or in the redo branch.

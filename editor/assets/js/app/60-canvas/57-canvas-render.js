@@ -42,7 +42,6 @@ function renderAllPanels() {
   applyPresentationProtectionState();
   setStatus(t("ready"));
   updateUndoRedo();
-  requestAnimationFrame(() => editorSeams.scheduleNativeMenuStateSync());
   requestAnimationFrame(() => updateColorPickerProxies());
 }
 

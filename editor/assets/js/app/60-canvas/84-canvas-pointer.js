@@ -93,7 +93,6 @@ function renderSelectionState() {
   } catch (error) {
     warnQuietly("Image adjustments", error);
   }
-  editorSeams.scheduleNativeMenuStateSync();
 }
 
 function switchScope(scope) {

@@ -170,7 +170,6 @@ function endImagePresetHover() {
 function copyImageAdjustments(image) {
   if (!image) return false;
   setImageAdjustmentClipboard(pickStyleKeys(image.style, IMAGE_ADJUSTMENT_PRESET_KEYS));
-  editorSeams.scheduleNativeMenuStateSync();
   renderImagePresetControls();
   editorSeams.showToast(ruleText("imageAdjustmentsCopied", "Image adjustments copied."), "success");
   return true;

@@ -49,7 +49,6 @@ function copySelectedObjects() {
   if (!selected.length) return false;
   setObjectClipboard(detachedCopies(selected, activeObjects()));
   systemClipboardWriting = writeSystemClipboard(selected).catch((error) => warnQuietly("Clipboard", error));
-  editorSeams.scheduleNativeMenuStateSync();
   editorSeams.showToast(ruleText("copiedObjects", "Objects copied."), "success");
   return true;
 }
