@@ -1,7 +1,7 @@
 "use strict";
 // Facing spreads, margins, columns and bleed on the editor page's fragments in jsdom: which side a
-// page is on and its partner, inside and outside margins, the column grid, the column frames command
-// (and that a failing link leaves the document as it was), the guides and the clickable companion page.
+// page is on and its partner, inside and outside margins, the column guides, the bleed guides and the
+// clickable companion page.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { loadEditorApp } = require("../support/editor-app");
@@ -40,49 +40,14 @@ test("inside and outside margins swap with the page side", () => {
   assert.deepEqual(run("effectivePageMargins(0)"), { top: 5, right: 2, bottom: 6, left: 1 });
 });
 
-test("columns, their guides and the column frames command", () => {
+test("columns draw their guides; one column draws none", () => {
   fresh(1, { margins: { top: 40, bottom: 40, left: 40, right: 40 }, layout: { columns: 3, gutter: 24 } });
-  assert.deepEqual(run("columnFrameGeometry()").map((box) => [box.x, box.width]), [[40, 384], [448, 384], [856, 384]]);
-  assert.equal(doc.querySelectorAll("#canvas .document-column-guide").length, 3);
+  assert.deepEqual([...doc.querySelectorAll("#canvas .document-column-guide")].map((guide) => [guide.style.left, guide.style.width]),
+    [["40px", "384px"], ["448px", "384px"], ["856px", "384px"]]);
   assert.equal(doc.querySelector("#canvas .document-column-guide").title, "Column 1");
   assert.equal(doc.querySelector("#canvas .document-margin-guide").title, "Slide margins");
-
-  const steps = run("history.length");
-  assert.equal(run("createLinkedTextFramesFromColumns()"), true);
-  const frames = run("currentSlide().objects");
-  assert.deepEqual(frames.map((frame) => frame.name), ["Column text frame 1", "Column text frame 2", "Column text frame 3"]);
-  assert.equal(frames[0].content.nextFrameId, frames[1].id);
-  assert.equal(run("history.length"), steps + 1);
-  assert.deepEqual(run("[...selectedObjectIds]"), frames.map((frame) => frame.id));
-  assert.deepEqual(app.toasts.at(-1), { message: "Created 3 linked text frames.", kind: "success" });
-
-  fresh(1, { layout: { columns: 2, gutter: 5000 } });
-  assert.deepEqual(run("columnFrameGeometry()").map((box) => box.width), [0, 0]);
-  assert.equal(run("createLinkedTextFramesFromColumns()"), false);
-  assert.deepEqual(app.toasts.at(-1), { message: "The slide columns are too narrow or too short to create text frames.", kind: "error" });
-
   fresh(1, { layout: { columns: 1 } });
   assert.equal(doc.querySelectorAll("#canvas .document-column-guide").length, 0);
-  assert.equal(run("createLinkedTextFramesFromColumns()"), true);
-  assert.equal(run("currentSlide().objects.length"), 1, "one column still makes one frame");
-});
-
-test("a failing link leaves the document as it was", () => {
-  fresh(1, { layout: { columns: 3, gutter: 24 } });
-  run("currentSlide().objects.push(defaultObject('shape'))");
-  const before = run("JSON.stringify(project)");
-  const steps = run("history.length");
-  const flow = app.window.TarvoDtpTextFlow;
-  let calls = 0;
-  app.window.TarvoDtpTextFlow = { ...flow, link: (...args) => (calls += 1) < 2 && flow.link(...args) };
-  try {
-    assert.equal(run("createLinkedTextFramesFromColumns()"), false);
-  } finally {
-    app.window.TarvoDtpTextFlow = flow;
-  }
-  assert.equal(run("JSON.stringify(project)"), before);
-  assert.equal(run("history.length"), steps);
-  assert.equal(app.toasts.at(-1).message, "The slide columns are too narrow or too short to create text frames.");
 });
 
 test("the companion page is drawn beside the edited one and a click swaps them; bleed guides sit outside", () => {

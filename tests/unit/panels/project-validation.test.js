@@ -1,4 +1,4 @@
-// The validation report, the accessibility check and the project status of the editor, on documents
+// The validation report and the project status of the editor, on documents
 // built for each case (set as the open document as they are, without normalising them away).
 "use strict";
 const test = require("node:test");
@@ -27,10 +27,6 @@ const text = (id, style = {}, extra = {}) => ({ id, name: id, type: "text", x: 0
 
 function validate(documentValue, options = {}) {
   return app.run("project = value.document; projectValidationReport(value.options)", { document: documentValue, options });
-}
-
-function accessibility(documentValue) {
-  return app.run("project = value; accessibilityPreflightReport()", documentValue);
 }
 
 // Plain arrays and records of this realm, so deep comparisons see values rather than the page's prototypes.
@@ -117,58 +113,9 @@ test("humanBytes shows one decimal below ten and whole numbers above", () => {
   for (const [bytes, shown] of table) assert.equal(app.run("humanBytes(value)", bytes), shown);
 });
 
-test("the accessibility check: language, alternatives, captions, headings and repeated tab orders", () => {
-  const objects = [
-    image("plain", { content: { alt: "" } }),
-    { ...image("ornament", { content: { alt: "" } }), accessibility: { decorative: true } },
-    { id: "film", name: "Film", type: "video", x: 0, y: 0, width: 10, height: 10, content: { src: "data:video/mp4;base64,AAAA" }, accessibility: {} },
-    { id: "talk", name: "Talk", type: "video", x: 0, y: 0, width: 10, height: 10, content: { src: "data:video/mp4;base64,AAAA" },
-      accessibility: { transcript: "Words", captionsVtt: "not captions" } },
-    text("title", {}, { content: { html: "<p> </p>" }, accessibility: { role: "heading1" } }),
-    text("one", {}, { focusable: true, tabOrder: 2 }),
-    text("two", {}, { focusable: true, tabOrder: 2 }),
-    text("three", {}, { focusable: false, tabOrder: 3 }),
-    text("four", {}, { focusable: false, tabOrder: 3 }),
-  ];
-  const report = accessibility(deck([slide("s", objects)]));
-  assert.equal(report.kind, "accessibility");
-  assert.equal(report.title, "Accessibility");
-  assert.deepEqual(messages(report, "error"), ["Talk: WebVTT captions are invalid."]);
-  assert.deepEqual(messages(report, "warning"), [
-    "Image “plain” needs alternative text or must be marked decorative.",
-    "Media object “Film” has no transcript or accessible description.",
-    "Film: video with audio has no WebVTT captions.",
-    "Heading “title” has no readable text.",
-    "Tab order 2 is used more than once on this slide.",
-    "Tab order 2 is used more than once on this slide.",
-  ]);
-  assert.ok(messages(validate(deck([slide("s", objects)]))).includes("Image “ornament” has no alternative text."),
-    "validation still asks a decorative picture for its text");
-  const languages = [["en-GB", []], ["hr", []], ["english", ["Document language “english” is not a valid BCP 47-style language tag."]], ["", ["Document language is missing."]]];
-  for (const [language, expected] of languages) {
-    assert.deepEqual(messages(accessibility(deck([slide("s")], { accessibility: { language } }))), expected, language);
-  }
-});
-
-test("text contrast against a solid background, with the large-text threshold", () => {
-  const cases = [
-    [text("black", { color: "#000000", fontSize: 18, fontWeight: 700 }), []],
-    [text("grey", { color: "#777777", fontSize: 14 }), ["grey: text contrast is 4.48:1; WCAG AA requires at least 4.5:1."]],
-    [text("bigGrey", { color: "#777777", fontSize: 24 }), []],
-    [text("faint", { color: "rgba(0, 0, 0, 0.2)", fontSize: 14 }), ["faint: text contrast is 1.61:1; WCAG AA requires at least 4.5:1."]],
-    [text("none", { color: "transparent" }), ["none: text contrast could not be determined because the background is not a single solid color."]],
-  ];
-  for (const [object, expected] of cases) {
-    assert.deepEqual(messages(accessibility(deck([slide("s", [object])]))), expected, object.id);
-  }
-  const pictured = accessibility(deck([slide("s", [text("t", { color: "#000" })], { background: { color: "#fff", image: "data:image/png;base64,AA" } })]));
-  assert.deepEqual(messages(pictured, "info"), ["t: text contrast could not be determined because the background is not a single solid color."]);
-  const colours = [["#abc", [170, 187, 204, 1]], ["#0008", [0, 0, 0, 0x88 / 255]], ["#FF000080", [255, 0, 0, 128 / 255]],
-    ["rgb(1, 2, 3)", [1, 2, 3, 1]], ["rgba(10,20,30,.5)", [10, 20, 30, 0.5]], ["transparent", null], ["", null], ["red", null], ["#12345", null]];
-  for (const [value, expected] of colours) {
-    const parsed = app.run("parseCssColor(value)", value);
-    assert.deepEqual(parsed && [parsed.r, parsed.g, parsed.b, parsed.a], expected, value);
-  }
+test("validation asks a decorative picture for its text too", () => {
+  const ornament = { ...image("ornament", { content: { alt: "" } }), accessibility: { decorative: true } };
+  assert.ok(messages(validate(deck([slide("s", [ornament])]))).includes("Image “ornament” has no alternative text."));
 });
 
 test("missing media are listed with their place, badged in the status bar and supplied again from a file", async () => {

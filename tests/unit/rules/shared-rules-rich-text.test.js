@@ -8,8 +8,7 @@ const APP = "editor/assets/js/app";
 const FRAGMENTS = ["10-rich-text.js", "11-rule-support.js"];
 const rules = loadFragments(APP, FRAGMENTS, ["sanitizeRichTextHtml", "plainTextToRichHtml", "normalizeRichTextContent",
   "richTextPlainText", "normalizeEditableRichHtml", "normalizedPasteRichHtml", "stripRichTextInlineLineHeight",
-  "stripRichTextInlineFontSize", "stripRichTextInlineFontFamily", "cleanupEmptyRichTextFormatting",
-  "linkedStoryLogicalTextLength"]);
+  "stripRichTextInlineFontSize", "stripRichTextInlineFontFamily", "cleanupEmptyRichTextFormatting"]);
 
 test("sanitizeRichTextHtml keeps only the allowed elements, attributes and style properties", () => {
   const cases = [
@@ -94,7 +93,6 @@ test("plain text and rich text convert both ways", () => {
   assert.equal(JSON.stringify(rules.normalizeRichTextContent({ html: "<p onclick=\"x\">h</p>" })), JSON.stringify({ html: "<p>h</p>", text: "h" }));
   assert.equal(rules.normalizeEditableRichHtml("<p><br></p>"), "");
   assert.equal(rules.normalizeEditableRichHtml("<p> </p>"), "<p> </p>");
-  assert.equal(rules.linkedStoryLogicalTextLength("<p>ab</p><p>c</p>"), 3);
 });
 
 test("pasted html loses blank edges unless the plain text has line breaks there", () => {

@@ -185,9 +185,6 @@ test("master pages: names, create, copy, rename, delete with its slides moved an
   assert.equal(copy.name, "Notes");
   assert.equal(s.editSelectedMasterPage("masterTop", created.id), true);
   assert.equal(JSON.stringify([s.get("activeScope"), s.editingMasterPage() === created, s.activeObjects() === created.topObjects]), JSON.stringify(["masterTop", true, true]));
-  selectSlides("s1");
-  assert.equal(s.assignMasterPageToSelection(), true);
-  assert.equal(doc.slides[0].masterPageId, created.id);
 
   s.set("activeMasterPageId", "mb");
   doc.slides[1].masterPageId = "mb";
@@ -202,10 +199,9 @@ test("master pages: names, create, copy, rename, delete with its slides moved an
     JSON.stringify([doc.master.id, ["own"], "slide", true]));
   s.set("activeMasterPageId", doc.master.id);
   assert.equal(await s.deleteMasterPage(), false, "the default master stays");
-  assert.equal(s.masterManagerState().canDelete, false);
 });
 
-test("assigning masters, the page-number field, and overrides of master objects", () => {
+test("assigning masters and overrides of master objects", () => {
   const doc = fresh(2);
   doc.masterPages.push({ id: "mb", name: "B-Master", objects: [], topObjects: [] });
   assert.equal(s.assignRibbonMasterPage("nope", ["s1"]), false);
@@ -214,15 +210,6 @@ test("assigning masters, the page-number field, and overrides of master objects"
   selectSlides("s1");
   assert.equal(s.clearMasterPageFromSelection(), true);
   assert.equal(doc.slides[0].masterPageId, "none");
-  assert.equal(s.masterManagerState().label, "Slide: None");
-
-  doc.settings.margins.bottom = 30;
-  doc.master.topObjects.push(object("top", "shape", { z: 7 }));
-  s.set("activeMasterPageId", doc.master.id);
-  const field = s.addPageNumberToMaster();
-  assert.equal(JSON.stringify([field.name, field.content.html, field.content.pageNumberField, field.width, field.x, field.y, field.z, field.style.fontSize]),
-    JSON.stringify(["Slide Number", "<p>1</p>", true, 160, 560, 650, 8, 16]));
-  assert.equal(JSON.stringify([s.get("activeScope"), s.get("selectedObjectId")]), JSON.stringify(["masterTop", field.id]));
 
   doc.master.objects.push(object("box", "shape"), object("inner", "text", { parentId: "box" }), object("other", "shape"));
   doc.slides[0].masterPageId = doc.master.id;

@@ -142,11 +142,16 @@ test("the double-click chain opens the editor of what lies under the pointer", (
 
 test("image slider read-outs and the screen-colour buttons", () => {
   const app = editor();
+  const doc = app.window.document;
   const cases = [["imagePosterize", 1, "Off"], ["imagePosterize", 2, "2 levels"], ["imageExposure", 1.25, "+1.3 EV"],
     ["imageExposure", -0.5, "-0.5 EV"], ["imageExposure", 9, "+3.0 EV"], ["imagePixelate", 5, "5 px"], ["imageHighlights", 12, "+12"],
-    ["imageLevelsMid", 1, "1.00"], ["blur", 2.6, "3 px"], ["imageUnsharpRadius", 2, "2.0 px"]];
-  for (const [key, value, shown] of cases) assert.equal(app.run("imageSliderReadout(value[0], value[1])", [key, value]), shown, `${key} ${value}`);
-  const doc = app.window.document;
+    ["imageLevelsMid", 1, "1.00"], ["imageBlur", 2.6, "3 px"], ["imageUnsharpRadius", 2, "2.0 px"]];
+  for (const [name, value, shown] of cases) {
+    const slider = doc.getElementById(`${name}Range`);
+    slider.value = String(value);
+    slider.dispatchEvent(new app.window.Event("input"));
+    assert.equal(doc.getElementById(`${name}Value`).textContent, shown, `${name} ${value}`);
+  }
   const range = doc.getElementById("imageExposureRange");
   assert.equal(range.title, "Double-click to reset");
   range.value = "2";

@@ -79,7 +79,8 @@ test("the range a key edits: a surrogate pair is one character, a newline merges
     [{ start: 2, end: 2 }, "insertText", { start: 2, end: 2 }],
   ];
   for (const [bookmark, type, expected] of cases) {
-    assert.deepEqual(run("linkedStoryCanonicalEditRange(value.bookmark, value.type, value.html)", { bookmark, type, html }), expected, `${type} at ${bookmark.start}`);
+    assert.deepEqual(run("linkedStoryEditRangeInText(value.bookmark, value.type, parseInertHtml(normalizeLinkedStoryRichHtml(value.html)).content.textContent)",
+      { bookmark, type, html }), expected, `${type} at ${bookmark.start}`);
   }
 });
 

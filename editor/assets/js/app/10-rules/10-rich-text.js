@@ -130,10 +130,6 @@ function normalizeLinkedStoryRichHtml(html) {
   return sanitizeRichTextHtml(flow.normalizeStoryHtml(clean));
 }
 
-function linkedStoryLogicalTextLength(html) {
-  return parseInertHtml(normalizeLinkedStoryRichHtml(html)).content.textContent.length;
-}
-
 // ---- helpers
 
 function rememberRichTextPlainText(html, text) {

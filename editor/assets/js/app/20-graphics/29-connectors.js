@@ -85,37 +85,6 @@ function setConnectorAbsoluteEndpoints(object, start, end) {
   return kit(object, start, end, { minExtent: CONNECTOR_MIN_EXTENT });
 }
 
-function normalizeConnectorAnchor(value) {
-  const kit = graphicsMember("normalizeConnectorAnchor");
-  return kit ? kit(value) : null;
-}
-
-function connectorAnchorFromPoint(target, point) {
-  const kit = graphicsMember("connectorAnchorFromPoint");
-  const bounds = kit ? objectVisualBounds(target) : null;
-  return bounds ? kit(bounds, point) : null;
-}
-
-function connectorPointFromAnchor(target, anchor) {
-  const kit = graphicsMember("connectorPointFromAnchor");
-  const bounds = kit ? objectVisualBounds(target) : null;
-  return bounds ? kit(bounds, anchor) : null;
-}
-
-function connectorSnapTargetAtPoint(point, connector, objects, excludedId) {
-  const kit = graphicsMember("connectorSnapTargetAtPoint");
-  if (!kit) return null;
-  const list = Array.isArray(objects) ? objects : activeObjects();
-  return kit(point, connector, list, {
-    excludeId: excludedId,
-    tolerance: CONNECTOR_SNAP_TOLERANCE,
-    zoom,
-    getBounds: (entry) => objectVisualBounds(entry, list),
-    getZ: (entry) => ruleNumber(entry.z, 0),
-    isEligible: (entry) => entry.type !== "connector",
-  });
-}
-
 // Re-routes a connector to the objects it is attached to. The kit works on a copy and only values
 // that really moved are written back, so a routed document stays equal to itself and adds no history.
 function syncConnectorGeometry(object, objects) {

@@ -6,8 +6,6 @@
 
 const MAX_MEDIA_BYTES = 80 * 1024 * 1024;
 const NEW_PROJECT_PREFS_KEY = "tarvoSlidesNewProjectPrefs";
-const PDF_EXPORT_PREFS_KEY = "tarvoSlidesPdfExportPrefs";
-const SYMBOL_TEXT_OBJECT_TYPES = Object.freeze(["text", "flowchart", "table"]);
 
 // Document and navigation.
 let project = null;
@@ -17,12 +15,10 @@ let activeMasterPageId = "";
 let isolationContext = null;
 let selectedSlideIds = new Set();
 let pageSelectionAnchorId = "";
-let recentProjects = [];
 
 // Selection and pointer.
 let selectedObjectId = "";
 let selectedObjectIds = new Set();
-let suppressNextCanvasClick = false;
 
 // Tools and view.
 let activeTool = "select";
@@ -55,7 +51,6 @@ let imageAdjustmentClipboard = null;
 let stylePresetPopoverObjectId = "";
 
 // Images.
-let imageRasterEffectCache = new Map();
 let imageCropEditId = "";
 
 // Libraries and assets.
@@ -76,20 +71,10 @@ let tableCellEdit = null;
 let tableCellSelection = null;
 
 // Colours and gradients.
-let activeColorEyedropperInput = null;
-let activeColorEyedropperButton = null;
-let gradientPropertySelectionObjectId = "";
-let gradientPropertyStopIndex = 0;
-let gradientPropertyStopDrag = null;
-let ribbonGradientDialog = null;
 
 // New-project dialog.
-let newProjectTemplate = "blank";
 let newProjectCategory = "screen";
-let newProjectMarginsLinked = true;
-let newProjectBleedLinked = true;
 let newProjectDraft = defaultNewProjectDraft();
-let recentProjectFilter = "";
 let editingProjectSetup = false;
 
 function defaultNewProjectDraft() {

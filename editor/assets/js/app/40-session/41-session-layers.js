@@ -36,12 +36,6 @@ function editingMasterPage() {
   return masterPageById(activeMasterPageId) || assignedMasterPage(currentSlide()) || defaultMasterPage();
 }
 
-function ensureActiveMasterPage() {
-  const page = editingMasterPage();
-  activeMasterPageId = page ? page.id : "";
-  return page;
-}
-
 function canvasMasterPage() {
   if (activeScope === "master" || activeScope === "masterTop") return editingMasterPage();
   return assignedMasterPage(currentSlide());
@@ -65,17 +59,6 @@ function activeObjects() {
 
 function objectByIdInScope(objectId, objects = activeObjects()) {
   return (Array.isArray(objects) ? objects : []).find((object) => object && object.id === objectId) || null;
-}
-
-function allMasterObjectEntries() {
-  const entries = [];
-  for (const page of masterPages()) {
-    for (const [scope, key] of [["master", "objects"], ["masterTop", "topObjects"]]) {
-      const list = Array.isArray(page[key]) ? page[key] : [];
-      for (const object of list) entries.push({ object, scope, list, masterPage: page });
-    }
-  }
-  return entries;
 }
 
 function masterOverrideObjects(slide, master) {
@@ -160,10 +143,6 @@ function pageNumberHtml(index, templateHtml) {
   return parseInertHtml(html).content.textContent.trim() ? html : `<p>${number}</p>`;
 }
 
-function id(prefix = "id") {
-  return ruleNewId(prefix);
-}
-
 function esc(value) {
   return documentText(value).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
     .replace(/"/g, "&quot;").replace(/'/g, "&#39;");
@@ -220,15 +199,6 @@ function setProjectMeasurementUnit(unit, options = {}) {
     project.settings.measurementUnit = value;
     return true;
   }, { record: options.history !== false });
-}
-
-function validHttpUrl(value) {
-  try {
-    const address = new URL(String(value));
-    return address.protocol === "http:" || address.protocol === "https:";
-  } catch {
-    return false;
-  }
 }
 
 function cornerRadiusCss(style, fallback = 0, circle = false) {

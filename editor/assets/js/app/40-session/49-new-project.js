@@ -162,7 +162,7 @@ function applyPageSizePreset(value) {
     project.settings.width = size.width;
     project.settings.height = size.height;
     project.settings.measurementUnit = preset.unit;
-    clampGuidesToPage();
+    clampProjectGuidesToCanvas();
     return true;
   });
 }
@@ -177,7 +177,7 @@ function newProjectAspectText(width, height) {
   return `${ratio} \u00b7 ${shape}`;
 }
 
-function clampGuidesToPage() {
+function clampProjectGuidesToCanvas() {
   const guides = project.editor && project.editor.guides && Array.isArray(project.editor.guides.items) ? project.editor.guides.items : [];
   for (const guide of guides) {
     guide.position = ruleClamp(guide.position, 0, guide.axis === "y" ? project.settings.height : project.settings.width);
@@ -194,7 +194,7 @@ function applyProjectSetup(title, width, height) {
       project.metadata.title = title;
       project.settings.width = width;
       project.settings.height = height;
-      clampGuidesToPage();
+      clampProjectGuidesToCanvas();
     });
     if (sizeChanged) {
       editorSeams.fitCanvasToWindow();

@@ -85,12 +85,6 @@ function editSelectedMasterPage(scope, pageId = activeMasterPageId) {
   }, { record: false });
 }
 
-function assignMasterPageToSelection() {
-  const page = editingMasterPage();
-  if (!page) return false;
-  return setSlidesMasterPage(selectedSlidesInOrder(), page.id);
-}
-
 function clearMasterPageFromSelection() {
   return setSlidesMasterPage(selectedSlidesInOrder(), "none");
 }
@@ -101,50 +95,6 @@ function assignRibbonMasterPage(pageId, slideIds) {
   if (pageId !== "none" && !target) return false;
   if (target) setActiveMasterPage(target.id);
   return setSlidesMasterPage(slidesByIds(slideIds), target ? target.id : "none");
-}
-
-// A centred "Slide Number" field at the bottom of the editing master's top layer.
-function addPageNumberToMaster() {
-  const page = ensureActiveMasterPage();
-  if (!page) return null;
-  const width = project.settings.width;
-  const height = project.settings.height;
-  const bottomMargin = ruleNumber(project.settings.margins && project.settings.margins.bottom, 0);
-  const objectWidth = Math.min(160, Math.max(80, 0.18 * width));
-  const field = defaultObject("text");
-  const name = ruleText("slideNumber", "Slide Number");
-  Object.assign(field, {
-    name,
-    x: (width - objectWidth) / 2,
-    y: Math.max(0, height - Math.max(12, bottomMargin) - 40),
-    width: objectWidth,
-    height: 40,
-    z: Math.max(1, Math.max(0, ...page.topObjects.map((object) => ruleNumber(object.z, 0))) + 1),
-  });
-  Object.assign(field.content, { text: "1", html: "<p>1</p>", pageNumberField: true });
-  Object.assign(field.style, { fontSize: 16, textAlign: "center", verticalAlign: "center" });
-  return performEdit(() => {
-    page.topObjects.push(field);
-    enterScope("masterTop");
-    setObjectSelection([field.id], field.id);
-    return field;
-  });
-}
-
-// The master manager's state: its choices, its label, and which actions are allowed.
-function masterManagerState() {
-  const page = editingMasterPage();
-  const slideMaster = assignedMasterPage(currentSlide());
-  const label = activeScope === "slide"
-    ? ruleText("masterForSlide", "Slide: {name}", { name: slideMaster ? slideMaster.name : ruleText("none", "None") })
-    : ruleText("masterEditing", "Editing: {name}", { name: page ? page.name : "" });
-  return {
-    pages: masterPages().map((entry) => ({ id: entry.id, name: entry.name })),
-    selectedId: page ? page.id : "",
-    label,
-    canDelete: Boolean(page) && page !== defaultMasterPage(),
-    canAct: Boolean(page),
-  };
 }
 
 // Copies a master object (with its descendants) onto the current slide, where it replaces the original.

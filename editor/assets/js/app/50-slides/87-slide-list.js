@@ -147,7 +147,7 @@ function syncSlideCard(slide, index, pass) {
     entry = createSlideCard();
     slideCardCache.set(slide.id, entry);
   }
-  const { card, parts } = entry;
+  const { card } = entry;
   const side = pageSideForIndex(index);
   const chosen = pass.selected.has(slide.id);
   const classes = ["slide-card"];

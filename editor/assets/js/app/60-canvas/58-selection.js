@@ -4,7 +4,6 @@
 
 // The project guide selected on the canvas ("" for none), and the table cell last pressed.
 let selectedGuideId = "";
-let lastTableCellPointerDown = null;
 
 const SELECTION_PARENT_STEPS = 50;
 
@@ -28,7 +27,6 @@ function clearSelection() {
   setObjectSelection([], "");
   selectedGuideId = "";
   setTableCellSelection(null);
-  lastTableCellPointerDown = null;
   if (pathEditId) endPathNodeEdit();
 }
 
@@ -44,7 +42,6 @@ function setSelection(ids, primary) {
   if (primaryChanged || kept.length !== 1) {
     const holder = tableCellSelection && tableCellSelection.objectId;
     if (!(kept.length === 1 && holder === kept[0])) setTableCellSelection(null);
-    if (primaryChanged) lastTableCellPointerDown = null;
   }
   editorSeams.notifyRibbonState();
 }

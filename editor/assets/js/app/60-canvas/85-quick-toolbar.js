@@ -98,24 +98,6 @@ function quickToolbarPlacement(bounds, count, rotationHandleOnTop) {
   return { left, top, scale: k, above, screenWidth };
 }
 
-function applyBlendModeLive(object) {
-  const view = object ? canvasViewOf(object.id, activeScope) : null;
-  if (!view) {
-    renderCanvas();
-    return;
-  }
-  forgetObjectViewState(view);
-  view.style.mixBlendMode = normalizeBlendMode(object.style && object.style.blendMode);
-  markFlatCanvasViews();
-  const alone = selectedObjectIds.size === 1 && selectedObjectIds.has(object.id);
-  view.classList.toggle("blend-ui-external", alone);
-  for (const node of view.querySelectorAll(".resize-handle, .rotation-handle, .line-endpoint-handle, .crop-edge-handle, .gradient-edit-overlay")) node.remove();
-  const canvas = els.canvas || document.getElementById("canvas");
-  if (canvas) for (const node of canvas.querySelectorAll(".blend-selection-box")) node.remove();
-  if (alone) renderBlendSelectionOverlay();
-  renderSelectionQuickToolbar();
-}
-
 // ---- helpers
 
 function quickToolbarObject() {

@@ -1,10 +1,7 @@
 // Publication layout of the pages: facing spreads (which side a page is on and its partner), margins
 // that swap inside and outside on facing pages, the column grid and the bleed beyond the trim; how the
 // canvas shows them (margin, column and bleed guides, and the other page of the spread beside the
-// edited one, clickable to swap); and the command that fills the columns with linked text frames.
-
-const COLUMN_FRAME_MIN_WIDTH = 20;
-const COLUMN_FRAME_MIN_HEIGHT = 24;
+// edited one, clickable to swap).
 
 // The companion page's scene, kept while what it shows is unchanged.
 let spreadCompanionCache = { key: null, scene: null };
@@ -64,57 +61,6 @@ function documentBleedBounds() {
   const bleed = documentBleed() || { top: 0, right: 0, bottom: 0, left: 0 };
   const box = { left: -bleed.left, top: -bleed.top, right: pageWidth() + bleed.right, bottom: pageHeight() + bleed.bottom };
   return { ...box, width: box.right - box.left, height: box.bottom - box.top };
-}
-
-function documentColumnLayout() {
-  const margins = effectivePageMargins();
-  return columnLayoutFor({
-    top: ruleClamp(margins.top, 0, pageHeight()), bottom: ruleClamp(margins.bottom, 0, pageHeight()),
-    left: ruleClamp(margins.left, 0, pageWidth()), right: ruleClamp(margins.right, 0, pageWidth()),
-  });
-}
-
-function columnFrameGeometry() {
-  return columnBoxes(documentColumnLayout());
-}
-
-// Frames are added and linked as one change: when a link fails, the frames made here are taken out
-// again and the document is as it was.
-function createLinkedTextFramesFromColumns() {
-  finishDirectObjectEditBeforeSelection();
-  enterScope("slide");
-  const flow = typeof window !== "undefined" ? window.TarvoDtpTextFlow : null;
-  const layout = documentColumnLayout();
-  const boxes = columnBoxes(layout);
-  const refuse = () => {
-    editorSeams.showToast(ruleText("columnFramesUnavailable", "The slide columns are too narrow or too short to create text frames."), "error");
-    return false;
-  };
-  if (!flow || typeof flow.link !== "function" || !boxes.length
-    || boxes.some((box) => box.width < COLUMN_FRAME_MIN_WIDTH || box.height < COLUMN_FRAME_MIN_HEIGHT)) return refuse();
-  const slide = currentSlide();
-  const topZ = Math.max(0, ...slide.objects.map((object) => ruleNumber(object.z, 0)));
-  const frames = boxes.map((box, index) => {
-    const frame = defaultObject("text");
-    Object.assign(frame, { name: ruleText("columnTextFrame", "Column text frame {n}", { n: index + 1 }), x: box.x, y: box.y, width: box.width, height: box.height, z: topZ + index + 1, rotation: 0 });
-    frame.style = { ...frame.style, columns: 1, columnGap: 0 };
-    frame.content = { ...frame.content, text: "", html: "", storyRootId: frame.id, prevFrameId: "", nextFrameId: "", textPathTargetId: "" };
-    return frame;
-  });
-  slide.objects.push(...frames);
-  for (let index = 0; index + 1 < frames.length; index += 1) {
-    if (!flow.link(project, frames[index].id, frames[index + 1].id)) {
-      const made = new Set(frames.map((frame) => frame.id));
-      slide.objects = slide.objects.filter((object) => !made.has(object.id));
-      return refuse();
-    }
-  }
-  refreshDtpTextLayout();
-  setSelection(frames.map((frame) => frame.id), frames[0].id);
-  commitHistory();
-  renderAll();
-  editorSeams.showToast(ruleText("columnFramesCreated", "Created {n} linked text frames.", { n: frames.length }), "success");
-  return true;
 }
 
 // Margin and column guides of one page into `host`.

@@ -78,11 +78,6 @@ function deleteProjectGuide(guideId) {
   return true;
 }
 
-// After the page size changed; part of that change's history step.
-function clampProjectGuidesToCanvas() {
-  for (const guide of projectGuideItems()) guide.position = ruleClamp(Number(guide.position), 0, guideAxisLimit(guide.axis));
-}
-
 // A double click on a guide, the guide rows and the add buttons of the presentation settings; bound once.
 function bindGuideSettings() {
   const canvas = document.getElementById("canvas");

@@ -49,12 +49,6 @@ function promoteShapeToPathForNodeEdit(object) {
   return true;
 }
 
-function pathEditSubpath(object, subpathIndex) {
-  const parts = editedSubpaths(object);
-  if (!parts.length) return null;
-  return parts[ruleClamp(Math.round(ruleNumber(subpathIndex, 0)), 0, parts.length - 1)];
-}
-
 function renderPathNodeEditor(view, object) {
   if (!view || !object || object.id !== pathEditId || object.locked === true) return;
   const layer = document.createElement("div");

@@ -120,11 +120,6 @@ function fontOptionsHtml(selected) {
   return markup;
 }
 
-function fontFamilySelectHtml(label, key, value) {
-  const family = normalizeFontFamilyName(value);
-  return `<label class="field"><span>${esc(label)}</span><select class="font-family-select" data-prop="${esc(key)}" style="font-family:${esc(cssFontFamilyValue(family))}">${fontOptionsHtml(family)}</select></label>`;
-}
-
 // Text edited inside its runs names the families it named before.
 function rememberSameRichTextFontFamilies(html, before) {
   if (richTextFontMemo.size >= RICH_TEXT_FONT_MEMO_LIMIT) richTextFontMemo.clear();

@@ -4,7 +4,6 @@
 // editor aids. A protected document keeps the dialog shut.
 
 // The tab the project settings show.
-let activeSettingsTab = "general";
 
 const SETTINGS_TABS = Object.freeze(["general", "appearance", "editor"]);
 const GRID_SIZE_MIN = 2;
@@ -67,7 +66,6 @@ function renderProjectProperties() {
 function activateSettingsTab(name) {
   const button = document.querySelector(`#projectSettingsDialog [data-settings-tab="${name}"]`);
   if (!SETTINGS_TABS.includes(name) || !button || button.classList.contains("hidden")) return false;
-  activeSettingsTab = name;
   for (const tab of document.querySelectorAll("#projectSettingsDialog [data-settings-tab]")) {
     const active = tab.dataset.settingsTab === name;
     tab.classList.toggle("active", active);
@@ -111,7 +109,7 @@ function writeProjectSetting(field, value) {
       const px = blankField(value) ? NaN : measurementToPx(value, NaN);
       if (!Number.isFinite(px)) return false;
       settings[field] = ruleClamp(presentationCore().round(px, 4), PAGE_SIZE_MIN, PAGE_SIZE_MAX);
-      clampGuidesToPage();
+      clampProjectGuidesToCanvas();
       break;
     }
     case "viewerBackground":
@@ -159,11 +157,14 @@ function typographyPreviewStyle(typography) {
   };
 }
 
-// The luminance of a hex colour, by the contrast check's own formula.
+// The relative luminance (WCAG) of a hex colour.
 function hexLuminance(hex) {
   const color = normalizeHexColor(hex, "#000000");
-  const [r, g, b] = [1, 3, 5].map((start) => parseInt(color.slice(start, start + 2), 16));
-  return relativeLuminance({ r, g, b });
+  const linear = (start) => {
+    const value = parseInt(color.slice(start, start + 2), 16) / 255;
+    return value <= 0.04045 ? value / 12.92 : ((value + 0.055) / 1.055) ** 2.4;
+  };
+  return 0.2126 * linear(1) + 0.7152 * linear(3) + 0.0722 * linear(5);
 }
 
 // ---- palette

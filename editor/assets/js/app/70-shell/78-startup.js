@@ -4,18 +4,6 @@
 // with or offers the recovery copy. A failure that escapes it leaves a fatal notice on the page.
 
 const STARTUP_ERROR_LIMIT = 500;
-const HOST_MENU_ACTIONS = Object.freeze({
-  new: () => newProject(),
-  open: () => openProject(),
-  save: () => saveProject(false),
-  "save-as": () => saveProject(true),
-  export: () => runEditorCommand("file-export"),
-  undo: () => undo(),
-  redo: () => redo(),
-  "zoom-in": () => setStartupZoom(zoom + 0.1),
-  "zoom-out": () => setStartupZoom(zoom - 0.1),
-  "actual-size": () => setStartupZoom(1),
-});
 
 let editorReadyAnnounced = false;
 let criticalUiBound = false;
@@ -104,12 +92,11 @@ function bindCriticalUiEvents() {
   const root = document.documentElement;
   if (criticalUiBound || root.getAttribute("data-tarvo-critical-ui-bound") === "1") return;
   criticalUiBound = true;
-  const schedule = scheduleRulerRender;
   const scroll = document.getElementById("canvasScroll");
-  if (scroll) scroll.addEventListener("scroll", schedule, { passive: true });
-  window.addEventListener("resize", schedule, { passive: true });
+  if (scroll) scroll.addEventListener("scroll", scheduleRulerRender, { passive: true });
+  window.addEventListener("resize", scheduleRulerRender, { passive: true });
   if (typeof ResizeObserver === "function") {
-    const observer = new ResizeObserver(schedule);
+    const observer = new ResizeObserver(refreshRulersAfterLayout);
     for (const id of ["canvasViewport", "canvasScroll", "canvasFrame", "canvasStage"]) {
       const element = document.getElementById(id);
       if (element) observer.observe(element);
@@ -202,12 +189,6 @@ function bindHostHooks() {
       warnQuietly(`Host hook ${name}`, error);
     }
   };
-  hook("onMenuCommand", (command, payload) => {
-    runEditorCommand(command, payload).catch((error) => warnQuietly("Menu command", error));
-  });
-  for (const [name, action] of Object.entries(HOST_MENU_ACTIONS)) {
-    hook("onMenu", name, () => Promise.resolve().then(action).catch((error) => warnQuietly("Menu", error)));
-  }
   hook("onOpenProjectPath", (path) => openProjectPath(path));
   hook("onRequestSaveAndClose", saveBeforeClose);
   if (typeof bridge.setDirtyState !== "function") {
@@ -270,11 +251,6 @@ async function handleOpenIntent(intent) {
     showToast(errorMessage(error, t("invalidProject")), "error");
     return false;
   }
-}
-
-function setStartupZoom(value) {
-  setZoom(value);
-  editorSeams.notifyRibbonState();
 }
 
 function startEditor() {

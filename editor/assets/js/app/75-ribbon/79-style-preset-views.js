@@ -3,7 +3,6 @@
 
 // What the preset name dialog does (save or rename) and to which preset.
 let stylePresetNameDialogMode = "save";
-let stylePresetNameDialogPresetId = "";
 
 let stylePresetNameResolve = null;
 let stylePresetViewsBound = false;
@@ -15,7 +14,6 @@ function askStylePresetName(mode, proposed, presetId = "") {
   if (!dialog || !input) return Promise.resolve(null);
   answerStylePresetName(null);
   stylePresetNameDialogMode = mode === "rename" ? "rename" : "save";
-  stylePresetNameDialogPresetId = presetId;
   const rename = stylePresetNameDialogMode === "rename";
   setElementText("stylePresetNameDialogTitle", rename ? ruleText("renameStylePresetTitle", "Rename style preset")
     : ruleText("saveStylePresetTitle", "Save style preset"));

@@ -4,7 +4,6 @@
 // one selected object. Names are set as text: projects come from other people.
 
 // The layer rows being dragged.
-let dragLayerId = "";
 let dragLayerIds = [];
 
 const LAYER_TYPE_ICONS = Object.freeze({ text: "type", formula: "sigma", image: "image", shape: "square", path: "pencil-ruler",
@@ -309,7 +308,6 @@ function onLayerDragStart(event) {
   const objects = activeObjects();
   const movable = selectedMovementObjects().filter((object) => !hasSelectedAncestor(object, objects)).map((object) => object.id);
   dragLayerIds = movable.length ? movable : [row.dataset.layerId];
-  dragLayerId = row.dataset.layerId;
   if (event.dataTransfer) {
     event.dataTransfer.effectAllowed = "move";
     event.dataTransfer.setData("text/plain", dragLayerIds.join(","));
@@ -344,7 +342,6 @@ function layerDropMode(row, clientY) {
 }
 
 function clearLayerDrag() {
-  dragLayerId = "";
   dragLayerIds = [];
   for (const row of document.querySelectorAll("#layersList .drop-before, #layersList .drop-after")) row.classList.remove("drop-before", "drop-after");
 }

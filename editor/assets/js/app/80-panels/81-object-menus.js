@@ -5,7 +5,6 @@
 // The object and point the context menu was opened on, and the point a stacked selection cycles at.
 let contextMenuObjectId = "";
 let contextMenuPoint = { x: 0, y: 0 };
-let stackedSelectionPoint = null;
 
 // Each item runs a command ([name, payload]) on the selection through the command dispatcher.
 const OBJECT_MENU_COMMANDS = Object.freeze({
@@ -142,7 +141,6 @@ function showStackedObjectMenu(point) {
   const at = point || contextMenuPoint;
   const objects = canvasObjectsAtClientPoint(at.x, at.y);
   if (!menu || objects.length < 2) return false;
-  stackedSelectionPoint = { x: at.x, y: at.y };
   const title = classedSpan("stacked-object-menu-title", ruleText("selectObject", "Select object"));
   const items = objects.map((object, index) => {
     const item = document.createElement("button");
@@ -164,7 +162,6 @@ function showStackedObjectMenu(point) {
 
 function hideStackedObjectMenu() {
   closeMenuById("stackedObjectMenu");
-  stackedSelectionPoint = null;
 }
 
 function hideMasterObjectMenu() {

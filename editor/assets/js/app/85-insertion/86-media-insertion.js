@@ -97,13 +97,6 @@ function applyImageIntrinsicGeometry(object, natural, { keepWidth = false } = {}
   return object;
 }
 
-function imageAspectRatio(object) {
-  const content = ruleIsRecord(object && object.content) ? object.content : {};
-  if (ruleNumber(content.aspectRatio, 0) > 0) return ruleNumber(content.aspectRatio, 1);
-  if (ruleNumber(content.naturalWidth, 0) > 0 && ruleNumber(content.naturalHeight, 0) > 0) return content.naturalWidth / content.naturalHeight;
-  return Math.max(0.01, ruleNumber(object && object.width, 1) / Math.max(1, ruleNumber(object && object.height, 1)));
-}
-
 function formatMediaTime(milliseconds) {
   const seconds = Math.max(0, Math.round(ruleNumber(milliseconds, 0) / 1000));
   return `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, "0")}`;

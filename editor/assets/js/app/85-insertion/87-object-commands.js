@@ -55,11 +55,6 @@ function toggleSelectedMediaFlag(key) {
   return commitObjectCommand();
 }
 
-// The host has no presenter window.
-function openPresenterView() {
-  return false;
-}
-
 function toggleSpeakerNotes(force) {
   setSpeakerNotesOpen(typeof force === "boolean" ? force : !speakerNotesOpen);
   renderSpeakerNotes();

@@ -23,10 +23,6 @@ function splitTableTrack(list, index) {
   return normalizeTableTrackSizes(tracks, tracks.length);
 }
 
-function removeTableTrack(list, index) {
-  return removeTableTrackRange(list, index, index);
-}
-
 function removeTableTrackRange(list, start, end) {
   const tracks = normalizeTableTrackSizes(list, list.length);
   const first = Math.max(0, Math.min(start, end));

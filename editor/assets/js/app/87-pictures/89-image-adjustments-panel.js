@@ -8,7 +8,6 @@ let imageAdjustmentRenderRaf = 0;
 let imageAdjustmentLivePreview = false;
 
 const IMAGE_TOGGLE_KEYS = Object.freeze({ grayscale: "imageGrayscale", sepia: "imageSepia", invert: "imageInvert", threshold: "imageThreshold" });
-const IMAGE_SECTION_SWITCHES = Object.freeze(["curves", "unsharp", "vignette", "colorBalance", "selectiveHsl"]);
 const IMAGE_COLOR_TOOL_FLAGS = Object.freeze({ removeColor: "imageRemoveColorEnabled", replaceColor: "imageReplaceColorEnabled" });
 const IMAGE_HSL_RANGE_NAMES = Object.freeze(["red", "yellow", "green", "cyan", "blue", "magenta"]);
 const IMAGE_BALANCE_TONE_NAMES = Object.freeze(["shadows", "midtones", "highlights"]);

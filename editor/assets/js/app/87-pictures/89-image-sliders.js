@@ -50,13 +50,6 @@ const IMAGE_COLOR_TOOL_FIELDS = Object.freeze(["imageRemoveColorTarget", "imageR
   "imageReplaceColorTarget", "imageReplaceColorWith", "imageReplaceColorTolerance", "imageReplaceColorSoftness"]);
 const SCREEN_COLOR_BUTTONS = Object.freeze(["imageHslEyedropperButton", "imageRemoveColorPickButton", "imageReplaceColorPickButton"]);
 
-// The read-out of a slider's value, kept inside its range.
-function imageSliderReadout(key, value) {
-  const slider = IMAGE_SLIDERS.find((entry) => entry.key === key);
-  if (!slider) return String(value);
-  return slider.format(ruleClamp(ruleNumber(value, slider.reset), slider.min, slider.max));
-}
-
 function bindImageAdjustmentSliders() {
   const tooltip = ruleText("doubleClickReset", "Double-click to reset");
   for (const slider of IMAGE_SLIDERS) {

@@ -137,11 +137,6 @@ function linkedStoryEditBookmark(layer, event) {
 }
 
 // {start, end} in the story's canonical text that an edit of the given type replaces.
-function linkedStoryCanonicalEditRange(bookmark, inputType, rootHtml) {
-  return linkedStoryEditRangeInText(bookmark, inputType, parseInertHtml(normalizeLinkedStoryRichHtml(rootHtml)).content.textContent);
-}
-
-// The same on the story's canonical text.
 function linkedStoryEditRangeInText(bookmark, inputType, text) {
   const start = ruleClamp(Math.round(ruleNumber(bookmark.start, 0)), 0, text.length);
   const end = ruleClamp(Math.round(ruleNumber(bookmark.end, start)), start, text.length);
