@@ -90,7 +90,7 @@ test("load fails without the platform core; missing archive and schema runtimes 
 test("the web variant is installed with the page configuration", () => {
   const window = loadWebHost();
   const { tarvoDesktop, TarvoPlatform } = window;
-  assert.equal(Object.keys(tarvoDesktop).length, 31);
+  assert.equal(Object.keys(tarvoDesktop).length, 28);
   assert.equal(typeof tarvoDesktop.booleanPolygons, "function");
   assert.deepEqual([TarvoPlatform.mode, TarvoPlatform.config.appName, TarvoPlatform.config.version, TarvoPlatform.primaryFormat,
     TarvoPlatform.config.mime], ["web", "Tarvo Slidora", "0.9.11", "tslid", "application/vnd.tarvo.slidora+zip"]);
@@ -265,7 +265,7 @@ test("the desktop bridge takes the web variant; an injected host API keeps its o
       w.TarvoSlidoraHost = { bridge(webApi) { handed = webApi; return { ...webApi, openMedia: async (kind) => ({ bridged: kind }) }; } };
     },
   });
-  assert.equal(Object.keys(handed).length, 31);
+  assert.equal(Object.keys(handed).length, 28);
   assert.notEqual(bridged.tarvoDesktop, handed);
   assert.equal(bridged.TarvoPlatform.mode, "desktop");
   assert.deepEqual(json(await bridged.TarvoPlatform.pickMedia("video")), { bridged: "video" });
