@@ -1,10 +1,11 @@
 "use strict";
 // Flattening and compression painted by Chromium on the served editor page: the sizes a compressed
-// JPEG, PNG, WebP and SVG come out at, and the pixels and size of a cropped, brightened picture baked
-// into a new PNG.
+// JPEG, PNG, WebP and SVG come out at, the pixels and size of a cropped, brightened picture baked
+// into a new PNG, and a flattened picture showing the pixels its adjustments showed.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startBrowser } = require("./support/browser");
+const { decodePng } = require("./support/png");
 
 // Pictures made in the page: a gradient as JPEG, WebP and PNG, an SVG, and a picture whose left half
 // is red and right half grey for flattening.
@@ -103,5 +104,46 @@ test("compression and flattening in Chromium", async (t) => {
       image.src = address;
     }), flattened.content.src);
     for (const pixel of pixels) assert.ok(pixel.every((value) => Math.abs(value - 150) <= 3), JSON.stringify(pixel));
+  });
+
+  await t.test("a flattened picture shows the pixels its adjustments showed on the canvas", async () => {
+    // Cells of one colour each, the picture at its own size at 100%, so a cell's centre is that colour
+    // as adjusted, whether the display filters it or the flattened PNG holds it.
+    const colours = [[220, 40, 40], [40, 200, 60], [50, 80, 230], [240, 220, 40], [128, 128, 128], [120, 136, 110], [30, 30, 30], [200, 120, 220]];
+    const cells = await page.evaluate((list) => {
+      const canvas = document.createElement("canvas");
+      canvas.width = 100 * list.length; canvas.height = 100;
+      const context = canvas.getContext("2d");
+      list.forEach(([r, g, b], index) => { context.fillStyle = `rgb(${r},${g},${b})`; context.fillRect(100 * index, 0, 100, 100); });
+      return canvas.toDataURL("image/png");
+    }, colours);
+    const size = { width: 100 * colours.length, height: 100 };
+    const shown = async () => {
+      await page.evaluate(() => document.getElementById("actualSizeButton").click());
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      const view = page.locator('#canvas .canvas-object[data-object-id="photo"]');
+      await view.scrollIntoViewIfNeeded();
+      const shot = decodePng(await page.screenshot({ clip: await view.boundingBox() }));
+      return colours.map((_, index) => [...shot.at(Math.round((index + 0.5) * shot.width / colours.length), Math.round(shot.height / 2))].slice(0, 3));
+    };
+    const adjustments = [
+      ["colour filters", { imageBrightness: 115, imageContrast: 85, imageSaturation: 140, imageHue: 35, imageGrayscale: 40, imageSepia: 25, imageInvert: 15 }],
+      ["threshold", { imageThreshold: 50 }],
+    ];
+    for (const [name, style] of adjustments) {
+      await load(picture(cells, style, size));
+      const displayed = await shown();
+      page.once("dialog", (dialog) => dialog.accept());
+      await page.evaluate(() => window.TarvoSlidesEditor.execute("image", { action: "adjust" }));
+      await page.click("#imageFlattenButton");
+      await page.waitForFunction(() => window.TarvoSlidesClipboardTestApi.objects()[0].content.fileName === "photo-flattened.png");
+      const flattened = await page.evaluate(() => window.TarvoSlidesClipboardTestApi.objects()[0]);
+      await load(picture(flattened.content.src, flattened.style, size));
+      const baked = await shown();
+      colours.forEach((colour, index) => {
+        assert.ok(baked[index].every((value, channel) => Math.abs(value - displayed[index][channel]) <= 4),
+          `${name}: rgb(${colour}) shows ${displayed[index]} adjusted and ${baked[index]} flattened`);
+      });
+    }
   });
 });

@@ -78,7 +78,7 @@ async function renderFlattenedImage(image) {
   context.imageSmoothingQuality = "high";
   context.drawImage(processed, geometry.cropImageX * output.scale, geometry.cropImageY * output.scale,
     geometry.cropImageWidth * output.scale, geometry.cropImageHeight * output.scale);
-  const composition = flattenCompositionSvg(frame.toDataURL("image/png"), w, h, output, renderStyle);
+  const composition = flattenCompositionSvg(frame.toDataURL("image/png"), w, h, output, image.style);
   const address = URL.createObjectURL(new Blob([composition], { type: "image/svg+xml" }));
   try {
     const drawn = await decodePicture(address);
@@ -104,13 +104,18 @@ function applyFlattenedPicture(image, result) {
   presentationCore().imagePipeline.clearRasterCache();
 }
 
-function flattenCompositionSvg(framePng, w, h, output, style) {
+// The adjustments the display draws, in its order and by its own rules: the basic colour filters of the
+// bypassed style through the same CSS filter list the picture's element shows, translated to SVG
+// primitives as the filter functions define them, then the SVG chain; the frame effects and the blur.
+function flattenCompositionSvg(framePng, w, h, output, storedStyle) {
+  const pipeline = presentationCore().imagePipeline;
+  const style = presentationCore().imageAdjustmentStyleForRender(presentationCore().clone(storedStyle));
+  const bypassed = pipeline.bypassedStyle(storedStyle);
   const svg = curveNode("svg", { xmlns: SVG_NAMESPACE, width: output.width, height: output.height, viewBox: `0 0 ${w} ${h}`, preserveAspectRatio: "none" });
   const defs = curveNode("defs", {});
   svg.append(defs);
   const filter = curveNode("filter", { id: "flatten-adjust", x: "-20%", y: "-20%", width: "140%", height: "140%", "color-interpolation-filters": "sRGB" });
-  filter.append(...flattenBasicPrimitives(style));
-  const pipeline = presentationCore().imagePipeline;
+  filter.append(...pipeline.cssFilterPrimitives(pipeline.basicFilterList(bypassed).join(" ")));
   const chainStyle = pipeline.filterStyle(style);
   if (pipeline.svgFilterNeeded(chainStyle)) filter.append(...pipeline.filterPrimitives(chainStyle));
   const picture = curveNode("image", { href: framePng, x: 0, y: 0, width: w, height: h, preserveAspectRatio: "none" });
@@ -134,7 +139,7 @@ function flattenCompositionSvg(framePng, w, h, output, style) {
     masked.append(group);
     group = masked;
   }
-  const blur = ruleClamp(ruleNumber(style.blur, 0), 0, 40);
+  const blur = ruleClamp(ruleNumber(bypassed.blur, 0), 0, 40);
   if (blur > 0) {
     const blurFilter = curveNode("filter", { id: "flatten-blur", x: "-20%", y: "-20%", width: "140%", height: "140%" });
     blurFilter.append(curveNode("feGaussianBlur", { stdDeviation: roundTo(blur, 4) }));
@@ -145,40 +150,6 @@ function flattenCompositionSvg(framePng, w, h, output, style) {
   }
   svg.append(group);
   return new XMLSerializer().serializeToString(svg);
-}
-
-function flattenBasicPrimitives(style) {
-  const value = (key, neutral) => ruleNumber(style[key], neutral);
-  const transfer = (attributes) => {
-    const node = curveNode("feComponentTransfer", {});
-    for (const channel of ["R", "G", "B"]) node.append(curveNode(`feFunc${channel}`, attributes));
-    return node;
-  };
-  const nodes = [];
-  const brightness = value("imageBrightness", 100) / 100;
-  const contrast = value("imageContrast", 100) / 100;
-  const saturation = value("imageSaturation", 100) / 100;
-  const hue = value("imageHue", 0);
-  const grayscale = value("imageGrayscale", 0) / 100;
-  const sepia = value("imageSepia", 0) / 100;
-  const invert = value("imageInvert", 0) / 100;
-  if (brightness !== 1) nodes.push(transfer({ type: "linear", slope: roundTo(brightness, 5) }));
-  if (contrast !== 1) nodes.push(transfer({ type: "linear", slope: roundTo(contrast, 5), intercept: roundTo(0.5 - 0.5 * contrast, 5) }));
-  if (saturation !== 1) nodes.push(curveNode("feColorMatrix", { type: "saturate", values: roundTo(saturation, 5) }));
-  if (hue !== 0) nodes.push(curveNode("feColorMatrix", { type: "hueRotate", values: roundTo(hue, 4) }));
-  if (grayscale > 0) nodes.push(curveNode("feColorMatrix", { type: "saturate", values: roundTo(1 - grayscale, 5) }));
-  if (sepia > 0) {
-    const a = sepia;
-    const rows = [[1 - a + 0.393 * a, 0.769 * a, 0.189 * a], [0.349 * a, 1 - a + 0.686 * a, 0.168 * a], [0.272 * a, 0.534 * a, 1 - a + 0.131 * a]];
-    const values = [...rows.map((row) => [...row.map((entry) => roundTo(entry, 5)), 0, 0]), [0, 0, 0, 1, 0]].flat().join(" ");
-    nodes.push(curveNode("feColorMatrix", { type: "matrix", values }));
-  }
-  if (invert > 0) nodes.push(transfer({ type: "linear", slope: roundTo(1 - 2 * invert, 5), intercept: roundTo(invert, 5) }));
-  if (value("imageThreshold", 0) > 0) {
-    nodes.push(curveNode("feColorMatrix", { type: "saturate", values: 0 }));
-    nodes.push(transfer({ type: "discrete", tableValues: "0 1" }));
-  }
-  return nodes;
 }
 
 function flattenFrameValues(style) {
