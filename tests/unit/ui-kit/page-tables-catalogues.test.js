@@ -1,6 +1,6 @@
 // The translation catalogues as shipped: every English key translated into Croatian and Slovenian with the
-// same placeholders, the shared catalogue complete in all three languages, and the keys other parts of
-// the program rely on present with their English texts.
+// same placeholders, the shared catalogue complete in all three languages, every key the editor asks
+// for present with the English its code falls back on, and one catalogue per language.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -8,6 +8,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { loadScripts, webRoot } = require("../support/page-loader");
 
+const root = path.resolve(__dirname, "../../..");
 const readCatalogue = (name) => JSON.parse(fs.readFileSync(path.join(webRoot, "assets/i18n", name), "utf8"));
 const files = { en: readCatalogue("en.json"), hr: readCatalogue("hr.json"), sl: readCatalogue("sl.json") };
 const placeholders = (text) => [...text.matchAll(/\{([A-Za-z0-9_]+)\}/g)].map((match) => match[1]).sort().join(",");
@@ -50,67 +51,39 @@ test("the shared catalogue has the same 145 keys in all three languages", () => 
   }
 });
 
-test("the keys other parts of the program use exist with their English texts", () => {
-  const expected = {
-    ready: "Ready.", slideDefault: "Slide {n}", page: "Slide", slide: "Slide", master: "Master",
-    keepAboveSlideContent: "Keep on top", group: "Group", palettePrimary: "Primary", paletteText: "Text",
-    paletteSurface: "Surface", paletteMuted: "Muted", paletteAccent: "Accent", paletteColorDefault: "Color {n}",
-    clearPageSearchToReorder: "Clear the slide search to reorder slides.", slideReorderHelp: "Drag slides to change their order.",
-    noPagesMatch: "No slides match the search.",
-    columnFramesUnavailable: "The slide columns are too narrow or too short to create text frames.",
-    columnTextFrame: "Column text frame {n}", columnFramesCreated: "Created {n} linked text frames.", columnGuide: "Column {n}",
-    motionPath: "Motion path", motionPathSource: "Motion path start", bezierPath: "Bezier", waypoint: "Waypoint {n}",
-    motionPathCanvasActive: "Motion path editing is active.", comment: "Comment", flowProcess: "Process", audio: "Audio",
-    rotate: "Rotate", gradientCenter: "Gradient center", gradientRadius: "Radius (%)", gradientRadiusX: "Radius X (%)",
-    gradientRadiusY: "Radius Y (%)", gradientAngle: "Gradient angle", editText: "Edit text", editPathNodes: "Edit nodes",
-    editQrCode: "Edit QR Code", editBarcode: "Edit Barcode", cropImage: "Crop Image", imageAdjustments: "Image Adjustments",
-    editFormula: "Edit formula", editChart: "Edit chart", editComment: "Edit Comment", webPage: "URL", duplicate: "Duplicate",
-    stylePresets: "Style presets", lockObject: "Lock object", unlockObject: "Unlock object", more: "More...",
-    quickObjectTools: "Quick object tools", dragGuide: "Guide: {position}", deleteGuide: "Delete guide",
-    guideOrientation: "Guide orientation", verticalGuide: "Vertical", horizontalGuide: "Horizontal",
-    noGuides: "No project guides.", aligned: "Aligned",
-    formulaInvalid: "Invalid LaTeX formula", formulaRendererUnavailable: "Formula renderer unavailable", formula: "Formula",
-    chart: "Chart", text: "Text", masterTop: "Keep on top", addFrameForOverset: "Add frame for overset text",
-    addLinkedTextFrame: "Add linked text frame", breakTextFlow: "Break text flow before this frame",
-    selectTextFrame: "Select a text frame…", textFlow: "Text flow", columns: "Columns", columnGap: "Column gap",
-    linkedTextFramePosition: "Linked frame {current} of {total}", oversetText: "Overset text",
-    linkNextTextFrame: "Next text frame", linkTextFrame: "Link text frame", unlinkNextFrame: "Unlink next frame",
-    unlinkPreviousFrame: "Unlink previous frame", none: "None", textOnPath: "Text on path", pathObject: "Path object",
-    startOffset: "Start offset (%)", baselineOffset: "Baseline offset", pathAlignment: "Path alignment", start: "Start",
-    center: "Center", end: "End",
-    textOnPathHelp: "Attach text to a Shape, Path or Line. Edit the target geometry to change the text path.",
-    mixed: "Mixed", characterStyle: "Character Style", paragraphStyle: "Paragraph Style", textStyles: "Text Styles",
-    manageTextStyles: "Text Styles", selectTextForCharacterStyle: "Select text before applying a Character Style.",
-    textWrapping: "Text wrapping", wrapAroundObjects: "Wrap around images and shapes", wrapMargin: "Wrap margin",
-    wrapAroundObjectsHelp: "Wrap text around overlapping Image, Shape and closed SVG/Path objects. Rotated text boxes use normal text flow.",
-    baseTextStyle: "Base text style", lineHeight: "Line Spacing", alignCenterText: "Center", normal: "Normal",
-    alignTop: "Top", alignMiddle: "Center", alignBottom: "Bottom", selectedTextStyle: "Selected text",
-    selectionStyle: "Selection", caretStyle: "Caret",
-    selectionFormattingHelp: "These controls follow the current text selection and edit the same formatting as the inline toolbar.",
-    selectTextForLink: "Select some text before adding a link.", invalidLinkUrl: "Enter a valid http, https, mailto or anchor URL.",
-    linkInsertFailed: "The selected text could not be converted to a link.", cancel: "Cancel", basedOn: "Based On",
-    useParentFormatting: "Use Parent Formatting", characterFormatting: "Character formatting", backgroundColor: "Background",
-    paragraphFormatting: "Paragraph formatting", styleName: "Style name", copyOfStyle: "Copy of {name}",
-    deleteTextStyleConfirm: "Delete style “{name}”? Existing text will keep its current formatting but will no longer be linked to the style.",
-    tableMaxRows: "A table can contain up to 30 rows.", tableKeepOneRow: "A table must contain at least one row.",
-    tableMaxColumns: "A table can contain up to 12 columns.", tableKeepOneColumn: "A table must contain at least one column.",
-    tableCanvasEditHelp: "Click a cell to select it, or drag across cells to select a range. Double-click or press Enter to edit. Right-click the selection to insert, delete, distribute, or clear rows and columns.",
-    tableMove: "Move table", tableBorders: "Borders", tableBordersAll: "All borders", tableBordersOuter: "Outer borders",
-    tableBordersInner: "Inner borders", tableBorderTop: "Top border", tableBorderRight: "Right border",
-    tableBorderBottom: "Bottom border", tableBorderLeft: "Left border", tableBordersNone: "No borders",
-    tableResizeColumn: "Drag to resize column", tableResizeRow: "Drag to resize row", lineSpacing: "Line Spacing",
-    apply: "Apply", replaceFonts: "Replace Fonts", replace: "Replace", with: "With",
-    noCommandResults: "No matching commands, slides, objects or resources.", replaceAll: "Replace All", goTo: "Go To",
-    noParagraphStyles: "No paragraph styles", noCharacterStyles: "No character styles yet.",
-    paragraphStylePreview: "Paragraph style preview. Changes to this style update every paragraph that uses it.",
-    characterStylePreview: "Character style preview", paragraphStyleDefaultName: "Paragraph Style {n}",
-    characterStyleDefaultName: "Character Style {n}", objectDefault: "{type} {n}", reportFeedback: "Report a bug",
-    uiLanguage: "Language",
+// Every text the editor asks for by key, with the English it falls back on when none is loaded.
+function editorTextRequests() {
+  const requests = [];
+  const walk = (dir) => {
+    for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+      const file = path.join(dir, entry.name);
+      if (entry.isDirectory()) walk(file);
+      else if (entry.name.endsWith(".js")) {
+        const source = fs.readFileSync(file, "utf8");
+        for (const [, key, english] of source.matchAll(/\b(?:ruleText|tf?)\(\s*"([A-Za-z0-9_]+)"(?:\s*,\s*"((?:[^"\\]|\\.)*)")?/g)) {
+          requests.push({ key, english: english === undefined ? undefined : JSON.parse(`"${english}"`), file: path.relative(root, file) });
+        }
+      }
+    }
   };
-  for (const [key, text] of Object.entries(expected)) assert.equal(files.en[key], text, key);
-  const telling = { slideDefault: ["Slajd {n}", "Diapozitiv {n}"], objectDefault: ["{type} {n}", "{type} {n}"],
-    reportFeedback: ["Prijavi grešku", "Prijavi napako"], uiLanguage: ["Jezik sučelja", "Jezik vmesnika"] };
-  for (const [key, [hr, sl]] of Object.entries(telling)) assert.deepEqual([files.hr[key], files.sl[key]], [hr, sl], key);
+  walk(path.join(root, "editor/assets/js/app"));
+  return requests;
+}
+
+test("every text the editor asks for is in the catalogues, and its English fallback is the catalogue's", () => {
+  const { CATALOG } = loadScripts(["editor/assets/js/tarvo-office/tarvo-i18n.js"], { html: "<!doctype html><body></body>" }).TarvoOfficeI18n;
+  const english = { ...CATALOG.en, ...files.en };
+  const requests = editorTextRequests();
+  assert.ok(requests.length > 300, "the editor's requests were found");
+  assert.deepEqual(requests.filter(({ key }) => !(key in english)).map(({ key, file }) => `${key} (${file})`), [], "keys no catalogue has");
+  assert.deepEqual(requests.filter(({ key, english: fallback }) => fallback !== undefined && key in english && fallback !== english[key])
+    .map(({ key, english: fallback, file }) => `${key}: "${fallback}" in ${file}, "${english[key]}" in the catalogue`), []);
+});
+
+test("the catalogue folder holds one catalogue per language the shared catalogue speaks", () => {
+  const { CATALOG } = loadScripts(["editor/assets/js/tarvo-office/tarvo-i18n.js"], { html: "<!doctype html><body></body>" }).TarvoOfficeI18n;
+  const shipped = fs.readdirSync(path.join(root, "assets/i18n")).filter((name) => name.endsWith(".json")).map((name) => name.replace(/\.json$/, ""));
+  assert.deepEqual(shipped.sort(), Object.keys(CATALOG).sort());
 });
 
 test("the shipped catalogues load through the page loader", async () => {

@@ -17,7 +17,7 @@ function openRibbonGradientEditor(kind) {
   const slideKind = kind === "slide";
   const targets = slideKind ? slideGradientTargets() : objectGradientTargets();
   if (!targets.length) {
-    editorSeams.showToast(slideKind ? ruleText("noSlideSelected", "No slide selected") : ruleText("selectObject", "Select an object"), "error");
+    editorSeams.showToast(slideKind ? ruleText("noSlideSelected", "No slide selected") : ruleText("selectObject", "Select object"), "error");
     return false;
   }
   const ui = window.TarvoUI;

@@ -12,7 +12,7 @@ async function editSelectedObjectLink() {
   const selection = selectedObjects();
   const object = selection.length === 1 && selection[0].locked !== true ? selection[0] : null;
   if (!object) {
-    editorSeams.showToast(ruleText("selectObject", "Select an object"), "error");
+    editorSeams.showToast(ruleText("selectObject", "Select object"), "error");
     return false;
   }
   const current = object.content && ruleIsRecord(object.content.actionLink) ? object.content.actionLink : {};
@@ -66,7 +66,7 @@ function askObjectLink(current) {
   const targetRow = linkField(targetLabel, targetInput);
   const slideSelect = linkElement("select", "", { "data-link-field": "slide" });
   project.slides.forEach((slide, index) => {
-    const name = documentText(slide.name) || ruleText("pageNumber", "Page {n}", { n: index + 1 });
+    const name = documentText(slide.name) || ruleText("pageNumber", "Slide {n}", { n: index + 1 });
     slideSelect.append(new Option(`${index + 1}. ${name}`, slide.id, false, type === "slide" && slide.id === current.target));
   });
   const slideRow = linkField(linkElement("span", "", {}, ruleText("linkSlide", "Slide")), slideSelect);
