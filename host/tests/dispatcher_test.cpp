@@ -2,6 +2,8 @@
 
 #include <condition_variable>
 #include <future>
+#include <set>
+#include <string_view>
 
 #include "core/application.h"
 #include "core/dispatcher.h"
@@ -46,18 +48,22 @@ class Dispatch : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Dispatch, RecognisesExactlyTheFortyTwoNames) {
-  const char* names[] = {
+TEST_F(Dispatch, RecognisesExactlyTheCommandsOfItsTable) {
+  const std::set<std::string_view> expected = {
       "pick_project", "pick_save", "open_recent_project", "launch_project", "write_project", "record_recent_project",
       "list_recent_projects", "decompress_package_entry", "evidence_identity", "evidence_sign", "evidence_verify",
       "set_project_dirty", "finish_close", "preferences_read", "preferences_write", "read_rich_clipboard", "text_to_curves",
-      "pick_attachment", "open_preview", "preview_payload", "control_preview", "export_pdf_part", "start_print", "print_payload",
-      "native_pdf_ready", "export_slide_image", "export_slide_images", "open_recording", "recording_payload", "allow_recording_setup",
-      "begin_recording_take", "append_recording_chunk", "encode_recording_capture", "read_active_recording_chunk",
-      "commit_recording_take", "read_recording_take", "discard_recording_take", "begin_asset_capture",
-      "append_asset_capture_chunk", "encode_asset_capture", "read_asset_capture_chunk", "discard_asset_capture"};
-  EXPECT_EQ(std::size(names), 42u);
-  for (const char* name : names) EXPECT_NE(tarvo_slidora::find_command(name), nullptr) << name;
+      "pick_attachment", "open_preview", "start_preview", "fill_preview", "preview_payload", "control_preview",
+      "export_pdf_part", "start_print", "print_pdf", "print_payload", "native_pdf_ready", "export_slide_image",
+      "export_slide_images", "open_recording", "recording_payload", "allow_recording_setup", "begin_recording_take",
+      "append_recording_chunk", "encode_recording_capture", "read_active_recording_chunk", "commit_recording_take",
+      "read_recording_take", "discard_recording_take", "begin_asset_capture", "append_asset_capture_chunk",
+      "encode_asset_capture", "read_asset_capture_chunk", "discard_asset_capture"};
+  const auto names = tarvo_slidora::command_names();
+  const std::set<std::string_view> table(names.begin(), names.end());
+  EXPECT_EQ(table.size(), names.size()) << "a command is listed twice";
+  EXPECT_EQ(table, expected);
+  for (const auto name : expected) EXPECT_NE(tarvo_slidora::find_command(name), nullptr) << name;
   for (const char* near_miss : {"Pick_save", "pick_save ", " pick_save", "", "pick", "PICK_PROJECT", "pick_project\n", "host:open-url"}) {
     EXPECT_EQ(tarvo_slidora::find_command(near_miss), nullptr) << near_miss;
     EXPECT_EQ(call(near_miss, json::object()).text, "unrecognised");
