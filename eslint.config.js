@@ -3,8 +3,7 @@
 // never used fails the build; the window pages' own scripts get the same checks. No script may test
 // whether a function it declares itself exists. In the editor's app.js no area assigns a top-level name
 // that another area declares, and no area uses a name of an area above it but through a named seam (the
-// uses still to be moved are listed as pending). The editor's app.js is not yet checked for names
-// declared and never used.
+// uses still to be moved are listed as pending).
 "use strict";
 
 const globals = require("globals");
@@ -41,6 +40,7 @@ module.exports = [
     plugins: { areas: { rules: { "no-foreign-assignment": noForeignAssignment, "no-upward-area-use": noUpwardAreaUse } } },
     rules: {
       "no-undef": ["error", { typeof: true }],
+      "no-unused-vars": ["error", { args: "none", caughtErrors: "none" }],
       "areas/no-foreign-assignment": "error",
       "areas/no-upward-area-use": ["error", { pending: pendingUpwardUses }],
     },
