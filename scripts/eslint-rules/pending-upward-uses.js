@@ -10,7 +10,7 @@ module.exports = Object.freeze(
     ],
     "20-graphics": [
       "absolutePosition", "activeObjects", "activeScope", "canvasViewOf", "cornerRadiusCss",
-      "objectVisualBounds", "presentationCore", "zoom",
+      "objectVisualBounds", "presentationCore",
     ],
     "30-model": [
       "cornerRadiusCss", "fitFormulaObjectToContent",
@@ -27,7 +27,7 @@ module.exports = Object.freeze(
     "60-canvas": [
       "applyPresentationProtectionState", "applyTextWrapExclusions", "beginFlowchartTextEdit",
       "beginImageCropEdit", "beginInlineTextEdit", "beginPathEdit", "bindInlineTextPathPointer",
-      "buildTableContent", "canBooleanPathSelection", "closeImageAdjustmentsPopover", "dtpEffectiveTextStyle",
+      "buildTableContent", "closeImageAdjustmentsPopover", "dtpEffectiveTextStyle",
       "dtpTextInfo", "dtpTextPathTarget", "duplicateSelectedObject", "editBarcodeObject", "editQrCodeObject",
       "editWebObject", "editorViewSettings", "enforceTextPathLayerOrder", "finishFlowchartTextEdit",
       "finishImageCropEdit", "finishInlineTextEdit", "finishPathEdit", "finishShapeTextEdit",
@@ -41,7 +41,7 @@ module.exports = Object.freeze(
       "renderProjectProperties", "renderProjectStatusBadge", "renderSelectedMotionPath", "renderSlideProperties",
       "renderSpeakerNotes", "renderTableCellToolbar", "saveInlineTextSelection", "setElementText", "setStatus",
       "showObjectContextMenu", "syncDtpFlowLinksLive", "syncDtpFlowPortsLive", "syncDtpTextPathGeometry",
-      "syncInlineRichTextObject", "t", "textFieldOf", "updateColorPickerProxies", "whileRibbonStateWaits",
+      "syncInlineRichTextObject", "t", "updateColorPickerProxies", "whileRibbonStateWaits",
     ],
     "65-drawing": [
       "activeInlineTextElement", "beginInlineTextEdit", "cssColorToHex", "finishInlineTextEdit", "inkColor",
@@ -76,7 +76,7 @@ module.exports = Object.freeze(
       "openRibbonGradientEditor", "openRibbonLineHeightMore", "openStylePresetPopover", "openTextStylesDialog",
       "pasteObjects", "pasteObjectsInPlace", "pasteSelectedStyle", "pickPlaceholderImage",
       "presentationFindStep", "previewCurrentSlideTransition", "previewRibbonObjectAnimation",
-      "printPresentationContent", "relativeLuminance", "removeRecentAsset", "removeStoredProjectAsset",
+      "printPresentationContent", "removeRecentAsset", "removeStoredProjectAsset",
       "renameSelectedObject", "renderAssets", "renderHistoryList", "replaceCurrentPresentationSearch",
       "replaceFontsInPresentation", "replaceSelectedMedia", "replaceTextOnCurrentSlide", "resetPageSearch",
       "resetPresentationSearch", "resetSelectedTransform", "ribbonSelectedObjects", "ribbonSelectionState",
