@@ -3,7 +3,8 @@
 // never used fails the build; the window pages' own scripts get the same checks. No script may test
 // whether a function it declares itself exists. In the editor's app.js no area assigns a top-level name
 // that another area declares, and no area uses a name of an area above it but through a named seam (the
-// uses still to be moved are listed as pending).
+// uses still to be moved are listed as pending), and an operation records its history step and redraws
+// through the edit dispatcher, not by itself (the files still to be converted are listed as pending).
 "use strict";
 
 const globals = require("globals");
@@ -11,6 +12,8 @@ const noGuardedOwnCall = require("./scripts/eslint-rules/no-guarded-own-call");
 const noForeignAssignment = require("./scripts/eslint-rules/no-foreign-assignment");
 const noUpwardAreaUse = require("./scripts/eslint-rules/no-upward-area-use");
 const pendingUpwardUses = require("./scripts/eslint-rules/pending-upward-uses");
+const noDirectHistory = require("./scripts/eslint-rules/no-direct-history");
+const pendingDirectHistory = require("./scripts/eslint-rules/pending-direct-history");
 
 const served = (file) => `build/web/editor/assets/js/${file}`;
 const scriptOptions = {
@@ -37,12 +40,14 @@ module.exports = [
   {
     files: [served("app.js")],
     languageOptions: scriptOptions,
-    plugins: { areas: { rules: { "no-foreign-assignment": noForeignAssignment, "no-upward-area-use": noUpwardAreaUse } } },
+    plugins: { areas: { rules: { "no-foreign-assignment": noForeignAssignment, "no-upward-area-use": noUpwardAreaUse,
+      "no-direct-history": noDirectHistory } } },
     rules: {
       "no-undef": ["error", { typeof: true }],
       "no-unused-vars": ["error", { args: "none", caughtErrors: "none" }],
       "areas/no-foreign-assignment": "error",
       "areas/no-upward-area-use": ["error", { pending: pendingUpwardUses }],
+      "areas/no-direct-history": ["error", { pending: pendingDirectHistory }],
     },
   },
   {

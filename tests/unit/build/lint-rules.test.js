@@ -2,6 +2,8 @@
 // The build's own lint rules. A typeof guard on a function the script declares fails; feature checks of
 // what the browser or another script may lack, and guards on values that may hold a function, pass. A use of
 // a higher area's name in the joined editor script fails unless it goes through a seam or is still pending.
+// A history step or a whole redraw outside the edit dispatcher fails unless a gesture marks it or its file is
+// still pending, and a pending count above what a file has fails too.
 const test = require("node:test");
 const { RuleTester } = require("eslint");
 const rule = require("../../../scripts/eslint-rules/no-guarded-own-call");
@@ -49,6 +51,24 @@ test("a name of a higher area is used only through a seam, or while it is listed
       { code: joined(seams, session, canvas), options: [{ pending: { "40-session": ["renderAll"] } }], errors: [{ messageId: "pendingGone" }] },
       { code: joined(["50-slides/50-slides.js", "const editorSeams = {};"], canvas, ["40-session/44-history.js", "function installEditorSeams() {}"]),
         errors: [{ messageId: "seamMisplaced" }] },
+    ],
+  });
+});
+
+test("a history step or a whole redraw is made by the edit dispatcher, a marked gesture, or a file still pending", () => {
+  const rule = require("../../../scripts/eslint-rules/no-direct-history");
+  const dispatcher = ["40-session/44-edit-dispatch.js", "function performEdit(edit) { edit(); commitHistory(); editorSeams.renderAll(); }"];
+  const operation = ["80-panels/81-inspector.js", "function rename(object) { object.name = 'x'; commitHistory(); renderAll(); }"];
+  const gesture = ["60-canvas/84-canvas-pointer.js", "function release() {\n// Gesture step: the drag's one step.\ncommitHistory();\n}"];
+  new RuleTester({ languageOptions: { ecmaVersion: 2022, sourceType: "script" } }).run("no-direct-history", rule, {
+    valid: [
+      joined(dispatcher, gesture),
+      { code: joined(dispatcher, operation), options: [{ pending: { "80-panels/81-inspector.js": 2 } }] },
+    ],
+    invalid: [
+      { code: joined(dispatcher, operation), errors: [{ messageId: "direct" }, { messageId: "direct" }] },
+      { code: joined(dispatcher, operation), options: [{ pending: { "80-panels/81-inspector.js": 1 } }], errors: [{ messageId: "direct" }] },
+      { code: joined(dispatcher, gesture), options: [{ pending: { "60-canvas/84-canvas-pointer.js": 1 } }], errors: [{ messageId: "stalePending" }] },
     ],
   });
 });
