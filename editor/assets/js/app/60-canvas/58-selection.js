@@ -143,3 +143,11 @@ function closeImageAdjustmentsIfOpen() {
 function renderSelectionAfterChange() {
   renderSelectionState();
 }
+
+// Selects every object the active scope lets the pointer select; inside isolation only its members.
+function selectAllObjects() {
+  const ids = isolationSelectableObjects().filter((object) => object.visible !== false).map((object) => object.id);
+  setSelection(ids, ids.includes(selectedObjectId) ? selectedObjectId : ids[0]);
+  renderSelectionAfterChange();
+  return ids.length > 0;
+}

@@ -8,6 +8,9 @@ let activeFlowchartType = "process";
 
 const PRIMITIVE_TOOLS = Object.freeze(["text", "shape", "line", "flowchart", "connector"]);
 const INK_TOOLS = Object.freeze({ pen: "ink-pen", marker: "ink-marker", eraser: "ink-eraser" });
+const DEFAULT_INK_COLOR = "#2563eb";
+
+let inkColor = DEFAULT_INK_COLOR;
 
 function activatePrimitiveDrawingTool(tool, options = {}) {
   if (!PRIMITIVE_TOOLS.includes(tool)) return false;
@@ -39,6 +42,12 @@ function activateInkTool(tool) {
   renderSelectionAfterChange();
   editorSeams.notifyRibbonState();
   return true;
+}
+
+// The ink tools' colour; a value that is not a colour leaves it as it is.
+function chooseInkColor(value) {
+  const color = normalizeHexColor(value, "");
+  if (color) inkColor = color;
 }
 
 function updateToolUi() {

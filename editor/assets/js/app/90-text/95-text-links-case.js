@@ -3,6 +3,7 @@
 
 const INLINE_LINK_SCHEMES = /^(?:https?:\/\/|mailto:|#)/i;
 const INLINE_LINK_ATTRIBUTES = Object.freeze({ target: "_blank", rel: "noopener noreferrer" });
+const HIGHLIGHT_DEFAULT_COLOR = "#fff200";
 // Marks after which a letter starts a word; a straight single quote only when no letter precedes it.
 const CASE_WORD_STARTS = /[\s\-\u2013\u2014/([{\u201C\u2018"]/u;
 

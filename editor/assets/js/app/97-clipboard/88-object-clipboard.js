@@ -388,3 +388,7 @@ function officeClipboard() {
   const needed = ["createEnvelope", "envelopeFromClipboard", "shapeItemFromPresentationObject", "clipboardPayload"];
   return office && needed.every((name) => typeof office[name] === "function") ? office : null;
 }
+
+function cutSelectedObjects() {
+  return copySelectedObjects() === true && deleteSelectedObject() === true;
+}

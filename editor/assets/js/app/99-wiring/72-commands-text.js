@@ -1,7 +1,6 @@
 // The Text commands: the font, the paragraph, text styles and the text frame's own actions. Their
 // entries' facets are described in `72-editor-commands.js`.
 
-const HIGHLIGHT_DEFAULT_COLOR = "#fff200";
 const editingText = (state) => state.inlineTextEditing === true;
 
 const TEXT_COMMANDS = Object.freeze([

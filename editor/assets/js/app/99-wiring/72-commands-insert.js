@@ -62,7 +62,6 @@ function insertCommand(type, options) {
 }
 
 function setInkColor(value) {
-  const color = normalizeHexColor(value, "");
-  if (color) inkColor = color;
+  chooseInkColor(value);
   return notifiedTrue();
 }

@@ -53,18 +53,6 @@ function nudgeSelection(dx, dy) {
   return true;
 }
 
-// Selects every object the active scope lets the pointer select; inside isolation only its members.
-function selectAllObjects() {
-  const ids = isolationSelectableObjects().filter((object) => object.visible !== false).map((object) => object.id);
-  setSelection(ids, ids.includes(selectedObjectId) ? selectedObjectId : ids[0]);
-  renderSelectionAfterChange();
-  return ids.length > 0;
-}
-
-function cutSelectedObjects() {
-  return copySelectedObjects() === true && deleteSelectedObject() === true;
-}
-
 // An undo or redo: the ribbon hears of it once, after the pass (the step's own announcement waits
 // and is then made needless).
 function historyKey(action) {

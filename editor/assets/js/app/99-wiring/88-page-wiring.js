@@ -350,16 +350,6 @@ function closeSurfacesOnOutsideClick(event) {
 
 // ---- side panel and dialogs
 
-function activateSideTab(name) {
-  for (const tab of document.querySelectorAll(".inspector-panel [data-tab]")) {
-    const active = tab.dataset.tab === name;
-    tab.classList.toggle("active", active);
-    tab.setAttribute("aria-selected", active ? "true" : "false");
-    const page = document.getElementById(`${tab.dataset.tab}Tab`);
-    if (page) page.classList.toggle("active", active);
-  }
-}
-
 function showNewProjectDialog(view) {
   const dialog = document.getElementById("newProjectDialog");
   if (!dialog) return;
@@ -437,18 +427,4 @@ function updateNewProjectAspect() {
   const width = Number((document.getElementById("newProjectWidthInput") || {}).value);
   const height = Number((document.getElementById("newProjectHeightInput") || {}).value);
   setElementText("newProjectAspectLabel", newProjectAspectText(newProjectPageSide(width, 1280), newProjectPageSide(height, 720)));
-}
-
-// ---- helpers
-
-function bindClicks(handlers) {
-  for (const [id, handler] of Object.entries(handlers)) {
-    const element = document.getElementById(id);
-    if (element) element.addEventListener("click", () => Promise.resolve().then(handler).catch((error) => warnQuietly(id, error)));
-  }
-}
-
-function hideDialog(id) {
-  const dialog = document.getElementById(id);
-  if (dialog) dialog.classList.add("hidden");
 }

@@ -197,15 +197,6 @@ function escapeChain() {
 
 // ---- helpers
 
-// Letters compare in lower case, so Caps Lock never changes a shortcut.
-function shortcutKey(event) {
-  return typeof event.key === "string" ? event.key.toLowerCase() : "";
-}
-
-function modKey(event) {
-  return event.ctrlKey || event.metaKey;
-}
-
 function inField(event) {
   const target = event.target;
   if (!(target instanceof Element)) return false;
@@ -235,18 +226,6 @@ function hideElement(id) {
 
 function backToSelectTool() {
   chooseTool("select", {}).catch((error) => warnQuietly("Tool", error));
-}
-
-// Runs the operation a shortcut stands for; an operation that fails is logged, and the key counts as
-// taken either way, so the browser never runs its own meaning of an editor shortcut.
-function runShortcutOperation(operation, ...args) {
-  try {
-    const result = operation(...args);
-    if (result && typeof result.then === "function") result.catch((error) => warnQuietly("Shortcut", error));
-  } catch (error) {
-    warnQuietly("Shortcut", error);
-  }
-  return true;
 }
 
 if (typeof document !== "undefined") {
