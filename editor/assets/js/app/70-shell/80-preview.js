@@ -81,6 +81,22 @@ async function closeInWindowPreview() {
   return true;
 }
 
+// The host's full-screen flag, where the host can tell; false otherwise.
+async function initFullscreenState() {
+  try {
+    desktopFullscreenActive = (await callBridge("isFullscreen")) === true;
+  } catch {
+    desktopFullscreenActive = false;
+  }
+  const bridge = desktopBridge();
+  if (bridge && typeof bridge.onFullscreenChange === "function") {
+    bridge.onFullscreenChange((value) => {
+      desktopFullscreenActive = value === true;
+      editorSeams.notifyRibbonState();
+    });
+  }
+}
+
 // ---- helpers
 
 function previewStartSlide(fromCurrent) {

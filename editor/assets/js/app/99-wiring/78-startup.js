@@ -105,22 +105,6 @@ function bindCriticalUiEvents() {
   root.setAttribute("data-tarvo-critical-ui-bound", "1");
 }
 
-// The host's full-screen flag, where the host can tell; false otherwise.
-async function initFullscreenState() {
-  try {
-    desktopFullscreenActive = (await callBridge("isFullscreen")) === true;
-  } catch {
-    desktopFullscreenActive = false;
-  }
-  const bridge = desktopBridge();
-  if (bridge && typeof bridge.onFullscreenChange === "function") {
-    bridge.onFullscreenChange((value) => {
-      desktopFullscreenActive = value === true;
-      editorSeams.notifyRibbonState();
-    });
-  }
-}
-
 // Page-wide listeners, the host's hooks and the suite's open requests; bound once.
 function bindStartupEvents() {
   if (startupEventsBound) return;
