@@ -399,14 +399,6 @@ function longestIncreasingRun(values) {
   return run;
 }
 
-function setIfChanged(target, name, value) {
-  if (target[name] !== value) target[name] = value;
-}
-
-function setAttributeIfChanged(element, name, value) {
-  if (element.getAttribute(name) !== value) element.setAttribute(name, value);
-}
-
 function slideCardById(slideId) {
   const list = els.slidesList || document.getElementById("slidesList");
   return list ? [...list.querySelectorAll(".slide-card")].find((card) => card.dataset.slideId === slideId) || null : null;

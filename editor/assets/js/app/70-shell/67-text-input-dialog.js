@@ -85,8 +85,3 @@ function answerTextInputDialog(value) {
   if (dialog) dialog.classList.add("hidden");
   if (resolve) resolve(value);
 }
-
-function setElementText(id, text) {
-  const element = document.getElementById(id);
-  if (element) element.textContent = text;
-}
