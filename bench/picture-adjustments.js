@@ -16,36 +16,17 @@ const os = require("node:os");
 const { startHost } = require("../tests/host/support/host");
 const { writeArchiveScript } = require("../tests/host/support/editor");
 const { until } = require("../tests/host/support/waits");
+const { PHONE_PHOTO_ADJUSTMENTS, phonePhotoScript } = require("../tests/host/support/phone-photos");
 const { benchConfigHome } = require("./support/large-deck");
 const { painted } = require("./support/pointer");
 const { benchmark } = require("./support/runner");
 
-const ADJUSTMENTS = [
-  { imageNoise: 20, imageGamma: 1.3 },
-  { imageHslRedSaturation: 40, imageHslMasterLightness: 10 },
-  { imageRemoveColorEnabled: true, imageRemoveColorTarget: "#00ff00" },
-  { imageMosaic: 20, imageNoise: 5 },
-  { imageReplaceColorEnabled: true, imageReplaceColorTarget: "#3366cc", imageCurves: { rgb: [[0, 0], [0.5, 0.7], [1, 1]] } },
-  { imageNoise: 60, imagePosterize: 4 },
-];
-
 // Page code: the deck of round `round` as `deck`: a title slide, the six adjusted pictures, the same
 // six unadjusted; the photo is a 4000 × 3000 JPEG with one pixel of its own.
-const deckOf = (round) => `
-  const canvas = document.createElement("canvas");
-  canvas.width = 4000;
-  canvas.height = 3000;
-  const context = canvas.getContext("2d");
-  const ramp = context.createLinearGradient(0, 0, 4000, 3000);
-  ramp.addColorStop(0, "#3366cc");
-  ramp.addColorStop(0.5, "#00ff00");
-  ramp.addColorStop(1, "#cc3300");
-  context.fillStyle = ramp;
-  context.fillRect(0, 0, 4000, 3000);
+const deckOf = (round) => `${phonePhotoScript(`
   context.fillStyle = "rgb(${round % 256}, ${Math.floor(round / 256)}, 7)";
-  context.fillRect(0, 0, 8, 8);
-  const src = canvas.toDataURL("image/jpeg", 0.9);
-  const photos = (prefix, styled) => ${JSON.stringify(ADJUSTMENTS)}.map((style, index) => ({ id: prefix + index, type: "image",
+  context.fillRect(0, 0, 8, 8);`)}
+  const photos = (prefix, styled) => ${JSON.stringify(PHONE_PHOTO_ADJUSTMENTS)}.map((style, index) => ({ id: prefix + index, type: "image",
     x: 20 + (index % 3) * 420, y: 20 + Math.floor(index / 3) * 340, width: 400, height: 300, content: { src }, style: styled ? style : {} }));
   const deck = {
     metadata: { id: "deck-round-${round}", title: "Photos ${round}" },

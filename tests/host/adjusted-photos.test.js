@@ -8,34 +8,15 @@ const assert = require("node:assert/strict");
 const { startEditorWithFolder, writeArchiveScript } = require("./support/editor");
 const { clickAt, settledCentre, xdotool } = require("./support/pointer");
 const { until } = require("./support/waits");
+const { PHONE_PHOTO_ADJUSTMENTS, phonePhotoScript } = require("./support/phone-photos");
 const path = require("node:path");
-
-const ADJUSTMENTS = [
-  { imageNoise: 20, imageGamma: 1.3 },
-  { imageHslRedSaturation: 40, imageHslMasterLightness: 10 },
-  { imageRemoveColorEnabled: true, imageRemoveColorTarget: "#00ff00" },
-  { imageMosaic: 20, imageNoise: 5 },
-  { imageReplaceColorEnabled: true, imageReplaceColorTarget: "#3366cc", imageCurves: { rgb: [[0, 0], [0.5, 0.7], [1, 1]] } },
-  { imageNoise: 60, imagePosterize: 4 },
-];
 
 // Page code: a 4000 × 3000 photo as a phone gives it (a JPEG), and the deck whose second slide holds it
 // six times, each adjusted differently, as `deck`.
-const DECK = `
-  const canvas = document.createElement("canvas");
-  canvas.width = 4000;
-  canvas.height = 3000;
-  const context = canvas.getContext("2d");
-  const ramp = context.createLinearGradient(0, 0, 4000, 3000);
-  ramp.addColorStop(0, "#3366cc");
-  ramp.addColorStop(0.5, "#00ff00");
-  ramp.addColorStop(1, "#cc3300");
-  context.fillStyle = ramp;
-  context.fillRect(0, 0, 4000, 3000);
+const DECK = `${phonePhotoScript(`
   context.fillStyle = "#ffcc00";
-  context.fillRect(1500, 1000, 1000, 1000);
-  const src = canvas.toDataURL("image/jpeg", 0.9);
-  const styles = ${JSON.stringify(ADJUSTMENTS)};
+  context.fillRect(1500, 1000, 1000, 1000);`)}
+  const styles = ${JSON.stringify(PHONE_PHOTO_ADJUSTMENTS)};
   const deck = {
     metadata: { id: "deck-photos", title: "Photos" },
     settings: { width: 1280, height: 720 },
