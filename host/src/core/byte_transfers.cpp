@@ -10,6 +10,7 @@
 #include "codec.h"
 #include "dispatcher.h"
 #include "file_sessions.h"
+#include "window_rules.h"
 
 namespace tarvo_slidora {
 
@@ -262,7 +263,7 @@ platform::DescriptorReply answer_descriptor_request(Application& app, platform::
   } else {
     // Bytes for a save go straight into the temporary file that will become the destination; only a
     // window that may save has its saves staged, so no other leaves a file beside a destination.
-    if (!window_allowed(find_command("write_project")->rule, call.window)) return refused(kBytesUnavailable);
+    if (!window_allowed(kSavingWindows, call.window)) return refused(kBytesUnavailable);
     auto session = resolve_save_token(app.states.editor, call.token);
     if (!session) return refused(session.error());
     const auto folder = parent_folder(session.value().path);

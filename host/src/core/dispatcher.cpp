@@ -41,7 +41,7 @@ const std::vector<CommandSpec>& command_table() {
       {"pick_save", {{"kind", K::Text}, {"title", K::Text}}, Task, false, Main, nullptr, pick_save},
       {"open_recent_project", {{"path", K::Text}, {"bytesByToken", K::OptionalFlag}}, Task, false, Main, nullptr, open_recent_project},
       {"launch_project", {{"bytesByToken", K::OptionalFlag}}, Task, false, Main, nullptr, launch_project},
-      {"write_project", {{"token", K::Text}, {"bytesBase64", K::Text}, {"bytesToken", K::OptionalText}}, Task, false, Main, nullptr, write_project},
+      {"write_project", {{"token", K::Text}, {"bytesBase64", K::Text}, {"bytesToken", K::OptionalText}}, Task, false, kSavingWindows, nullptr, write_project},
       {"record_recent_project", {{"token", K::Text}}, Sync, false, Main, nullptr, record_recent_project},
       {"list_recent_projects", {}, Sync, false, Main, nullptr, list_recent_projects},
       {"decompress_package_entry",
@@ -106,8 +106,6 @@ const std::vector<CommandSpec>& command_table() {
   return table;
 }
 
-bool starts_with(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
 // Decodes (window first, then the keys in order), checks the calling window and runs the handler.
 // Anything thrown inside becomes the answer instead of escaping.
 // `window` is the calling window on the event loop, and null inside a task, which reaches windows
@@ -137,16 +135,6 @@ const CommandSpec* find_command(std::string_view name) {
   return nullptr;
 }
 
-bool window_allowed(WindowRule rule, const std::string& label) {
-  switch (rule) {
-    case WindowRule::Main: return label == "main";
-    case WindowRule::Preview: return label == "slidora-preview";
-    case WindowRule::PreviewOrRecording: return label == "slidora-preview" || label == "slidora-recording";
-    case WindowRule::Recording: return label == "slidora-recording";
-    case WindowRule::PrintWindow: return starts_with(label, "pdf-") || starts_with(label, "print-");
-  }
-  return false;
-}
 
 std::string unknown_command_sentence(const std::string& name) { return "Command " + name + " not found"; }
 

@@ -12,15 +12,13 @@
 #include "command_args.h"
 #include "platform/platform.h"
 #include "result.h"
+#include "window_rules.h"
 
 namespace tarvo_slidora {
 
 struct Application;
 
 enum class RunMode { Sync, Task, TaskWithPool };
-
-// Which windows may call a command.
-enum class WindowRule { Main, Preview, PreviewOrRecording, Recording, PrintWindow };
 
 struct CommandContext {
   Application& app;
@@ -44,7 +42,6 @@ struct CommandSpec {
 inline constexpr const char* kNotAWindow = "current webview is not a window";
 
 const CommandSpec* find_command(std::string_view name);
-bool window_allowed(WindowRule rule, const std::string& label);
 
 // True when the name is a command (the call is then answered by it, now or later).
 bool dispatch_command(Application& app, platform::CommandRequest request);
