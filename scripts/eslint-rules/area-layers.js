@@ -21,6 +21,7 @@ function isAbove(area, other) {
 // The named seams: objects a lower area declares with a do-nothing hook for each call it makes upward,
 // whose hooks the higher areas install. The lint rule checks each is declared in the area named here.
 const SEAMS = {
+  ruleContext: "10-rules",
   editorSeams: "40-session",
 };
 

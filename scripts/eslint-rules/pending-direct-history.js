@@ -5,12 +5,12 @@
 
 module.exports = Object.freeze({
     "50-slides/53-layouts.js": 14,
-    "50-slides/87-slide-list.js": 1,
     "60-canvas/84-canvas-gradient-drag.js": 2,
     "60-canvas/84-canvas-pointer.js": 4,
     "60-canvas/85-quick-toolbar.js": 2,
     "60-canvas/86-layout-placeholders.js": 2,
     "60-canvas/87-arrange.js": 2,
+    "60-canvas/87-slide-list.js": 1,
     "60-canvas/88-object-clipboard.js": 10,
     "60-canvas/89-page-spreads.js": 1,
     "60-canvas/89-project-guides.js": 1,

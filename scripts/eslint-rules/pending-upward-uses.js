@@ -5,34 +5,15 @@
 
 module.exports = Object.freeze(
   {
-    "10-rules": [
-      "activeObjects", "documentText", "fontCatalog", "project", "translations",
-    ],
-    "20-graphics": [
-      "absolutePosition", "activeObjects", "activeScope", "canvasViewOf", "cornerRadiusCss",
-      "objectVisualBounds", "presentationCore",
-    ],
-    "30-model": [
-      "cornerRadiusCss", "fitFormulaObjectToContent",
-    ],
-    "40-session": [
-      "noteCanvasStep",
-    ],
-    "50-slides": [
-      "CANVAS_LAYER_BASES", "clearSelection", "createEditorObject", "dtpTextInfo", "hydrateIcons", "inViewPass",
-      "joinConnectorEnds", "lucideIcon", "objectViewClasses", "objectViewKey", "orderByZ", "pageHeight",
-      "pageSideForIndex", "pageWidth", "renderAll", "trustedCanvasStep", "viewPassNumber",
-      "writeObjectViewState",
-    ],
     "60-canvas": [
       "applyPresentationProtectionState", "applyTextWrapExclusions", "beginFlowchartTextEdit",
       "beginImageCropEdit", "beginInlineTextEdit", "beginPathEdit", "bindInlineTextPathPointer",
-      "buildTableContent", "closeImageAdjustmentsPopover", "dtpEffectiveTextStyle", "dtpTextInfo",
-      "dtpTextPathTarget", "editBarcodeObject", "editQrCodeObject", "editWebObject", "editorViewSettings",
-      "enforceTextPathLayerOrder", "finishFlowchartTextEdit", "finishImageCropEdit", "finishInlineTextEdit",
-      "finishPathEdit", "finishShapeTextEdit", "finishTableCellEdit", "growPlainTextFrame", "imageVisualFlags",
+      "buildTableContent", "closeImageAdjustmentsPopover", "dtpTextPathTarget", "editBarcodeObject",
+      "editQrCodeObject", "editWebObject", "editorViewSettings", "enforceTextPathLayerOrder",
+      "finishFlowchartTextEdit", "finishImageCropEdit", "finishInlineTextEdit", "finishPathEdit",
+      "finishShapeTextEdit", "finishTableCellEdit", "growPlainTextFrame", "imageVisualFlags",
       "linkedStoryLayerChain", "normalizeTripleClickParagraphSelection", "openChartEditor", "openCommentEditor",
-      "openFormulaEditor", "openImageAdjustmentsPopover", "openStylePresetPopover", "refreshDtpTextLayout",
+      "openFormulaEditor", "openImageAdjustmentsPopover", "openStylePresetPopover",
       "refreshImageAdjustmentsPopover", "refreshInlineTextPathEditOverlay", "removeFloatingTableToolbar",
       "renderAssets", "renderDtpFlowLinks", "renderDtpFlowPorts", "renderImageCropToolbar",
       "renderInlineTextToolbar", "renderLayers", "renderLinkedStoryEditOverlay", "renderMotionPathEditOverlay",
@@ -59,7 +40,7 @@ module.exports = Object.freeze(
       "MEDIA_TYPES", "applyInlineTextAppearanceProperty", "attachTextToPath", "beginImageCropEdit",
       "closeCanvasMenu", "editWebObject", "enforceTextPathLayerOrder", "hideTableCellContextMenu",
       "openImageAdjustmentsPopover", "pickMedia", "renderAssets", "replaceSelectedMedia", "runMenuCommand",
-      "stripDtpStoryInlineStyle", "syncDtpStoryStyleProperty", "textAppearancePropertiesHtml",
+      "textAppearancePropertiesHtml",
     ],
     "86-tables": [
       "bindSteppedField", "insertTypedText", "keepTextFocusOnButtons", "platformTextClipboard",

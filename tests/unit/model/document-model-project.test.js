@@ -5,7 +5,8 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const { loadModel, fullDocument, json, copy } = require("../support/document-model");
 
-const model = loadModel({ beforeScripts(window) { window.fontCatalog = [{ family: "Inter" }, { family: "Arial" }, { family: "Georgia" }]; } });
+const model = loadModel();
+model.installRuleContext({ fontCatalog: () => [{ family: "Inter" }, { family: "Arial" }, { family: "Georgia" }] });
 const normalize = (raw) => JSON.parse(json(model.normalizeProject(raw)));
 const INVALID = "The file is not a valid Tarvo Slidora project.";
 const HEX = /^#[0-9a-f]{6}$/;

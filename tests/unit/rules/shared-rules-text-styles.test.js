@@ -8,10 +8,9 @@ const FRAGMENTS = ["10-rich-text.js", "11-rule-support.js", "16-text-styles.js",
 const NAMES = ["normalizeParagraphStyle", "normalizeCharacterStyle", "ensureSlidoraBuiltinParagraphStyles", "resolvedTextStyle",
   "textStyleCssValue", "refreshTextStyleReferencesInHtml", "refreshAllTextStyleReferences", "removeTextStyleReferenceFromHtml",
   "removeTextStyleReferenceEverywhere", "textRangeNodes", "applyParagraphStyleRangeToHtml", "applyCharacterStyleRangeToHtml",
-  "parseInertHtml"];
-const rules = loadFragments("editor/assets/js/app", FRAGMENTS, NAMES, {
-  beforeScripts(window) { window.fontCatalog = [{ family: "Inter" }, { family: "Georgia" }]; },
-});
+  "parseInertHtml", "installRuleContext"];
+const rules = loadFragments("editor/assets/js/app", FRAGMENTS, NAMES);
+rules.installRuleContext({ fontCatalog: () => [{ family: "Inter" }, { family: "Georgia" }] });
 const json = (value) => JSON.stringify(value);
 
 test("entries normalise every key of their kind with clamps, choices and defaults", () => {

@@ -9,12 +9,15 @@ const FRAGMENTS = ["10-rich-text.js", "11-rule-support.js", "12-formulas.js", "1
 const NAMES = ["normalizeWebUrl", "normalizeEmailLink", "normalizeFileLinkTarget", "normalizeActionLink", "normalizeEmbedUrl",
   "normalizeFontFamilyName", "cssFontFamilyValue", "normalizeHexColor", "normalizePaintColor", "normalizeBlendMode", "animationType",
   "gradientTypeValue", "normalizeProjectPalette", "typographyDefaults", "gradientStops", "syncGradientStops",
-  "fitSimpleLineObjectToStroke", "defaultObject", "applyFlowchartKind"];
-const load = (beforeScripts, scripts = []) => loadFragments("editor/assets/js/app", FRAGMENTS, NAMES, { beforeScripts, scripts });
-const rules = load((window) => {
-  // The rules read the layer being edited from the session, which is not loaded here: an empty page.
-  window.activeObjects = () => [];
-  window.fontCatalog = [{ family: "Arial" }, { family: "Open Sans" }, { family: "Inter" }, { family: "Archivo Black" }, { family: "Archivo" }];
+  "fitSimpleLineObjectToStroke", "defaultObject", "applyFlowchartKind", "installRuleContext"];
+// The rules read the session through their context, which the session is not loaded here to install.
+const load = (context, beforeScripts, scripts = []) => {
+  const loaded = loadFragments("editor/assets/js/app", FRAGMENTS, NAMES, { beforeScripts, scripts });
+  loaded.installRuleContext(context);
+  return loaded;
+};
+const rules = load({
+  fontCatalog: () => [{ family: "Arial" }, { family: "Open Sans" }, { family: "Inter" }, { family: "Archivo Black" }, { family: "Archivo" }],
 });
 const json = (value) => JSON.stringify(value);
 
@@ -106,10 +109,9 @@ test("a line keeps its centre when its box takes the stroke height", () => {
 
 test("default objects are centred, named by count and stacked above the layer", () => {
   const layer = [{ type: "text", z: 4 }, { type: "shape", z: 2 }];
-  const withDocument = load((window) => {
-    window.project = { settings: { width: 1000, height: 600, typographyDefaults: { fontFamily: "Georgia", color: "#222222" },
-      objectDefaults: { shape: { fill: "#abcdef" } }, mediaControllerDefaults: { video: { width: 400, height: 200, showSeek: false } } } };
-    window.activeObjects = () => layer;
+  const documentData = { settings: { width: 1000, height: 600, typographyDefaults: { fontFamily: "Georgia", color: "#222222" },
+    objectDefaults: { shape: { fill: "#abcdef" } }, mediaControllerDefaults: { video: { width: 400, height: 200, showSeek: false } } } };
+  const withDocument = load({ openDocument: () => documentData, activeLayerObjects: () => layer }, (window) => {
     // A formula is fitted to its typeset size by the canvas, which these rules are loaded without.
     window.fitFormulaObjectToContent = () => {};
   }, ["editor/assets/js/tarvo-office/tarvo-charts.js", "editor/assets/vendor/katex/katex.js"]);

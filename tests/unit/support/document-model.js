@@ -13,7 +13,7 @@ const SCRIPTS = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/asse
   "editor/assets/js/presentation-core.js", "editor/assets/js/tarvo-office/tarvo-zunda-schema.js", "editor/assets/vendor/katex/katex.js"];
 const NAMES = ["normalizeProject", "normalizeObject", "createBlankProject", "createSlide", "normalizeSlideBackground",
   "slideBackgroundFillCss", "stylePresetFamily", "stylePresetKeysForType", "normalizeMotionPathPoints", "documentAssetHash",
-  "standardPresentationLayouts"];
+  "standardPresentationLayouts", "installRuleContext"];
 
 function loadModel(options = {}) {
   return loadFragments(APP, FRAGMENTS, NAMES, { scripts: SCRIPTS, ...options });

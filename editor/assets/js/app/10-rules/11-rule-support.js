@@ -1,8 +1,34 @@
-// Small shared helpers of the document rules: lenient number reading, inert HTML parsing, and the
-// read-only seams through which the pure rules look at the editor session (the open document, the
-// message catalogue, the active layer) when the page has one. Everything here works without them.
+// Small shared helpers of the document rules: lenient number and text reading, inert HTML parsing, the
+// presentation core script, and the read-only seam through which the pure rules look at the editor
+// session (the open document, the message catalogue, the active layer, the font catalogue) when the
+// page has one. Everything here works without it.
 
 const XHTML_NAMESPACE = "http://www.w3.org/1999/xhtml";
+
+// What the rules read of the session that uses them. Each hook answers nothing until the session
+// installs its own, so the rules run alone (the player, the document model's tests).
+const ruleContext = {
+  openDocument() {
+    return null;
+  },
+  catalogue() {
+    return null;
+  },
+  activeLayerObjects() {
+    return [];
+  },
+  fontCatalog() {
+    return null;
+  },
+};
+
+// The session replaces the hooks it serves; names that are not hooks are ignored.
+function installRuleContext(hooks) {
+  for (const [name, hook] of Object.entries(hooks || {})) {
+    if (typeof hook === "function" && typeof ruleContext[name] === "function") ruleContext[name] = hook;
+  }
+  return ruleContext;
+}
 
 // A finite number from the value, else the fallback; null and undefined take the fallback, while an
 // empty text reads as 0 (the document's own number rule).
@@ -40,13 +66,15 @@ function isHtmlElement(node, tagName) {
 
 // The open document of the editor session, when the page keeps one.
 function ruleOpenDocument() {
-  return typeof project !== "undefined" && ruleIsRecord(project) ? project : null;
+  const documentData = ruleContext.openDocument();
+  return ruleIsRecord(documentData) ? documentData : null;
 }
 
 // The catalogue text of a key in the current language, else the given English text; "{name}"
 // placeholders are filled from values.
 function ruleText(key, english, values) {
-  const catalogue = typeof translations !== "undefined" && ruleIsRecord(translations) ? translations : null;
+  const translated = ruleContext.catalogue();
+  const catalogue = ruleIsRecord(translated) ? translated : null;
   let text = catalogue && typeof catalogue[key] === "string" ? catalogue[key] : english;
   if (values) {
     for (const [name, value] of Object.entries(values)) text = text.split(`{${name}}`).join(String(value));
@@ -56,7 +84,7 @@ function ruleText(key, english, values) {
 
 // The objects of the layer being edited, when the page has an active layer.
 function ruleActiveLayerObjects() {
-  const objects = activeObjects();
+  const objects = ruleContext.activeLayerObjects();
   return Array.isArray(objects) ? objects : [];
 }
 
@@ -67,4 +95,18 @@ function ruleNewId(prefix = "id") {
   if (cryptoApi && typeof cryptoApi.randomUUID === "function") return `${prefix}-${cryptoApi.randomUUID()}`;
   const random = Math.random().toString(16).slice(2, 14).padEnd(12, "0");
   return `${prefix}-${Date.now().toString(16)}-${random}`;
+}
+
+// Text of a stored value: null and undefined read as empty, anything else as its text.
+function documentText(value) {
+  if (value === null || value === undefined) return "";
+  if (typeof value === "string") return value;
+  if (typeof value === "number" || typeof value === "boolean") return String(value);
+  return "";
+}
+
+function presentationCore() {
+  const core = typeof window !== "undefined" ? window.TarvoPresentationCore : null;
+  if (!core) throw new Error("Tarvo Presentation Core is not loaded.");
+  return core;
 }

@@ -1,6 +1,6 @@
 // Font family names: turns any font name (a CSS list, a name with style words such as "Arial Bold
 // Italic") into the spelling of the font catalogue, and writes the CSS font-family value with the
-// Inter fallback. The catalogue is the editor session's `fontCatalog` when the page has loaded one.
+// Inter fallback. The catalogue is the editor session's (`ruleContext.fontCatalog`) when the page has loaded one.
 
 const DEFAULT_FONT_CATALOG = Object.freeze([Object.freeze({ family: "Inter", category: "sans-serif" })]);
 const FONT_NAME_MEMO_LIMIT = 5000;
@@ -15,7 +15,7 @@ function fontFamilyNames() {
 // Walks over the whole document ask for the same few names thousands of times; the answers are kept
 // until the catalogue is replaced.
 function normalizeFontFamilyName(value) {
-  const catalogue = typeof fontCatalog !== "undefined" ? fontCatalog : null;
+  const catalogue = ruleContext.fontCatalog();
   if (fontNameMemo.catalogue !== catalogue) fontNameMemo = { catalogue, names: new Map() };
   const key = value === null || value === undefined ? "" : String(value);
   let name = fontNameMemo.names.get(key);
@@ -51,7 +51,8 @@ function catalogFontFamilyName(value) {
 }
 
 function currentFontCatalog() {
-  const catalogue = typeof fontCatalog !== "undefined" && Array.isArray(fontCatalog) ? fontCatalog : null;
+  const listed = ruleContext.fontCatalog();
+  const catalogue = Array.isArray(listed) ? listed : null;
   const entries = (catalogue || []).filter((entry) => entry && typeof entry.family === "string" && entry.family);
   return entries.length ? entries : DEFAULT_FONT_CATALOG;
 }

@@ -1,7 +1,7 @@
 // Connectors on the canvas: their SVG drawing with arrow heads, the end handles of lines and connectors,
-// the live re-routing while attached objects are dragged, and the editor's adapters to the graphics
-// kit's connector functions (page positions, visual bounds, the current zoom). Without the kit's
-// functions the adapters answer null (false for the re-routing) and connectors stay where they are.
+// and the editor's adapters to the graphics kit's connector functions (page positions, visual bounds,
+// the current zoom). Without the kit's functions the adapters answer null (false for the re-routing)
+// and connectors stay where they are.
 
 const CONNECTOR_MIN_EXTENT = 20;
 const CONNECTOR_SNAP_TOLERANCE = 14;
@@ -52,26 +52,13 @@ function appendLineLikeEndpointHandles(host, object) {
   }
 }
 
-function updateAttachedConnectorsLive(objects) {
-  const list = Array.isArray(objects) ? objects : [];
-  for (const connector of list) {
-    if (!connector || connector.type !== "connector" || !connector.content || !(connector.content.fromId || connector.content.toId)) continue;
-    syncConnectorGeometry(connector, list);
-    const view = canvasViewOf(connector.id, activeScope);
-    if (!view) continue;
-    Object.assign(view.style, { left: `${connector.x}px`, top: `${connector.y}px`, width: `${connector.width}px`, height: `${connector.height}px` });
-    const content = view.querySelector(".object-content");
-    if (content) renderConnectorVector(content, connector);
-  }
-}
-
 // ---- adapters to the graphics kit
 
 function connectorAbsoluteEndpoints(object) {
   const kit = graphicsMember("connectorAbsoluteEndpoints");
-  if (kit) return kit(object, (entry) => absolutePosition(entry, activeObjects()));
+  if (kit) return kit(object, (entry) => absolutePosition(entry, ruleActiveLayerObjects()));
   if (!ruleIsRecord(object)) return null;
-  const position = absolutePosition(object, activeObjects());
+  const position = absolutePosition(object, ruleActiveLayerObjects());
   return {
     start: { x: position.x, y: position.y },
     end: { x: position.x + Math.max(1, ruleNumber(object.width, 1)), y: position.y + Math.max(1, ruleNumber(object.height, 1)) },
@@ -91,7 +78,7 @@ function syncConnectorGeometry(object, objects) {
   const kit = graphicsMember("syncConnectorGeometry");
   if (!kit || !ruleIsRecord(object) || object.type !== "connector") return false;
   if (object.parentId) object.parentId = "";
-  const list = Array.isArray(objects) ? objects : activeObjects();
+  const list = Array.isArray(objects) ? objects : ruleActiveLayerObjects();
   const routed = presentationCore().clone(object);
   const changed = kit(routed, list, {
     getObjectById: (objectId) => list.find((entry) => entry && entry.id === objectId) || null,

@@ -185,23 +185,9 @@ function editorLocaleLanguage() {
   return locale || "en";
 }
 
-// Text of a stored value: null and undefined read as empty, anything else as its text.
-function documentText(value) {
-  if (value === null || value === undefined) return "";
-  if (typeof value === "string") return value;
-  if (typeof value === "number" || typeof value === "boolean") return String(value);
-  return "";
-}
-
 // A stored date and time in the form of the interface's language; null when the text is no date.
 function interfaceDateText(value) {
   const text = documentText(value);
   const date = text ? new Date(text) : null;
   return date && !Number.isNaN(date.getTime()) ? date.toLocaleString(document.documentElement.lang || undefined) : null;
-}
-
-function presentationCore() {
-  const core = typeof window !== "undefined" ? window.TarvoPresentationCore : null;
-  if (!core) throw new Error("Tarvo Presentation Core is not loaded.");
-  return core;
 }

@@ -85,3 +85,12 @@ function defaultNewProjectDraft() {
     margins: box(), bleed: box(), layout: { columns: 1, gutter: 24 },
   };
 }
+
+// The document rules see the open document, the interface's catalogue, the layer being edited and the
+// font catalogue through their context.
+installRuleContext({
+  openDocument: () => project,
+  catalogue: () => translations,
+  activeLayerObjects: () => activeObjects(),
+  fontCatalog: () => fontCatalog,
+});

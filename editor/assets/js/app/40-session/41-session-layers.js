@@ -7,7 +7,6 @@ const MEASUREMENT_UNITS = Object.freeze({
   mm: Object.freeze({ label: "mm", pxPerUnit: 96 / 25.4, decimals: 2, step: 0.1 }),
   inch: Object.freeze({ label: "in", pxPerUnit: 96, decimals: 3, step: 0.01 }),
 });
-const PARENT_CHAIN_LIMIT = 50;
 
 function currentSlide() {
   const slides = project && Array.isArray(project.slides) ? project.slides : [];
@@ -79,20 +78,6 @@ function slideObjectsForRender(slide, bucket) {
     return masterOverrideObjects(slide, assignedMasterPage(slide)).filter((object) => object.masterOverrideScope === bucket);
   }
   return slide.objects.filter((object) => object.masterOverrideScope !== "master" && object.masterOverrideScope !== "masterTop");
-}
-
-function absolutePosition(object, list) {
-  let x = ruleNumber(object && object.x, 0);
-  let y = ruleNumber(object && object.y, 0);
-  let parentId = object ? object.parentId : "";
-  for (let depth = 0; parentId && depth < PARENT_CHAIN_LIMIT; depth += 1) {
-    const parent = (list || []).find((entry) => entry.id === parentId);
-    if (!parent) break;
-    x += ruleNumber(parent.x, 0);
-    y += ruleNumber(parent.y, 0);
-    parentId = parent.parentId;
-  }
-  return { x, y };
 }
 
 function setAbsolutePosition(object, x, y, list) {
@@ -199,14 +184,6 @@ function setProjectMeasurementUnit(unit, options = {}) {
     project.settings.measurementUnit = value;
     return true;
   }, { record: options.history !== false });
-}
-
-function cornerRadiusCss(style, fallback = 0, circle = false) {
-  if (circle) return "50%";
-  const source = style || {};
-  const base = ruleNumber(source.radius, ruleNumber(fallback, 0));
-  return ["radiusTL", "radiusTR", "radiusBR", "radiusBL"]
-    .map((key) => `${Math.max(0, ruleNumber(source[key], base))}px`).join(" ");
 }
 
 function notePresentationPaste(text, objectId) {

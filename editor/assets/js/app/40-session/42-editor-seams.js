@@ -44,6 +44,8 @@ const editorSeams = {
   resumeInlineEditing() {},
   // Typed keys whose history step waits for the paint are recorded now.
   recordWaitingTyping() {},
+  // Each step recorded, with the objects it names, so the canvas keeps the views it did not touch.
+  noteHistoryStep() {},
   startTextEditing() {},
   openChartDataEditor() {},
   openChartEditor() {},

@@ -26,7 +26,7 @@ function commitHistory(label, options = {}) {
   editorSeams.recordWaitingTyping();
   const touched = options && Array.isArray(options.touchedObjectIds) && options.touchedObjectIds.length ? options.touchedObjectIds : null;
   const snapshot = historySnapshot(project, history[historyIndex], false, touched, Boolean(touched && options.onlyTouched === true));
-  noteCanvasStep(touched, snapshot, history[historyIndex]);
+  editorSeams.noteHistoryStep(touched, snapshot, history[historyIndex]);
   if (historyIndex >= 0 && historySnapshotsEqual(snapshot, history[historyIndex])) return false;
   const given = typeof label === "string" && label ? label : null;
   const key = options && options.coalesceKey ? String(options.coalesceKey) : "";

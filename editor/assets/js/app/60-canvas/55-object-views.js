@@ -123,6 +123,20 @@ function canvasViewOf(objectId, scope) {
     .find((view) => view.dataset.objectId === objectId && (!scope || view.dataset.scope === scope)) || null;
 }
 
+// The views of the connectors glued to what is being dragged follow each step.
+function updateAttachedConnectorsLive(objects) {
+  const list = Array.isArray(objects) ? objects : [];
+  for (const connector of list) {
+    if (!connector || connector.type !== "connector" || !connector.content || !(connector.content.fromId || connector.content.toId)) continue;
+    syncConnectorGeometry(connector, list);
+    const view = canvasViewOf(connector.id, activeScope);
+    if (!view) continue;
+    Object.assign(view.style, { left: `${connector.x}px`, top: `${connector.y}px`, width: `${connector.width}px`, height: `${connector.height}px` });
+    const content = view.querySelector(".object-content");
+    if (content) renderConnectorVector(content, connector);
+  }
+}
+
 // ---- helpers
 
 function renderPageIndex(renderContext) {
@@ -137,3 +151,4 @@ function applyReflection(element, style) {
   const value = reflect ? reflect(style) : "none";
   element.style.setProperty("-webkit-box-reflect", value && value !== "none" ? value : "none");
 }
+

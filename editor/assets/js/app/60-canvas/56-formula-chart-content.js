@@ -1,73 +1,5 @@
-// What formula and chart objects show on the editing canvas: the stored MathML (or the source as a
-// fallback line), a formula box fitted to its typeset size, and charts drawn by the chart engine with
-// the object's style standing in for colours and fonts the chart does not set itself.
-
-const FORMULA_ERROR_COLOR = "#b42318";
-const FORMULA_FIT_ROOM = 24;
-const FORMULA_MIN_WIDTH = 36;
-const FORMULA_MIN_HEIGHT = 28;
-const FORMULA_FONT_SIZE_RANGE = Object.freeze([10, 200]);
-
-function applyFormulaVisual(element, content, style) {
-  const look = ruleIsRecord(style) ? style : {};
-  const data = ruleIsRecord(content) ? content : {};
-  const align = look.textAlign === "left" || look.textAlign === "right" ? look.textAlign : "center";
-  const vertical = look.verticalAlign === "flex-start" || look.verticalAlign === "flex-end" ? look.verticalAlign : "center";
-  element.classList.add("formula-content");
-  Object.assign(element.style, {
-    display: "flex",
-    overflow: "hidden",
-    boxSizing: "border-box",
-    color: look.color || "#17202a",
-    fontSize: `${formulaFontSize({ style: look })}px`,
-    justifyContent: align === "left" ? "flex-start" : align === "right" ? "flex-end" : "center",
-    alignItems: vertical,
-    textAlign: look.textAlign || "center",
-  });
-  const mathml = sanitizeFormulaMathml(data.mathml);
-  if (mathml) {
-    element.innerHTML = mathml;
-    const math = element.querySelector("math");
-    if (math && math.style) Object.assign(math.style, { fontSize: "1em", color: "inherit", maxWidth: "100%", maxHeight: "100%" });
-    return;
-  }
-  const fallback = document.createElement("div");
-  fallback.className = "formula-fallback";
-  fallback.textContent = documentText(data.latex) || ruleText("formula", "Formula");
-  Object.assign(fallback.style, {
-    whiteSpace: "pre-wrap",
-    fontFamily: "monospace",
-    fontSize: "0.45em",
-    overflowWrap: "anywhere",
-    wordBreak: "break-all",
-    color: documentText(data.mathError) ? FORMULA_ERROR_COLOR : "inherit",
-  });
-  element.replaceChildren(fallback);
-}
-
-function fitFormulaObjectToContent(object, options = {}) {
-  if (!ruleIsRecord(object) || object.type !== "formula") return object;
-  const preserveCenter = !ruleIsRecord(options) || options.preserveCenter !== false;
-  const centerX = ruleNumber(object.x, 0) + ruleNumber(object.width, 0) / 2;
-  const centerY = ruleNumber(object.y, 0) + ruleNumber(object.height, 0) / 2;
-  const measured = measureFormula(object);
-  const settings = ruleIsRecord(ruleOpenDocument() && ruleOpenDocument().settings) ? ruleOpenDocument().settings : {};
-  const pageWidth = ruleNumber(settings.width, 1280);
-  const pageHeight = ruleNumber(settings.height, 720);
-  const width = ruleClamp(Math.ceil(measured.width + FORMULA_FIT_ROOM), FORMULA_MIN_WIDTH, Math.max(FORMULA_MIN_WIDTH, pageWidth));
-  const height = ruleClamp(Math.ceil(measured.height + FORMULA_FIT_ROOM), FORMULA_MIN_HEIGHT, Math.max(FORMULA_MIN_HEIGHT, pageHeight));
-  if (!ruleIsRecord(object.content)) object.content = {};
-  object.width = width;
-  object.height = height;
-  object.content.formulaNaturalWidth = width;
-  object.content.formulaNaturalHeight = height;
-  object.content.formulaNaturalFontSize = formulaFontSize(object);
-  if (preserveCenter) {
-    object.x = Math.round((centerX - width / 2) * 100) / 100;
-    object.y = Math.round((centerY - height / 2) * 100) / 100;
-  }
-  return object;
-}
+// What chart objects show on the editing canvas: charts drawn by the chart engine with the object's
+// style standing in for colours and fonts the chart does not set itself.
 
 function renderChartInto(element, object) {
   const charts = typeof window !== "undefined" ? window.TarvoCharts : null;
@@ -105,28 +37,7 @@ function renderChartInto(element, object) {
   });
 }
 
-function formulaFontSize(object) {
-  const size = ruleNumber(object && object.style && object.style.fontSize, 40);
-  return ruleClamp(size, FORMULA_FONT_SIZE_RANGE[0], FORMULA_FONT_SIZE_RANGE[1]);
-}
-
 // ---- helpers
-
-function measureFormula(object) {
-  if (typeof document === "undefined" || !document.body) return { width: 0, height: 0 };
-  const probe = document.createElement("div");
-  applyFormulaVisual(probe, object.content, object.style);
-  Object.assign(probe.style, {
-    position: "fixed", left: "-10000px", top: "-10000px", visibility: "hidden", pointerEvents: "none",
-    width: "max-content", height: "auto", padding: "0", margin: "0", maxWidth: "none", maxHeight: "none", overflow: "visible",
-  });
-  const math = probe.querySelector("math");
-  if (math && math.style) Object.assign(math.style, { display: "block", maxWidth: "none", maxHeight: "none" });
-  document.body.append(probe);
-  const box = probe.getBoundingClientRect();
-  probe.remove();
-  return { width: Math.max(0, ruleNumber(box.width, 0)), height: Math.max(0, ruleNumber(box.height, 0)) };
-}
 
 function chartFieldSet(content, key) {
   return Boolean(key) && content[key] !== undefined && content[key] !== null && content[key] !== "";

@@ -63,3 +63,5 @@ function objectKeepsItsParts(object) {
   const kept = viewPassParts.get(object);
   return Boolean(kept) && kept.pass >= canvasWholePass && sameItems(kept.parts, objectViewContentParts(object));
 }
+
+installEditorSeams({ noteHistoryStep: noteCanvasStep });

@@ -1,11 +1,5 @@
-// The page boxes that the zoom and the connectors measure: one object's box around its rotation at its
-// page position, the union of such boxes for a selection, and the extent of the page or the facing
-// spread shown.
-
-function objectVisualBounds(object, objects = activeObjects()) {
-  const visual = graphicsMember("visualObjectBounds");
-  return visual && object ? visual(object, (entry) => absolutePosition(entry, objects)) : null;
-}
+// The page boxes that the zoom measures: the union of the objects' boxes around their rotation for a
+// selection, and the extent of the page or the facing spread shown.
 
 function visualSelectionBounds(objects) {
   const union = graphicsMember("selectionBounds");
