@@ -23,6 +23,7 @@ function isAbove(area, other) {
 const SEAMS = {
   ruleContext: "10-rules",
   editorSeams: "40-session",
+  canvasSeams: "60-canvas",
 };
 
 // The top-level scope of the joined script: the function the build wraps its fragments in.

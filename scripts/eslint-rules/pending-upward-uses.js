@@ -5,24 +5,6 @@
 
 module.exports = Object.freeze(
   {
-    "60-canvas": [
-      "applyPresentationProtectionState", "applyTextWrapExclusions", "beginFlowchartTextEdit",
-      "beginImageCropEdit", "beginInlineTextEdit", "beginPathEdit", "bindInlineTextPathPointer",
-      "buildTableContent", "closeImageAdjustmentsPopover", "dtpTextPathTarget", "editBarcodeObject",
-      "editQrCodeObject", "editWebObject", "editorViewSettings", "enforceTextPathLayerOrder",
-      "finishFlowchartTextEdit", "finishImageCropEdit", "finishInlineTextEdit", "finishPathEdit",
-      "finishShapeTextEdit", "finishTableCellEdit", "growPlainTextFrame", "imageVisualFlags",
-      "linkedStoryLayerChain", "normalizeTripleClickParagraphSelection", "openChartEditor", "openCommentEditor",
-      "openFormulaEditor", "openImageAdjustmentsPopover", "openStylePresetPopover",
-      "refreshImageAdjustmentsPopover", "refreshInlineTextPathEditOverlay", "removeFloatingTableToolbar",
-      "renderAssets", "renderDtpFlowLinks", "renderDtpFlowPorts", "renderImageCropToolbar",
-      "renderInlineTextToolbar", "renderLayers", "renderLinkedStoryEditOverlay", "renderMotionPathEditOverlay",
-      "renderObjectProperties", "renderPathDraftOverlay", "renderPathNodeEditor", "renderPathNodeMarquee",
-      "renderProjectProperties", "renderProjectStatusBadge", "renderSelectedMotionPath", "renderSlideProperties",
-      "renderSpeakerNotes", "renderTableCellToolbar", "saveInlineTextSelection", "showObjectContextMenu",
-      "syncDtpFlowLinksLive", "syncDtpFlowPortsLive", "syncDtpTextPathGeometry", "syncInlineRichTextObject",
-      "updateColorPickerProxies", "whileRibbonStateWaits",
-    ],
     "65-drawing": [
       "activeInlineTextElement", "beginInlineTextEdit", "cssColorToHex", "finishInlineTextEdit",
       "openAnimationPane", "projectCloneForDtpExport", "renderAnimationPane",
@@ -38,9 +20,8 @@ module.exports = Object.freeze(
     ],
     "80-panels": [
       "MEDIA_TYPES", "applyInlineTextAppearanceProperty", "attachTextToPath", "beginImageCropEdit",
-      "closeCanvasMenu", "editWebObject", "enforceTextPathLayerOrder", "hideTableCellContextMenu",
-      "openImageAdjustmentsPopover", "pickMedia", "renderAssets", "replaceSelectedMedia", "runMenuCommand",
-      "textAppearancePropertiesHtml",
+      "closeCanvasMenu", "editWebObject", "hideTableCellContextMenu", "openImageAdjustmentsPopover", "pickMedia",
+      "renderAssets", "replaceSelectedMedia", "runMenuCommand", "textAppearancePropertiesHtml",
     ],
     "86-tables": [
       "bindSteppedField", "insertTypedText", "keepTextFocusOnButtons", "platformTextClipboard",

@@ -193,3 +193,9 @@ function notePresentationPaste(text, objectId) {
   const slide = currentSlide();
   journal.paste(text, { slideId: slide ? slide.id : "", objectId: documentText(objectId) });
 }
+
+// The document's view settings (grid, guides, rulers), made a record when it is none.
+function editorViewSettings() {
+  if (!ruleIsRecord(project.editor)) project.editor = {};
+  return project.editor;
+}

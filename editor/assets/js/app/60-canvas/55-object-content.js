@@ -92,7 +92,7 @@ function buildImageContent(element, object, { scope }) {
   image.src = mediumViewAddress(content.src);
   image.alt = documentText(content.alt);
   element.append(image);
-  applyImageVisualStyle(image, element, object.style || {}, object.id, { ...imageVisualFlags(object), view: pictureView(object, scope) });
+  applyImageVisualStyle(image, element, object.style || {}, object.id, { ...canvasSeams.imageViewFlags(object), view: pictureView(object, scope) });
 }
 
 // Where a picture is seen: its frame on the page and the device pixels per page pixel, at the zoom on
@@ -116,7 +116,7 @@ function fitCanvasPicturesToZoom(views) {
     const image = view.querySelector(":scope > .object-content > img");
     const object = image ? objectByIdInScope(view.dataset.objectId, scopeObjects(view.dataset.scope)) : null;
     if (object && object.type === "image") {
-      applyImageVisualStyle(image, image.parentElement, object.style || {}, object.id, { ...imageVisualFlags(object), view: pictureView(object, view.dataset.scope) });
+      applyImageVisualStyle(image, image.parentElement, object.style || {}, object.id, { ...canvasSeams.imageViewFlags(object), view: pictureView(object, view.dataset.scope) });
     }
   }
 }

@@ -16,7 +16,7 @@ const OBJECT_CONTENT_BUILDERS = Object.freeze({
   connector: (content, object) => renderConnectorVector(content, object),
   line: buildLineContent,
   image: buildImageContent,
-  table: buildTableContent,
+  table: (element, object, context) => canvasSeams.buildTableContent(element, object, context),
   video: buildVideoContent,
   audio: buildAudioContent,
 });
@@ -45,7 +45,7 @@ function createEditorObject(object, scope, zBase, objects, renderContext) {
   const selected = scope === activeScope && selectedObjectIds.has(object.id);
   if (builder) builder(element, object, { scope, list, pageIndex: renderPageIndex(renderContext), selected });
   view.append(element);
-  if (object.type === "path") renderPathNodeEditor(view, object);
+  if (object.type === "path") canvasSeams.renderPathNodeEditor(view, object);
   return view;
 }
 

@@ -1,8 +1,8 @@
 // Text in views: the rich text of text frames (page-number fields, linked stories, text on a path,
-// columns and vertical placement), the labels of shapes and flowchart symbols, and the listeners that
-// make a frame or label the editing surface while its id is the one being edited. Text layout modules
-// that land later (linked stories, wrap, text on a path) are used when the page has them; until then
-// the text is drawn flat.
+// columns and vertical placement) and the labels of shapes and flowchart symbols; the one being edited
+// is handed to the text editor to be made its editing surface. Text layout modules that land later
+// (linked stories, wrap, text on a path) are used when the page has them; until then the text is
+// drawn flat.
 
 function buildTextObjectContent(element, object, context) {
   const html = textViewHtml(object, context.pageIndex);
@@ -20,8 +20,7 @@ function buildTextObjectContent(element, object, context) {
     const { base, lineSettings } = textFrameTypeStyle(effective);
     Object.assign(proxy.style, base, lineSettings);
     element.append(proxy);
-    bindInlineTextPathPointer(element, proxy, object);
-    wireInlineTextSurface(proxy, object, true);
+    canvasSeams.wireTextSurface(proxy, object, element);
     return;
   }
   element.innerHTML = html;
@@ -30,7 +29,7 @@ function buildTextObjectContent(element, object, context) {
   const flow = typeof window !== "undefined" ? window.TarvoDtpTextFlow : null;
   if (flow && typeof flow.applyContinuationPresentation === "function") flow.applyContinuationPresentation(element, (object.style || {}).textAlign || "left");
   // A frame of a linked story is edited through the story's layer, which lies over its view.
-  if (editing && !linkedStoryLayerChain(object)) wireInlineTextSurface(element, object, false);
+  if (editing && !linkedStoryLayerChain(object)) canvasSeams.wireTextSurface(element, object, null);
 }
 
 // The inline style of a text frame's content element: its story's type, line settings, alignment,
@@ -76,7 +75,7 @@ function shapeLabel(object, context) {
   });
   if (editedInView(context) && shapeTextEditId && shapeTextEditId === object.id) {
     label.classList.add("inline-shape-editing");
-    wireLabelEditing(label, object, { stopKeys: true, finish: () => finishShapeTextEdit(true) });
+    canvasSeams.wireLabelSurface(label, object, "shape");
   }
   return label;
 }
@@ -95,7 +94,7 @@ function flowchartLabel(object, context) {
   });
   if (editedInView(context) && flowchartTextEditId && flowchartTextEditId === object.id) {
     label.classList.add("inline-flowchart-editing");
-    wireLabelEditing(label, object, { stopKeys: false, finish: () => finishFlowchartTextEdit(true) });
+    canvasSeams.wireLabelSurface(label, object, "flowchart");
   }
   return label;
 }
@@ -136,89 +135,4 @@ function textViewHtml(object, pageIndex) {
     if (info && typeof info.html === "string") return info.html;
   }
   return normalizeRichTextContent(content).html;
-}
-
-function wireInlineTextSurface(surface, object, onPathProxy) {
-  surface.contentEditable = "true";
-  surface.spellcheck = true;
-  surface.classList.add("inline-text-editing");
-  const saveSelection = () => {
-    saveInlineTextSelection();
-  };
-  const refreshPathOverlay = () => {
-    refreshInlineTextPathEditOverlay(object);
-  };
-  surface.addEventListener("beforeinput", () => {
-    saveSelection();
-    stampInlineHistoryBase();
-  });
-  surface.addEventListener("input", (event) => whileRibbonStateWaits(() => {
-    syncInlineRichTextObject(object, surface);
-    growPlainTextFrame(object, surface);
-    saveSelection();
-    commitInlineTextMutation((event && event.inputType) || "edit");
-  }));
-  surface.addEventListener("paste", (event) => pasteIntoInlineText(event, surface, object));
-  surface.addEventListener("mouseup", (event) => {
-    if (onPathProxy) return;
-    if (event.detail >= 3) {
-      requestAnimationFrame(() => normalizeTripleClickParagraphSelection(surface));
-    } else {
-      saveSelection();
-    }
-  });
-  for (const name of ["keyup", "focus"]) {
-    surface.addEventListener(name, () => {
-      saveSelection();
-      refreshPathOverlay();
-    });
-  }
-  surface.addEventListener("keydown", (event) => {
-    if (event.key === "Escape") finishInlineTextEdit(true);
-  });
-}
-
-function pasteIntoInlineText(event, surface, object) {
-  event.preventDefault();
-  const data = event.clipboardData;
-  const plain = data ? data.getData("text/plain") : "";
-  const html = normalizedPasteRichHtml(data ? data.getData("text/html") : "", plain);
-  const before = surface.innerHTML;
-  if (!surface.textContent.trim()) {
-    surface.innerHTML = html;
-    const range = document.createRange();
-    range.selectNodeContents(surface);
-    range.collapse(false);
-    const selection = window.getSelection();
-    selection.removeAllRanges();
-    selection.addRange(range);
-    syncInlineRichTextObject(object, surface);
-    saveInlineTextSelection();
-    commitInlineTextMutation("insertFromPaste");
-  } else if (!document.execCommand("insertHTML", false, html)) {
-    document.execCommand("insertText", false, plain);
-  }
-  if (surface.innerHTML !== before) notePresentationPaste(plain, object.id);
-}
-
-// A shape or flowchart label being edited: its plain text is the object's text.
-function wireLabelEditing(label, object, { stopKeys, finish }) {
-  label.contentEditable = "true";
-  label.spellcheck = true;
-  label.addEventListener("input", () => {
-    object.content.text = label.innerText.replace(/\n$/, "");
-    setDirty(true);
-  });
-  label.addEventListener("paste", (event) => {
-    event.preventDefault();
-    const plain = event.clipboardData ? event.clipboardData.getData("text/plain") : "";
-    if (plain && document.execCommand("insertText", false, plain)) notePresentationPaste(plain, object.id);
-  });
-  label.addEventListener("keydown", (event) => {
-    if (stopKeys) event.stopPropagation();
-    if (event.key === "Escape") finish();
-  });
-  if (stopKeys) {
-    for (const name of ["pointerdown", "mousedown", "click"]) label.addEventListener(name, (event) => event.stopPropagation());
-  }
 }

@@ -28,25 +28,11 @@ function renderAllPanels() {
   ensureIsolationValid();
   renderSlides();
   renderCanvas();
-  drawPanelIfChanged(renderProjectProperties);
-  drawPanelIfChanged(renderGuidesList, selectedGuideId);
-  drawPanelIfChanged(renderSlideProperties);
-  // The properties tab is never shown on this page; built once the frame is drawn, it is kept current
-  // without delaying the frame that shows the change (a text frame's tab costs several milliseconds).
-  runAfterNextPaint(renderObjectProperties);
-  drawPanelIfChanged(renderAssets, activeAssetScope, assetFilter, recentAssets.map((entry) => entry.id).join("\u0000"));
-  drawSelectionPanels();
-  renderProjectStatusBadge();
-  renderCurrentPageName();
-  renderSpeakerNotes();
-  applyPresentationProtectionState();
-  setStatus(t("ready"));
-  updateUndoRedo();
-  requestAnimationFrame(() => updateColorPickerProxies());
+  canvasSeams.renderPanels();
 }
 
 function renderCanvasViews() {
-  removeFloatingTableToolbar();
+  canvasSeams.clearCanvasToolbars();
   const slide = currentSlide();
   const canvas = els.canvas || document.getElementById("canvas");
   if (!canvas || !slide) return;
@@ -80,13 +66,10 @@ function renderCanvasViews() {
   noteWholeCanvasPass();
   const overlaysBefore = [...canvas.children].filter((child) => !child.classList.contains("canvas-object") && !decorations.includes(child));
   arrangeChildren(canvas, [...decorations, ...views, ...overlaysBefore]);
-  arrangeChildren(canvas, [...decorations, ...views, ...drawCanvasAids(canvas, canvasOverlayRenderers(), rests)]);
+  arrangeChildren(canvas, [...decorations, ...views, ...drawCanvasAids(canvas, canvasSeams.canvasOverlays(), rests)]);
   markFlatCanvasViews();
   fitCanvasPicturesToZoom(views);
-  requestAnimationFrame(() => {
-    const selected = selectedObjects();
-    if (selected.length === 1 && selected[0].type === "table") renderTableCellToolbar();
-  });
+  requestAnimationFrame(() => canvasSeams.afterCanvasPass());
   updateZoomControls();
 }
 
@@ -192,7 +175,7 @@ function canvasAidsRest() {
 }
 
 function renderCanvasOverlays() {
-  for (const overlay of canvasOverlayRenderers()) overlay();
+  for (const overlay of canvasSeams.canvasOverlays()) overlay();
 }
 
 // Keeps the selected views off layers of their own (app.css) while a view blends with what lies under
@@ -203,26 +186,4 @@ function markFlatCanvasViews() {
   const flat = [...canvas.querySelectorAll(".canvas-object")].some((view) => (view.style.mixBlendMode || "normal") !== "normal")
     || Boolean(canvas.querySelector(".canvas-object.selected [mask]"));
   canvas.classList.toggle("flat-views", flat);
-}
-
-function canvasOverlayRenderers() {
-  return [
-    renderMultiSelectionBox,
-    renderBlendSelectionOverlay,
-    renderLinkedStoryEditOverlay,
-    renderDtpFlowLinks,
-    renderDtpFlowPorts,
-    renderProjectGuides,
-    renderSmartGuides,
-    renderSelectionQuickToolbar,
-    renderInlineTextToolbar,
-    renderTableCellToolbar,
-    renderImageCropToolbar,
-    renderPathDraftOverlay,
-    renderPathNodeMarquee,
-    renderSelectedMotionPath,
-    renderMotionPathEditOverlay,
-    // The rulers read the laid-out frame, so they follow in the next frame rather than force a layout mid-pass.
-    scheduleRulerRender,
-  ];
 }

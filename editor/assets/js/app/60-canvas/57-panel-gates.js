@@ -20,13 +20,6 @@ function drawPanelIfChanged(draw, ...state) {
   panelDrawnKeys.set(draw, { documentParts, state });
 }
 
-// The panels that show the selection, drawn when it or their document changed.
-function drawSelectionPanels() {
-  const selection = [JSON.stringify(isolationContext), selectedObjectId, [...selectedObjectIds].join("\u0000")];
-  drawPanelIfChanged(renderLayers, layerFilter, ...selection);
-  drawPanelIfChanged(renderLayoutState, ...selection);
-}
-
 // A document swapped or a language loaded draws every panel on the next pass.
 function forgetDrawnPanels() {
   panelDrawnKeys.clear();

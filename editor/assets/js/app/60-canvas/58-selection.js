@@ -137,7 +137,7 @@ function hasSelectedAncestor(object, objects) {
 }
 
 function closeImageAdjustmentsIfOpen() {
-  closeImageAdjustmentsPopover();
+  canvasSeams.closeImageAdjustments();
 }
 
 function renderSelectionAfterChange() {

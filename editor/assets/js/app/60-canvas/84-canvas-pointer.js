@@ -53,17 +53,7 @@ function activeCanvasObjectNodeAtPoint(event, preferredNode) {
 
 // Ends the direct editing of every object but the next one, in a fixed order; each editor commits.
 function finishDirectObjectEditBeforeSelection(nextObjectId = "") {
-  const steps = [
-    [inlineTextEditId, () => finishInlineTextEdit(true)],
-    [flowchartTextEditId, () => finishFlowchartTextEdit(true)],
-    [shapeTextEditId, () => finishShapeTextEdit(true)],
-    [tableCellEdit && tableCellEdit.objectId, () => finishTableCellEdit(true)],
-    [imageCropEditId, () => finishImageCropEdit(true)],
-    [pathEditId, () => finishPathEdit()],
-  ];
-  for (const [editingId, finish] of steps) {
-    if (editingId && editingId !== nextObjectId && finish) finish();
-  }
+  canvasSeams.finishDirectEdits(nextObjectId);
 }
 
 function selectObject(objectId, additive = false, altSingle = false) {
@@ -85,14 +75,9 @@ function selectObject(objectId, additive = false, altSingle = false) {
 function renderSelectionState() {
   inViewPass(() => {
     renderCanvas();
-    drawSelectionPanels();
+    canvasSeams.renderSelectionPanels();
   });
-  renderObjectProperties();
-  try {
-    refreshImageAdjustmentsPopover();
-  } catch (error) {
-    warnQuietly("Image adjustments", error);
-  }
+  canvasSeams.renderSelectionProperties();
 }
 
 function switchScope(scope) {
@@ -263,7 +248,7 @@ function runSecondPress(event, object) {
   const kind = secondPressKind(object);
   if (object.type === "comment") {
     if (!selectedObjectIds.has(object.id)) selectObject(object.id);
-    openObjectEditor(object);
+    canvasSeams.openObjectEditor(object);
     return true;
   }
   const press = { objectId: object.id, kind: kind === "dialog" ? dialogEditorKind(object) : kind, group: kind, time: Date.now(), clientX: event.clientX, clientY: event.clientY };
@@ -279,10 +264,8 @@ function runSecondPress(event, object) {
   }
   setSecondPressMemory(name, null);
   if (!selectedObjectIds.has(object.id)) selectObject(object.id);
-  if (kind === "text") beginInlineTextEdit(object.id, event);
-  else if (kind === "flowchart") beginFlowchartTextEdit(object.id);
-  else if (kind === "path") beginPathEdit(object.id);
-  else if (kind === "dialog") openObjectEditor(object);
+  if (kind === "dialog") canvasSeams.openObjectEditor(object);
+  else canvasSeams.beginCanvasEdit(kind, object, event);
   return true;
 }
 
@@ -302,21 +285,6 @@ function forgetSecondPress(objectId) {
     const memory = secondPressMemory(name);
     if (memory && memory.objectId === objectId) setSecondPressMemory(name, null);
   }
-}
-
-// The editor of an object that is edited in a dialog.
-function openObjectEditor(object) {
-  const kind = object.type === "comment" ? "comment" : dialogEditorKind(object);
-  const openers = {
-    formula: openFormulaEditor,
-    chart: () => openChartEditor(object),
-    web: editWebObject,
-    qr: editQrCodeObject,
-    barcode: editBarcodeObject,
-    comment: openCommentEditor,
-  };
-  const open = openers[kind];
-  if (open) open(object);
 }
 
 function beginObjectGesture(event, object, target) {
@@ -516,8 +484,7 @@ function placeObjectView(object, withFont = false) {
 function followDraggedObjects() {
   const objects = activeObjects();
   updateAttachedConnectorsLive(objects);
-  syncDtpFlowLinksLive();
-  for (const object of selectedObjects()) syncDtpFlowPortsLive(object);
+  canvasSeams.followDragStep();
   if (interaction && interaction.mode === "move") renderMultiSelectionBox();
   scheduleRulerRender();
 }

@@ -118,20 +118,13 @@ function runQuickToolbarAction(id, button, objectId) {
   if (!object) return;
   const box = button.getBoundingClientRect();
   const actions = {
-    editText: () => beginInlineTextEdit(object.id),
-    editPath: () => beginPathEdit(object.id),
-    crop: () => beginImageCropEdit(object.id),
-    imageAdjustments: () => openImageAdjustmentsPopover(button),
-    editChart: () => openChartEditor(object),
     duplicate: () => duplicateSelectedObject(),
-    styles: () => openStylePresetPopover(object, { x: box.left + box.width / 2, y: box.bottom + 6 }),
-    more: () => showObjectContextMenu({ clientX: box.left, clientY: box.bottom + 4, preventDefault() {}, stopPropagation() {} }, object),
     lock() {
       object.locked = object.locked !== true;
       commitHistory();
       renderAll();
     },
   };
-  for (const dialog of ["editFormula", "editComment", "editWeb", "editQr", "editBarcode"]) actions[dialog] = () => openObjectEditor(object);
   if (actions[id]) actions[id]();
+  else canvasSeams.runQuickEditorAction(id, object, button, box);
 }

@@ -178,4 +178,3 @@ if (typeof document !== "undefined") {
   if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", bindLayoutPlaceholderClicks, { once: true });
   else bindLayoutPlaceholderClicks();
 }
-installEditorSeams({ startTextEditing: (object) => beginInlineTextEdit(object.id) });

@@ -52,7 +52,7 @@ function addProjectGuide(axis = "x") {
   const onY = axis === "y";
   guides.items.push({ id: ruleNewId("guide"), axis: onY ? "y" : "x", position: Math.round((onY ? pageHeight() : pageWidth()) / 2) });
   finishGuideChange();
-  renderProjectProperties();
+  canvasSeams.renderProjectProperties();
   return true;
 }
 

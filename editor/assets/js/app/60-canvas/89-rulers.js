@@ -113,7 +113,7 @@ function finishGuideFromRuler(event) {
   interaction = null;
   commitHistory();
   renderAll();
-  renderProjectProperties();
+  canvasSeams.renderProjectProperties();
 }
 
 // Capture-phase listeners on both rulers; bound once.

@@ -348,3 +348,4 @@ function selectNodesInBox(object, a, b) {
 }
 
 registerCanvasPressHandler(handlePathNodePress);
+installCanvasSeams({ renderPathNodeEditor });

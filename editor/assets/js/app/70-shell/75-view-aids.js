@@ -68,11 +68,6 @@ function flipSelected(axis) {
 
 // ---- helpers
 
-function editorViewSettings() {
-  if (!ruleIsRecord(project.editor)) project.editor = {};
-  return project.editor;
-}
-
 function commitViewAid() {
   syncEditorAidInputs();
   commitHistory();

@@ -107,3 +107,5 @@ function tableSelectorButton(className, title, text) {
   button.textContent = text;
   return button;
 }
+
+installCanvasSeams({ buildTableContent });

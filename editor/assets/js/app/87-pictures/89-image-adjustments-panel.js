@@ -414,3 +414,5 @@ function bindImageAdjustmentsPanel() {
   bindImageCurveEditor();
   bindImagePresetControls();
 }
+
+installCanvasSeams({ imageViewFlags: imageVisualFlags, closeImageAdjustments: closeImageAdjustmentsPopover });

@@ -13,14 +13,6 @@ const LINKED_STORY_FLOW_MARKS = Object.freeze({
 const LINKED_STORY_WRAP_FLOATS = ".text-wrap-exclusion, .runtime-text-wrap-exclusion, [data-tarvo-dtp-exclusion]";
 const LINKED_STORY_LEAF_BLOCKS = "p, li, div";
 
-// The frames of the edited object's story when it is edited through a layer: two or more, not on a path.
-function linkedStoryLayerChain(object) {
-  const flow = dtpTextFlow();
-  if (!flow || !project || !object || object.type !== "text" || (object.content && object.content.textPathTargetId)) return null;
-  const frames = dtpStoryChain(flow, object);
-  return frames.length >= 2 && frames.some((frame) => frame.id === object.id) ? frames : null;
-}
-
 function renderLinkedStoryEditOverlay() {
   const hadFocus = linkedStoryLayerLostFocus();
   for (const old of document.querySelectorAll(".dtp-story-edit-layer")) old.remove();

@@ -1,86 +1,8 @@
-// Text set along a shape, path or line in the editor: which objects can carry it, attaching text to
-// one (it leaves its story, joins the target's group and stays above it), keeping its geometry and
-// layer order in step before each drawing, selecting characters on the drawn text with the pointer
-// while the hidden proxy takes the keys; and the invisible floats that make a text wrap around objects.
+// Editing text set along a shape, path or line: attaching text to one (it leaves its story, joins the
+// target's group and stays above it), and selecting characters on the drawn text with the pointer
+// while the hidden proxy takes the keys. How the canvas lays it out is in 60-canvas/56-text-path-layout.js.
 
 const TEXT_PATH_TRIPLE_CLICK = 3;
-
-function dtpTextPathTarget(text, objects = activeObjects()) {
-  const textPath = dtpTextPath();
-  const targetId = text && text.content ? documentText(text.content.textPathTargetId) : "";
-  if (!textPath || !targetId) return null;
-  const target = (objects || []).find((item) => item && item.id === targetId);
-  return target && textPath.eligibleTarget(text, target) ? target : null;
-}
-
-function dtpTextPathCandidates(text) {
-  const textPath = dtpTextPath();
-  return textPath && text ? activeObjects().filter((item) => textPath.eligibleTarget(text, item)) : [];
-}
-
-// Text and path share a group; a target that already has one keeps it.
-function ensureTextPathGroup(text, target) {
-  if (!text || !target) return false;
-  if (text.groupId && text.groupId === target.groupId) return false;
-  const group = target.groupId || text.groupId || ruleNewId("group");
-  text.groupId = group;
-  target.groupId = group;
-  return true;
-}
-
-// The path sits just below its text among their siblings, which are numbered again from 1.
-function ensureTextPathLayerOrder(text, target, objects) {
-  if (!text || !target || text === target || (text.parentId || "") !== (target.parentId || "")) return false;
-  if (ruleNumber(target.z, 0) < ruleNumber(text.z, 0)) return false;
-  const siblings = (objects || []).filter((item) => (item.parentId || "") === (text.parentId || ""))
-    .sort((a, b) => ruleNumber(a.z, 0) - ruleNumber(b.z, 0)).filter((item) => item !== target);
-  siblings.splice(siblings.indexOf(text), 0, target);
-  let changed = false;
-  siblings.forEach((item, index) => {
-    if (item.z !== index + 1) changed = true;
-    item.z = index + 1;
-  });
-  return changed;
-}
-
-function enforceTextPathLayerOrder(objects) {
-  let changed = false;
-  for (const text of objects || []) {
-    if (!text || text.type !== "text") continue;
-    const target = dtpTextPathTarget(text, objects);
-    if (target && ensureTextPathLayerOrder(text, target, objects)) changed = true;
-  }
-  return changed;
-}
-
-// Each text on a path takes its target's geometry again; a text whose target is gone or can no longer
-// carry text is released. Only real changes are written, and when the document matched the step on
-// show they join that step: an opened project stays clean and a command that changes nothing adds none.
-function syncDtpTextPathGeometry(objects) {
-  const textPath = dtpTextPath();
-  if (!textPath || !Array.isArray(objects)) return false;
-  const writes = [];
-  let disordered = false;
-  for (const text of objects) {
-    if (!text || text.type !== "text" || !text.content || !text.content.textPathTargetId) continue;
-    const target = dtpTextPathTarget(text, objects);
-    if (!target) {
-      writes.push(() => { text.content.textPathTargetId = ""; });
-      continue;
-    }
-    const copy = { ...text, style: { ...(text.style || {}) } };
-    textPath.syncGeometry(copy, target);
-    if (textPathGeometryKey(copy) !== textPathGeometryKey(text)) writes.push(() => textPath.syncGeometry(text, target));
-    if (ruleNumber(target.z, 0) >= ruleNumber(text.z, 0) && (text.parentId || "") === (target.parentId || "")) disordered = true;
-  }
-  if (!writes.length && !disordered) return false;
-  const step = project && historyIndex >= 0 ? history[historyIndex] : null;
-  const clean = Boolean(step) && historySnapshotsEqual(historySnapshot(project, step), step);
-  for (const write of writes) write();
-  enforceTextPathLayerOrder(objects);
-  if (clean) history[historyIndex] = historySnapshot(project, step);
-  return true;
-}
 
 // Attaching from the properties panel: the text leaves its story, stops wrapping and flows in one
 // column; an eligible target gives it its geometry, its group and a place just below it.
@@ -211,42 +133,7 @@ function refreshInlineTextPathEditVisual(text, surface) {
   return true;
 }
 
-// Invisible floats shaped like the obstacles at each side, so the text flows around them.
-function applyTextWrapExclusions(content, text, objects) {
-  const geometry = typeof window !== "undefined" ? window.TarvoTextWrapGeometry : null;
-  if (!content || !text || !geometry || (text.style || {}).wrapAroundObjects !== true) return false;
-  const frame = { ...text, style: dtpEffectiveTextStyle(text) };
-  const profile = geometry.computeProfile(frame, objects || activeObjects(), { step: 2 });
-  if (!profile) return false;
-  let placed = false;
-  for (const side of ["left", "right"]) {
-    const shape = geometry.cssShape(profile, side);
-    if (!shape) continue;
-    const float = document.createElement("span");
-    float.className = `text-wrap-exclusion text-wrap-${side}`;
-    float.setAttribute("aria-hidden", "true");
-    float.contentEditable = "false";
-    Object.assign(float.style, {
-      float: side, width: `${shape.width}px`, height: `${profile.innerH}px`, shapeOutside: shape.polygon,
-      pointerEvents: "none", opacity: "0", userSelect: "none",
-    });
-    content.insertBefore(float, content.firstChild);
-    placed = true;
-  }
-  return placed;
-}
-
 // ---- helpers
-
-function dtpTextPath() {
-  const textPath = typeof window !== "undefined" ? window.TarvoDtpTextPath : null;
-  return textPath && typeof textPath.eligibleTarget === "function" ? textPath : null;
-}
-
-function textPathGeometryKey(text) {
-  const style = text.style || {};
-  return JSON.stringify([text.x, text.y, text.width, text.height, text.rotation, text.parentId || "", style.flipX === true, style.flipY === true]);
-}
 
 function textPathWordAround(text, offset) {
   let start = offset;
