@@ -6,26 +6,18 @@
 module.exports = Object.freeze(
   {
     "65-drawing": [
-      "activeInlineTextElement", "beginInlineTextEdit", "cssColorToHex", "finishInlineTextEdit",
       "openAnimationPane", "projectCloneForDtpExport", "renderAnimationPane",
     ],
-    "70-shell": [
-      "finishFlowchartTextEdit", "finishInlineTextEdit", "finishShapeTextEdit", "syncEditorAidInputs",
-    ],
     "75-ribbon": [
-      "applyInlineFontColor", "applyInlineFontFamily", "applyInlineFontSize", "inlineTextFormatSnapshot",
-      "openInlineLinkEditor", "pickMedia", "refreshInlineTextFormatControls", "ribbonCommandFacets",
-      "runRichTextCommand", "setInlineBaseTextStyle", "setSelectedTableCellFormat",
-      "syncImageFrameAdjustmentControls",
+      "pickMedia", "syncImageFrameAdjustmentControls",
     ],
     "80-panels": [
       "MEDIA_TYPES", "applyInlineTextAppearanceProperty", "attachTextToPath", "beginImageCropEdit",
       "closeCanvasMenu", "editWebObject", "hideTableCellContextMenu", "openImageAdjustmentsPopover", "pickMedia",
-      "renderAssets", "replaceSelectedMedia", "runMenuCommand", "textAppearancePropertiesHtml",
+      "renderAssets", "replaceSelectedMedia", "textAppearancePropertiesHtml",
     ],
     "86-tables": [
-      "bindSteppedField", "insertTypedText", "keepTextFocusOnButtons", "platformTextClipboard",
-      "positionInlineTextToolbar", "runMenuCommand", "setFormatControl",
+      "insertTypedText", "platformTextClipboard",
     ],
   }
 );

@@ -84,6 +84,16 @@ function uiGradientKit() {
   return kit && typeof kit === "object" ? kit : null;
 }
 
+// A CSS colour (hexadecimal or rgb/rgba) as six-digit hexadecimal; anything else is the fallback.
+function cssColorToHex(value, fallback = "#17202a") {
+  const text = String(value === null || value === undefined ? "" : value).trim().toLowerCase();
+  if (/^#[0-9a-f]{6}$/.test(text)) return text;
+  if (/^#[0-9a-f]{3}$/.test(text)) return `#${[...text.slice(1)].map((digit) => digit + digit).join("")}`;
+  const rgb = /^rgba?\(\s*([-\d.]+)[\s,]+([-\d.]+)[\s,]+([-\d.]+)/.exec(text);
+  if (!rgb) return fallback;
+  return `#${rgb.slice(1, 4).map((part) => Math.round(ruleClamp(Number(part), 0, 255)).toString(16).padStart(2, "0")).join("")}`;
+}
+
 function graphicsKit() {
   const kit = typeof window !== "undefined" ? window.TarvoGraphics : null;
   return kit && typeof kit === "object" ? kit : null;

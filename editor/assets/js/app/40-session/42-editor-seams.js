@@ -41,6 +41,8 @@ const editorSeams = {
     return null;
   },
   finishInlineEditing() {},
+  // The shape or flowchart label being edited keeps what was typed and stops being edited.
+  finishLabelEditing() {},
   resumeInlineEditing() {},
   // Typed keys whose history step waits for the paint are recorded now.
   recordWaitingTyping() {},
@@ -51,6 +53,16 @@ const editorSeams = {
   startTextEditing() {},
   openChartDataEditor() {},
   openChartEditor() {},
+  // The commands: what the ribbon shows of each ({ name: { enabled, label } } from the ribbon's state),
+  // and running the one a context menu's item names ([name, payload]).
+  ribbonCommandFacets() {
+    return {};
+  },
+  runMenuCommand() {},
+  // The formatting under the caret of the text frame being edited, or null.
+  textFormatSnapshot() {
+    return null;
+  },
   // Media: a picture for a layout placeholder, {dataUrl, fileName, naturalWidth, naturalHeight} or null.
   pickImage() {
     return Promise.resolve(null);

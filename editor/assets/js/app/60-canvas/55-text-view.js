@@ -136,3 +136,14 @@ function textViewHtml(object, pageIndex) {
   }
   return normalizeRichTextContent(content).html;
 }
+
+// The surface being edited: the story layer, else the path proxy, else the frame's own content element.
+function activeInlineTextElement() {
+  if (!inlineTextEditId || typeof document === "undefined") return null;
+  const layer = document.querySelector(".dtp-story-edit-layer");
+  if (layer) return layer;
+  const view = [...document.querySelectorAll("#canvas .canvas-object[data-object-id]")]
+    .find((node) => node.dataset.objectId === inlineTextEditId);
+  if (!view) return null;
+  return view.querySelector(".dtp-text-path-edit-proxy.inline-text-editing") || view.querySelector(".inline-text-editing");
+}

@@ -9,7 +9,7 @@ let motionPathSelectedWaypoint = -1;
 function startMotionPathCanvasEdit() {
   const object = selectedMotionPathObject();
   if (!object || object.locked === true) return false;
-  finishInlineTextEdit(true, false);
+  editorSeams.finishInlineEditing();
   const motion = normalizeMotionPathAnimation(object.animation && object.animation.motionPath);
   setMotionPathCanvasEdit({ objectId: object.id, points: parseMotionPathPoints(motion.points), curve: motion.curve });
   motionPathSelectedWaypoint = motionPathCanvasEdit.points.length - 1;

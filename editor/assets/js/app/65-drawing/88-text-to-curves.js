@@ -14,7 +14,7 @@ async function convertSelectedTextToCurves() {
     showTextToCurvesFailure(true);
     return false;
   }
-  if (inlineTextEditId === frame.id) finishInlineTextEdit(true, false);
+  if (inlineTextEditId === frame.id) editorSeams.finishInlineEditing();
   const bridge = desktopBridge();
   if (!bridge || typeof bridge.convertTextToCurves !== "function") {
     showTextToCurvesFailure(false);

@@ -202,7 +202,7 @@ function finishProvisionalObject(object, drawn, start, end) {
   if (object.type !== "text") return;
   // A key typed right after the release belongs to the new frame: its surface takes the focus now,
   // not a frame later, when that key would already have gone to the page.
-  beginInlineTextEdit(object.id);
+  editorSeams.startTextEditing(object);
   const surface = activeInlineTextElement();
   if (surface) surface.focus({ preventScroll: true });
 }

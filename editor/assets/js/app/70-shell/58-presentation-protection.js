@@ -7,9 +7,8 @@ function applyPresentationProtectionState() {
   if (!locked) return false;
   const editing = Boolean(inlineTextEditId || shapeTextEditId || flowchartTextEditId);
   // The text typed so far is kept; the render this runs in already shows it.
-  if (inlineTextEditId) finishInlineTextEdit(true, false);
-  if (shapeTextEditId) finishShapeTextEdit(true, false);
-  if (flowchartTextEditId) finishFlowchartTextEdit(true, false);
+  if (inlineTextEditId) editorSeams.finishInlineEditing();
+  if (shapeTextEditId || flowchartTextEditId) editorSeams.finishLabelEditing();
   if (editing || selectedObjectIds.size || selectedObjectId || selectedGuideId) {
     clearSelection();
     renderSelectionAfterChange();

@@ -1,6 +1,7 @@
 // The view aids kept in the document's editor settings (rulers, grid, snapping and its targets, object
-// bounds, linked-frame marks) and the turn and flip of the selection. Each is a document change, so
-// each makes one history step; a missing flag counts as on, except the grid, which counts as off.
+// bounds, linked-frame marks), the settings dialog's boxes that show them, and the turn and flip of the
+// selection. Each is a document change, so each makes one history step; a missing flag counts as on,
+// except the grid, which counts as off.
 
 function toggleEditorAid(kind) {
   const editor = editorViewSettings();
@@ -82,4 +83,23 @@ function changeUnlockedSelection(change) {
     targets.forEach(change);
     return true;
   });
+}
+
+// The settings dialog's boxes follow the document's view aids.
+function syncEditorAidInputs() {
+  const editor = ruleIsRecord(project && project.editor) ? project.editor : {};
+  const guides = ruleIsRecord(editor.guides) ? editor.guides : {};
+  const rulers = ruleIsRecord(editor.rulers) ? editor.rulers : {};
+  const boxes = {
+    showGridInput: editor.showGrid === true,
+    snapGridInput: editor.snapToGrid !== false,
+    snapObjectsInput: editor.snapToObjects !== false,
+    showRulersInput: rulers.show !== false,
+    showGuidesInput: guides.show !== false,
+    snapGuidesInput: guides.snap !== false,
+  };
+  for (const [id, checked] of Object.entries(boxes)) {
+    const box = document.getElementById(id);
+    if (box) box.checked = checked;
+  }
 }

@@ -15,7 +15,7 @@ let ribbonStateFrame = 0;
 // The snapshot with what the ribbon shows of the commands (their entries' enabled rules and captions).
 function ribbonSelectionState() {
   const state = project ? documentRibbonState() : notReadyRibbonState();
-  return { ...state, ...ribbonCommandFacets(state) };
+  return { ...state, ...editorSeams.ribbonCommandFacets(state) };
 }
 
 function documentRibbonState() {
@@ -163,7 +163,7 @@ function ribbonStyleValue(prop, fallback) {
 function formatState(prop, fallback) {
   const object = inlineTextEditId ? objectByIdInScope(inlineTextEditId) : null;
   if (object) {
-    const snapshot = inlineTextFormatSnapshot(object);
+    const snapshot = editorSeams.textFormatSnapshot(object);
     const value = ruleIsRecord(snapshot) ? snapshot[prop] : undefined;
     const mixed = value === undefined || value === null || value === "";
     return { value: mixed ? "" : value, mixed };

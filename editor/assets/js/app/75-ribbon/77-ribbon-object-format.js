@@ -152,6 +152,11 @@ function clearRibbonSlideBackgroundImage() {
   });
 }
 
+// One history step per ribbon property; repeats of the same property within a second fold into it.
+function commitRibbonProperty(property) {
+  return commitHistory(undefined, { coalesceKey: `ribbon:${property}` });
+}
+
 // ---- helpers
 
 function ribbonTargets(types) {

@@ -5,10 +5,6 @@ const OBJECT_LINK_TYPES = Object.freeze(["web", "email", "slide", "file"]);
 
 // Answers true when a link was set or removed, false when cancelled or nothing fits.
 async function editSelectedObjectLink() {
-  if (inlineTextEditId) {
-    openInlineLinkEditor();
-    return true;
-  }
   const selection = selectedObjects();
   const object = selection.length === 1 && selection[0].locked !== true ? selection[0] : null;
   if (!object) {

@@ -80,7 +80,7 @@ async function handleObjectContextAction(action) {
   const command = OBJECT_MENU_COMMANDS[action];
   hideObjectContextMenu();
   if (!command || (!selectedObjectIds.size && !ACTIONS_WITHOUT_SELECTION.includes(action))) return false;
-  await runMenuCommand(command);
+  await editorSeams.runMenuCommand(command);
   editorSeams.notifyRibbonState();
   return true;
 }

@@ -1,5 +1,5 @@
 // The small object commands of the ribbon and the menus (rename, reset, replace the medium, media
-// flags), the speaker notes panel, the settings dialog's view-aid boxes and the slide list's search.
+// flags), the speaker notes panel and the slide list's search.
 
 async function renameSelectedObject() {
   const object = selectedObject();
@@ -96,25 +96,6 @@ function bindSpeakerNotes() {
     const text = event.clipboardData ? event.clipboardData.getData("text/plain") : "";
     notePresentationPaste(text, "");
   });
-}
-
-// The settings dialog's boxes follow the document's view aids.
-function syncEditorAidInputs() {
-  const editor = ruleIsRecord(project && project.editor) ? project.editor : {};
-  const guides = ruleIsRecord(editor.guides) ? editor.guides : {};
-  const rulers = ruleIsRecord(editor.rulers) ? editor.rulers : {};
-  const boxes = {
-    showGridInput: editor.showGrid === true,
-    snapGridInput: editor.snapToGrid !== false,
-    snapObjectsInput: editor.snapToObjects !== false,
-    showRulersInput: rulers.show !== false,
-    showGuidesInput: guides.show !== false,
-    snapGuidesInput: guides.snap !== false,
-  };
-  for (const [id, checked] of Object.entries(boxes)) {
-    const box = document.getElementById(id);
-    if (box) box.checked = checked;
-  }
 }
 
 function resetPageSearch() {

@@ -71,7 +71,7 @@ function handleTableCellContextAction(action) {
   hideTableCellContextMenu();
   const command = TABLE_CELL_MENU_COMMANDS[action];
   if (!context || !command) return Promise.resolve(false);
-  return runMenuCommand([command, { objectId: context.objectId, bounds: context.bounds }]);
+  return editorSeams.runMenuCommand([command, { objectId: context.objectId, bounds: context.bounds }]);
 }
 
 // ---- helpers

@@ -9,17 +9,6 @@ let inlineTextSelectionCaptureSuspended = 0;
 
 const INLINE_SAVED_HIGHLIGHT = "tarvo-rich-selection";
 
-// The surface being edited: the story layer, else the path proxy, else the frame's own content element.
-function activeInlineTextElement() {
-  if (!inlineTextEditId || typeof document === "undefined") return null;
-  const layer = document.querySelector(".dtp-story-edit-layer");
-  if (layer) return layer;
-  const view = [...document.querySelectorAll("#canvas .canvas-object[data-object-id]")]
-    .find((node) => node.dataset.objectId === inlineTextEditId);
-  if (!view) return null;
-  return view.querySelector(".dtp-text-path-edit-proxy.inline-text-editing") || view.querySelector(".inline-text-editing");
-}
-
 function selectionBookmarkFromRange(surface, range) {
   try {
     if (!surface || !range || !surface.contains(range.startContainer)) return null;

@@ -6,6 +6,10 @@ function installInlineEditingSeams() {
   installEditorSeams({
     captureInlineBookmark,
     finishInlineEditing: (options) => finishInlineTextEdit(!options || options.commit !== false, false),
+    finishLabelEditing() {
+      if (shapeTextEditId) finishShapeTextEdit(true, false);
+      if (flowchartTextEditId) finishFlowchartTextEdit(true, false);
+    },
     resumeInlineEditing: (objectId, bookmark) => resumeInlineTextEdit(objectId, bookmark),
     startTextEditing: (object) => beginInlineTextEdit(object && typeof object === "object" ? object.id : object),
     recordWaitingTyping: flushLinkedStoryTypingCommit,

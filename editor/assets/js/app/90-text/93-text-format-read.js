@@ -2,7 +2,6 @@
 // look of every selected run, merged into one snapshot where runs that disagree read as mixed (null),
 // and the object's own base style when nothing is being edited.
 
-const TEXT_FORMAT_FALLBACK_COLOR = "#17202a";
 const TEXT_FORMAT_ALIGNMENTS = Object.freeze(["left", "center", "right", "justify"]);
 const TEXT_FORMAT_TRANSFORMS = Object.freeze(["none", "uppercase", "lowercase", "capitalize"]);
 // One range for every reader and field, so a stored value is shown as it is and never rewritten by a touch.
@@ -11,15 +10,6 @@ const TEXT_WEIGHT_RANGE = Object.freeze([100, 900]);
 const TEXT_SIZE_RANGE = Object.freeze([8, 240]);
 const TEXT_FORMAT_KEYS = Object.freeze(["fontFamily", "fontSize", "color", "fontWeight", "lineHeight", "textAlign", "fontStyle",
   "textDecoration", "letterSpacing", "textTransform"]);
-
-function cssColorToHex(value, fallback = TEXT_FORMAT_FALLBACK_COLOR) {
-  const text = String(value === null || value === undefined ? "" : value).trim().toLowerCase();
-  if (/^#[0-9a-f]{6}$/.test(text)) return text;
-  if (/^#[0-9a-f]{3}$/.test(text)) return `#${[...text.slice(1)].map((digit) => digit + digit).join("")}`;
-  const rgb = /^rgba?\(\s*([-\d.]+)[\s,]+([-\d.]+)[\s,]+([-\d.]+)/.exec(text);
-  if (!rgb) return fallback;
-  return `#${rgb.slice(1, 4).map((part) => Math.round(ruleClamp(Number(part), 0, 255)).toString(16).padStart(2, "0")).join("")}`;
-}
 
 // The first family of a CSS font list, unquoted and in the catalogue's spelling.
 function computedFontFamilyName(value) {

@@ -15,7 +15,12 @@ function createSlidesEditorInterface() {
       editorSeams.notifyRibbonState();
       return result === true;
     },
-    insertLink: () => editSelectedObjectLink(),
+    // The text being edited takes a link on its characters, anything else on the selected object.
+    async insertLink() {
+      if (!inlineTextEditId) return editSelectedObjectLink();
+      openInlineLinkEditor();
+      return true;
+    },
     openSymbolPicker: (anchor) => openSymbolPicker(anchor),
     createQrCode: () => createQrCodeObject(),
     createBarcode: () => createBarcodeObject(),

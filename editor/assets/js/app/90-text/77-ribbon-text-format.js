@@ -54,11 +54,6 @@ function changeRibbonFontSize(delta) {
   return true;
 }
 
-// One history step per ribbon property; repeats of the same property within a second fold into it.
-function commitRibbonProperty(property) {
-  return commitHistory(undefined, { coalesceKey: `ribbon:${property}` });
-}
-
 // ---- helpers
 
 // The value a text target stores for the property, or undefined when the target does not take it.

@@ -1,8 +1,8 @@
-// What the canvas's passes and gestures reach beyond the canvas, put together for this page: the panels
-// drawn after a whole pass and those that follow the selection, the overlays drawn over the views in
-// their stacking order, the editors an object is edited in on the canvas or in a dialog, and the
-// actions of the quick toolbar. The canvas asks for them through the session's seams, installed as the
-// page's scripts load.
+// The page's answers to the seams of the areas below it, installed as the page's scripts load. For the
+// canvas: the panels drawn after a whole pass and those that follow the selection, the overlays drawn
+// over the views in their stacking order, the editors an object is edited in on the canvas or in a
+// dialog, and the actions of the quick toolbar. For the session: the commands the ribbon shows and the
+// context menus run, and the formatting the ribbon shows while a text is edited.
 
 function renderEditorPanels() {
   drawPanelIfChanged(renderProjectProperties);
@@ -124,6 +124,8 @@ function runQuickEditorAction(id, object, button, box) {
   for (const dialog of ["editFormula", "editComment", "editWeb", "editQr", "editBarcode"]) actions[dialog] = () => openObjectEditor(object);
   if (actions[id]) actions[id]();
 }
+
+installEditorSeams({ ribbonCommandFacets, runMenuCommand, textFormatSnapshot: inlineTextFormatSnapshot });
 
 installCanvasSeams({
   renderPanels: renderEditorPanels,
