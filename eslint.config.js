@@ -2,8 +2,8 @@
 // name declared in two fragments, used but never declared (a `typeof` test included), or declared and
 // never used fails the build; the window pages' own scripts get the same checks. No script may test
 // whether a function it declares itself exists. In the editor's app.js no area assigns a top-level name
-// that another area declares, and no area uses a name of an area above it but through a named seam (the
-// uses still to be moved are listed as pending), and an operation records its history step and redraws
+// that another area declares, and no area uses a name of an area above it but through a named seam, and
+// an operation records its history step and redraws
 // through the edit dispatcher, not by itself (the files still to be converted are listed as pending).
 "use strict";
 
@@ -11,7 +11,6 @@ const globals = require("globals");
 const noGuardedOwnCall = require("./scripts/eslint-rules/no-guarded-own-call");
 const noForeignAssignment = require("./scripts/eslint-rules/no-foreign-assignment");
 const noUpwardAreaUse = require("./scripts/eslint-rules/no-upward-area-use");
-const pendingUpwardUses = require("./scripts/eslint-rules/pending-upward-uses");
 const noDirectHistory = require("./scripts/eslint-rules/no-direct-history");
 const pendingDirectHistory = require("./scripts/eslint-rules/pending-direct-history");
 
@@ -46,7 +45,7 @@ module.exports = [
       "no-undef": ["error", { typeof: true }],
       "no-unused-vars": ["error", { args: "none", caughtErrors: "none" }],
       "areas/no-foreign-assignment": "error",
-      "areas/no-upward-area-use": ["error", { pending: pendingUpwardUses }],
+      "areas/no-upward-area-use": "error",
       "areas/no-direct-history": ["error", { pending: pendingDirectHistory }],
     },
   },

@@ -1,8 +1,7 @@
 #!/usr/bin/env node
 // Prints the editor's area matrix from the joined build/web/editor/assets/js/app.js (run the web build
 // first): for each using area (row) how many top-level names of each other area (column) it uses, the
-// upward uses by name, and the cycles of the area graph. With --check it exits non-zero on a cycle; with
-// --pending it prints the upward uses as the lint rule's pending list (scripts/eslint-rules/).
+// upward uses by name, and the cycles of the area graph. With --check it exits non-zero on a cycle.
 "use strict";
 
 const fs = require("node:fs");
@@ -101,33 +100,11 @@ function report(uses) {
   return { text: lines.join("\n"), cyclic: found.length > 0 };
 }
 
-// The upward uses as { "AREA": ["name", ...] }, the using area's names in order.
-function pendingList(uses) {
-  const pending = {};
-  for (const { name, from, to } of uses) {
-    if (!isAbove(to, from)) continue;
-    if (!pending[from]) pending[from] = new Set();
-    pending[from].add(name);
-  }
-  const areas = Object.keys(pending).sort((a, b) => areaRank(a) - areaRank(b));
-  return Object.fromEntries(areas.map((area) => [area, [...pending[area]].sort()]));
-}
-
-if (require.main === module && process.argv.includes("--pending")) {
-  const entries = Object.entries(pendingList(readUses(JOINED))).map(([area, names]) => {
-    const lines = [];
-    for (const name of names.map((entry) => `"${entry}"`)) {
-      if (lines.length && lines[lines.length - 1].length + name.length < 110) lines[lines.length - 1] += ` ${name},`;
-      else lines.push(`    ${name},`);
-    }
-    return `  "${area}": [\n${lines.join("\n")}\n  ],`;
-  });
-  process.stdout.write(`{\n${entries.join("\n")}\n}\n`);
-} else if (require.main === module) {
+if (require.main === module) {
   const check = process.argv.includes("--check");
   const { text, cyclic } = report(readUses(JOINED));
   process.stdout.write(`${text}\n`);
   if (check && cyclic) process.exitCode = 1;
 }
 
-module.exports = { readUses, report, pendingList };
+module.exports = { readUses, report };

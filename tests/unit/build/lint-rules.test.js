@@ -1,7 +1,7 @@
 "use strict";
 // The build's own lint rules. A typeof guard on a function the script declares fails; feature checks of
 // what the browser or another script may lack, and guards on values that may hold a function, pass. A use of
-// a higher area's name in the joined editor script fails unless it goes through a seam or is still pending.
+// a higher area's name in the joined editor script fails unless it goes through a seam.
 // A history step or a whole redraw outside the edit dispatcher fails unless a gesture marks it or its file is
 // still pending, and a pending count above what a file has fails too.
 const test = require("node:test");
@@ -35,21 +35,19 @@ function joined(...fragments) {
   return `(function () {\n${fragments.map(([file, source]) => `// ---- ${file}\n${source}\n`).join("\n")}})();\n`;
 }
 
-test("a name of a higher area is used only through a seam, or while it is listed as pending", () => {
+test("a name of a higher area is used only through a seam declared where it is named", () => {
   const rule = require("../../../scripts/eslint-rules/no-upward-area-use");
+  const rules = ["10-rules/11-rule-support.js", "const ruleContext = {};"];
   const seams = ["40-session/42-editor-seams.js", "const editorSeams = { renderAll() {} };"];
+  const canvasSeams = ["60-canvas/55-canvas-seams.js", "const canvasSeams = {};"];
   const canvas = ["60-canvas/57-canvas-render.js", "function renderAll() {} installEditorSeams; editorSeams.renderAll();"];
   const session = ["40-session/44-history.js", "function installEditorSeams() {} function commitHistory() { editorSeams.renderAll(); }"];
   const callsUp = ["40-session/44-history.js", "function installEditorSeams() {} function commitHistory() { renderAll(); }"];
   new RuleTester({ languageOptions: { ecmaVersion: 2022, sourceType: "script" } }).run("no-upward-area-use", rule, {
-    valid: [
-      joined(seams, session, canvas),
-      { code: joined(seams, callsUp, canvas), options: [{ pending: { "40-session": ["renderAll"] } }] },
-    ],
+    valid: [joined(rules, seams, session, canvasSeams, canvas)],
     invalid: [
-      { code: joined(seams, callsUp, canvas), errors: [{ messageId: "upward", line: 6 }] },
-      { code: joined(seams, session, canvas), options: [{ pending: { "40-session": ["renderAll"] } }], errors: [{ messageId: "pendingGone" }] },
-      { code: joined(["50-slides/50-slides.js", "const editorSeams = {};"], canvas, ["40-session/44-history.js", "function installEditorSeams() {}"]),
+      { code: joined(rules, seams, callsUp, canvasSeams, canvas), errors: [{ messageId: "upward", line: 9 }] },
+      { code: joined(rules, ["50-slides/50-slides.js", "const editorSeams = {};"], canvasSeams, canvas, ["40-session/44-history.js", "function installEditorSeams() {}"]),
         errors: [{ messageId: "seamMisplaced" }] },
     ],
   });

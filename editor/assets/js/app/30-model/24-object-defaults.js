@@ -11,6 +11,8 @@ const FLOWCHART_LABELS = Object.freeze({
   process: ["flowProcess", "Process"], decision: ["flowDecision", "Decision"], terminator: ["flowStartEnd", "Start / End"],
   data: ["flowData", "Input / Output"], document: ["flowDocument", "Document"], database: ["flowDatabase", "Database"],
 });
+// The object types whose content is a medium.
+const MEDIA_TYPES = Object.freeze(["image", "video", "audio"]);
 const DEFAULT_MEDIA_CONTROLLERS = Object.freeze({
   video: Object.freeze({ width: 520, height: 293, background: "#111820", color: "#ffffff", trackColor: "#65716d" }),
   audio: Object.freeze({ width: 460, height: 44, background: "#ffffff", color: "#344054", trackColor: "#dbe7e2" }),

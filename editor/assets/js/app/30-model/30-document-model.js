@@ -191,3 +191,5 @@ function interfaceDateText(value) {
   const date = text ? new Date(text) : null;
   return date && !Number.isNaN(date.getTime()) ? date.toLocaleString(document.documentElement.lang || undefined) : null;
 }
+
+// Lines or ";"-separated "x,y" pairs; a pair with fewer than two numbers is dropped.

@@ -32,6 +32,19 @@ function normalizeMotionPathPoints(value) {
   }
   return lines.join("\n");
 }
+function parseMotionPathPoints(text) {
+  const source = normalizeMotionPathPoints(text);
+  if (!source) return [];
+  return source.split("\n").map((line) => {
+    const [x, y] = line.split(",").map(Number);
+    return { x, y };
+  });
+}
+
+function serializeMotionPathPoints(points) {
+  const round = (value) => presentationCore().round(ruleNumber(value, 0), 2);
+  return (Array.isArray(points) ? points : []).map((point) => `${round(point && point.x)}, ${round(point && point.y)}`).join("\n");
+}
 
 function normalizeMotionPathAnimation(value) {
   const motion = ruleIsRecord(value) ? value : {};

@@ -63,6 +63,22 @@ const editorSeams = {
   textFormatSnapshot() {
     return null;
   },
+  // The properties panel's section of the selected text's look: its markup, and a change made in it.
+  textAppearanceHtml() {
+    return "";
+  },
+  applyTextAppearance() {},
+  // The table cell menu closes when the object menu opens.
+  hideCellMenu() {},
+  // The editors the properties panel's buttons open on the selected object: "crop", "replace-media"
+  // (a new medium for it), "edit-web" (its address).
+  editSelectedObject() {
+    return false;
+  },
+  // A medium the user chooses, remembered among the recent assets: {dataUrl, name, size} or null.
+  pickMedia() {
+    return Promise.resolve(null);
+  },
   // Media: a picture for a layout placeholder, {dataUrl, fileName, naturalWidth, naturalHeight} or null.
   pickImage() {
     return Promise.resolve(null);

@@ -1,6 +1,6 @@
 // Small writes to the page's elements: an element's text by its id, and a property or attribute written
 // only when it changed (written again, even the same value makes WebKitGTK lay out and repaint the
-// window around it).
+// window around it); text typed where the caret is, and the platform's text clipboard.
 
 function setIfChanged(target, name, value) {
   if (target[name] !== value) target[name] = value;
@@ -13,4 +13,22 @@ function setAttributeIfChanged(element, name, value) {
 function setElementText(id, text) {
   const element = document.getElementById(id);
   if (element) element.textContent = text;
+}
+
+function platformTextClipboard() {
+  const platform = window.TarvoPlatform;
+  const clipboard = platform && platform.clipboard;
+  if (!clipboard) return null;
+  return {
+    readText: typeof clipboard.readText === "function" ? () => clipboard.readText() : null,
+    writeText: typeof clipboard.writeText === "function" ? (text) => clipboard.writeText(text) : null,
+  };
+}
+
+function insertTypedText(text) {
+  try {
+    return text ? document.execCommand("insertText", false, text) : document.execCommand("delete");
+  } catch {
+    return false;
+  }
 }

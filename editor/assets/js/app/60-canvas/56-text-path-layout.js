@@ -1,7 +1,7 @@
 // Text set along a shape, path or line, as the canvas draws it: which object a text is set along and
-// which can carry it, the text and its target sharing a group with the target just below, their
-// geometry and layer order kept in step before each drawing; and the invisible floats that make a
-// text wrap around objects.
+// which can carry it, attaching text to one (it leaves its story and joins the target's group, the
+// target just below it), their geometry and layer order kept in step before each drawing; and the
+// invisible floats that make a text wrap around objects.
 
 function dtpTextPathTarget(text, objects = activeObjects()) {
   const textPath = dtpTextPath();
@@ -115,4 +115,39 @@ function dtpTextPath() {
 function textPathGeometryKey(text) {
   const style = text.style || {};
   return JSON.stringify([text.x, text.y, text.width, text.height, text.rotation, text.parentId || "", style.flipX === true, style.flipY === true]);
+}
+
+// Attaching from the properties panel: the text leaves its story, stops wrapping and flows in one
+// column; an eligible target gives it its geometry, its group and a place just below it.
+function attachTextToPath(text, targetId) {
+  const flow = window.TarvoDtpTextFlow;
+  text.content = ruleIsRecord(text.content) ? text.content : {};
+  if (!targetId) {
+    text.content.textPathTargetId = "";
+    return false;
+  }
+  if (flow && typeof flow.unlinkNext === "function") {
+    flow.unlinkNext(project, text.id);
+    if (text.content.prevFrameId) flow.unlinkNext(project, text.content.prevFrameId);
+  } else {
+    for (const other of activeObjects()) {
+      if (!other.content) continue;
+      if (other.content.nextFrameId === text.id) other.content.nextFrameId = "";
+      if (other.content.prevFrameId === text.id) Object.assign(other.content, { prevFrameId: "", storyRootId: other.id });
+    }
+  }
+  Object.assign(text.content, { prevFrameId: "", nextFrameId: "", storyRootId: text.id });
+  text.style = { ...(text.style || {}), wrapAroundObjects: false, columns: 1 };
+  const objects = activeObjects();
+  const target = objects.find((item) => item.id === targetId);
+  const textPath = dtpTextPath();
+  if (!target || !textPath || !textPath.eligibleTarget(text, target)) {
+    text.content.textPathTargetId = "";
+    return false;
+  }
+  text.content.textPathTargetId = target.id;
+  textPath.syncGeometry(text, target);
+  ensureTextPathGroup(text, target);
+  ensureTextPathLayerOrder(text, target, objects);
+  return true;
 }

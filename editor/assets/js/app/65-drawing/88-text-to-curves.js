@@ -22,7 +22,7 @@ async function convertSelectedTextToCurves() {
   }
   try {
     const layout = textFrameCurveLayout(frame);
-    const answer = await bridge.convertTextToCurves(projectCloneForDtpExport(), currentSlideId, activeScope, frame.id, layout);
+    const answer = await bridge.convertTextToCurves(handedOutDocument(project), currentSlideId, activeScope, frame.id, layout);
     const layers = answer && Array.isArray(answer.layers) ? answer.layers.filter((layer) => ruleIsRecord(layer) && Array.isArray(layer.subpaths)) : [];
     if (!layers.length) throw new Error("No curve geometry returned.");
     replaceFrameWithCurves(frame, layers, ruleIsRecord(answer.geometry) ? answer.geometry : {});

@@ -1,5 +1,5 @@
 // Small helpers for the page's own controls: a set of buttons bound to their operations, a dialog
-// hidden, the side panel's tab chosen.
+// hidden, the side panel's tab chosen, a canvas menu closed.
 
 function activateSideTab(name) {
   for (const tab of document.querySelectorAll(".inspector-panel [data-tab]")) {
@@ -21,4 +21,10 @@ function bindClicks(handlers) {
 function hideDialog(id) {
   const dialog = document.getElementById(id);
   if (dialog) dialog.classList.add("hidden");
+}
+
+function closeCanvasMenu(menu) {
+  const ui = window.TarvoUI;
+  if (ui && typeof ui.closeFloating === "function" && menu.classList.contains("tarvo-ui-floating")) ui.closeFloating(menu);
+  else menu.classList.add("hidden");
 }

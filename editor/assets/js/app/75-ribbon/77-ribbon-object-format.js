@@ -1,6 +1,5 @@
 // The ribbon's object and slide formatting: fill and line colours, a picture as fill, line width and
-// dash, shadow, glow and reflection through the graphics kit, corner radius, the frame of a picture,
-// and the background of the slides chosen in the slide list. Locked objects are never touched; a
+// dash, shadow, glow and reflection through the graphics kit, corner radius, and the background of the slides chosen in the slide list. Locked objects are never touched; a
 // change that alters nothing leaves no history step.
 
 const RIBBON_FILL_TYPES = Object.freeze(["shape", "path", "flowchart"]);
@@ -36,7 +35,7 @@ function applyRibbonObjectColor(kind, value) {
 
 async function chooseRibbonObjectFillImage() {
   if (!ribbonTargets(RIBBON_IMAGE_FILL_TYPES).length) return false;
-  const media = await pickMedia("image");
+  const media = await editorSeams.pickMedia("image");
   if (!media) return false;
   return changeRibbonObjects(ribbonTargets(RIBBON_IMAGE_FILL_TYPES), "fill-image", (object, style) => {
     style.fillImageSrc = media.dataUrl;
@@ -98,26 +97,6 @@ function applyRibbonObjectRadius(value) {
   });
 }
 
-// The frame of the one selected unlocked picture: its mask, or a corner radius no larger than half its
-// shorter side.
-function updateImageFrameAdjustment(kind, value) {
-  const selection = selectedObjects();
-  const image = selection.length === 1 && selection[0].type === "image" && selection[0].locked !== true ? selection[0] : null;
-  if (!image) return false;
-  const changed = changeRibbonObjects([image], `image-${kind}`, (object, style) => {
-    if (kind === "mask") {
-      style.imageMask = ruleChoice(value, ["none", "rounded", "ellipse"], "none");
-      return;
-    }
-    const limit = Math.min(RIBBON_RADIUS_LIMIT, Math.floor(Math.min(ruleNumber(object.width, 0), ruleNumber(object.height, 0)) / 2));
-    const radius = ruleClamp(ruleNumber(value === "" ? NaN : value, 0), 0, Math.max(0, limit));
-    setLinkedCorners(style, radius);
-    style.maskRadius = radius;
-  });
-  syncImageFrameAdjustmentControls(image);
-  return changed;
-}
-
 function applyRibbonSlideBackgroundColor(value) {
   const slides = ribbonSlides();
   if (!slides.length) return false;
@@ -134,7 +113,7 @@ function applyRibbonSlideBackgroundColor(value) {
 
 async function chooseRibbonSlideBackgroundImage() {
   if (!ribbonSlides().length) return false;
-  const media = await pickMedia("image");
+  const media = await editorSeams.pickMedia("image");
   if (!media) return false;
   return changeRibbonSlideBackgrounds(ribbonSlides(), "slide-background", (background) => {
     background.image = media.dataUrl;

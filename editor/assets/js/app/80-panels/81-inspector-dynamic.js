@@ -77,11 +77,9 @@ async function runDynamicPropertyAction(action) {
   const object = selectedObject();
   if (!object) return false;
   let changed = false;
-  if (action === "convert-curves") return optionalOperation("convertSelectedTextToCurves");
+  if (action === "convert-curves") return convertSelectedTextToCurves();
   if (action === "edit-nodes") return pathEditId === object.id ? finishPathEdit() : beginPathEdit(object.id);
-  if (action === "crop") return optionalOperation("beginImageCropEdit", object.id);
-  if (action === "replace-media") return replaceSelectedMedia();
-  if (action === "edit-web") return editWebObject(object);
+  if (["crop", "replace-media", "edit-web"].includes(action)) return editorSeams.editSelectedObject(action, object);
   if (action === "corner-lock") changed = toggleCornerLink(object);
   else if (action === "fill-image") changed = await setFillImage(object);
   else if (action === "fill-image-clear") changed = Object.assign(object.style, { fillImageSrc: "", fillImageFileName: "", fillType: "color" }) && true;
@@ -123,7 +121,7 @@ function bindDynamicProperties() {
   // The stop editor and the text appearance fields are offered each event first.
   const route = (event, commit) => {
     if (gradientStopControlEvent(event, commit)) return;
-    if (event.target instanceof Element && event.target.closest("[data-inline-rich-prop]")) applyInlineTextAppearanceProperty(event, commit);
+    if (event.target instanceof Element && event.target.closest("[data-inline-rich-prop]")) editorSeams.applyTextAppearance(event, commit);
     else applyDynamicProperty(event, commit);
   };
   area.addEventListener("input", (event) => route(event, false));
@@ -216,7 +214,7 @@ function toggleCornerLink(object) {
 }
 
 async function setFillImage(object) {
-  const media = await pickMedia("image");
+  const media = await editorSeams.pickMedia("image");
   if (!media) return false;
   Object.assign(object.style, { fillImageSrc: media.dataUrl, fillImageFileName: media.name,
     fillImageFit: object.style.fillImageFit || "cover", fillType: "image" });
@@ -224,7 +222,7 @@ async function setFillImage(object) {
 }
 
 async function setVideoPoster(object) {
-  const media = await pickMedia("image");
+  const media = await editorSeams.pickMedia("image");
   if (!media) return false;
   Object.assign(object.content, { posterSrc: media.dataUrl, posterFileName: media.name });
   return true;

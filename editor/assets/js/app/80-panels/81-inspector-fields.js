@@ -30,7 +30,7 @@ function objectPropertyGroups(object) {
     case "text":
       groups.content.push(["convertToCurves", "button", { action: "convert-curves" }]);
       // The text appearance fields come as escaped markup from the text properties.
-      groups.appearance.push(["textAppearance", "markup", { html: textAppearancePropertiesHtml(object) }]);
+      groups.appearance.push(["textAppearance", "markup", { html: editorSeams.textAppearanceHtml(object) }]);
       break;
     case "formula":
       groups.content.push(["content.latex", "textarea", { rows: 6, spell: false }], ["formulaHelp", "hint", {}]);

@@ -82,12 +82,11 @@ function toggleSlidesLayersPane(force) {
   return open;
 }
 
-// A tab the workspace hides cannot be chosen; "assets" draws the asset library.
+// A tab the workspace hides cannot be chosen.
 function activateRightTab(name) {
   const tab = document.querySelector(`.inspector-panel [data-tab="${name}"]`);
   if (!tab || tab.classList.contains("hidden")) return false;
   activateSideTab(name);
-  if (name === "assets") renderAssets();
   return true;
 }
 

@@ -50,7 +50,7 @@ const MENU_MARGIN = 8;
 function showObjectContextMenu(event, object) {
   const menu = document.getElementById("objectContextMenu");
   if (!menu) return false;
-  hideTableCellContextMenu();
+  editorSeams.hideCellMenu();
   hideStackedObjectMenu();
   if (event && typeof event.preventDefault === "function") event.preventDefault();
   contextMenuObjectId = object ? object.id : "";
@@ -174,7 +174,7 @@ function onCanvasContextMenu(event) {
   const target = event.target instanceof Element ? event.target : null;
   event.preventDefault();
   // A right-click on a table cell never gets here: the table cell menu takes it first.
-  hideTableCellContextMenu();
+  editorSeams.hideCellMenu();
   const node = target ? target.closest(".canvas-object[data-object-id]") : null;
   if (!node) {
     hideObjectContextMenu();
@@ -276,14 +276,3 @@ function closeMenuById(id) {
   const menu = document.getElementById(id);
   if (menu && !menu.classList.contains("hidden")) closeCanvasMenu(menu);
 }
-
-function optionalOperation(name, ...args) {
-  const operation = OPTIONAL_OBJECT_OPERATIONS[name];
-  return typeof operation === "function" ? operation(...args) : false;
-}
-
-const OPTIONAL_OBJECT_OPERATIONS = Object.freeze({
-  beginImageCropEdit: beginImageCropEdit,
-  convertSelectedTextToCurves: convertSelectedTextToCurves,
-  openImageAdjustmentsPopover: openImageAdjustmentsPopover,
-});

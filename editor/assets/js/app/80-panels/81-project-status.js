@@ -59,7 +59,7 @@ async function repairMissingAsset(index) {
   if (!row) return false;
   const object = missingMediaObject(row);
   if (!object) return false;
-  const media = await pickMedia(row.type);
+  const media = await editorSeams.pickMedia(row.type);
   if (!media) return false;
   object.content = { ...(ruleIsRecord(object.content) ? object.content : {}), src: media.dataUrl, fileName: media.name };
   if (object.type === "video") Object.assign(object.content, { videoUrl: "", embedUrl: "" });

@@ -143,3 +143,5 @@ async function fitImageToPicture(object, dataUrl, options = {}) {
   applyImageIntrinsicGeometry(object, natural, options);
   return natural;
 }
+
+installEditorSeams({ pickMedia });

@@ -6,7 +6,6 @@
 
 const OBJECT_TYPES = Object.freeze(["text", "formula", "chart", "shape", "path", "line", "flowchart", "comment", "web",
   "connector", "table", "image", "video", "audio"]);
-const MEDIA_TYPES = Object.freeze(["image", "video", "audio"]);
 const TABLE_LIMITS = Object.freeze({ rows: 30, columns: 12 });
 const QR_CODE_SIZE = 260;
 

@@ -76,12 +76,6 @@ function handleTableCellContextAction(action) {
 
 // ---- helpers
 
-function closeCanvasMenu(menu) {
-  const ui = window.TarvoUI;
-  if (ui && typeof ui.closeFloating === "function" && menu.classList.contains("tarvo-ui-floating")) ui.closeFloating(menu);
-  else menu.classList.add("hidden");
-}
-
 function bindTableCellMenu(menu) {
   if (menu.dataset.tableMenuBound === "1") return;
   menu.dataset.tableMenuBound = "1";
@@ -116,3 +110,5 @@ function handleTableCellRightClick(event) {
 }
 
 if (typeof document !== "undefined") document.addEventListener("contextmenu", handleTableCellRightClick, true);
+
+installEditorSeams({ hideCellMenu: hideTableCellContextMenu });

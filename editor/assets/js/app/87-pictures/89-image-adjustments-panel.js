@@ -1,6 +1,7 @@
 // The image adjustments side panel: the adjustment keys of the one selected, unlocked picture changed by
 // sliders, switches and colour fields, previewed live while a control moves and committed when it is
-// released, so that one drag is one undo step; the before view; and the image commands of the ribbon.
+// released, so that one drag is one undo step; the before view; the frame of a picture (mask and
+// corner radius); and the image commands of the ribbon.
 
 // The adjustments panel's live state: showing the original, a redraw waiting for its frame, a slider being dragged.
 let imageAdjustmentsPreviewOriginal = false;
@@ -416,3 +417,23 @@ function bindImageAdjustmentsPanel() {
 }
 
 installCanvasSeams({ imageViewFlags: imageVisualFlags, closeImageAdjustments: closeImageAdjustmentsPopover });
+
+// The frame of the one selected unlocked picture: its mask, or a corner radius no larger than half its
+// shorter side.
+function updateImageFrameAdjustment(kind, value) {
+  const selection = selectedObjects();
+  const image = selection.length === 1 && selection[0].type === "image" && selection[0].locked !== true ? selection[0] : null;
+  if (!image) return false;
+  const changed = changeRibbonObjects([image], `image-${kind}`, (object, style) => {
+    if (kind === "mask") {
+      style.imageMask = ruleChoice(value, ["none", "rounded", "ellipse"], "none");
+      return;
+    }
+    const limit = Math.min(RIBBON_RADIUS_LIMIT, Math.floor(Math.min(ruleNumber(object.width, 0), ruleNumber(object.height, 0)) / 2));
+    const radius = ruleClamp(ruleNumber(value === "" ? NaN : value, 0), 0, Math.max(0, limit));
+    setLinkedCorners(style, radius);
+    style.maskRadius = radius;
+  });
+  syncImageFrameAdjustmentControls(image);
+  return changed;
+}

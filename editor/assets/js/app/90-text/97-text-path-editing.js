@@ -1,43 +1,8 @@
-// Editing text set along a shape, path or line: attaching text to one (it leaves its story, joins the
-// target's group and stays above it), and selecting characters on the drawn text with the pointer
-// while the hidden proxy takes the keys. How the canvas lays it out is in 60-canvas/56-text-path-layout.js.
+// Editing text set along a shape, path or line: selecting characters on the drawn text with the pointer
+// while the hidden proxy takes the keys. How the canvas lays it out and how text is attached to a path
+// is in 60-canvas/56-text-path-layout.js.
 
 const TEXT_PATH_TRIPLE_CLICK = 3;
-
-// Attaching from the properties panel: the text leaves its story, stops wrapping and flows in one
-// column; an eligible target gives it its geometry, its group and a place just below it.
-function attachTextToPath(text, targetId) {
-  const flow = window.TarvoDtpTextFlow;
-  text.content = ruleIsRecord(text.content) ? text.content : {};
-  if (!targetId) {
-    text.content.textPathTargetId = "";
-    return false;
-  }
-  if (flow && typeof flow.unlinkNext === "function") {
-    flow.unlinkNext(project, text.id);
-    if (text.content.prevFrameId) flow.unlinkNext(project, text.content.prevFrameId);
-  } else {
-    for (const other of activeObjects()) {
-      if (!other.content) continue;
-      if (other.content.nextFrameId === text.id) other.content.nextFrameId = "";
-      if (other.content.prevFrameId === text.id) Object.assign(other.content, { prevFrameId: "", storyRootId: other.id });
-    }
-  }
-  Object.assign(text.content, { prevFrameId: "", nextFrameId: "", storyRootId: text.id });
-  text.style = { ...(text.style || {}), wrapAroundObjects: false, columns: 1 };
-  const objects = activeObjects();
-  const target = objects.find((item) => item.id === targetId);
-  const textPath = dtpTextPath();
-  if (!target || !textPath || !textPath.eligibleTarget(text, target)) {
-    text.content.textPathTargetId = "";
-    return false;
-  }
-  text.content.textPathTargetId = target.id;
-  textPath.syncGeometry(text, target);
-  ensureTextPathGroup(text, target);
-  ensureTextPathLayerOrder(text, target, objects);
-  return true;
-}
 
 // Presses on the drawn text place the caret and select in the proxy that holds the keyboard.
 function bindInlineTextPathPointer(host, proxy, text) {

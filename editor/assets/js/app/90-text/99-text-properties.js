@@ -96,3 +96,5 @@ function textPropertyFieldHtml(key, value, editing) {
   const { range, step } = TEXT_PROPERTY_NUMBERS[key];
   return `<label class="field">${label}<input type="number" min="${range[0]}" max="${range[1]}" step="${step}" ${binding} data-mixed="${mixed ? "1" : "0"}" value="${mixed ? "" : esc(value)}"${mixed ? ` placeholder="${esc(t("mixed"))}"` : ""}></label>`;
 }
+
+installEditorSeams({ textAppearanceHtml: textAppearancePropertiesHtml, applyTextAppearance: applyInlineTextAppearanceProperty });

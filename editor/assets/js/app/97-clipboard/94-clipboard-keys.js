@@ -57,16 +57,6 @@ function textFieldOf(node) {
 
 // ---- helpers
 
-function platformTextClipboard() {
-  const platform = window.TarvoPlatform;
-  const clipboard = platform && platform.clipboard;
-  if (!clipboard) return null;
-  return {
-    readText: typeof clipboard.readText === "function" ? () => clipboard.readText() : null,
-    writeText: typeof clipboard.writeText === "function" ? (text) => clipboard.writeText(text) : null,
-  };
-}
-
 function storyEditingLayerHolds(target) {
   if (!inlineTextStoryContext || !(target instanceof Node)) return false;
   const surface = activeInlineTextElement();
@@ -132,14 +122,6 @@ function insertIntoField(field, held, text, inputType = "insertFromPaste") {
     if (!insertTypedText(text)) insertTextNode(held.range, text);
   }
   field.dispatchEvent(new InputEvent("input", { bubbles: true, inputType, data: inputType === "insertFromPaste" ? text : null }));
-}
-
-function insertTypedText(text) {
-  try {
-    return text ? document.execCommand("insertText", false, text) : document.execCommand("delete");
-  } catch {
-    return false;
-  }
 }
 
 function insertTextNode(range, text) {

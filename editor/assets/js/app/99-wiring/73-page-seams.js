@@ -125,7 +125,15 @@ function runQuickEditorAction(id, object, button, box) {
   if (actions[id]) actions[id]();
 }
 
-installEditorSeams({ ribbonCommandFacets, runMenuCommand, textFormatSnapshot: inlineTextFormatSnapshot });
+// The properties panel's buttons that open an editor on the selected object.
+function editSelectedObject(action, object) {
+  if (action === "crop") return beginImageCropEdit(object.id);
+  if (action === "replace-media") return replaceSelectedMedia();
+  if (action === "edit-web") return editWebObject(object);
+  return false;
+}
+
+installEditorSeams({ ribbonCommandFacets, runMenuCommand, textFormatSnapshot: inlineTextFormatSnapshot, editSelectedObject });
 
 installCanvasSeams({
   renderPanels: renderEditorPanels,

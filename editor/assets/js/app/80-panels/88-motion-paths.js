@@ -1,26 +1,10 @@
-// Motion paths as the editor reads and draws them: the waypoint text of an object's motion path read
-// and written, the path's curve through its waypoints, the motion origin every waypoint is measured
-// from, and the two canvas overlays (the selected object's path, and the path being edited with its
-// waypoints and curve handles).
+// Motion paths as the editor draws them: the path's curve through its waypoints, the motion origin
+// every waypoint is measured from, and the two canvas overlays (the selected object's path, and the
+// path being edited with its waypoints and curve handles).
 
 const MOTION_PATH_SAMPLES_PER_SEGMENT = 14;
 const MOTION_PATH_OVERLAY_CLASS = "editor-motion-path-overlay";
 const MOTION_PATH_EDIT_CLASSES = Object.freeze(["motion-path-edit-overlay", "motion-path-waypoint", "motion-path-curve-handle"]);
-
-// Lines or ";"-separated "x,y" pairs; a pair with fewer than two numbers is dropped.
-function parseMotionPathPoints(text) {
-  const source = normalizeMotionPathPoints(text);
-  if (!source) return [];
-  return source.split("\n").map((line) => {
-    const [x, y] = line.split(",").map(Number);
-    return { x, y };
-  });
-}
-
-function serializeMotionPathPoints(points) {
-  const round = (value) => presentationCore().round(ruleNumber(value, 0), 2);
-  return (Array.isArray(points) ? points : []).map((point) => `${round(point && point.x)}, ${round(point && point.y)}`).join("\n");
-}
 
 // The offsets the object passes through, from its own place (0, 0): a Catmull-Rom spline through the
 // waypoints for a smooth curve with two or more of them (the end points stand in beyond the ends).
