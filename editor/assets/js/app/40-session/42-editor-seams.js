@@ -48,8 +48,6 @@ const editorSeams = {
   recordWaitingTyping() {},
   // Each step recorded, with the objects it names, so the canvas keeps the views it did not touch.
   noteHistoryStep() {},
-  // Each step recorded, with the objects it names, so the canvas keeps the views it did not touch.
-  noteHistoryStep() {},
   startTextEditing() {},
   openChartDataEditor() {},
   openChartEditor() {},

@@ -335,6 +335,11 @@ function useLayoutOnCurrentSlide(layout) {
   if (slide) slide.layoutName = layout.name;
 }
 
+// Leaves the layout editing mode; the caller draws what it shows next.
+function leaveLayoutCanvasEditMode() {
+  layoutCanvasEditMode = false;
+}
+
 function startLayoutEditing() {
   enterScope("slide");
   layoutCanvasEditMode = true;

@@ -411,7 +411,7 @@ function pageDisplayName(slide, number) {
 // The chosen page is shown in the slide scope, its own master active, nothing selected.
 function enterCurrentPage() {
   enterScope("slide");
-  layoutCanvasEditMode = false;
+  leaveLayoutCanvasEditMode();
   const master = assignedMasterPage(currentSlide());
   if (master) setActiveMasterPage(master.id);
   clearSelection();
