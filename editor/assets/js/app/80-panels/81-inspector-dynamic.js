@@ -44,31 +44,35 @@ function applyDynamicProperty(event, commit) {
   if (control.type === "number" && control.value.trim() === "") return false;
   const value = dynamicControlValue(control, readObjectPath(object, path));
   if (path === "style.blendMode") {
-    object.style.blendMode = normalizeBlendMode(value);
-    applyBlendModeToCanvas(object);
-    if (commit) {
-      // Gesture step: the blend mode shown live is recorded when the choice is final.
-      commitHistory();
-      renderLayers();
-    }
+    const blend = () => {
+      object.style.blendMode = normalizeBlendMode(value);
+      applyBlendModeToCanvas(object);
+    };
+    if (commit) performEdit(blend, { redraw: () => renderLayers() });
+    else blend();
+    return true;
+  }
+  if (!commit) {
+    writeDynamicProperty(object, path, value, commit, control);
+    setDirty(true);
+    renderCanvas();
     return true;
   }
   const before = { lineWidth: object.style.lineWidth, borderWidth: object.style.borderWidth, closed: object.content.closed };
-  writeDynamicProperty(object, path, value, commit, control);
-  if (commit) {
+  performEdit(() => {
+    writeDynamicProperty(object, path, value, commit, control);
     if (object.type === "line" && object.style.lineWidth !== before.lineWidth) fitSimpleLineObjectToStroke(object);
     if (object.type === "path" && (object.style.borderWidth !== before.borderWidth || object.content.closed !== before.closed)) {
       fitPathObjectToGeometry(object);
     }
-    // Gesture step: a field written live while it is edited records its step when the change is final.
-    commitHistory();
-    editorSeams.renderSlideList();
-    renderLayers();
-    if (REBUILDING_PATHS.has(path)) renderObjectProperties();
-  } else {
-    setDirty(true);
-  }
-  renderCanvas();
+  }, {
+    redraw: () => {
+      editorSeams.renderSlideList();
+      renderLayers();
+      if (REBUILDING_PATHS.has(path)) renderObjectProperties();
+      renderCanvas();
+    },
+  });
   return true;
 }
 

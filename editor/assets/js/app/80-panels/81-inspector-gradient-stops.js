@@ -81,15 +81,16 @@ function gradientStopControlEvent(event, commit) {
     if (control.value.trim() === "") return true;
     stops[index].offset = ruleClamp(ruleNumber(control.value, stops[index].offset), stops[index - 1].offset + 1, stops[index + 1].offset - 1);
   }
+  if (commit) {
+    performEdit(() => {
+      writeGradientStops(object.style, stops);
+    }, { redraw: redrawGradientStops });
+    return true;
+  }
   writeGradientStops(object.style, stops);
   renderCanvas();
-  if (commit) {
-    commitHistory();
-    renderObjectProperties();
-  } else {
-    setDirty(true);
-    refreshGradientRamp(object);
-  }
+  setDirty(true);
+  refreshGradientRamp(object);
   return true;
 }
 
@@ -123,6 +124,7 @@ function bindGradientStopEditor(area) {
       const drag = gradientStopDrag;
       gradientStopDrag = null;
       if (!drag) return;
+      // Gesture step: a stop dragged along the ramp is one step when it is let go.
       if (drag.moved && type === "pointerup") commitHistory();
       renderObjectProperties();
     });
@@ -132,27 +134,30 @@ function bindGradientStopEditor(area) {
     const target = event.target instanceof Element ? event.target : null;
     if (!object || !target) return;
     const action = target.closest("[data-stop-action]");
-    let changed = false;
-    if (action && action.dataset.stopAction === "remove") changed = removeGradientStop(object, selectedGradientStopIndex(object, GRADIENT_STOPS_MAX));
-    else if (action && action.dataset.stopAction === "reverse") changed = reverseGradientStops(object);
-    else if (target.matches(".gradient-stop-ramp")) changed = addGradientStopAt(object, rampPercent(target, event.clientX));
+    let change = null;
+    if (action && action.dataset.stopAction === "remove") change = () => removeGradientStop(object, selectedGradientStopIndex(object, GRADIENT_STOPS_MAX));
+    else if (action && action.dataset.stopAction === "reverse") change = () => reverseGradientStops(object);
+    else if (target.matches(".gradient-stop-ramp")) change = () => addGradientStopAt(object, rampPercent(target, event.clientX));
     else return;
-    if (changed) commitHistory();
-    renderCanvas();
-    renderObjectProperties();
+    // A click that changes no stop is no step, but the panel is drawn again all the same.
+    performEdit((step) => {
+      step.record = change();
+    }, { redraw: redrawGradientStops });
   });
   area.addEventListener("dblclick", (event) => {
     const handle = event.target instanceof Element ? event.target.closest("[data-stop-index]") : null;
     const object = selectedObject();
-    if (handle && object && removeGradientStop(object, Number(handle.dataset.stopIndex))) {
-      commitHistory();
-      renderCanvas();
-      renderObjectProperties();
-    }
+    if (!handle || !object) return;
+    performEdit(() => removeGradientStop(object, Number(handle.dataset.stopIndex)), { redraw: redrawGradientStops });
   });
 }
 
 // ---- helpers
+
+function redrawGradientStops() {
+  renderCanvas();
+  renderObjectProperties();
+}
 
 function gradientStopEditor(object, fallback) {
   const stops = syncGradientStops(object.style, object.style.fill || fallback);

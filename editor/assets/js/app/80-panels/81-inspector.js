@@ -52,21 +52,22 @@ function applyObjectField(field, text, commit) {
   const object = objects.length === 1 ? objects[0] : null;
   const value = documentText(text).trim();
   if (!object || (value === "" && field !== "name")) return false;
+  let write;
   if (field === "name") {
     if (!commit) return false;
-    object.name = value || object.name;
+    write = () => { object.name = value || object.name; };
   } else if (field === "x" || field === "y") {
-    object[field] = measurementToPx(value, object[field]);
+    write = () => { object[field] = measurementToPx(value, object[field]); };
   } else if (field === "width" || field === "height") {
-    resizeObjectFromField(object, field, measurementToPx(value, object[field]));
+    write = () => resizeObjectFromField(object, field, measurementToPx(value, object[field]));
   } else if (field === "rotation") {
-    object.rotation = ruleNumber(value, object.rotation);
+    write = () => { object.rotation = ruleNumber(value, object.rotation); };
   } else if (field === "opacity") {
-    object.opacity = ruleClamp(ruleNumber(value, 1), 0, 1);
+    write = () => { object.opacity = ruleClamp(ruleNumber(value, 1), 0, 1); };
   } else {
     return false;
   }
-  redrawAfterInspectorChange(commit);
+  applyInspectorChange(commit, write);
   if (!commit) setDirty(true);
   return true;
 }
@@ -95,18 +96,18 @@ function applyObjectAnimationFields() {
   if (!object) return false;
   const value = (id) => (document.getElementById(id) || {}).value;
   const ids = OBJECT_ANIMATION_FIELD_IDS;
-  object.animation = ruleIsRecord(object.animation) ? object.animation : {};
-  for (const [phase, type, duration, delay] of [["enter", ids.enterType, ids.enterDuration, ids.enterDelay],
-    ["exit", ids.exitType, ids.exitDuration, ids.exitDelay]]) {
-    object.animation[phase] = {
-      type: animationType(value(type)),
-      duration: Math.max(0, ruleNumber(value(duration), ANIMATION_PHASE_DEFAULTS[phase])),
-      delay: Math.max(0, ruleNumber(value(delay), 0)),
-    };
-  }
-  commitHistory();
-  renderCanvas();
-  return true;
+  return performEdit(() => {
+    object.animation = ruleIsRecord(object.animation) ? object.animation : {};
+    for (const [phase, type, duration, delay] of [["enter", ids.enterType, ids.enterDuration, ids.enterDelay],
+      ["exit", ids.exitType, ids.exitDuration, ids.exitDelay]]) {
+      object.animation[phase] = {
+        type: animationType(value(type)),
+        duration: Math.max(0, ruleNumber(value(duration), ANIMATION_PHASE_DEFAULTS[phase])),
+        delay: Math.max(0, ruleNumber(value(delay), 0)),
+      };
+    }
+    return true;
+  }, { redraw: renderCanvas });
 }
 
 // A common appearance row of a multiple selection; input redraws, change also makes the step.
@@ -115,35 +116,45 @@ function applyMultiAppearanceRow(rowId, text, commit) {
   const row = MULTI_APPEARANCE_ROWS.find((entry) => entry.row === rowId);
   const value = documentText(text).trim();
   if (!row || objects.length < 2 || objects.some((object) => object.locked === true) || !value) return false;
-  for (const object of objects) {
-    if (row.value(object) === undefined) continue;
-    if (rowId === "multiFillRow") {
-      object.style.fill = normalizeHexColor(value, object.style.fill);
-      if (object.style.fillType === "gradient") object.style.fillType = "color";
-    } else if (rowId === "multiTextColorRow") {
-      object.style.color = normalizeHexColor(value, object.style.color);
-    } else if (rowId === "multiBorderColorRow") {
-      object.style.borderColor = normalizeHexColor(value, object.style.borderColor);
-    } else if (rowId === "multiBorderWidthRow") {
-      object.style.borderWidth = Math.max(0, ruleNumber(value, 0));
-    } else {
-      const radius = Math.max(0, ruleNumber(value, 0));
-      Object.assign(object.style, { radius, radiusTL: radius, radiusTR: radius, radiusBR: radius, radiusBL: radius, radiusLinked: true });
+  applyInspectorChange(commit, () => {
+    for (const object of objects) {
+      if (row.value(object) === undefined) continue;
+      if (rowId === "multiFillRow") {
+        object.style.fill = normalizeHexColor(value, object.style.fill);
+        if (object.style.fillType === "gradient") object.style.fillType = "color";
+      } else if (rowId === "multiTextColorRow") {
+        object.style.color = normalizeHexColor(value, object.style.color);
+      } else if (rowId === "multiBorderColorRow") {
+        object.style.borderColor = normalizeHexColor(value, object.style.borderColor);
+      } else if (rowId === "multiBorderWidthRow") {
+        object.style.borderWidth = Math.max(0, ruleNumber(value, 0));
+      } else {
+        const radius = Math.max(0, ruleNumber(value, 0));
+        Object.assign(object.style, { radius, radiusTL: radius, radiusTR: radius, radiusBR: radius, radiusBL: radius, radiusLinked: true });
+      }
     }
-  }
-  redrawAfterInspectorChange(commit);
+  });
   return true;
 }
 
-// The canvas at once; a committed change also becomes a history step and refreshes the lists and panel.
-function redrawAfterInspectorChange(commit) {
-  renderCanvas();
-  if (!commit) return;
-  // Gesture step: a field changed live while it is edited records its step when the change is final.
-  commitHistory();
-  editorSeams.renderSlideList();
-  renderLayers();
-  renderObjectProperties();
+// A field's value written by `write`: drawn on the canvas at once while the field is edited; when the
+// change is final it is one step, and the lists and the panel are drawn again too.
+function applyInspectorChange(commit, write) {
+  if (!commit) {
+    write();
+    renderCanvas();
+    return;
+  }
+  performEdit(() => {
+    write();
+  }, {
+    redraw: () => {
+      renderCanvas();
+      editorSeams.renderSlideList();
+      renderLayers();
+      renderObjectProperties();
+    },
+  });
 }
 
 // Stored open/closed states win over each group's default; a group with no content is not shown.

@@ -61,10 +61,10 @@ async function repairMissingAsset(index) {
   if (!object) return false;
   const media = await editorSeams.pickMedia(row.type);
   if (!media) return false;
-  object.content = { ...(ruleIsRecord(object.content) ? object.content : {}), src: media.dataUrl, fileName: media.name };
-  if (object.type === "video") Object.assign(object.content, { videoUrl: "", embedUrl: "" });
-  commitHistory();
-  renderAll();
+  performEdit(() => {
+    object.content = { ...(ruleIsRecord(object.content) ? object.content : {}), src: media.dataUrl, fileName: media.name };
+    if (object.type === "video") Object.assign(object.content, { videoUrl: "", embedUrl: "" });
+  });
   renderProjectStatusDialog();
   showToast(ruleText("assetReplaced", "Asset replaced."));
   return true;

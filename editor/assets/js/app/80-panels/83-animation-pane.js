@@ -95,12 +95,11 @@ function addAnimationPaneStep(phase) {
   } else {
     timing = objectAnimationPhase(object, phase === "exit" ? "exit" : "enter", false);
   }
-  const step = normalizeAnimationStep({ ...timing, phase, trigger: "on-click", repeat: 1, autoReverse: false }, object.id);
-  slide.animationSequence.push(step);
-  setAnimationPaneSelectedIndex(slide.animationSequence.length - 1);
-  setAnimationPaneScrollToSelected(true);
-  commitHistory();
-  editorSeams.renderAll();
+  performEdit(() => {
+    slide.animationSequence.push(normalizeAnimationStep({ ...timing, phase, trigger: "on-click", repeat: 1, autoReverse: false }, object.id));
+    setAnimationPaneSelectedIndex(slide.animationSequence.length - 1);
+    setAnimationPaneScrollToSelected(true);
+  });
   renderAnimationPane();
   return true;
 }
@@ -110,32 +109,35 @@ function setAnimationPaneField(index, field, value) {
   const slide = currentSlide();
   const step = slide ? slide.animationSequence[index] : null;
   if (!step) return false;
-  setAnimationPaneSelectedIndex(index);
   const limits = ANIMATION_PANE_NUMBERS[field];
-  if (limits) {
-    const number = documentText(value).trim() === "" ? NaN : Number(value);
-    if (!Number.isFinite(number)) {
-      renderAnimationPane();
+  const redraw = () => {
+    renderAnimationPane();
+    editorSeams.notifyRibbonState();
+  };
+  return performEdit(() => {
+    setAnimationPaneSelectedIndex(index);
+    if (limits) {
+      const number = documentText(value).trim() === "" ? NaN : Number(value);
+      if (!Number.isFinite(number)) {
+        renderAnimationPane();
+        return false;
+      }
+      const rounded = Math.round(number * 100) / 100;
+      step[field] = ruleClamp(field === "repeat" ? Math.round(rounded) : rounded, limits.min, limits.max);
+    } else if (field === "type") {
+      if (step.phase === "motionPath") return false;
+      const type = animationType(value);
+      step.type = type === "none" ? "fade" : type;
+    } else if (field === "trigger") {
+      step.trigger = ruleChoice(value, ["with-previous", "after-previous"], "on-click");
+    } else if (field === "autoReverse") {
+      step.autoReverse = value === true;
+    } else {
       return false;
     }
-    const rounded = Math.round(number * 100) / 100;
-    step[field] = ruleClamp(field === "repeat" ? Math.round(rounded) : rounded, limits.min, limits.max);
-  } else if (field === "type") {
-    if (step.phase === "motionPath") return false;
-    const type = animationType(value);
-    step.type = type === "none" ? "fade" : type;
-  } else if (field === "trigger") {
-    step.trigger = ruleChoice(value, ["with-previous", "after-previous"], "on-click");
-  } else if (field === "autoReverse") {
-    step.autoReverse = value === true;
-  } else {
-    return false;
-  }
-  syncObjectAnimationWithStep(slide, step);
-  commitHistory(null, limits ? { coalesceKey: `animation-${step.id}-${field}` } : {});
-  renderAnimationPane();
-  editorSeams.notifyRibbonState();
-  return true;
+    syncObjectAnimationWithStep(slide, step);
+    return true;
+  }, limits ? { coalesceKey: `animation-${step.id}-${field}`, redraw } : { redraw });
 }
 
 // Steps a number field by its step from the number it shows (else the stored value).
@@ -152,26 +154,26 @@ function moveAnimationStep(from, to) {
   const slide = currentSlide();
   const steps = slide ? slide.animationSequence : [];
   if (from === to || from < 0 || to < 0 || from >= steps.length || to >= steps.length) return false;
-  const [step] = steps.splice(from, 1);
-  steps.splice(to, 0, step);
-  const selected = animationPaneSelectedIndex;
-  if (selected === from) setAnimationPaneSelectedIndex(to);
-  else if (from < selected && to >= selected) setAnimationPaneSelectedIndex(selected - 1);
-  else if (from > selected && to <= selected) setAnimationPaneSelectedIndex(selected + 1);
-  commitHistory();
-  renderAnimationPane();
-  return true;
+  return performEdit(() => {
+    const [step] = steps.splice(from, 1);
+    steps.splice(to, 0, step);
+    const selected = animationPaneSelectedIndex;
+    if (selected === from) setAnimationPaneSelectedIndex(to);
+    else if (from < selected && to >= selected) setAnimationPaneSelectedIndex(selected - 1);
+    else if (from > selected && to <= selected) setAnimationPaneSelectedIndex(selected + 1);
+    return true;
+  }, { redraw: () => renderAnimationPane() });
 }
 
 function removeAnimationStep(index) {
   const slide = currentSlide();
   const steps = slide ? slide.animationSequence : [];
   if (index < 0 || index >= steps.length) return false;
-  steps.splice(index, 1);
-  if (animationPaneSelectedIndex > index) setAnimationPaneSelectedIndex(animationPaneSelectedIndex - 1);
-  else if (animationPaneSelectedIndex === index) setAnimationPaneSelectedIndex(Math.min(index, steps.length - 1));
-  commitHistory();
-  editorSeams.renderAll();
+  performEdit(() => {
+    steps.splice(index, 1);
+    if (animationPaneSelectedIndex > index) setAnimationPaneSelectedIndex(animationPaneSelectedIndex - 1);
+    else if (animationPaneSelectedIndex === index) setAnimationPaneSelectedIndex(Math.min(index, steps.length - 1));
+  });
   renderAnimationPane();
   return true;
 }

@@ -40,42 +40,46 @@ function applyRibbonObjectAnimation(phase, field, value) {
   const key = phase === "exit" ? "exit" : "enter";
   const objects = activeScope === "slide" ? selectedObjects().filter((object) => object.locked !== true) : [];
   if (!slide || !objects.length || !["type", "duration", "delay"].includes(field)) return false;
-  slide.animationSequence = normalizeAnimationSequence(slide.animationSequence, slide.objects.map((object) => object.id));
-  const sequence = slide.animationSequence;
-  let touched = null;
-  for (const object of objects) {
-    const own = objectAnimationPhase(object, key);
-    if (field === "type") {
-      own.type = animationType(value);
-      if (own.type === "none") continue;
-      touched = normalizeAnimationStep({ objectId: object.id, phase: key, type: own.type, trigger: "on-click",
-        duration: Math.max(0.05, own.duration), delay: Math.max(0, own.delay), repeat: 1, autoReverse: false }, object.id);
-      sequence.push(touched);
-    } else {
-      const number = field === "duration"
-        ? ruleClamp(ruleNumber(value, ANIMATION_PHASE_DEFAULTS[key]), 0.05, 20)
-        : ruleClamp(ruleNumber(value, 0), 0, 60);
-      own[field] = number;
-      const chosen = sequence[animationPaneSelectedIndex];
-      const step = chosen && chosen.objectId === object.id && chosen.phase === key ? chosen
-        : sequence.filter((entry) => entry.objectId === object.id && entry.phase === key).pop();
-      if (step) {
-        step[field] = number;
-        touched = step;
+  return performEdit(() => {
+    slide.animationSequence = normalizeAnimationSequence(slide.animationSequence, slide.objects.map((object) => object.id));
+    const sequence = slide.animationSequence;
+    let touched = null;
+    for (const object of objects) {
+      const own = objectAnimationPhase(object, key);
+      if (field === "type") {
+        own.type = animationType(value);
+        if (own.type === "none") continue;
+        touched = normalizeAnimationStep({ objectId: object.id, phase: key, type: own.type, trigger: "on-click",
+          duration: Math.max(0.05, own.duration), delay: Math.max(0, own.delay), repeat: 1, autoReverse: false }, object.id);
+        sequence.push(touched);
+      } else {
+        const number = field === "duration"
+          ? ruleClamp(ruleNumber(value, ANIMATION_PHASE_DEFAULTS[key]), 0.05, 20)
+          : ruleClamp(ruleNumber(value, 0), 0, 60);
+        own[field] = number;
+        const chosen = sequence[animationPaneSelectedIndex];
+        const step = chosen && chosen.objectId === object.id && chosen.phase === key ? chosen
+          : sequence.filter((entry) => entry.objectId === object.id && entry.phase === key).pop();
+        if (step) {
+          step[field] = number;
+          touched = step;
+        }
       }
     }
-  }
-  if (touched) {
-    setAnimationPaneSelectedIndex(sequence.indexOf(touched));
-    setAnimationPaneScrollToSelected(true);
-    openAnimationPane();
-  }
-  commitHistory();
-  renderCanvas();
-  renderObjectProperties();
-  renderAnimationPane();
-  editorSeams.notifyRibbonState();
-  return true;
+    if (touched) {
+      setAnimationPaneSelectedIndex(sequence.indexOf(touched));
+      setAnimationPaneScrollToSelected(true);
+      openAnimationPane();
+    }
+    return true;
+  }, {
+    redraw: () => {
+      renderCanvas();
+      renderObjectProperties();
+      renderAnimationPane();
+      editorSeams.notifyRibbonState();
+    },
+  });
 }
 
 // The key frames of an effect: an entrance ends in the base frame, an exit starts from it.

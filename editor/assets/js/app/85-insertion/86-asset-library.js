@@ -155,9 +155,9 @@ function removeStoredProjectAsset(id) {
   const kept = stored.filter((entry) => entry.id !== id && !(asset && asset.storedId === entry.id)
     && !(asset && normalizeEmbeddedMediaDataUrl(entry.dataUrl) === asset.dataUrl));
   if (kept.length === stored.length) return false;
-  project.assets = kept;
-  commitHistory();
-  renderAssets();
+  performEdit(() => {
+    project.assets = kept;
+  }, { redraw: () => renderAssets() });
   editorSeams.showToast(ruleText("assetRemovedFromProject", "Asset removed from Project Assets."), "success");
   return true;
 }

@@ -134,8 +134,8 @@ async function saveRecordedAsset() {
   closeAssetRecorder();
   // The insertion's history entry holds the new asset too, so one undo takes back both.
   if (await insertAsset(id, "project")) return true;
-  commitHistory();
-  renderAssets();
+  // Not inserted, the asset stored above is a step of its own.
+  performEdit(() => true, { redraw: () => renderAssets() });
   return false;
 }
 

@@ -35,14 +35,14 @@ function closeFormulaEditor(commit) {
   state.layer.remove();
   const object = commit ? objectByIdInScope(state.objectId) : null;
   if (!object) return false;
-  const content = { ...(ruleIsRecord(object.content) ? object.content : {}), latex: state.area.value.trim() };
-  delete content.displayMode;
-  object.content = content;
-  updateFormulaMathml(object);
-  fitFormulaObjectToContent(object);
-  commitHistory();
-  renderAll();
-  return true;
+  return performEdit(() => {
+    const content = { ...(ruleIsRecord(object.content) ? object.content : {}), latex: state.area.value.trim() };
+    delete content.displayMode;
+    object.content = content;
+    updateFormulaMathml(object);
+    fitFormulaObjectToContent(object);
+    return true;
+  });
 }
 
 // ---- helpers

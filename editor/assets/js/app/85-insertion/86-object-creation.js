@@ -54,10 +54,10 @@ async function editWebObject(object) {
   if (!object || object.type !== "web" || object.locked === true) return false;
   const url = await askWebAddress(documentText(object.content && object.content.url) || "https://", ruleText("apply", "Apply"));
   if (!url) return false;
-  object.content = { ...object.content, url };
-  commitHistory();
-  renderAll();
-  return true;
+  return performEdit(() => {
+    object.content = { ...object.content, url };
+    return true;
+  });
 }
 
 async function createQrCodeObject() {
@@ -93,10 +93,10 @@ async function editQrCodeObject(object) {
   if (!text) return false;
   try {
     const generated = await generateQrCodeImage(text);
-    object.content = { ...object.content, ...qrCodeContent(text, generated) };
-    commitHistory();
-    renderAll();
-    return true;
+    return performEdit(() => {
+      object.content = { ...object.content, ...qrCodeContent(text, generated) };
+      return true;
+    });
   } catch (error) {
     warnQuietly("QR code", error);
     editorSeams.showToast(errorSentence(error, ruleText("qrCodeUpdateFailed", "Could not update QR code.")), "error");
@@ -115,12 +115,12 @@ async function pickPlaceholderImage() {
 // ---- helpers
 
 function insertNewObject(object) {
-  activeObjects().push(object);
-  setSelection([object.id], object.id);
-  setActiveTool("select");
-  updateToolUi();
-  commitHistory();
-  renderAll();
+  performEdit(() => {
+    activeObjects().push(object);
+    setSelection([object.id], object.id);
+    setActiveTool("select");
+    updateToolUi();
+  });
 }
 
 function sizeNewTable(object, settings) {

@@ -10,8 +10,9 @@ async function renameSelectedObject() {
   });
   const name = documentText(answer).trim();
   if (!name || name === object.name) return false;
-  object.name = name;
-  return commitObjectCommand();
+  return runObjectCommand(() => {
+    object.name = name;
+  });
 }
 
 function resetSelectedTransform() {
@@ -32,27 +33,30 @@ async function replaceSelectedMedia() {
   if (!object) return false;
   const media = await pickMedia(object.type);
   if (!media) return false;
-  object.content = { ...(ruleIsRecord(object.content) ? object.content : {}), src: media.dataUrl, fileName: media.name };
-  if (object.type === "image") {
-    await fitImageToPicture(object, media.dataUrl, { keepWidth: true });
-    object.style = ruleIsRecord(object.style) ? object.style : {};
-    object.style.cropManual = false;
-    for (const key of ["cropImageX", "cropImageY", "cropImageWidth", "cropImageHeight"]) object.style[key] = 0;
-    delete object.content.crop;
-  } else if (object.type === "video") {
-    object.content.videoUrl = "";
-    object.content.embedUrl = "";
-  }
-  return commitObjectCommand();
+  const natural = object.type === "image" ? await readImageIntrinsicSize(media.dataUrl) : null;
+  return runObjectCommand(() => {
+    object.content = { ...(ruleIsRecord(object.content) ? object.content : {}), src: media.dataUrl, fileName: media.name };
+    if (object.type === "image") {
+      applyImageIntrinsicGeometry(object, natural, { keepWidth: true });
+      object.style = ruleIsRecord(object.style) ? object.style : {};
+      object.style.cropManual = false;
+      for (const key of ["cropImageX", "cropImageY", "cropImageWidth", "cropImageHeight"]) object.style[key] = 0;
+      delete object.content.crop;
+    } else if (object.type === "video") {
+      object.content.videoUrl = "";
+      object.content.embedUrl = "";
+    }
+  });
 }
 
 function toggleSelectedMediaFlag(key) {
   const selection = selectedObjects();
   const object = selection.length === 1 && ["video", "audio"].includes(selection[0].type) && selection[0].locked !== true ? selection[0] : null;
   if (!object || !["controls", "autoplay", "loop", "muted"].includes(key)) return false;
-  object.content = ruleIsRecord(object.content) ? object.content : {};
-  object.content[key] = object.content[key] !== true;
-  return commitObjectCommand();
+  return runObjectCommand(() => {
+    object.content = ruleIsRecord(object.content) ? object.content : {};
+    object.content[key] = object.content[key] !== true;
+  });
 }
 
 function toggleSpeakerNotes(force) {
@@ -106,9 +110,9 @@ function resetPageSearch() {
 
 // ---- helpers
 
-function commitObjectCommand() {
-  commitHistory();
-  editorSeams.renderAll();
+// One step for the command's change, the editor redrawn and the ribbon told.
+function runObjectCommand(change) {
+  performEdit(change);
   editorSeams.notifyRibbonState();
   return true;
 }

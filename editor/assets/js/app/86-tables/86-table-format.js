@@ -7,10 +7,9 @@ const TABLE_LINE_STYLES = Object.freeze(["solid", "dashed", "dotted"]);
 function setSelectedTableCellFormat(object, key, value, bounds = null, options = {}) {
   const area = bounds || editableTableBounds(object);
   if (!area) return false;
-  eachTableCellStyle(object, area, (style) => {
+  changeTableCellStyles(object, area, (style) => {
     style[key] = value;
-  });
-  finishTableCellStyleMutation(object, area, options);
+  }, options);
   return true;
 }
 
@@ -18,10 +17,9 @@ function setSelectedTableCellPadding(object, value, bounds = null, options = {})
   const area = bounds || editableTableBounds(object);
   if (!area) return false;
   const padding = ruleClamp(ruleNumber(value, 10), 0, 80);
-  eachTableCellStyle(object, area, (style) => {
+  changeTableCellStyles(object, area, (style) => {
     for (const side of TABLE_BORDER_SIDES) style[`padding${side}`] = padding;
-  });
-  finishTableCellStyleMutation(object, area, options);
+  }, options);
   return true;
 }
 
@@ -34,14 +32,13 @@ function setSelectedTableCellBorderBrush(object, brush = {}, options = {}) {
   const width = ruleClamp(ruleNumber(given.width, ruleNumber(tableToolbarValue(object, "borderTopWidth"), ruleNumber(tableStyle.borderWidth, 1))), 0, 12);
   const style = TABLE_LINE_STYLES.includes(given.style) ? given.style
     : TABLE_LINE_STYLES.includes(tableToolbarValue(object, "borderTopStyle")) ? tableToolbarValue(object, "borderTopStyle") : "solid";
-  eachTableCellStyle(object, area, (cellStyle) => {
+  changeTableCellStyles(object, area, (cellStyle) => {
     for (const side of TABLE_BORDER_SIDES) {
       cellStyle[`border${side}Color`] = color;
       cellStyle[`border${side}Width`] = width;
       cellStyle[`border${side}Style`] = width === 0 ? "none" : style;
     }
-  });
-  finishTableCellStyleMutation(object, area, options);
+  }, options);
   return true;
 }
 
@@ -53,7 +50,7 @@ function setSelectedTableCellBorderPreset(object, preset, bounds = null, brush =
   const width = ruleClamp(ruleNumber(given.width, ruleNumber(tableStyle.borderWidth, 1)), 0, 12);
   const color = given.color || tableStyle.borderColor || "#cfd8d3";
   const style = TABLE_LINE_STYLES.includes(given.style) ? given.style : "solid";
-  eachTableCellStyle(object, area, (cellStyle, row, column) => {
+  changeTableCellStyles(object, area, (cellStyle, row, column) => {
     const outside = {
       Top: row === area.rowStart, Bottom: row === area.rowEnd, Left: column === area.columnStart, Right: column === area.columnEnd,
     };
@@ -65,18 +62,15 @@ function setSelectedTableCellBorderPreset(object, preset, bounds = null, brush =
       cellStyle[`border${side}Style`] = on ? style : "none";
     }
   });
-  finishTableCellStyleMutation(object, area, { commit: true });
   return true;
 }
 
 function clearSelectedTableCellFormat(object = selectedTableForCells()) {
   const area = editableTableBounds(object);
   if (!area) return false;
-  const content = normalizeTableContent(object.content);
-  forEachTableCellIn(content, area, (row, column) => {
-    content.cellStyles[row][column] = {};
+  changeTableCellStyles(object, area, (style) => {
+    for (const key of Object.keys(style)) delete style[key];
   });
-  finishTableCellStyleMutation(object, area, { commit: true });
   return true;
 }
 
@@ -116,21 +110,24 @@ function forEachTableCellIn(content, bounds, visit) {
   }
 }
 
-function eachTableCellStyle(object, bounds, change) {
-  const content = normalizeTableContent(object.content);
-  forEachTableCellIn(content, bounds, (row, column) => {
-    const style = { ...content.cellStyles[row][column] };
-    change(style, row, column);
-    content.cellStyles[row][column] = normalizeTableCellStyle(style);
-  });
+// Each cell of the bounds restyled by `change`; options.commit false leaves the step to the change
+// that ends the edit (an input followed by its change). Live changes restyle only the touched cells,
+// others redraw the canvas and the panel.
+function changeTableCellStyles(object, bounds, change, options = {}) {
+  const settings = ruleIsRecord(options) ? options : {};
+  performEdit(() => {
+    const content = normalizeTableContent(object.content);
+    forEachTableCellIn(content, bounds, (row, column) => {
+      const style = { ...content.cellStyles[row][column] };
+      change(style, row, column);
+      content.cellStyles[row][column] = normalizeTableCellStyle(style);
+    });
+    setDirty(true);
+  }, { record: settings.commit !== false, redraw: () => redrawTableCellStyles(object, bounds, settings.live === true) });
 }
 
-// Live changes restyle only the touched cells; a finished change redraws and may record the step.
-function finishTableCellStyleMutation(object, bounds, options = {}) {
-  const settings = ruleIsRecord(options) ? options : {};
-  setDirty(true);
-  if (settings.commit !== false) commitHistory();
-  const view = settings.live ? canvasViewOf(object.id, activeScope) : null;
+function redrawTableCellStyles(object, bounds, live) {
+  const view = live ? canvasViewOf(object.id, activeScope) : null;
   if (!view) {
     renderCanvas();
     editorSeams.renderProperties();

@@ -12,9 +12,10 @@ function beginTableCellEdit(objectId, row, column) {
     finishTableCellEdit(true, false);
   }
   finishDirectObjectEditBeforeSelection(object.id);
-  selectTableCell(object.id, cell.row, cell.column, { render: false });
-  setTableCellEdit({ objectId: object.id, row: cell.row, column: cell.column });
-  editorSeams.renderAll();
+  performEdit(() => {
+    selectTableCell(object.id, cell.row, cell.column, { render: false });
+    setTableCellEdit({ objectId: object.id, row: cell.row, column: cell.column });
+  }, { record: false });
   requestAnimationFrame(() => {
     const element = editedTableCellElement();
     if (!element) return;
@@ -30,12 +31,12 @@ function finishTableCellEdit(commit = true, rerender = true) {
   const edit = tableCellEdit;
   const object = objectByIdInScope(edit.objectId);
   const element = editedTableCellElement();
-  if (object && element) normalizeTableContent(object.content).cells[edit.row][edit.column] = renderedTableCellText(element);
-  setTableCellEdit(null);
-  if (object) selectTableCell(object.id, edit.row, edit.column, { render: false });
-  if (commit) commitHistory();
-  if (rerender) editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    if (object && element) normalizeTableContent(object.content).cells[edit.row][edit.column] = renderedTableCellText(element);
+    setTableCellEdit(null);
+    if (object) selectTableCell(object.id, edit.row, edit.column, { render: false });
+    return true;
+  }, { record: Boolean(commit), redraw: rerender ? "all" : false });
 }
 
 function beginTableCellTyping(object, key) {
@@ -218,11 +219,11 @@ function placeCaretAtEnd(element) {
 function pasteIntoEditedTableCell(cell, object, row, column, text) {
   if (!text) return;
   if (/[\t\n]/.test(text)) {
-    setTableCellEdit(null);
-    pasteTableText(object, row, column, text);
-    notePresentationPaste(text, object.id);
-    commitHistory();
-    editorSeams.renderAll();
+    performEdit(() => {
+      setTableCellEdit(null);
+      pasteTableText(object, row, column, text);
+      notePresentationPaste(text, object.id);
+    });
     return;
   }
   cell.focus();
@@ -234,11 +235,11 @@ function pasteIntoEditedTableCell(cell, object, row, column, text) {
 
 function pasteIntoTableSelection(table, text) {
   const selection = tableSelectedCellFor(table);
-  pasteTableText(table, selection.row, selection.column, text);
-  notePresentationPaste(text, table.id);
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    pasteTableText(table, selection.row, selection.column, text);
+    notePresentationPaste(text, table.id);
+    return true;
+  });
 }
 
 // The only selected table with a cell selection; a locked one only where reading is enough.
