@@ -107,11 +107,12 @@ function updateImageAdjustment(key, value, { commit = false } = {}) {
   const [min, max, neutral, whole] = range;
   let next = ruleClamp(ruleNumber(value, neutral), min, max);
   if (whole) next = Math.round(next);
-  image.style[key] = next;
-  clearImageAdjustmentBypass(image, key);
-  if (key === "imagePixelate" && next >= 2) image.style.imageMosaic = 0;
-  if (key === "imageMosaic" && next >= 2) image.style.imagePixelate = 0;
-  return finishImageAdjustmentChange(image, commit, () => {
+  return changeImageAdjustment(image, commit, () => {
+    image.style[key] = next;
+    clearImageAdjustmentBypass(image, key);
+    if (key === "imagePixelate" && next >= 2) image.style.imageMosaic = 0;
+    if (key === "imageMosaic" && next >= 2) image.style.imagePixelate = 0;
+  }, () => {
     for (const slider of IMAGE_SLIDERS.filter((entry) => entry.key === "imagePixelate" || entry.key === "imageMosaic")) {
       setImageSliderControl(slider.id, image.style[slider.key], slider.format);
     }
@@ -122,54 +123,61 @@ function toggleImageAdjustment(key) {
   const image = selectedEditableImage();
   const styleKey = IMAGE_TOGGLE_KEYS[key] || key;
   if (!image || !Object.values(IMAGE_TOGGLE_KEYS).includes(styleKey)) return false;
-  image.style[styleKey] = ruleNumber(image.style[styleKey], 0) > 0 ? 0 : 100;
-  return finishImageAdjustmentChange(image, true);
+  return changeImageAdjustment(image, true, () => {
+    image.style[styleKey] = ruleNumber(image.style[styleKey], 0) > 0 ? 0 : 100;
+  });
 }
 
 function resetImageAdjustments() {
   const image = selectedEditableImage();
   if (!image) return false;
-  Object.assign(image.style, presentationCore().imagePipeline.neutralPatch());
-  return finishImageAdjustmentChange(image, true);
+  return changeImageAdjustment(image, true, () => {
+    Object.assign(image.style, presentationCore().imagePipeline.neutralPatch());
+  });
 }
 
 function toggleImageAdjustmentSlider(key) {
   const image = selectedEditableImage();
   if (!image || !(key in IMAGE_ADJUSTMENT_RANGES || imageGroupSliderKey(key))) return false;
   const styleKey = imageGroupSliderKey(key) || key;
-  const bypass = { ...presentationCore().imageAdjustmentBypassMap(image.style) };
-  if (bypass[styleKey] === true) delete bypass[styleKey];
-  else bypass[styleKey] = true;
-  image.style.imageAdjustmentBypass = bypass;
-  return finishImageAdjustmentChange(image, true);
+  return changeImageAdjustment(image, true, () => {
+    const bypass = { ...presentationCore().imageAdjustmentBypassMap(image.style) };
+    if (bypass[styleKey] === true) delete bypass[styleKey];
+    else bypass[styleKey] = true;
+    image.style.imageAdjustmentBypass = bypass;
+  });
 }
 
 function toggleImageAdjustmentSection(section) {
   const image = selectedEditableImage();
   const core = presentationCore();
   if (!image || !core.IMAGE_ADJUSTMENT_SECTIONS.includes(section)) return false;
-  const sections = core.normalizeImageAdjustmentSections(image.style.imageAdjustmentSections);
-  const flag = IMAGE_COLOR_TOOL_FLAGS[section];
-  if (flag) {
-    sections[section] = true;
-    image.style[flag] = image.style[flag] !== true;
-  } else {
-    sections[section] = !sections[section];
-  }
-  image.style.imageAdjustmentSections = sections;
-  return finishImageAdjustmentChange(image, true);
+  return changeImageAdjustment(image, true, () => {
+    const sections = core.normalizeImageAdjustmentSections(image.style.imageAdjustmentSections);
+    const flag = IMAGE_COLOR_TOOL_FLAGS[section];
+    if (flag) {
+      sections[section] = true;
+      image.style[flag] = image.style[flag] !== true;
+    } else {
+      sections[section] = !sections[section];
+    }
+    image.style.imageAdjustmentSections = sections;
+  });
 }
 
 function updateImageColorTool(key, value, { commit = false } = {}) {
   const image = selectedEditableImage();
   if (!image) return false;
-  if (key === "imageRemoveColorEnabled" || key === "imageReplaceColorEnabled") image.style[key] = value === true;
-  else if (key in IMAGE_ADJUSTMENT_COLORS) image.style[key] = normalizeHexColor(value, IMAGE_ADJUSTMENT_COLORS[key]);
+  let next;
+  if (key === "imageRemoveColorEnabled" || key === "imageReplaceColorEnabled") next = value === true;
+  else if (key in IMAGE_ADJUSTMENT_COLORS) next = normalizeHexColor(value, IMAGE_ADJUSTMENT_COLORS[key]);
   else if (key in IMAGE_ADJUSTMENT_RANGES && /Color(Tolerance|Softness)$/.test(key)) {
-    image.style[key] = ruleClamp(ruleNumber(value, IMAGE_ADJUSTMENT_RANGES[key][2]), 0, 100);
+    next = ruleClamp(ruleNumber(value, IMAGE_ADJUSTMENT_RANGES[key][2]), 0, 100);
   } else return false;
-  clearImageAdjustmentBypass(image, key);
-  return finishImageAdjustmentChange(image, commit);
+  return changeImageAdjustment(image, commit, () => {
+    image.style[key] = next;
+    clearImageAdjustmentBypass(image, key);
+  });
 }
 
 function updateImageColorBalance(axis, value, options = {}) {
@@ -279,16 +287,21 @@ function syncImageFrameAdjustmentControls(image) {
 
 // ---- helpers
 
-function finishImageAdjustmentChange(image, commit, whileDragging) {
-  setDirty(true);
+// A committed change of the picture's adjustments is one step and redraws the editor; a live one (a
+// slider being dragged) redraws the picture alone on the next frame and leaves the step to the last value.
+function changeImageAdjustment(image, commit, change, whileDragging) {
   if (commit) {
     imageAdjustmentLivePreview = false;
     imageAdjustmentPendingId = "";
-    commitHistory();
-    renderAll();
+    performEdit(() => {
+      change();
+      setDirty(true);
+    });
     refreshImageAdjustmentsPopover();
     return true;
   }
+  change();
+  setDirty(true);
   imageAdjustmentLivePreview = true;
   imageAdjustmentPendingId = image.id;
   syncImageAdjustmentSliderToggles();
@@ -303,6 +316,7 @@ function commitPendingImageAdjustment() {
   if (!imageAdjustmentPendingId) return false;
   imageAdjustmentPendingId = "";
   imageAdjustmentLivePreview = false;
+  // Gesture step: the slider's last value, shown live until now, is the step.
   commitHistory();
   return true;
 }

@@ -38,15 +38,17 @@ async function compressAllPictures() {
     editorSeams.showToast(ruleText("noPicturesToCompress", "There are no pictures to compress."), "info");
     return false;
   }
-  let changed = 0;
-  for (const target of targets) {
-    const result = await compressPictureSource(target.source, target.maxWidth, target.maxHeight);
-    if (result !== target.source && target.read() === target.source) {
-      target.write(result);
+  const results = [];
+  for (const target of targets) results.push(await compressPictureSource(target.source, target.maxWidth, target.maxHeight));
+  return applyCompression(() => {
+    let changed = 0;
+    targets.forEach((target, index) => {
+      if (results[index] === target.source || target.read() !== target.source) return;
+      target.write(results[index]);
       changed += 1;
-    }
-  }
-  return finishCompression(changed);
+    });
+    return changed;
+  });
 }
 
 async function compressSelectedPicture() {
@@ -60,20 +62,22 @@ async function compressSelectedPicture() {
   }
   const box = compressionBox(image.width, image.height, COMPRESS_UNKNOWN_OBJECT);
   const result = await compressPictureSource(source, box.width, box.height);
-  const changed = result !== source && image.content.src === source;
-  if (changed) image.content = { ...image.content, src: result };
-  return finishCompression(changed ? 1 : 0);
+  return applyCompression(() => {
+    if (result === source || image.content.src !== source) return 0;
+    image.content = { ...image.content, src: result };
+    return 1;
+  });
 }
 
 // ---- helpers
 
-function finishCompression(changed) {
+// `write` puts the smaller pictures in place and answers how many; any is one step.
+function applyCompression(write) {
+  const changed = performEdit(() => write() || false);
   if (!changed) {
     editorSeams.showToast(ruleText("picturesAlreadyOptimized", "Pictures are already optimized."), "info");
     return false;
   }
-  commitHistory();
-  renderAll();
   editorSeams.showToast(ruleText("picturesCompressed", "Compressed {n} picture(s).", { n: changed }), "success");
   return true;
 }

@@ -16,39 +16,43 @@ function beginImageCropEdit(objectId) {
   if (!image || image.type !== "image" || image.locked === true) return false;
   if (imageCropEditId && imageCropEditId !== objectId) finishImageCropEdit(true);
   finishDirectObjectEditBeforeSelection(objectId);
-  setSelection([image.id], image.id);
-  // Remembered before the switch to manual framing, so that cancelling leaves the document as it was.
-  imageCropOriginal = { x: image.x, y: image.y, width: image.width, height: image.height, style: presentationCore().clone(image.style) };
-  switchImageToManualFraming(image);
-  setImageCropEditId(image.id);
-  renderAll();
-  return true;
+  // The crop's step is made when it is done: its start records nothing.
+  return performEdit(() => {
+    setSelection([image.id], image.id);
+    // Remembered before the switch to manual framing, so that cancelling leaves the document as it was.
+    imageCropOriginal = { x: image.x, y: image.y, width: image.width, height: image.height, style: presentationCore().clone(image.style) };
+    switchImageToManualFraming(image);
+    setImageCropEditId(image.id);
+    return true;
+  }, { record: false });
 }
 
 function finishImageCropEdit(commit) {
   if (!imageCropEditId) return false;
   const image = activeObjects().find((object) => object.id === imageCropEditId);
-  if (imageCropInteractionController) imageCropInteractionController.finish(commit === true);
-  if (image && commit !== true) restoreImageCropOriginal(image);
-  if (image && commit === true) {
-    image.content = { ...image.content, aspectRatio: Math.max(0.01, image.width / Math.max(1, image.height)) };
-    setDirty(true);
-  }
-  setImageCropEditId("");
-  imageCropOriginal = null;
-  if (image && commit === true) commitHistory();
-  renderAll();
-  return true;
+  return performEdit(() => {
+    if (imageCropInteractionController) imageCropInteractionController.finish(commit === true);
+    if (image && commit !== true) restoreImageCropOriginal(image);
+    if (image && commit === true) {
+      image.content = { ...image.content, aspectRatio: Math.max(0.01, image.width / Math.max(1, image.height)) };
+      setDirty(true);
+    }
+    setImageCropEditId("");
+    imageCropOriginal = null;
+    return true;
+  }, { record: Boolean(image) && commit === true });
 }
 
 function resetImageCrop() {
   const image = imageCropEditId ? activeObjects().find((object) => object.id === imageCropEditId) : null;
   if (!image) return false;
-  restoreImageCropOriginal(image);
-  switchImageToManualFraming(image);
-  setDirty(true);
-  renderAll();
-  return true;
+  // Still cropping: the step waits for Done.
+  return performEdit(() => {
+    restoreImageCropOriginal(image);
+    switchImageToManualFraming(image);
+    setDirty(true);
+    return true;
+  }, { record: false });
 }
 
 // The automatic framing (fit, position, zoom) as the manual geometry that draws the picture alike.

@@ -32,8 +32,7 @@ function renderImageCurveEditor() {
 function resetCurrentImageCurve() {
   const image = selectedEditableImage();
   if (!image) return false;
-  writeImageCurvePoints(image, [[0, 0], [1, 1]]);
-  return finishImageAdjustmentChange(image, true);
+  return changeImageAdjustment(image, true, () => writeImageCurvePoints(image, [[0, 0], [1, 1]]));
 }
 
 function onImageCurvePointerDown(event) {
@@ -71,7 +70,8 @@ function onImageCurvePointerUp() {
   if (!imageCurveDrag) return;
   const image = selectedEditableImage();
   imageCurveDrag = null;
-  if (image) finishImageAdjustmentChange(image, true);
+  // The points were written while they were dragged: letting go makes them one step.
+  if (image) changeImageAdjustment(image, true, () => {});
 }
 
 function onImageCurveDoubleClick(event) {
@@ -82,8 +82,7 @@ function onImageCurveDoubleClick(event) {
   const index = Number(dot.dataset.curvePoint);
   if (index <= 0 || index >= points.length - 1) return;
   points.splice(index, 1);
-  writeImageCurvePoints(image, points);
-  finishImageAdjustmentChange(image, true);
+  changeImageAdjustment(image, true, () => writeImageCurvePoints(image, points));
 }
 
 // ---- helpers
@@ -101,8 +100,7 @@ function moveImageCurvePoint(event) {
   else if (drag.index === last) x = 1;
   else x = ruleClamp(x, points[drag.index - 1][0] + CURVE_FIELD.gap, points[drag.index + 1][0] - CURVE_FIELD.gap);
   points[drag.index] = [x, at.y];
-  writeImageCurvePoints(image, points, false);
-  finishImageAdjustmentChange(image, false);
+  changeImageAdjustment(image, false, () => writeImageCurvePoints(image, points, false));
   renderImageCurveEditor();
 }
 

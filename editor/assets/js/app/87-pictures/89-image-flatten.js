@@ -29,9 +29,9 @@ async function flattenSelectedImageAdjustments() {
     const result = await renderFlattenedImage(image);
     const target = activeObjects().find((object) => object.id === objectId);
     if (!target || target.content.src !== source) return false;
-    applyFlattenedPicture(target, result);
-    commitHistory();
-    renderAll();
+    performEdit(() => {
+      applyFlattenedPicture(target, result);
+    });
     refreshImageAdjustmentsPopover();
     editorSeams.showToast(ruleText("imageAdjustmentsFlattened", "Image adjustments applied permanently."), "success");
     return true;

@@ -68,8 +68,9 @@ async function renameImageAdjustmentPreset() {
     value: preset.name, confirmLabel: ruleText("rename", "Rename"),
   });
   if (answer === null || answer === undefined) return false;
-  preset.name = String(answer).trim() || preset.name;
-  return finishImagePresetChange(ruleText("imagePresetRenamed", "Image preset renamed."));
+  return changeImagePresets(() => {
+    preset.name = String(answer).trim() || preset.name;
+  }, ruleText("imagePresetRenamed", "Image preset renamed."));
 }
 
 function duplicateImageAdjustmentPreset() {
@@ -82,9 +83,10 @@ function duplicateImageAdjustmentPreset() {
 function deleteImageAdjustmentPreset() {
   const preset = chosenDocumentPreset();
   if (!preset) return false;
-  project.imageAdjustmentPresets = project.imageAdjustmentPresets.filter((entry) => entry !== preset);
-  activeImagePresetId = "";
-  return finishImagePresetChange(ruleText("imagePresetDeleted", "Image adjustment preset deleted."));
+  return changeImagePresets(() => {
+    project.imageAdjustmentPresets = project.imageAdjustmentPresets.filter((entry) => entry !== preset);
+    activeImagePresetId = "";
+  }, ruleText("imagePresetDeleted", "Image adjustment preset deleted."));
 }
 
 async function exportImageAdjustmentPreset() {
@@ -227,14 +229,15 @@ function chosenDocumentPreset() {
 }
 
 function addImagePreset(preset, message) {
-  project.imageAdjustmentPresets = [...project.imageAdjustmentPresets, preset];
-  activeImagePresetId = preset.id;
-  return finishImagePresetChange(message);
+  return changeImagePresets(() => {
+    project.imageAdjustmentPresets = [...project.imageAdjustmentPresets, preset];
+    activeImagePresetId = preset.id;
+  }, message);
 }
 
-function finishImagePresetChange(message) {
-  commitHistory();
-  renderImagePresetControls();
+// The document's presets changed by `change` as one step; the preset row is drawn again.
+function changeImagePresets(change, message) {
+  performEdit(change, { redraw: () => renderImagePresetControls() });
   editorSeams.showToast(message, "success");
   return true;
 }
