@@ -51,7 +51,7 @@ test("replace all changes text runs, cells, chart and web segments, and never an
     { id: "pic", type: "image", name: "cat picture" },
     { id: "f", type: "formula", content: { latex: "cat^2" } },
   ]]);
-  const replaced = run("ensurePresentationSearchController().replaceAll('cat', 'dog', { matchCase: false, wholeWords: false })");
+  const replaced = run("replaceEveryPresentationSearchHit('cat', 'dog', { matchCase: false, wholeWords: false })");
   assert.equal(replaced.count, 11);
   assert.equal(objectOf(0, "t").content.html, "<p>dog <b>ca</b>t &amp; dog</p>");
   assert.equal(objectOf(0, "t").content.text, "dog cat & dog");
@@ -69,7 +69,7 @@ test("replacing in rich text leaves text and fonts as a fresh parse of the new H
   freshDeck([[{ id: "t", type: "text", content: { html: '<p>cat <span style="font-family: Lora">cat</span> <font face="Arial">bird</font></p>' } }]]);
   const fonts = () => run("[...collectObjectFonts(project.slides[0].objects[0], new Set())]");
   assert.deepEqual(fonts(), ["Inter", "Lora", "Arial"]);
-  run("ensurePresentationSearchController().replaceAll('cat', '', {})");
+  run("replaceEveryPresentationSearchHit('cat', '', {})");
   const content = objectOf(0, "t").content;
   assert.equal(content.html, '<p>  <font face="Arial">bird</font></p>', "the emptied span goes with its font");
   assert.equal(content.text, "  bird");
@@ -79,7 +79,7 @@ test("replacing in rich text leaves text and fonts as a fresh parse of the new H
 
   // A whole word at the edge of a run is replaced even where the whole text runs on past it.
   freshDeck([[{ id: "t", type: "text", content: { html: "<p><b>cat</b>s</p>" } }, { id: "u", type: "text", content: { html: "<p>bird</p>" } }]]);
-  assert.equal(run("ensurePresentationSearchController().replaceAll('cat', 'dog', { wholeWords: true })").count, 1);
+  assert.equal(run("replaceEveryPresentationSearchHit('cat', 'dog', { wholeWords: true })").count, 1);
   assert.deepEqual([objectOf(0, "t").content.html, objectOf(0, "t").content.text, objectOf(0, "u").content.html], ["<p><b>dog</b>s</p>", "dogs", "<p>bird</p>"]);
 });
 
@@ -236,7 +236,7 @@ test("after any edit a step finds what a fresh search finds, and replacing reach
   const replaceable = freshHits("Sava").length;
   run("commitHistory()");
   const before = run("JSON.stringify(project)");
-  assert.equal(run("ensurePresentationSearchController().replaceAll('Sava', 'Drava', {})").count, replaceable);
+  assert.equal(run("replaceEveryPresentationSearchHit('Sava', 'Drava', {})").count, replaceable);
   assert.deepEqual(freshHits("Sava"), [], "replace all reached every live object");
   assert.deepEqual(objectOf(0, "t").content.cells, [["Drava", "Drava"]]);
   const after = run("JSON.stringify(project)");

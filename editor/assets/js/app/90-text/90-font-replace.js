@@ -35,18 +35,18 @@ function replacePresentationFont(fromName, toName) {
   const to = normalizeFontFamilyName(toName);
   if (from === to) return false;
   const names = (value) => value !== undefined && value !== null && value !== "" && normalizeFontFamilyName(value) === from;
-  for (const object of presentationFontObjects()) {
-    if (ruleIsRecord(object.style) && names(object.style.fontFamily)) object.style.fontFamily = to;
-    const content = ruleIsRecord(object.content) ? object.content : null;
-    if (content && typeof content.html === "string" && content.html) content.html = replaceFontInRichHtml(content.html, from, to);
-  }
-  for (const kind of ["paragraph", "character"]) {
-    for (const style of textStyleList(kind, project)) if (ruleIsRecord(style) && names(style.fontFamily)) style.fontFamily = to;
-  }
-  const typography = ruleIsRecord(project.settings.typographyDefaults) ? project.settings.typographyDefaults : null;
-  if (typography && names(typography.fontFamily)) typography.fontFamily = to;
-  commitHistory();
-  editorSeams.renderAll();
+  performEdit(() => {
+    for (const object of presentationFontObjects()) {
+      if (ruleIsRecord(object.style) && names(object.style.fontFamily)) object.style.fontFamily = to;
+      const content = ruleIsRecord(object.content) ? object.content : null;
+      if (content && typeof content.html === "string" && content.html) content.html = replaceFontInRichHtml(content.html, from, to);
+    }
+    for (const kind of ["paragraph", "character"]) {
+      for (const style of textStyleList(kind, project)) if (ruleIsRecord(style) && names(style.fontFamily)) style.fontFamily = to;
+    }
+    const typography = ruleIsRecord(project.settings.typographyDefaults) ? project.settings.typographyDefaults : null;
+    if (typography && names(typography.fontFamily)) typography.fontFamily = to;
+  });
   editorSeams.showToast(`${from} → ${to}`, "success");
   return true;
 }

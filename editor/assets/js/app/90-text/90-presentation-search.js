@@ -57,10 +57,6 @@ function ensurePresentationSearchController() {
     onSelect: (hit) => {
       if (!presentationSearchQuiet) navigateToPresentationSearchHit(hit);
     },
-    onChanged: () => {
-      commitHistory();
-      editorSeams.renderAll();
-    },
   });
   return presentationSearchController;
 }
@@ -85,11 +81,12 @@ function navigateToPresentationSearchHit(hit) {
   const slide = project.slides.find((entry) => entry.id === hit.entry.slideId);
   if (!slide) return;
   const shown = hit.entry.objectId ? frameShowingSearchHit(slide, hit) : { slide, objectId: "" };
-  setCurrentSlide(shown.slide.id);
-  enterScope("slide");
-  clearSelection();
-  if (shown.objectId) setSelection([shown.objectId], shown.objectId);
-  editorSeams.renderAll();
+  performEdit(() => {
+    setCurrentSlide(shown.slide.id);
+    enterScope("slide");
+    clearSelection();
+    if (shown.objectId) setSelection([shown.objectId], shown.objectId);
+  }, { record: false });
 }
 
 function replaceCurrentPresentationSearch() {
@@ -98,9 +95,7 @@ function replaceCurrentPresentationSearch() {
   const hit = presentationSearchLastHit || presentationFindStep(1);
   if (!hit) return false;
   const replacement = presentationSearchField("presentationReplaceInput");
-  if (!replacePresentationSearchHit(hit, replacement)) return false;
-  commitHistory();
-  editorSeams.renderAll();
+  if (!performEdit(() => replacePresentationSearchHit(hit, replacement))) return false;
   resetPresentationSearch();
   const settings = presentationSearchOptions();
   // A replacement that holds the match again would be found first forever: go on after it instead.
@@ -266,10 +261,11 @@ function goToSlideDialog() {
       editorSeams.showToast(ruleText("noCommandResults", "No matching commands, slides, objects or resources."), "error");
       return;
     }
-    setCurrentSlide(project.slides[number - 1].id);
-    enterScope("slide");
-    clearSelection();
-    editorSeams.renderAll();
+    performEdit(() => {
+      setCurrentSlide(project.slides[number - 1].id);
+      enterScope("slide");
+      clearSelection();
+    }, { record: false });
   }).catch((error) => warnQuietly("Go To", error));
   return true;
 }
@@ -379,11 +375,21 @@ function bindPresentationSearchPanel(panel) {
 function replaceAllPresentationSearch() {
   const query = presentationSearchField("presentationFindInput");
   if (!query.trim()) return 0;
-  const summary = ensurePresentationSearchController().replaceAll(query, presentationSearchField("presentationReplaceInput"), presentationSearchOptions());
+  const summary = replaceEveryPresentationSearchHit(query, presentationSearchField("presentationReplaceInput"), presentationSearchOptions());
   resetPresentationSearch();
   if (summary.count) editorSeams.showToast(`${ruleText("replaceAll", "Replace All")}: ${summary.count}`, "success");
   else editorSeams.showToast(ruleText("noCommandResults", "No matching commands, slides, objects or resources."), "error");
   return summary.count;
+}
+
+// Every hit replaced as one step; answers the search's summary ({count, changed, entries}).
+function replaceEveryPresentationSearchHit(query, replacement, settings) {
+  let summary = null;
+  performEdit(() => {
+    summary = ensurePresentationSearchController().replaceAll(query, replacement, settings);
+    return summary.count > 0;
+  });
+  return summary;
 }
 
 // Whether any run of a text can hold a match: a run's match is a match in the whole text too, bar the

@@ -22,23 +22,23 @@ function finishInlineTextEdit(commit = true, rerender = true) {
   if (!inlineTextEditId) return false;
   const object = activeObjects().find((item) => item.id === inlineTextEditId);
   const surface = activeInlineTextElement();
-  if (surface && object && !surface.classList.contains("dtp-story-edit-layer")) {
-    syncInlineRichTextObject(object, surface);
-    growPlainTextFrame(object, surface);
-  }
-  if (surface) {
-    surface.contentEditable = "false";
-    surface.classList.remove("inline-text-editing");
-  }
-  if (isLinkedStoryLayer(surface)) removeLinkedStoryEditLayer(surface);
-  if (inlineTextStoryReflowFrame) clearTimeout(inlineTextStoryReflowFrame);
-  if (inlineTextSelectionRefreshFrame) cancelAnimationFrame(inlineTextSelectionRefreshFrame);
-  clearInlineTextSavedHighlight();
-  resetInlineTextEditState();
-  for (const toolbar of inlineTextToolbars()) toolbar.remove();
-  if (commit) commitHistory();
-  if (rerender) editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    if (surface && object && !surface.classList.contains("dtp-story-edit-layer")) {
+      syncInlineRichTextObject(object, surface);
+      growPlainTextFrame(object, surface);
+    }
+    if (surface) {
+      surface.contentEditable = "false";
+      surface.classList.remove("inline-text-editing");
+    }
+    if (isLinkedStoryLayer(surface)) removeLinkedStoryEditLayer(surface);
+    if (inlineTextStoryReflowFrame) clearTimeout(inlineTextStoryReflowFrame);
+    if (inlineTextSelectionRefreshFrame) cancelAnimationFrame(inlineTextSelectionRefreshFrame);
+    clearInlineTextSavedHighlight();
+    resetInlineTextEditState();
+    for (const toolbar of inlineTextToolbars()) toolbar.remove();
+    return true;
+  }, { record: Boolean(commit), redraw: rerender ? "all" : false });
 }
 
 // Writes the surface into the document; a frame of a story replaces its own characters of the root's html.

@@ -179,32 +179,31 @@ function changeCaseOfInlineSelection(kind) {
 function changeCaseOfSelectedObjects(kind) {
   const targets = activeObjects().filter((object) => selectedObjectIds.has(object.id) && object.locked !== true
     && (object.type === "text" || object.type === "shape" || (object.content && (typeof object.content.text === "string" || typeof object.content.html === "string"))));
-  let changed = false;
-  for (const object of targets) {
-    const look = ruleIsRecord(object.style) ? object.style : {};
-    if (look.textTransform && look.textTransform !== "none") changed = true;
-    const content = object.content || {};
-    if (typeof content.html === "string" && content.html) {
-      const template = parseInertHtml(normalizeEditableRichHtml(content.html));
-      const walker = document.createTreeWalker(template.content, NodeFilter.SHOW_TEXT);
-      let previous = "";
-      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-        const next = transformedCaseText(node.data, kind, previous);
-        previous = (previous + node.data).slice(-2);
-        node.data = next;
+  return performEdit(() => {
+    let changed = false;
+    for (const object of targets) {
+      const look = ruleIsRecord(object.style) ? object.style : {};
+      if (look.textTransform && look.textTransform !== "none") changed = true;
+      const content = object.content || {};
+      if (typeof content.html === "string" && content.html) {
+        const template = parseInertHtml(normalizeEditableRichHtml(content.html));
+        const walker = document.createTreeWalker(template.content, NodeFilter.SHOW_TEXT);
+        let previous = "";
+        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+          const next = transformedCaseText(node.data, kind, previous);
+          previous = (previous + node.data).slice(-2);
+          node.data = next;
+        }
+        const html = normalizeEditableRichHtml(template.innerHTML);
+        if (html !== content.html) changed = true;
+        object.content = { ...content, html, text: richTextPlainText(html) };
+      } else if (typeof content.text === "string") {
+        const text = transformedCaseText(content.text, kind);
+        if (text !== content.text) changed = true;
+        object.content = { ...content, text };
       }
-      const html = normalizeEditableRichHtml(template.innerHTML);
-      if (html !== content.html) changed = true;
-      object.content = { ...content, html, text: richTextPlainText(html) };
-    } else if (typeof content.text === "string") {
-      const text = transformedCaseText(content.text, kind);
-      if (text !== content.text) changed = true;
-      object.content = { ...content, text };
+      object.style = { ...(ruleIsRecord(object.style) ? object.style : {}), textTransform: "none" };
     }
-    object.style = { ...(ruleIsRecord(object.style) ? object.style : {}), textTransform: "none" };
-  }
-  if (!changed) return false;
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+    return changed;
+  });
 }

@@ -85,24 +85,29 @@ function applyNamedTextStyle(kind, styleId) {
     editorSeams.renderProperties();
     return false;
   }
-  range.root.content = { ...(range.root.content || {}), html, text: richTextPlainText(html) };
-  setDirty(true);
-  if (editing) commitInlineFormatMutation(`named-${kind}`, false);
-  else commitHistory();
-  refreshDtpTextLayout();
-  if (editing) {
-    const bookmark = { start: range.start, end: range.end, collapsed: range.start === range.end };
-    renderCanvas();
-    editorSeams.renderProperties();
-    requestAnimationFrame(() => {
-      inlineTextSelectionBookmark = bookmark;
-      inlineTextSelectionRange = null;
-      restoreInlineTextSelection();
-      refreshInlineTextFormatControls();
+  const restyle = () => {
+    range.root.content = { ...(range.root.content || {}), html, text: richTextPlainText(html) };
+    setDirty(true);
+  };
+  if (!editing) {
+    return performEdit(() => {
+      restyle();
+      refreshDtpTextLayout();
+      return true;
     });
-  } else {
-    editorSeams.renderAll();
   }
+  restyle();
+  commitInlineFormatMutation(`named-${kind}`, false);
+  refreshDtpTextLayout();
+  const bookmark = { start: range.start, end: range.end, collapsed: range.start === range.end };
+  renderCanvas();
+  editorSeams.renderProperties();
+  requestAnimationFrame(() => {
+    inlineTextSelectionBookmark = bookmark;
+    inlineTextSelectionRange = null;
+    restoreInlineTextSelection();
+    refreshInlineTextFormatControls();
+  });
   return true;
 }
 

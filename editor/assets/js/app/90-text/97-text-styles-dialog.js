@@ -137,25 +137,32 @@ function finalizeTextStylesDialog(apply) {
   if (!original) return false;
   if (textStyleDialogRefreshFrame) cancelAnimationFrame(textStyleDialogRefreshFrame);
   textStyleDialogRefreshFrame = 0;
-  if (apply) {
-    if (textStyleDialogDirty) {
+  if (apply && textStyleDialogDirty) {
+    performEdit(() => {
       refreshTextStyleDialogDocument();
+    }, {
+      label: ruleText("historyTextStyles", "Text styles"),
       // Changes that cancel each other out leave nothing to record and nothing unsaved.
-      if (!commitHistory(ruleText("historyTextStyles", "Text styles"))) setDirty(original.dirty);
-    }
-  } else {
-    project.paragraphStyles = original.paragraph;
-    project.characterStyles = original.character;
-    for (const copy of original.texts) copy.object.content = copy.content;
-    setDirty(original.dirty);
+      redraw: (recorded) => {
+        if (!recorded) setDirty(original.dirty);
+      },
+    });
   }
-  hideDialog("textStylesDialog");
-  textStyleDialogOriginalStyles = null;
-  textStyleDialogSelectedId = "";
-  textStyleDialogDirty = false;
-  textStyleDialogSeedStyles = { paragraph: null, character: null };
-  editorSeams.renderAll();
-  return true;
+  // Cancelled, the styles and texts go back as they were: no step.
+  return performEdit(() => {
+    if (!apply) {
+      project.paragraphStyles = original.paragraph;
+      project.characterStyles = original.character;
+      for (const copy of original.texts) copy.object.content = copy.content;
+      setDirty(original.dirty);
+    }
+    hideDialog("textStylesDialog");
+    textStyleDialogOriginalStyles = null;
+    textStyleDialogSelectedId = "";
+    textStyleDialogDirty = false;
+    textStyleDialogSeedStyles = { paragraph: null, character: null };
+    return true;
+  }, { record: false });
 }
 
 // Reset puts a built-in paragraph style back to its shipped values.

@@ -85,20 +85,20 @@ function endLabelEdit(type, commit, rerender) {
   if (!objectId) return false;
   const object = activeObjects().find((item) => item.id === objectId);
   const label = editedLabelElement(type);
-  if (object && label) {
-    const rendered = typeof label.innerText === "string" ? label.innerText : label.textContent;
-    object.content = { ...(object.content || {}), text: rendered.replace(/\n$/, "") };
-    setDirty(true);
-  }
-  if (type === "shape") {
-    setShapeTextEditId("");
-    for (const toolbar of document.querySelectorAll(".shape-text-toolbar")) toolbar.remove();
-  } else {
-    setFlowchartTextEditId("");
-  }
-  if (commit) commitHistory();
-  if (rerender) editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    if (object && label) {
+      const rendered = typeof label.innerText === "string" ? label.innerText : label.textContent;
+      object.content = { ...(object.content || {}), text: rendered.replace(/\n$/, "") };
+      setDirty(true);
+    }
+    if (type === "shape") {
+      setShapeTextEditId("");
+      for (const toolbar of document.querySelectorAll(".shape-text-toolbar")) toolbar.remove();
+    } else {
+      setFlowchartTextEditId("");
+    }
+    return true;
+  }, { record: Boolean(commit), redraw: rerender ? "all" : false });
 }
 
 function editedLabelElement(type) {
@@ -164,19 +164,24 @@ function bindShapeTextToolbar(toolbar, object) {
 
 // Writes the key, shows it on the label at once (the edit keeps its caret), and records a step when asked.
 function setShapeLabelStyle(object, key, value, record) {
-  object.style = { ...(ruleIsRecord(object.style) ? object.style : {}), [key]: value };
-  const label = editedLabelElement("shape");
-  if (label) {
-    if (key === "fontFamily") label.style.fontFamily = cssFontFamilyValue(value);
-    else if (key === "fontSize") label.style.fontSize = `${value}px`;
-    else if (key === "textAlign") {
-      label.style.textAlign = value;
-      label.style.justifyContent = value === "left" ? "flex-start" : value === "right" ? "flex-end" : "center";
-    } else if (key === "verticalAlign") label.style.alignItems = value;
-    else label.style[key] = String(value);
-  }
-  setDirty(true);
-  if (record) commitHistory();
-  editorSeams.notifyRibbonState();
-  editorSeams.renderProperties();
+  performEdit(() => {
+    object.style = { ...(ruleIsRecord(object.style) ? object.style : {}), [key]: value };
+    const label = editedLabelElement("shape");
+    if (label) {
+      if (key === "fontFamily") label.style.fontFamily = cssFontFamilyValue(value);
+      else if (key === "fontSize") label.style.fontSize = `${value}px`;
+      else if (key === "textAlign") {
+        label.style.textAlign = value;
+        label.style.justifyContent = value === "left" ? "flex-start" : value === "right" ? "flex-end" : "center";
+      } else if (key === "verticalAlign") label.style.alignItems = value;
+      else label.style[key] = String(value);
+    }
+    setDirty(true);
+  }, {
+    record: Boolean(record),
+    redraw: () => {
+      editorSeams.notifyRibbonState();
+      editorSeams.renderProperties();
+    },
+  });
 }

@@ -27,17 +27,17 @@ function createSlidesEditorInterface() {
     getProjectSnapshot: () => (project ? handedOutDocument(project) : null),
     setPresentationRecording(metadata) {
       if (!project) return false;
-      if (ruleIsRecord(metadata)) project.recording = presentationCore().clone(metadata);
-      else delete project.recording;
-      commitHistory();
-      editorSeams.notifyRibbonState();
-      return true;
+      return performEdit(() => {
+        if (ruleIsRecord(metadata)) project.recording = presentationCore().clone(metadata);
+        else delete project.recording;
+        return true;
+      }, { redraw: () => editorSeams.notifyRibbonState() });
     },
     clearPresentationRecording() {
       if (project && project.recording !== null) {
-        project.recording = null;
-        commitHistory();
-        editorSeams.notifyRibbonState();
+        performEdit(() => {
+          project.recording = null;
+        }, { redraw: () => editorSeams.notifyRibbonState() });
       }
       return true;
     },

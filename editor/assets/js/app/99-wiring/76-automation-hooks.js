@@ -26,12 +26,10 @@ function createSearchTestApi() {
       return automationCopy(replaceCurrentPresentationSearch());
     },
     replaceAll(query, replacement = "", options = {}) {
-      const controller = ensurePresentationSearchController();
-      if (!controller || typeof controller.replaceAll !== "function") return { count: 0, changed: 0 };
       const settings = ruleIsRecord(options) ? options : {};
-      const summary = controller.replaceAll(documentText(query), documentText(replacement),
+      const summary = replaceEveryPresentationSearchHit(documentText(query), documentText(replacement),
         { matchCase: settings.matchCase === true, wholeWords: settings.wholeWords === true, scope: "all" });
-      return { count: ruleNumber(summary && summary.count, 0), changed: ruleNumber(summary && summary.changed, 0) };
+      return { count: ruleNumber(summary.count, 0), changed: ruleNumber(summary.changed, 0) };
     },
     project: automationProject,
   });
@@ -68,11 +66,13 @@ function createClipboardTestApi() {
       frame.content.html = `<p>${esc(frame.content.text)}</p>`;
       return insertAutomationObject(frame);
     },
+    // The hook empties the layer as a fixture, not as an edit: no step.
     clear() {
-      activeObjects().length = 0;
-      clearSelection();
-      editorSeams.renderAll();
-      return true;
+      return performEdit(() => {
+        activeObjects().length = 0;
+        clearSelection();
+        return true;
+      }, { record: false });
     },
   });
 }
@@ -88,8 +88,9 @@ function createDeepAuditTestApi() {
       return automationProject();
     },
     selectIds(ids) {
-      setSelection(automationCopy(Array.isArray(ids) ? ids : []));
-      editorSeams.renderAll();
+      performEdit(() => {
+        setSelection(automationCopy(Array.isArray(ids) ? ids : []));
+      }, { record: false });
       return [...selectedObjectIds];
     },
     async deleteIds(ids) {
@@ -122,12 +123,13 @@ function setFieldValue(id, value) {
   if (field) field.value = documentText(value);
 }
 
-// Appends the object on top of the active layer, selects it and redraws.
+// Appends the object on top of the active layer, selects it and redraws; a fixture, so no step.
 function insertAutomationObject(object) {
   const objects = activeObjects();
-  object.z = objects.reduce((top, entry) => Math.max(top, ruleNumber(entry.z, 0)), 0) + 1;
-  objects.push(object);
-  setSelection([object.id], object.id);
-  editorSeams.renderAll();
+  performEdit(() => {
+    object.z = objects.reduce((top, entry) => Math.max(top, ruleNumber(entry.z, 0)), 0) + 1;
+    objects.push(object);
+    setSelection([object.id], object.id);
+  }, { record: false });
   return automationCopy(object);
 }

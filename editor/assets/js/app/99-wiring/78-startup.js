@@ -20,8 +20,9 @@ async function init() {
   await loadFontCatalog();
   await initFullscreenState();
 
-  showStartupBlankProject();
-  editorSeams.renderAll();
+  performEdit(() => {
+    showStartupBlankProject();
+  }, { record: false });
   root.setAttribute("data-tarvo-editor-ready", "1");
 
   window.TarvoSlidesEditor = createSlidesEditorInterface();
@@ -130,8 +131,9 @@ function onEditorLocaleChanged() {
     const evidence = window.TarvoZundaEvidenceUI;
     if (evidence && typeof evidence.refreshText === "function") evidence.refreshText();
     if (project) {
-      renewUntouchedStartupProject();
-      editorSeams.renderAll();
+      performEdit(() => {
+        renewUntouchedStartupProject();
+      }, { record: false });
       editorSeams.notifyRibbonState();
     }
   } catch (error) {
@@ -154,9 +156,10 @@ async function applyOfficeSettings(detail) {
   } catch {
     // The current catalogue stays.
   }
-  root.lang = language;
-  root.setAttribute("data-theme", theme);
-  editorSeams.renderAll();
+  performEdit(() => {
+    root.lang = language;
+    root.setAttribute("data-theme", theme);
+  }, { record: false });
   editorSeams.renderProperties();
   startRecovery();
   setDirty(dirty);
