@@ -83,32 +83,36 @@ function mergeSelectedTableCells(object = selectedTableForCells()) {
   if (!canMergeSelectedTableCells(object)) return false;
   const content = normalizeTableContent(object.content);
   const bounds = expandTableBoundsForMerges(content, editableTableBounds(object));
-  const texts = [];
-  for (let row = bounds.rowStart; row <= bounds.rowEnd; row += 1) {
-    for (let column = bounds.columnStart; column <= bounds.columnEnd; column += 1) {
-      const text = tableCellIsCovered(content, row, column) ? "" : String(content.cells[row][column]).trim();
-      if (text) texts.push(text);
+  return changeTableStructure(object, () => {
+    const texts = [];
+    for (let row = bounds.rowStart; row <= bounds.rowEnd; row += 1) {
+      for (let column = bounds.columnStart; column <= bounds.columnEnd; column += 1) {
+        const text = tableCellIsCovered(content, row, column) ? "" : String(content.cells[row][column]).trim();
+        if (text) texts.push(text);
+      }
     }
-  }
-  content.mergedCells = content.mergedCells.filter((merge) => !tableMergeIntersectsBounds(merge, bounds));
-  content.mergedCells.push({ row: bounds.rowStart, column: bounds.columnStart, rowSpan: bounds.rowCount, columnSpan: bounds.columnCount });
-  for (let row = bounds.rowStart; row <= bounds.rowEnd; row += 1) {
-    for (let column = bounds.columnStart; column <= bounds.columnEnd; column += 1) {
-      content.cells[row][column] = "";
-      if (row !== bounds.rowStart || column !== bounds.columnStart) content.cellStyles[row][column] = {};
+    content.mergedCells = content.mergedCells.filter((merge) => !tableMergeIntersectsBounds(merge, bounds));
+    content.mergedCells.push({ row: bounds.rowStart, column: bounds.columnStart, rowSpan: bounds.rowCount, columnSpan: bounds.columnCount });
+    for (let row = bounds.rowStart; row <= bounds.rowEnd; row += 1) {
+      for (let column = bounds.columnStart; column <= bounds.columnEnd; column += 1) {
+        content.cells[row][column] = "";
+        if (row !== bounds.rowStart || column !== bounds.columnStart) content.cellStyles[row][column] = {};
+      }
     }
-  }
-  content.cells[bounds.rowStart][bounds.columnStart] = texts.join("\n");
-  normalizeTableContent(content);
-  return finishTableStructureChange(object, bounds.rowStart, bounds.columnStart);
+    content.cells[bounds.rowStart][bounds.columnStart] = texts.join("\n");
+    normalizeTableContent(content);
+    return { row: bounds.rowStart, column: bounds.columnStart };
+  });
 }
 
 function splitSelectedTableCells(object = selectedTableForCells()) {
   if (!canSplitSelectedTableCells(object)) return false;
   const content = normalizeTableContent(object.content);
   const bounds = editableTableBounds(object);
-  content.mergedCells = content.mergedCells.filter((merge) => !tableMergeIntersectsBounds(merge, bounds));
-  return finishTableStructureChange(object, bounds.rowStart, bounds.columnStart);
+  return changeTableStructure(object, () => {
+    content.mergedCells = content.mergedCells.filter((merge) => !tableMergeIntersectsBounds(merge, bounds));
+    return { row: bounds.rowStart, column: bounds.columnStart };
+  });
 }
 
 function clearSelectedTableCells(object = selectedTableForCells(), bounds = null) {
@@ -137,8 +141,10 @@ function editableTableBounds(object) {
   return tableSelectionBounds(tableSelectedCellFor(object), object);
 }
 
-function finishTableStructureChange(object, row, column) {
+// The table's structure changed by `change` as one step; the cell it answers ({row, column}) is selected.
+function changeTableStructure(object, change) {
   return performEdit(() => {
+    const { row, column } = change();
     selectTableCell(object.id, row, column, { render: false });
     return true;
   });
@@ -153,18 +159,20 @@ function insertTableTrack(object, axis, index, before) {
   }
   const reference = ruleClamp(Math.round(ruleNumber(index, content[axis.count] - 1)), 0, content[axis.count] - 1);
   const inserted = before ? reference : reference + 1;
-  for (const merge of content.mergedCells) {
-    if (merge[axis.position] >= inserted) merge[axis.position] += 1;
-    else if (merge[axis.position] + merge[axis.span] > inserted) merge[axis.span] += 1;
-  }
-  spliceTableTracks(content, axis, inserted, 0, true);
-  content[axis.tracks] = splitTableTrack(content[axis.tracks], reference);
-  content[axis.count] += 1;
-  normalizeTableContent(content);
-  const current = tableSelectedCellFor(object);
-  const row = axis === TABLE_AXES.row ? inserted : current ? current.row : 0;
-  const column = axis === TABLE_AXES.column ? inserted : current ? current.column : 0;
-  return finishTableStructureChange(object, row, column);
+  return changeTableStructure(object, () => {
+    for (const merge of content.mergedCells) {
+      if (merge[axis.position] >= inserted) merge[axis.position] += 1;
+      else if (merge[axis.position] + merge[axis.span] > inserted) merge[axis.span] += 1;
+    }
+    spliceTableTracks(content, axis, inserted, 0, true);
+    content[axis.tracks] = splitTableTrack(content[axis.tracks], reference);
+    content[axis.count] += 1;
+    normalizeTableContent(content);
+    const current = tableSelectedCellFor(object);
+    const row = axis === TABLE_AXES.row ? inserted : current ? current.row : 0;
+    const column = axis === TABLE_AXES.column ? inserted : current ? current.column : 0;
+    return { row, column };
+  });
 }
 
 function deleteSelectedTableTracks(object, axis) {
@@ -177,16 +185,18 @@ function deleteSelectedTableTracks(object, axis) {
     editorSeams.showToast(ruleText(axis.keepKey, axis.keepText), "error");
     return false;
   }
-  preserveTableMergeAnchorsForDeletion(content, axis, start, end);
-  pruneTableMergesForDeletedRange(content, axis, start, end);
-  spliceTableTracks(content, axis, start, end - start + 1, false);
-  content[axis.tracks] = removeTableTrackRange(content[axis.tracks], start, end);
-  content[axis.count] -= end - start + 1;
-  normalizeTableContent(content);
-  const landing = Math.min(start, content[axis.count] - 1);
-  const row = axis === TABLE_AXES.row ? landing : Math.min(bounds.rowStart, content.rows - 1);
-  const column = axis === TABLE_AXES.column ? landing : Math.min(bounds.columnStart, content.columns - 1);
-  return finishTableStructureChange(object, row, column);
+  return changeTableStructure(object, () => {
+    preserveTableMergeAnchorsForDeletion(content, axis, start, end);
+    pruneTableMergesForDeletedRange(content, axis, start, end);
+    spliceTableTracks(content, axis, start, end - start + 1, false);
+    content[axis.tracks] = removeTableTrackRange(content[axis.tracks], start, end);
+    content[axis.count] -= end - start + 1;
+    normalizeTableContent(content);
+    const landing = Math.min(start, content[axis.count] - 1);
+    const row = axis === TABLE_AXES.row ? landing : Math.min(bounds.rowStart, content.rows - 1);
+    const column = axis === TABLE_AXES.column ? landing : Math.min(bounds.columnStart, content.columns - 1);
+    return { row, column };
+  });
 }
 
 function distributeSelectedTableTracks(object, axis) {
