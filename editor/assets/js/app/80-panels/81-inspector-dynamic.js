@@ -80,20 +80,24 @@ function applyDynamicProperty(event, commit) {
 async function runDynamicPropertyAction(action) {
   const object = selectedObject();
   if (!object) return false;
-  let changed = false;
   if (action === "convert-curves") return convertSelectedTextToCurves();
   if (action === "edit-nodes") return pathEditId === object.id ? finishPathEdit() : beginPathEdit(object.id);
   if (["crop", "replace-media", "edit-web"].includes(action)) return editorSeams.editSelectedObject(action, object);
-  if (action === "corner-lock") changed = toggleCornerLink(object);
-  else if (action === "fill-image") changed = await setFillImage(object);
-  else if (action === "fill-image-clear") changed = Object.assign(object.style, { fillImageSrc: "", fillImageFileName: "", fillType: "color" }) && true;
-  else if (action === "poster") changed = await setVideoPoster(object);
-  else if (action === "poster-clear") changed = Object.assign(object.content, { posterSrc: "", posterFileName: "" }) && true;
-  else if (action === "reset-crop") changed = clearImageCrop(object);
-  else if (action === "captions-import") changed = await importCaptionsFile(object);
-  else if (action === "captions-clear") changed = Object.assign(object.accessibility, { captionsVtt: "", captionsFileName: "" }) && true;
-  // The action has run; what it answered decides whether a step is recorded.
-  return performEdit(() => Boolean(changed));
+  if (action === "fill-image") return setFillImage(object);
+  if (action === "poster") return setVideoPoster(object);
+  if (action === "captions-import") return importCaptionsFile(object);
+  const writes = {
+    "corner-lock": () => toggleCornerLink(object),
+    "fill-image-clear": () => Object.assign(object.style, { fillImageSrc: "", fillImageFileName: "", fillType: "color" }),
+    "poster-clear": () => Object.assign(object.content, { posterSrc: "", posterFileName: "" }),
+    "reset-crop": () => clearImageCrop(object),
+    "captions-clear": () => Object.assign(object.accessibility, { captionsVtt: "", captionsFileName: "" }),
+  };
+  if (!writes[action]) return false;
+  return performEdit(() => {
+    writes[action]();
+    return true;
+  });
 }
 
 // A captions file: at most 2 MiB, and only valid WebVTT; empty language, label and default are filled.
@@ -107,13 +111,15 @@ async function importCaptionsFile(object, file) {
     editorSeams.showToast(ruleText("webVttInvalid", "The file is not a valid WebVTT captions file."), "error");
     return false;
   }
-  object.accessibility = ruleIsRecord(object.accessibility) ? object.accessibility : {};
-  const own = object.accessibility;
-  own.captionsVtt = text;
-  own.captionsFileName = documentText(chosen.name);
-  if (!documentText(own.captionsLanguage)) own.captionsLanguage = documentText(project.settings.accessibilityLanguage) || "en";
-  if (!documentText(own.captionsLabel)) own.captionsLabel = ruleText("captions", "Captions");
-  if (typeof own.captionsDefault !== "boolean") own.captionsDefault = true;
+  performEdit(() => {
+    object.accessibility = ruleIsRecord(object.accessibility) ? object.accessibility : {};
+    const own = object.accessibility;
+    own.captionsVtt = text;
+    own.captionsFileName = documentText(chosen.name);
+    if (!documentText(own.captionsLanguage)) own.captionsLanguage = documentText(project.settings.accessibilityLanguage) || "en";
+    if (!documentText(own.captionsLabel)) own.captionsLabel = ruleText("captions", "Captions");
+    if (typeof own.captionsDefault !== "boolean") own.captionsDefault = true;
+  });
   editorSeams.showToast(ruleText("webVttImported", "Captions imported."));
   return true;
 }
@@ -220,16 +226,20 @@ function toggleCornerLink(object) {
 async function setFillImage(object) {
   const media = await editorSeams.pickMedia("image");
   if (!media) return false;
-  Object.assign(object.style, { fillImageSrc: media.dataUrl, fillImageFileName: media.name,
-    fillImageFit: object.style.fillImageFit || "cover", fillType: "image" });
-  return true;
+  return performEdit(() => {
+    Object.assign(object.style, { fillImageSrc: media.dataUrl, fillImageFileName: media.name,
+      fillImageFit: object.style.fillImageFit || "cover", fillType: "image" });
+    return true;
+  });
 }
 
 async function setVideoPoster(object) {
   const media = await editorSeams.pickMedia("image");
   if (!media) return false;
-  Object.assign(object.content, { posterSrc: media.dataUrl, posterFileName: media.name });
-  return true;
+  return performEdit(() => {
+    Object.assign(object.content, { posterSrc: media.dataUrl, posterFileName: media.name });
+    return true;
+  });
 }
 
 function clearImageCrop(object) {
