@@ -18,13 +18,15 @@ const { mediaDeck, writeDeckFile, benchConfigHome } = require("./support/large-d
 const { floorOf } = require("./support/anchors");
 const { benchmark } = require("./support/runner");
 const { recordRow, formatMiB } = require("./support/summary");
-const { treeKb } = require("./support/memory");
+const { treePartsKb } = require("./support/memory");
 const { LONG_CALL, DEADLINE, openThroughEditor, saveThroughEditor, launchedDeck } = require("./support/editor-files");
 const { fatMissing, mountFat } = require("../tests/host/support/mounts");
 
-const SOAK_CYCLES = 50;
+const SOAK_CYCLES = Number(process.env.TARVO_SOAK_CYCLES) || 50;
 const SOAK_EARLY = 5;
 const SOAK_ALLOWANCE_MIB = 50;
+// Bytes of the whole tree in a reading of treePartsKb.
+const treeOf = (parts) => (parts.host + parts.web + parts.network + parts.other) * 1024;
 const soakDeck = (idPrefix) => ({ title: `Soak 30 MB ${idPrefix}`, slides: 12, texts: 2, pictures: 6, pictureBytes: 16.5e6, films: 1,
   filmBytes: 13e6, idPrefix });
 
@@ -82,6 +84,24 @@ async function onFat(bench) {
   }
 }
 
+// The tree once a cycle's garbage is collected: read every half second until four readings in a row
+// lie within 2 MiB (JavaScriptCore collects a cycle's large buffers a few seconds after it), or after
+// 30 s the last reading. What the cycle leaves behind shows here; what it merely has not freed yet
+// (and frees at the next collection) does not.
+async function settledParts(pid) {
+  const readings = [];
+  const deadline = Date.now() + 30000;
+  for (;;) {
+    readings.push(treePartsKb(pid));
+    const last = readings.slice(-4).map((parts) => treeOf(parts));
+    if ((last.length === 4 && Math.max(...last) - Math.min(...last) <= 2 * 1048576) || Date.now() > deadline) return readings.at(-1);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+  }
+}
+
+const partsText = (parts) => `host ${formatMiB(parts.host * 1024)}, web ${formatMiB(parts.web * 1024)}, network ${formatMiB(parts.network * 1024)}`;
+const partsGrowth = (later, earlier) => Object.fromEntries(Object.keys(later).map((kind) => [kind, later[kind] - earlier[kind]]));
+
 async function soak(bench) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-soak-"));
   try {
@@ -90,18 +110,22 @@ async function soak(bench) {
     try {
       await launchedDeck(host, "a-");
       let shown = 0;
-      const tree = [];
+      const parts = [];
       for (let round = 1; round <= SOAK_CYCLES; round += 1) {
         shown = await cycle(host, files, shown);
-        tree[round] = treeKb(host.pid) * 1024;
-        if (round % 5 === 0) console.log(`  ${bench.name}: cycle ${round}, process tree ${formatMiB(tree[round])}`);
+        const atOnce = treePartsKb(host.pid);
+        parts[round] = await settledParts(host.pid);
+        if (round % 5 === 0) {
+          console.log(`  ${bench.name}: cycle ${round}, process tree ${formatMiB(treeOf(parts[round]))} (${partsText(parts[round])}); `
+            + `at the cycle's end ${formatMiB(treeOf(atOnce))}`);
+        }
       }
-      const growth = tree[SOAK_CYCLES] - tree[SOAK_EARLY];
+      const growth = treeOf(parts[SOAK_CYCLES]) - treeOf(parts[SOAK_EARLY]);
       recordRow({
         bench: bench.name,
         measure: `process tree after ${SOAK_CYCLES} save/open cycles of a 30 MB project in one run (WebKitGTK)`,
-        figure: `${formatMiB(tree[SOAK_CYCLES])}, after cycle ${SOAK_EARLY} + ${formatMiB(growth)}`,
-        anchor: `after cycle ${SOAK_EARLY}: ${formatMiB(tree[SOAK_EARLY])}`,
+        figure: `${formatMiB(treeOf(parts[SOAK_CYCLES]))}, after cycle ${SOAK_EARLY} + ${formatMiB(growth)} (${partsText(partsGrowth(parts[SOAK_CYCLES], parts[SOAK_EARLY]))})`,
+        anchor: `after cycle ${SOAK_EARLY}: ${formatMiB(treeOf(parts[SOAK_EARLY]))}`,
         target: `≤ after cycle ${SOAK_EARLY} + ${SOAK_ALLOWANCE_MIB} MiB`,
         holds: growth <= SOAK_ALLOWANCE_MIB * 1024 * 1024,
       });
@@ -113,7 +137,9 @@ async function soak(bench) {
   }
 }
 
+// `node bench/save-paths.js fat` or `soak` runs that part alone.
+const only = process.argv[2];
 benchmark("save-paths", async (bench) => {
-  await onFat(bench);
-  await soak(bench);
+  if (only !== "soak") await onFat(bench);
+  if (only !== "fat") await soak(bench);
 });

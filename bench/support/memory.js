@@ -96,6 +96,19 @@ function treeCpuSeconds(root) {
   return ticks / CLOCK_TICKS;
 }
 
+// The tree's proportional set size by process kind: the host itself, WebKit's web processes (one per
+// page) and its network process (which holds the page's Blobs), in kB.
+function treePartsKb(root) {
+  const parts = { host: pssKb(root), web: 0, network: 0, other: 0 };
+  for (const pid of descendants(root)) {
+    let name = "";
+    try { name = fs.readFileSync(`/proc/${pid}/comm`, "utf8").trim(); } catch { continue; }
+    const kind = name.startsWith("WebKitWebProces") ? "web" : name.startsWith("WebKitNetworkPr") ? "network" : "other";
+    parts[kind] += pssKb(pid);
+  }
+  return parts;
+}
+
 const mb = (kb) => `${(kb / 1024).toFixed(0)} MB`;
 
-module.exports = { peakKb, webPeakKb, treeKb, sampleTreePeak, descendants, treeCpuSeconds, mb };
+module.exports = { peakKb, webPeakKb, treeKb, treePartsKb, sampleTreePeak, descendants, treeCpuSeconds, mb };
