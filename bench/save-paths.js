@@ -2,7 +2,9 @@
 // Saving where students save, in the real host: File → Save and File → Open of a project of about
 // 100 MB on a FAT file system through FUSE (a USB stick's), beside `sha256sum` + `cp` of the same file
 // on the same mount; and 50 save/open cycles of a 30 MB project in one run of the program, with the
-// process tree after cycle 5 and after cycle 50 (memory a cycle leaves behind shows as growth).
+// process tree after cycle 5 and after cycle 50, each read once the cycle's garbage is collected
+// (memory a cycle leaves behind shows as growth), with the host's, web and network processes' shares.
+// `node bench/save-paths.js fat` or `soak` runs one part; TARVO_SOAK_CYCLES runs fewer cycles.
 // Needs make build, and root with /dev/fuse and fusefat for the FAT rows; runs itself under xvfb-run
 // when there is no display.
 "use strict";
@@ -37,7 +39,8 @@ async function deckPair(deck, folder, name) {
     const file = path.join(folder, `${prefix}${name}.tslid`);
     const made = path.join(os.tmpdir(), `tarvo-bench-${process.pid}-${prefix}${name}.tslid`);
     await writeDeckFile(deck(prefix), made);
-    fs.copyFileSync(made, file);
+    // Written rather than copied: fusefat has no copy_file_range, and Node's copy ends with ENOSYS there.
+    fs.writeFileSync(file, fs.readFileSync(made));
     fs.rmSync(made, { force: true });
     files.push({ prefix, file });
   }
@@ -111,20 +114,22 @@ async function soak(bench) {
       await launchedDeck(host, "a-");
       let shown = 0;
       const parts = [];
+      const atEnd = [];
       for (let round = 1; round <= SOAK_CYCLES; round += 1) {
         shown = await cycle(host, files, shown);
-        const atOnce = treePartsKb(host.pid);
+        atEnd[round] = treePartsKb(host.pid);
         parts[round] = await settledParts(host.pid);
         if (round % 5 === 0) {
           console.log(`  ${bench.name}: cycle ${round}, process tree ${formatMiB(treeOf(parts[round]))} (${partsText(parts[round])}); `
-            + `at the cycle's end ${formatMiB(treeOf(atOnce))}`);
+            + `at the cycle's end ${formatMiB(treeOf(atEnd[round]))}`);
         }
       }
       const growth = treeOf(parts[SOAK_CYCLES]) - treeOf(parts[SOAK_EARLY]);
       recordRow({
         bench: bench.name,
         measure: `process tree after ${SOAK_CYCLES} save/open cycles of a 30 MB project in one run (WebKitGTK)`,
-        figure: `${formatMiB(treeOf(parts[SOAK_CYCLES]))}, after cycle ${SOAK_EARLY} + ${formatMiB(growth)} (${partsText(partsGrowth(parts[SOAK_CYCLES], parts[SOAK_EARLY]))})`,
+        figure: `${formatMiB(treeOf(parts[SOAK_CYCLES]))}, after cycle ${SOAK_EARLY} + ${formatMiB(growth)} (${partsText(partsGrowth(parts[SOAK_CYCLES], parts[SOAK_EARLY]))}); `
+          + `at the cycles' ends, before the collection: ${formatMiB(treeOf(atEnd[SOAK_EARLY]))} and ${formatMiB(treeOf(atEnd[SOAK_CYCLES]))}`,
         anchor: `after cycle ${SOAK_EARLY}: ${formatMiB(treeOf(parts[SOAK_EARLY]))}`,
         target: `≤ after cycle ${SOAK_EARLY} + ${SOAK_ALLOWANCE_MIB} MiB`,
         holds: growth <= SOAK_ALLOWANCE_MIB * 1024 * 1024,
@@ -137,7 +142,6 @@ async function soak(bench) {
   }
 }
 
-// `node bench/save-paths.js fat` or `soak` runs that part alone.
 const only = process.argv[2];
 benchmark("save-paths", async (bench) => {
   if (only !== "soak") await onFat(bench);
