@@ -1,7 +1,7 @@
 "use strict";
 // Double-clicks and the first keys on the canvas in the real host window, each gesture made once with
-// the real pointer: a shape's label, a shape in a group, a table cell and a path each open their own
-// editor, and a text frame drawn with the text tool takes the first key exactly once.
+// the real pointer: a shape's label, a shape in a group, a cell of each row of a table and a path each
+// open their own editor, and a text frame drawn with the text tool takes the first key exactly once.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
@@ -22,15 +22,16 @@ const deck = {
     shape("plain", 60),
     shape("member-a", 300, { groupId: "g1" }),
     shape("member-b", 480, { groupId: "g1" }),
-    { id: "table", type: "table", name: "Table", x: 60, y: 320, width: 360, height: 160, rotation: 0, z: 2,
-      content: { rows: 2, cols: 2, cells: [["A", "B"], ["C", "D"]] } },
+    { id: "table", type: "table", name: "Table", x: 60, y: 320, width: 360, height: 240, rotation: 0, z: 2,
+      content: { rows: 3, cols: 3, cells: [["A", "B", "C"], ["D", "E", "F"], ["G", "H", "I"]] } },
     { id: "path", type: "path", name: "Path", x: 700, y: 320, width: 240, height: 160, rotation: 0, z: 3,
       content: { d: "M 0 0 L 240 80 L 40 160 Z", viewBox: "0 0 240 160" }, style: { fill: "#f5c26b", borderColor: "#7a4b00", borderWidth: 3 } },
   ] }],
 };
 
 const editingState = (host) => host.evaluate(`const state = TarvoSlidesEditor.getState();
-  return { shapeText: Boolean(document.querySelector(".inline-shape-editing")), cell: Boolean(document.querySelector(".inline-table-cell-editing")),
+  const cell = document.querySelector(".inline-table-cell-editing");
+  return { shapeText: Boolean(document.querySelector(".inline-shape-editing")), cell: cell ? cell.dataset.tableRow + "," + cell.dataset.tableColumn : false,
     pathNodes: Boolean(document.querySelector(".path-node-editing")), isolated: Boolean(document.querySelector(".isolation-dimmed")),
     focusId: document.activeElement && document.activeElement.closest(".canvas-object") ? document.activeElement.closest(".canvas-object").dataset.objectId : "" };`);
 
@@ -42,24 +43,26 @@ test("a double-click opens the editor of what lies under the pointer, once and w
     fs.rmSync(folder, { recursive: true, force: true });
   });
   await openDocumentThroughHost(host, path.join(folder, "clicks.tslid"), deck);
+  // The first click on a cell selects the table and shows its toolbar, which must float clear of the
+  // first row so the second click still lands on the cell.
+  const cellCases = [0, 1, 2].map((row) => ["table", "cell", `.editor-table-cell[data-table-row='${row}'][data-table-column='1']`, `${row},1`]);
   const cases = [
     ["plain", "shapeText"],
     ["member-a", "shapeText"],
-    // A cell of the last row: the table's toolbar, shown once the first click selects the table, floats over its top.
-    ["table", "cell", ".editor-table-cell[data-table-row='1'][data-table-column='1']"],
+    ...cellCases,
     ["path", "pathNodes"],
   ];
   const at = await canvasPointMapper(host);
-  for (const [id, expected, inner] of cases) {
+  for (const [id, expected, inner, value = true] of cases) {
     const selector = `#canvas .canvas-object[data-object-id="${id}"]${inner ? ` ${inner}` : ""}`;
     const point = await centreOf(host, selector);
     assert.ok(point, `${id} is on the canvas`);
     pressAt(point, 2);
     const state = await until(async () => {
       const now = await editingState(host);
-      return now[expected] ? now : null;
+      return now[expected] === value ? now : null;
     }, { timeout: 5000, what: `the editor of ${id}` }).catch(async () => editingState(host));
-    assert.equal(state[expected], true, `a double-click on ${id} opens its editor (${JSON.stringify(state)})`);
+    assert.equal(state[expected], value, `a double-click on ${selector} opens its editor (${JSON.stringify(state)})`);
     // A press on the empty page ends the edit and the selection before the next case.
     pressAt(at(1200, 680));
     await until(async () => !(await editingState(host))[expected], { what: `${id}'s editor to close` });

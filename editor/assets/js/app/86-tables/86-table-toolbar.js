@@ -48,12 +48,14 @@ function floatingTableToolbars() {
   return document.body ? [...document.body.children].filter((element) => element.hasAttribute("data-floating-table-toolbar")) : [];
 }
 
+// Shown before it is placed: hidden, the toolbar measures 0 pixels tall and would be put over the
+// table's first row, where it takes the second click of a double-click meant for a cell.
 function positionFloatingTableToolbar() {
   const [toolbar] = floatingTableToolbars();
   const table = toolbar ? objectByIdInScope(toolbar.dataset.objectId) : null;
   if (!table) return;
-  positionInlineTextToolbar(toolbar, table);
   toolbar.style.display = "flex";
+  positionInlineTextToolbar(toolbar, table);
 }
 
 function refreshTableCellToolbar() {
