@@ -1,11 +1,16 @@
 "use strict";
 // Canvas gestures in the real host window with the real pointer on the display: a shape drawn with
 // the tool the command interface arms is dragged 100 pixels with the mouse, the move is one history
-// step, and undo puts it back.
+// step, and undo puts it back; a photo larger than its box, dragged twenty times, ends each drag where
+// the pointer let it go.
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { startEditor, until } = require("./support/editor");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { startEditor, until, openDocumentThroughHost } = require("./support/editor");
 const { xdotool, screenPoint, drag, canvasPointMapper } = require("./support/pointer");
+const { rgbPng } = require("./support/png");
 
 test("a shape drawn with the armed tool is dragged with the mouse and undone in one step", async (t) => {
   const host = await startEditor();
@@ -43,4 +48,50 @@ test("a shape drawn with the armed tool is dragged with the mouse and undone in 
     const shape = window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.find((entry) => entry.id === "${inserted.id}");
     return shape ? [shape.x, shape.y] : null;`);
   assert.deepEqual(undone, [inserted.x, inserted.y], "one undo takes the whole drag back, the shape stays");
+});
+
+test("a photo dragged twenty times with the mouse ends each drag where it was released", async (t) => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-picture-drags-"));
+  const host = await startEditor();
+  t.after(async () => {
+    await host.stop();
+    fs.rmSync(folder, { recursive: true, force: true });
+  });
+  const photo = rgbPng(1200, 900, (x, y) => [(x * 255) / 1200, (y * 255) / 900, ((x + y) * 97) % 256]).toString("base64");
+  await openDocumentThroughHost(host, path.join(folder, "drags.tslid"), {
+    projectType: "presentation",
+    metadata: { id: "picture-drags", title: "Picture drags" },
+    settings: { width: 1280, height: 720 },
+    slides: [{ id: "s1", name: "One", objects: [{ id: "photo", type: "image", name: "Photo", x: 400, y: 200, width: 400, height: 300,
+      rotation: 0, z: 1, content: { src: `data:image/png;base64,${photo}`, naturalWidth: 1200, naturalHeight: 900 }, style: {} }] }],
+  });
+  await until(() => host.evaluate(`const image = document.querySelector('#canvas .canvas-object[data-object-id="photo"] img');
+    return Boolean(image && image.complete && image.naturalWidth);`), { what: "the photo shown" });
+  // Releases and later moves are counted as the page handles them (a task after its own handlers).
+  await host.evaluate(`window.releases = 0; window.moves = 0;
+    document.addEventListener("pointerup", () => setTimeout(() => { window.releases += 1; }), { capture: true });
+    document.addEventListener("pointermove", () => setTimeout(() => { window.moves += 1; }), { capture: true });
+    return true;`);
+  const placeOf = () => host.evaluate(`const photo = TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.find((o) => o.id === "photo");
+    const box = document.querySelector('#canvas .canvas-object[data-object-id="photo"]').getBoundingClientRect();
+    return { x: photo.x, y: photo.y, centre: { x: box.left + box.width / 2, y: box.top + box.height / 2 }, zoom: box.width / photo.width };`);
+  const ends = [];
+  for (let index = 0; index < 20; index += 1) {
+    const before = await placeOf();
+    const [dx, dy] = index % 2 ? [-60, -40] : [60, 40];
+    const [x, y] = screenPoint(before.centre);
+    xdotool("mousemove", "--sync", x, y);
+    xdotool("mousedown", "1");
+    for (let step = 1; step <= 4; step += 1) xdotool("mousemove", "--sync", x + (dx * step) / 4, y + (dy * step) / 4);
+    xdotool("mouseup", "1");
+    await until(() => host.evaluate(`return window.releases >= ${index + 1};`), { what: `the release of drag ${index + 1}` });
+    // The pointer moves on with no button held: a photo still stuck to it would follow.
+    const moves = await host.evaluate("return window.moves;");
+    xdotool("mousemove", "--sync", x - 150, y + 120);
+    await until(() => host.evaluate(`return window.moves > ${moves};`), { what: `a move after drag ${index + 1}` });
+    const after = await placeOf();
+    ends.push(Math.abs(after.x - before.x - dx / before.zoom) < 2 && Math.abs(after.y - before.y - dy / before.zoom) < 2
+      ? "where released" : `at ${after.x - before.x}, ${after.y - before.y}`);
+  }
+  assert.deepEqual(ends, Array(20).fill("where released"));
 });

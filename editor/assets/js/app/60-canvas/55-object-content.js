@@ -91,6 +91,7 @@ function buildImageContent(element, object, { scope }) {
   const image = document.createElement("img");
   image.src = mediumViewAddress(content.src);
   image.alt = documentText(content.alt);
+  image.draggable = false;
   element.append(image);
   applyImageVisualStyle(image, element, object.style || {}, object.id, { ...canvasSeams.imageViewFlags(object), view: pictureView(object, scope) });
 }

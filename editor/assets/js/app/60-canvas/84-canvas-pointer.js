@@ -192,7 +192,9 @@ function handleCanvasPointerUp(event) {
   renderAll();
 }
 
-// Binds the three handlers once to the canvas; "pointercancel" ends a gesture like a release.
+// Binds the three handlers once to the canvas; "pointercancel" ends a gesture like a release. The
+// engine's own drag and drop never starts from the canvas: it takes the pointer from the page, and the
+// release that should end the gesture never arrives (the object then follows the pointer).
 function bindCanvasPointerHandlers() {
   const canvas = document.getElementById("canvas");
   if (!canvas || canvas.dataset.pointerBound === "1") return;
@@ -202,6 +204,7 @@ function bindCanvasPointerHandlers() {
   canvas.addEventListener("pointermove", handleCanvasPointerMove);
   canvas.addEventListener("pointerup", handleCanvasPointerUp);
   canvas.addEventListener("pointercancel", handleCanvasPointerUp);
+  canvas.addEventListener("dragstart", (event) => event.preventDefault());
 }
 
 // ---- helpers
