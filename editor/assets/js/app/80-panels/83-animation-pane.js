@@ -6,6 +6,8 @@
 // The animation pane's dialog and the row being dragged (-1 for none).
 let animationPaneDialog = null;
 let animationPaneDragIndex = -1;
+// What the open pane was last drawn for: the slide, the selected objects and the whole list's key.
+let animationPaneDrawn = { slideId: "", selection: "", key: "" };
 
 const ANIMATION_PANE_EFFECTS = Object.freeze([["fade", "fade", "Fade"], ["slide-up", "slideUp", "Slide up"],
   ["slide-down", "slideDown", "Slide down"], ["slide-left", "slideLeftAnimation", "Slide left"],
@@ -42,6 +44,7 @@ function openAnimationPane() {
 function closeAnimationPane() {
   if (animationPaneDialog) animationPaneDialog.remove();
   animationPaneDialog = null;
+  animationPaneDrawn = { slideId: "", selection: "", key: "" };
   animationPaneDragIndex = -1;
   setAnimationPaneSelectedIndex(-1);
   setAnimationPaneScrollToSelected(false);
@@ -65,7 +68,10 @@ function renderAnimationPane() {
   if (!list || !slide) return;
   slide.animationSequence = normalizeAnimationSequence(slide.animationSequence, slide.objects.map((object) => object.id));
   const steps = slide.animationSequence;
+  // A step index means nothing on another slide.
+  if (animationPaneDrawn.slideId && animationPaneDrawn.slideId !== slide.id) setAnimationPaneSelectedIndex(-1);
   setAnimationPaneSelectedIndex(Math.min(animationPaneSelectedIndex, steps.length - 1));
+  animationPaneDrawn = { slideId: slide.id, selection: objectSelectionText(), key: animationPaneKey(slide) };
   list.replaceChildren(...steps.map((step, index) => animationPaneRow(step, index, slide)));
   hydrateIcons(list);
   animationPaneDialog.querySelector(".animation-pane-empty").classList.toggle("hidden", steps.length > 0);
@@ -74,6 +80,25 @@ function renderAnimationPane() {
     const row = list.querySelector(".animation-pane-row.selected");
     if (row && typeof row.scrollIntoView === "function") row.scrollIntoView({ block: "nearest" });
   }
+}
+
+// While open, the pane follows every redraw: another slide shows its own steps, and an object newly
+// selected on the canvas marks its first step unless the marked step is already one of the selection's.
+function followAnimationPane() {
+  const slide = currentSlide();
+  if (!animationPaneDialog || !slide) return;
+  if (slide.id !== animationPaneDrawn.slideId) {
+    setAnimationPaneSelectedIndex(-1);
+    animationPaneDrawn.slideId = slide.id;
+  }
+  const steps = Array.isArray(slide.animationSequence) ? slide.animationSequence : [];
+  const marked = steps[animationPaneSelectedIndex];
+  if (objectSelectionText() !== animationPaneDrawn.selection && !(marked && selectedObjectIds.has(marked.objectId))) {
+    const first = steps.findIndex((step) => selectedObjectIds.has(step.objectId));
+    if (first >= 0) setAnimationPaneSelectedIndex(first);
+  }
+  if (animationPaneKey(slide) !== animationPaneDrawn.key) renderAnimationPane();
+  else animationPaneDrawn.selection = objectSelectionText();
 }
 
 // phase "enter", "exit" or "motionPath", for the first selected object of the slide.
@@ -406,6 +431,19 @@ function bindAnimationPane(aside, list) {
     if (from >= 0 && target >= 0) moveAnimationStep(from, target);
   });
   list.addEventListener("dragend", () => { animationPaneDragIndex = -1; });
+}
+
+function objectSelectionText() {
+  return [...selectedObjectIds].join("\u0000");
+}
+
+// Everything a row shows: the steps and the names of their objects.
+function animationPaneKey(slide) {
+  const names = (slide.animationSequence || []).map((step) => {
+    const object = slide.objects.find((entry) => entry.id === step.objectId);
+    return object ? `${documentText(object.name)}\u0000${object.type}` : "";
+  });
+  return `${slide.id}\u0001${animationPaneSelectedIndex}\u0001${JSON.stringify(slide.animationSequence || [])}\u0001${names.join("\u0001")}`;
 }
 
 function markSelectedAnimationRow(index) {

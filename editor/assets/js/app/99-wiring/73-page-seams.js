@@ -27,6 +27,7 @@ function drawSelectionPanels() {
   const selection = [JSON.stringify(isolationContext), selectedObjectId, [...selectedObjectIds].join("\u0000")];
   drawPanelIfChanged(renderLayers, layerFilter, ...selection);
   drawPanelIfChanged(renderLayoutState, ...selection);
+  followAnimationPane();
 }
 
 function renderSelectionProperties() {
