@@ -192,6 +192,28 @@ function buildVideoContent(element, object, options = {}) {
   else video.removeAttribute("poster");
   Object.assign(video.style, { width: "100%", height: "100%", objectFit: style.objectFit || "contain" });
   element.append(video);
+  if (!content.posterSrc) showFilmFrame(video);
+}
+
+// A paused film without a poster is drawn as a dark box by WebKitGTK until a frame is decoded for the
+// element where it now stands: a kept element taken back into a new view loses the frame it showed.
+// A seek decodes one, once the element is in its view and knows its length; a seek to the time it
+// stands at is skipped by the engine, so it goes a millisecond aside.
+const filmFrameSeeks = new WeakSet();
+const FILM_FRAME_SEEK_SECONDS = 0.001;
+
+function showFilmFrame(video) {
+  if (filmFrameSeeks.has(video)) return;
+  filmFrameSeeks.add(video);
+  const seek = () => {
+    filmFrameSeeks.delete(video);
+    const at = video.currentTime;
+    if (video.isConnected && video.paused) video.currentTime = at >= FILM_FRAME_SEEK_SECONDS ? at - FILM_FRAME_SEEK_SECONDS : at + FILM_FRAME_SEEK_SECONDS;
+  };
+  requestAnimationFrame(() => {
+    if (video.readyState >= 1) seek();
+    else video.addEventListener("loadedmetadata", seek, { once: true });
+  });
 }
 
 function buildAudioContent(element, object) {
