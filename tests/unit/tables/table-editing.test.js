@@ -185,6 +185,23 @@ test("the cell menu disables what cannot act and runs the chosen action on the r
   assert.deepEqual(table().cells.map((row) => row[1]), ["", "", ""]);
 });
 
+test("a right-click on another cell while one is typed into opens the menu on the clicked cell and keeps it selected", async () => {
+  freshTable(grid(3, 3), [0, 0, 0, 0], true);
+  run("beginTableCellEdit('t', 0, 0)");
+  const doc = app.window.document;
+  const cell = (row, column) => doc.querySelector(`#canvas .editor-table-cell[data-table-row="${row}"][data-table-column="${column}"]`);
+  const typed = cell(0, 0);
+  typed.textContent = "kept";
+  typed.dispatchEvent(new app.window.Event("input"));
+  cell(2, 1).dispatchEvent(new app.window.MouseEvent("contextmenu", { bubbles: true, cancelable: true, clientX: 30, clientY: 30 }));
+  // The typed cell's blur comes a turn later, as it does in the engine.
+  typed.dispatchEvent(new app.window.FocusEvent("blur"));
+  await new Promise((resolve) => setTimeout(resolve, 20));
+  assert.deepEqual(run("[tableCellEdit, tableCellSelection.row, tableCellSelection.column, tableCellContext.row, tableCellContext.column]"), [null, 2, 1, 2, 1]);
+  assert.equal(table().cells[0][0], "kept");
+  run("hideTableCellContextMenu()");
+});
+
 test("presses on cells select, extend with Shift, drag a range, and a second press types into the cell", () => {
   freshTable(grid(3, 3), [0, 0, 0, 0], true);
   run("clearSelection(); renderAll()");

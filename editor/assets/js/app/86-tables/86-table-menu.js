@@ -99,6 +99,9 @@ function handleTableCellRightClick(event) {
   event.stopPropagation();
   const row = Number(cell.dataset.tableRow);
   const column = Number(cell.dataset.tableColumn);
+  // A cell being typed into ends here: left to its blur on the next turn, it would take the selection
+  // back from the cell the menu was opened on.
+  if (tableCellEdit) finishTableCellEdit(true);
   const selection = tableSelectedCellFor(object);
   if (!selection || !tableCellInSelection(selection, row, column)) {
     finishDirectObjectEditBeforeSelection(object.id);
