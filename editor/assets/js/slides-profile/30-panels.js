@@ -134,17 +134,20 @@ function shapeGalleryItems() {
 
 function insertPanel() {
   const insert = (key, icon, type) => c("large", key, icon, "insert-object", { type });
+  // The tool buttons: each shows itself pressed while its tool is on.
+  const tool = (key, icon, type) => c("large", key, icon, "tool", { type }, { classes: ["tool"], attributes: { "data-tool": type } });
   const table = commandControl(c("large", "table", "table-2", "", undefined, { attributes: {
     "data-slides-table-picker": "1", "aria-haspopup": "dialog", "data-tarvo-command": "table" } }));
   return [
-    { key: "selection", controls: controls([c("large", "select", "mouse-pointer-2", "tool", { type: "select" })]) },
+    { key: "selection", controls: controls([tool("select", "mouse-pointer-2", "select")]) },
     { key: "text", controls: controls([insert("text", "square-dashed-text", "text")]) },
     { key: "shape", controls: [
       menuControl({ form: "large", key: "shape", icon: "shapes", menu: "insert-shape", attributes: { "data-tarvo-command": "shape" } },
         shapeGalleryItems()),
       menuControl({ form: "large", key: "flowchart", icon: "git-branch", menu: "insert-flowchart" }, FLOW_TYPES.map(([flowType, icon]) =>
         c("small", flowType, icon, "insert-object", { type: "flowchart", options: { flowType } })))] },
-    { key: "line", controls: controls([insert("line", "minus", "line"), insert("connector", "route", "connector")]) },
+    { key: "line", controls: controls([insert("line", "minus", "line"), insert("connector", "route", "connector"),
+      tool("bezier", "pen-tool", "pen"), tool("freehand", "pencil", "freehand")]) },
     { key: "media", controls: controls([insert("image", "image", "image"), insert("video", "video", "video"),
       insert("audio", "audio-lines", "audio"), c("large", "record", "circle-dot", "record-media")]) },
     { key: "content", controls: [table, ...controls([insert("chart", "chart-column", "chart"), insert("formula", "sigma", "formula")])] },

@@ -39,6 +39,7 @@ async function chooseTool(type, options, { insert = false } = {}) {
     cancelPathDraft();
     finishDirectObjectEditBeforeSelection();
     setActiveTool(type);
+    updateToolUi();
     clearSelection();
     renderSelectionAfterChange();
     return notifiedTrue();
