@@ -267,6 +267,13 @@ test("inserting into a placeholder, layout editing and the layout names", async 
   doc.slides[0].layoutName = "title-content";
   const prompts = s.layoutPlaceholderPrompts();
   assert.equal(JSON.stringify(prompts.map((entry) => [entry.kind, entry.types])), JSON.stringify([["title", ["text"]], ["object", ["text", "image", "chart", "table"]]]));
+  const content = prompts[1].rect;
+  for (const [box, kinds] of [[{ x: content.x, y: content.y, width: content.width, height: content.height / 3 }, ["title", "object"]],
+    [{ x: content.x + 10, y: content.y + 10, width: content.width / 2, height: content.height / 2 }, ["title"]]]) {
+    doc.slides[0].objects.push({ id: "over", type: "text", rotation: 0, ...box });
+    assert.equal(s.layoutPlaceholderPrompts().map((entry) => entry.kind).join(), kinds.join(), "only an object over the middle takes the prompt away");
+    doc.slides[0].objects.pop();
+  }
   const title = await s.createObjectFromLayoutPlaceholder(0, "text");
   assert.equal(JSON.stringify([title.presentation, title.style.fontSize.toFixed(2), title.style.fontWeight, title.content.text]),
     JSON.stringify([{ class: "title", layoutName: "title-content", placeholderIndex: 0 }, "45.36", "700", ""]));

@@ -145,12 +145,25 @@ function layoutPlaceholderPrompts() {
   return layout.placeholders.map((placeholder, index) => ({ placeholder, index }))
     .filter(({ index }) => !slide.objects.some((object) => object.presentation && object.presentation.layoutName === layout.name
       && object.presentation.placeholderIndex === index))
+    .filter(({ placeholder }) => !placeholderMiddleCovered(slide, presentationPlaceholderRect(placeholder)))
     .map(({ placeholder, index }) => ({
       index,
       kind: placeholder.object || "object",
       rect: presentationPlaceholderRect(placeholder),
       types: (placeholder.object || "object") === "object" ? ["text", "image", "chart", "table"] : [placeholderObjectType(placeholder.object)],
     }));
+}
+
+// An object over the middle of a free placeholder, where its prompt is drawn, takes the prompt away: drawn
+// through a frame without a fill or a picture with clear parts, it would show on the object.
+function placeholderMiddleCovered(slide, rect) {
+  const middle = { x: rect.x + rect.width / 2, y: rect.y + rect.height / 2 };
+  return slide.objects.some((object) => {
+    if (object.visible === false) return false;
+    const position = absolutePosition(object, slide.objects);
+    return middle.x >= position.x && middle.x <= position.x + ruleNumber(object.width, 0)
+      && middle.y >= position.y && middle.y <= position.y + ruleNumber(object.height, 0);
+  });
 }
 
 // A new object of the type at the placeholder, bound to it; resolves the object or null.

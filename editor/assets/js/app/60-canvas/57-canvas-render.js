@@ -162,15 +162,16 @@ function orderByZ(objects) {
 }
 
 // Which aid renderers may leave their aids as they are in this pass: after a step that only moved
-// objects, those that show neither objects nor the selection (page guides, the spread, layout
-// placeholders and their toolbar, project guides), while the view state they read is unchanged.
+// objects, those that show neither objects nor the selection (page guides, the spread, the layout
+// toolbar, project guides), while the view state they read is unchanged. A placeholder's prompt goes
+// where an object is moved over it.
 function canvasAidsRest() {
   const state = [documentText(document.documentElement.lang), String(zoom), activeScope, currentSlideId, String(layoutCanvasEditMode), documentText(selectedGuideId)];
   const step = trustedCanvasStep();
   const unchanged = sameItems(canvasAidsDrawnState, state);
   canvasAidsDrawnState = state;
   if (!step || !step.placeOnly || !unchanged) return () => false;
-  const resting = [renderDocumentPageGuides, renderSpreadCompanion, renderSlideLayoutPlaceholders, renderLayoutCanvasToolbar, renderProjectGuides];
+  const resting = [renderDocumentPageGuides, renderSpreadCompanion, renderLayoutCanvasToolbar, renderProjectGuides];
   return (draw) => resting.includes(draw);
 }
 
