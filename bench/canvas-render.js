@@ -4,14 +4,15 @@
 // slide of 100 objects (every object type in turn) beside the same on a slide of five, in the host's
 // WebKitGTK (the row with the target) and in Chromium (diagnosis), one engine after the other in each
 // round; and for diagnosis the canvas rebuild (`renderCanvas`, through the status bar's zoom buttons)
-// and the editor's whole pass (`renderAll`, through a language refresh) on the large slide.
-// Needs build/ (make build); runs itself under xvfb-run when there is no display.
+// and the editor's whole pass (`renderAll`, through a language refresh) on the large slide. The host
+// is also measured limited to two cores (taskset), in the same rounds, beside its own figure.
+// Needs build/ (make build) and taskset; runs itself under xvfb-run when there is no display.
 "use strict";
 
 require("./support/display").runWithDisplay(__filename);
 
 const { everyTypeDeck } = require("../tests/unit/fixtures/canvas-decks");
-const { openInBothEngines } = require("./support/large-deck");
+const { openInBothEngines, TWO_CORES_ENGINE } = require("./support/large-deck");
 const { pageHelpers } = require("./support/pointer");
 const { benchmark } = require("./support/runner");
 
@@ -64,7 +65,7 @@ const measureRound = `${pageHelpers}
   return figures;`;
 
 benchmark("canvas-render", async (bench) => {
-  const opened = await openInBothEngines({ title: DECK.metadata.title, document: DECK });
+  const opened = await openInBothEngines({ title: DECK.metadata.title, document: DECK }, {}, { twoCores: true });
   try {
     const series = await bench.rounds(async (take) => {
       for (const [engine, { evaluate }] of Object.entries(opened.engines)) {
@@ -72,7 +73,9 @@ benchmark("canvas-render", async (bench) => {
         for (const key of ["large", "small", "renderCanvas", "renderAll"]) take.value(`${engine} ${key}`, figures[key]);
       }
     });
-    for (const engine of Object.keys(opened.engines)) {
+    bench.row({ measure: `${TWO_CORES_ENGINE}: one-object change on a ${LARGE}-object slide, step to frame`, series,
+      key: `${TWO_CORES_ENGINE} large`, anchorKey: "WebKitGTK large", anchorName: "WebKitGTK on all cores", unit: "ms", limit: 16, maxRatio: 2 });
+    for (const engine of ["WebKitGTK", "Chromium"]) {
       const product = engine === "WebKitGTK";
       const diagnosis = product ? "" : " (diagnosis)";
       bench.row({ measure: `${engine}: one-object change on a ${LARGE}-object slide, step to frame${diagnosis}`, series, key: `${engine} large`,

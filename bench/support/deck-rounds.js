@@ -4,17 +4,18 @@
 // records a figure's rows: the host's with the target, Chromium's without.
 "use strict";
 
-const { openInBothEngines } = require("./large-deck");
+const { openInBothEngines, TWO_CORES_ENGINE } = require("./large-deck");
 const { median } = require("./runner");
 
 const ENGINES = ["WebKitGTK", "Chromium"];
 
-// The rounds over `targets`, each { WebKitGTK: opened, Chromium: opened } (an opened page has
-// `evaluate(body)`): `measure(opened, engine, index)` answers an object of figures in ms (numbers, or
-// lists whose median is the round's figure). Answers the series keyed `${engine} ${index} ${figure}`.
+// The rounds over `targets`, each { WebKitGTK: opened, Chromium: opened[, TWO_CORES_ENGINE: opened] }
+// (an opened page has `evaluate(body)`): `measure(opened, engine, index)` answers an object of figures
+// in ms (numbers, or lists whose median is the round's figure). Answers the series keyed
+// `${engine} ${index} ${figure}`.
 function roundsInEngines(bench, targets, measure, { deadline = 300 } = {}) {
   return bench.rounds(async (take) => {
-    for (const engine of ENGINES) {
+    for (const engine of Object.keys(targets[0])) {
       for (const [index, engines] of targets.entries()) {
         const figures = await take.time(`${engine} ${index}`, () => measure(engines[engine], engine, index), { deadline });
         for (const [key, value] of Object.entries(figures || {})) {
@@ -25,11 +26,12 @@ function roundsInEngines(bench, targets, measure, { deadline = 300 } = {}) {
   });
 }
 
-// `decks` are large-deck options. Answers { series, decks } with each deck's size as the host opened it.
-async function roundsOnDecks(bench, decks, measure, options) {
+// `decks` are large-deck options; `twoCores` opens each also in a host on two cores. Answers
+// { series, decks } with each deck's size as the host opened it.
+async function roundsOnDecks(bench, decks, measure, { twoCores = false, ...options } = {}) {
   const opened = [];
   try {
-    for (const deck of decks) opened.push(await openInBothEngines(deck));
+    for (const deck of decks) opened.push(await openInBothEngines(deck, {}, { twoCores }));
     const series = await roundsInEngines(bench, opened.map(({ engines }) => engines), measure, options);
     return { series, decks: opened.map(({ engines }) => engines.WebKitGTK.deck) };
   } finally {
@@ -48,4 +50,11 @@ function engineRows(bench, series, { measure, figure, subject = 0, anchor = 1, a
   }
 }
 
-module.exports = { roundsInEngines, roundsOnDecks, engineRows, ENGINES };
+// The same figure of the host on two cores beside the host's own (all cores) in the same rounds: held
+// to its own `limit` and to at most twice the host's figure.
+function twoCoreRow(bench, series, { measure, figure, subject = 0, limit = null, unit = "ms" }) {
+  bench.row({ measure: `${TWO_CORES_ENGINE}: ${measure}`, series, key: `${TWO_CORES_ENGINE} ${subject} ${figure}`,
+    anchorKey: `WebKitGTK ${subject} ${figure}`, anchorName: "WebKitGTK on all cores", unit, limit, maxRatio: 2 });
+}
+
+module.exports = { roundsInEngines, roundsOnDecks, engineRows, twoCoreRow, ENGINES };

@@ -10,7 +10,7 @@ const os = require("node:os");
 const path = require("node:path");
 
 const { startBrowser } = require("../../tests/e2e/support/browser");
-const { startHost, makeConfigHome } = require("../../tests/host/support/host");
+const { startHost, makeConfigHome, harness } = require("../../tests/host/support/host");
 const { writeProjectThroughHost } = require("../../tests/host/support/editor");
 const { until, scaled } = require("../../tests/host/support/waits");
 
@@ -208,12 +208,17 @@ async function writeDeckFile(options, file) {
   return file;
 }
 
-// Writes the deck as a project archive and starts the host on it (with `env` added to its environment);
-// answers { host, deck, file, close }.
-async function openInHost(options, { env = {} } = {}) {
+// The host limited to two cores, as on a school laptop: the program and every process it starts (the
+// web view's) run on the first two cores only.
+const TWO_CORES = "0,1";
+
+// Writes the deck as a project archive and starts the host on it (with `env` added to its environment,
+// and on the listed `cores` only when given, as taskset's list); answers { host, deck, file, close }.
+async function openInHost(options, { env = {}, cores = "" } = {}) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-deck-"));
   const file = await writeDeckFile(options, path.join(folder, "bench.tslid"));
-  const host = await startHost({ args: [file], env, configHome: benchConfigHome() });
+  const program = cores ? { program: "taskset", args: ["-c", cores, harness, file] } : { args: [file] };
+  const host = await startHost({ ...program, env, configHome: benchConfigHome() });
   try {
     await host.waitForPage();
     await until(() => host.evaluate(`return Boolean(window.TarvoSlidesEditor);`), { timeout: DECK_OPEN_MS, what: "the editor" });
@@ -233,25 +238,32 @@ async function openInHost(options, { env = {} } = {}) {
 }
 
 // The deck open in the host and in Chromium at once, so a round can measure one engine after the other;
-// answers { engines: { WebKitGTK: opened, Chromium: opened }, close }.
-async function openInBothEngines(options, hostOptions) {
+// with `twoCores`, also in a second host limited to two cores (TWO_CORES_ENGINE). Answers
+// { engines: { WebKitGTK: opened, Chromium: opened[, TWO_CORES_ENGINE: opened] }, close }.
+async function openInBothEngines(options, hostOptions, { twoCores = false } = {}) {
   const browser = await startBrowser();
+  const hosts = [];
   try {
     const chromium = await openInChromium(browser, options);
-    const host = await openInHost(options, hostOptions);
+    hosts.push(await openInHost(options, hostOptions));
+    if (twoCores) hosts.push(await openInHost(options, { ...hostOptions, cores: TWO_CORES }));
     return {
-      engines: { WebKitGTK: host, Chromium: chromium },
+      engines: { WebKitGTK: hosts[0], Chromium: chromium, ...(twoCores ? { [TWO_CORES_ENGINE]: hosts[1] } : {}) },
       async close() {
-        await host.close();
+        for (const host of hosts) await host.close();
         await browser.close();
       },
     };
   } catch (error) {
+    for (const host of hosts) await host.close();
     await browser.close();
     throw error;
   }
 }
 
+const TWO_CORES_ENGINE = "WebKitGTK on two cores";
+
 const megabytes = (bytes) => (bytes < 1e6 ? `${(bytes / 1e3).toFixed(0)} kB` : `${(bytes / 1e6).toFixed(1)} MB`);
 
-module.exports = { buildDeck, deckExpression, mediaDeck, writeDeckFile, benchConfigHome, waitForDeck, openInChromium, openInHost, openInBothEngines, megabytes, teacherDeck };
+module.exports = { buildDeck, deckExpression, mediaDeck, writeDeckFile, benchConfigHome, waitForDeck, openInChromium, openInHost, openInBothEngines,
+  megabytes, teacherDeck, TWO_CORES_ENGINE };
