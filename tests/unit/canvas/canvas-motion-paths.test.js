@@ -155,6 +155,8 @@ test("ribbon fields clamp into the path and its step; clearing removes the path 
 
   fresh({ points: "10, 10", curve: "linear" });
   run("currentSlide().animationSequence = [{ objectId: 'a', phase: 'motionPath' }, { objectId: 'a', phase: 'enter' }, { objectId: 'a', phase: 'motionPath' }]");
+  // The editor draws a document it loads; the pane, open since the fields above, then shows its slide.
+  run("renderAll()");
   run("animationPaneSelectedIndex = 2");
   assert.equal(run("clearSelectedMotionPath()"), true);
   assert.deepEqual([motion().points, motion().curve, sequence().map((entry) => entry.phase), run("animationPaneSelectedIndex")],
