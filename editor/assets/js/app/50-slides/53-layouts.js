@@ -122,19 +122,19 @@ function assignRibbonPresentationLayout(layoutName, slideIds) {
   if (name && !presentationLayoutByName(name)) return false;
   const slides = slidesByIds(slideIds);
   if (!slides.length) return false;
-  for (const slide of slides) {
-    slide.layoutName = name;
-    if (name) {
-      bindSlidePresentationObjectsToLayout(slide, name, { reposition: true });
-    } else {
-      for (const object of slide.objects) {
-        object.presentation = { ...(object.presentation || {}), layoutName: "", placeholderIndex: -1 };
+  return performEdit(() => {
+    for (const slide of slides) {
+      slide.layoutName = name;
+      if (name) {
+        bindSlidePresentationObjectsToLayout(slide, name, { reposition: true });
+      } else {
+        for (const object of slide.objects) {
+          object.presentation = { ...(object.presentation || {}), layoutName: "", placeholderIndex: -1 };
+        }
       }
     }
-  }
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+    return true;
+  });
 }
 
 // The free placeholders of the current slide's layout, each with its rectangle and insert choices.
@@ -195,11 +195,11 @@ async function createObjectFromLayoutPlaceholder(index, type) {
     });
     object.style.objectFit = "contain";
   }
-  slide.objects.push(object);
-  setActiveTool("select");
-  setObjectSelection([object.id], object.id);
-  commitHistory();
-  editorSeams.renderAll();
+  performEdit(() => {
+    slide.objects.push(object);
+    setActiveTool("select");
+    setObjectSelection([object.id], object.id);
+  });
   if (type === "chart") editorSeams.openChartDataEditor(object);
   if (type === "text") editorSeams.startTextEditing(object);
   return object;
@@ -212,11 +212,12 @@ function setLayoutCanvasEditMode(mode) {
     editorSeams.showToast(ruleText("selectLayoutFirst", "Select a slide layout first."), "error");
     return false;
   }
-  layoutCanvasEditMode = next;
-  layoutCanvasInteraction = null;
-  clearObjectSelection();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    layoutCanvasEditMode = next;
+    layoutCanvasInteraction = null;
+    clearObjectSelection();
+    return true;
+  }, { record: false });
 }
 
 function uniqueSlideLayoutName(seed) {
@@ -236,10 +237,11 @@ async function createNewSlideLayout() {
   if (answer === null || answer === undefined) return null;
   const displayName = documentText(answer).trim().slice(0, LAYOUT_DISPLAY_NAME_MAX) || suggested;
   const layout = { name, displayName, placeholders: [], objects: [], masterPageId: "" };
-  project.presentationLayouts.push(layout);
-  useLayoutOnCurrentSlide(layout);
-  commitHistory();
-  startLayoutEditing();
+  performEdit(() => {
+    project.presentationLayouts.push(layout);
+    useLayoutOnCurrentSlide(layout);
+    enterLayoutEditing();
+  });
   editorSeams.showToast(ruleText("layoutEditingMode", "Layout editing mode"));
   return layout;
 }
@@ -251,10 +253,10 @@ async function renameCurrentSlideLayout() {
   const answer = await editorSeams.promptText({ title: rename, label: ruleText("name", "Name"), value: layout.displayName, confirmLabel: ruleText("save", "Save") });
   const displayName = documentText(answer).trim().slice(0, LAYOUT_DISPLAY_NAME_MAX);
   if (!displayName || displayName === layout.displayName) return false;
-  layout.displayName = displayName;
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    layout.displayName = displayName;
+    return true;
+  });
 }
 
 function duplicateCurrentSlideLayout() {
@@ -263,10 +265,11 @@ function duplicateCurrentSlideLayout() {
   const layout = presentationCore().clone(source);
   layout.name = uniqueSlideLayoutName(`${source.name}_copy`);
   layout.displayName = ruleText("copyOfLayout", "{name} Copy", { name: source.displayName });
-  project.presentationLayouts.push(layout);
-  useLayoutOnCurrentSlide(layout);
-  commitHistory();
-  startLayoutEditing();
+  performEdit(() => {
+    project.presentationLayouts.push(layout);
+    useLayoutOnCurrentSlide(layout);
+    enterLayoutEditing();
+  });
   return layout;
 }
 
@@ -287,31 +290,31 @@ function addLayoutCanvasPlaceholder(kind) {
     xMm: (page.width - widthMm) / 2, yMm: (page.height - heightMm) / 2, widthMm, heightMm,
     placeholderIndex: layout.placeholders.length, textStyle: {},
   };
-  layout.placeholders.push(placeholder);
-  commitHistory();
-  editorSeams.renderAll();
-  return placeholder;
+  return performEdit(() => {
+    layout.placeholders.push(placeholder);
+    return placeholder;
+  });
 }
 
 // Objects bound to the removed placeholder become unbound; those bound to later ones move down by one.
 function removeLayoutCanvasPlaceholder(index) {
   const layout = currentPresentationLayout();
   if (!layout || !Number.isInteger(index) || index < 0 || index >= layout.placeholders.length) return false;
-  layout.placeholders.splice(index, 1);
-  layout.placeholders.forEach((placeholder, position) => {
-    if (placeholder.placeholderIndex !== undefined) placeholder.placeholderIndex = position;
-  });
-  for (const slide of project.slides) {
-    for (const object of slide.objects) {
-      const binding = object.presentation;
-      if (!binding || binding.layoutName !== layout.name) continue;
-      if (binding.placeholderIndex === index) object.presentation = { ...binding, placeholderIndex: -1 };
-      else if (binding.placeholderIndex > index) object.presentation = { ...binding, placeholderIndex: binding.placeholderIndex - 1 };
+  return performEdit(() => {
+    layout.placeholders.splice(index, 1);
+    layout.placeholders.forEach((placeholder, position) => {
+      if (placeholder.placeholderIndex !== undefined) placeholder.placeholderIndex = position;
+    });
+    for (const slide of project.slides) {
+      for (const object of slide.objects) {
+        const binding = object.presentation;
+        if (!binding || binding.layoutName !== layout.name) continue;
+        if (binding.placeholderIndex === index) object.presentation = { ...binding, placeholderIndex: -1 };
+        else if (binding.placeholderIndex > index) object.presentation = { ...binding, placeholderIndex: binding.placeholderIndex - 1 };
+      }
     }
-  }
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+    return true;
+  });
 }
 
 // A drag step on the layout canvas: the placeholder takes the rectangle (kept inside the page, at
@@ -353,10 +356,10 @@ function leaveLayoutCanvasEditMode() {
   layoutCanvasEditMode = false;
 }
 
-function startLayoutEditing() {
+// The new layout opens for editing within the edit that made it, so one step and one redraw cover both.
+function enterLayoutEditing() {
   enterScope("slide");
   layoutCanvasEditMode = true;
   layoutCanvasInteraction = null;
   clearObjectSelection();
-  editorSeams.renderAll();
 }

@@ -410,12 +410,13 @@ function pageDisplayName(slide, number) {
 
 // The chosen page is shown in the slide scope, its own master active, nothing selected.
 function enterCurrentPage() {
-  enterScope("slide");
-  leaveLayoutCanvasEditMode();
-  const master = assignedMasterPage(currentSlide());
-  if (master) setActiveMasterPage(master.id);
-  clearSelection();
-  renderAll();
+  performEdit(() => {
+    enterScope("slide");
+    leaveLayoutCanvasEditMode();
+    const master = assignedMasterPage(currentSlide());
+    if (master) setActiveMasterPage(master.id);
+    clearSelection();
+  }, { record: false });
 }
 
 if (typeof document !== "undefined") {

@@ -126,9 +126,9 @@ function appendSymbolToTableCell(object, text) {
   const row = Number(cell.row);
   const column = Number(cell.column);
   if (!content.cells[row] || content.cells[row][column] === undefined) return false;
-  content.cells[row][column] += text;
-  object.content = content;
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    content.cells[row][column] += text;
+    object.content = content;
+    return true;
+  });
 }

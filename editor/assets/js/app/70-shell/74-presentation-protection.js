@@ -52,14 +52,14 @@ async function applyPresentationProperties(values) {
   if (enabled && !stored && !newPassword) return refuse("passwordRequired", "A password is required to enable protection.");
   let passwordHash = enabled ? stored : "";
   if (newPassword) passwordHash = await protectionHash(newPassword);
-  project.metadata.title = documentText(fields.title).trim() || ruleText("newPresentation", "New presentation");
-  project.metadata.author = documentText(fields.author).trim();
-  project.metadata.description = documentText(fields.description).trim();
-  project.metadata.updatedAt = new Date().toISOString();
-  project.settings.protection = { enabled, passwordHash };
-  setDirty(true);
-  commitHistory();
-  editorSeams.renderAll();
+  performEdit(() => {
+    project.metadata.title = documentText(fields.title).trim() || ruleText("newPresentation", "New presentation");
+    project.metadata.author = documentText(fields.author).trim();
+    project.metadata.description = documentText(fields.description).trim();
+    project.metadata.updatedAt = new Date().toISOString();
+    project.settings.protection = { enabled, passwordHash };
+    setDirty(true);
+  });
   applyPresentationProtectionState();
   editorSeams.notifyRibbonState();
   return true;

@@ -4,48 +4,47 @@
 // except the grid, which counts as off.
 
 function toggleEditorAid(kind) {
-  const editor = editorViewSettings();
-  if (kind === "grid") {
-    editor.showGrid = editor.showGrid !== true;
-  } else {
-    const rulers = ruleIsRecord(editor.rulers) ? editor.rulers : {};
-    editor.rulers = { ...rulers, show: rulers.show === false };
-    editorSeams.refreshRulers();
-  }
-  return commitViewAid();
+  return changeViewAid((editor) => {
+    if (kind === "grid") {
+      editor.showGrid = editor.showGrid !== true;
+    } else {
+      const rulers = ruleIsRecord(editor.rulers) ? editor.rulers : {};
+      editor.rulers = { ...rulers, show: rulers.show === false };
+      editorSeams.refreshRulers();
+    }
+  });
 }
 
 function toggleSnapFromToolbar(kind) {
-  const editor = editorViewSettings();
-  if (kind === "grid") editor.snapToGrid = editor.snapToGrid === false;
-  else if (kind === "objects") editor.snapToObjects = editor.snapToObjects === false;
-  else if (kind === "guides") {
-    const guides = ruleIsRecord(editor.guides) ? editor.guides : { show: true, snap: true, items: [] };
-    editor.guides = { ...guides, snap: guides.snap === false };
-  } else {
-    return false;
-  }
-  return commitViewAid();
+  if (!["grid", "objects", "guides"].includes(kind)) return false;
+  return changeViewAid((editor) => {
+    if (kind === "grid") editor.snapToGrid = editor.snapToGrid === false;
+    else if (kind === "objects") editor.snapToObjects = editor.snapToObjects === false;
+    else {
+      const guides = ruleIsRecord(editor.guides) ? editor.guides : { show: true, snap: true, items: [] };
+      editor.guides = { ...guides, snap: guides.snap === false };
+    }
+  });
 }
 
 function toggleSnappingMaster() {
-  const editor = editorViewSettings();
-  editor.snapEnabled = editor.snapEnabled === false;
-  return commitViewAid();
+  return changeViewAid((editor) => {
+    editor.snapEnabled = editor.snapEnabled === false;
+  });
 }
 
 function toggleObjectBounds() {
-  const editor = editorViewSettings();
-  editor.showObjectBounds = editor.showObjectBounds === false;
-  const canvas = document.getElementById("canvas");
-  if (canvas) canvas.classList.toggle("show-object-bounds", editor.showObjectBounds);
-  return commitViewAid();
+  return changeViewAid((editor) => {
+    editor.showObjectBounds = editor.showObjectBounds === false;
+    const canvas = document.getElementById("canvas");
+    if (canvas) canvas.classList.toggle("show-object-bounds", editor.showObjectBounds);
+  });
 }
 
 function toggleLinkedTextFrames() {
-  const editor = editorViewSettings();
-  editor.showLinkedTextFrames = editor.showLinkedTextFrames === false;
-  return commitViewAid();
+  return changeViewAid((editor) => {
+    editor.showLinkedTextFrames = editor.showLinkedTextFrames === false;
+  });
 }
 
 // Turns the unlocked selection; the stored angle stays in (-180, 180].
@@ -69,11 +68,12 @@ function flipSelected(axis) {
 
 // ---- helpers
 
-function commitViewAid() {
-  syncEditorAidInputs();
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+function changeViewAid(change) {
+  return performEdit(() => {
+    change(editorViewSettings());
+    syncEditorAidInputs();
+    return true;
+  });
 }
 
 function changeUnlockedSelection(change) {

@@ -132,8 +132,8 @@ function clearRibbonSlideBackgroundImage() {
 }
 
 // One history step per ribbon property; repeats of the same property within a second fold into it.
-function commitRibbonProperty(property) {
-  return commitHistory(undefined, { coalesceKey: `ribbon:${property}` });
+function ribbonPropertyStep(property) {
+  return { coalesceKey: `ribbon:${property}` };
 }
 
 // ---- helpers
@@ -183,28 +183,34 @@ function applyRibbonEffectPatch(property, patchFor) {
 // ribbon notice. Answers whether anything changed.
 function changeRibbonObjects(targets, property, change) {
   if (!targets.length) return false;
-  let changed = false;
-  for (const object of targets) {
-    const before = JSON.stringify([object.style, object.x, object.y, object.width, object.height]);
-    object.style = ruleIsRecord(object.style) ? object.style : {};
-    change(object, object.style);
-    if (JSON.stringify([object.style, object.x, object.y, object.width, object.height]) !== before) changed = true;
-  }
+  const changed = performEdit(() => {
+    let any = false;
+    for (const object of targets) {
+      const before = JSON.stringify([object.style, object.x, object.y, object.width, object.height]);
+      object.style = ruleIsRecord(object.style) ? object.style : {};
+      change(object, object.style);
+      if (JSON.stringify([object.style, object.x, object.y, object.width, object.height]) !== before) any = true;
+    }
+    return any;
+  }, ribbonPropertyStep(property));
   if (!changed) return false;
-  commitRibbonProperty(property);
-  editorSeams.renderAll();
   editorSeams.notifyRibbonState();
   return true;
 }
 
 function changeRibbonSlideBackgrounds(slides, property, change) {
-  for (const slide of slides) {
-    const background = normalizeSlideBackground(slide.background);
-    change(background);
-    slide.background = background;
-  }
-  if (!commitRibbonProperty(property)) return false;
-  editorSeams.renderAll();
+  const changed = performEdit(() => {
+    let any = false;
+    for (const slide of slides) {
+      const before = JSON.stringify(slide.background);
+      const background = normalizeSlideBackground(slide.background);
+      change(background);
+      slide.background = background;
+      if (JSON.stringify(background) !== before) any = true;
+    }
+    return any;
+  }, ribbonPropertyStep(property));
+  if (!changed) return false;
   editorSeams.notifyRibbonState();
   return true;
 }

@@ -14,11 +14,11 @@ async function editSelectedObjectLink() {
   const current = object.content && ruleIsRecord(object.content.actionLink) ? object.content.actionLink : {};
   const answer = await askObjectLink(current);
   if (!answer) return false;
-  object.content = ruleIsRecord(object.content) ? object.content : {};
-  if (answer.remove) delete object.content.actionLink;
-  else object.content.actionLink = answer.link;
-  commitHistory();
-  editorSeams.renderAll();
+  performEdit(() => {
+    object.content = ruleIsRecord(object.content) ? object.content : {};
+    if (answer.remove) delete object.content.actionLink;
+    else object.content.actionLink = answer.link;
+  });
   editorSeams.notifyRibbonState();
   return true;
 }

@@ -65,9 +65,10 @@ async function saveCurrentStylePreset() {
   const name = await askStylePresetName("save", proposed);
   if (!name) return false;
   const preset = stylePresetFromObject(object, name);
-  presets.push(preset);
-  activeStylePresetId = preset.id;
-  return commitPresetChange("stylePresetSaved", "Style preset saved.");
+  return changeStylePresets("stylePresetSaved", "Style preset saved.", () => {
+    presets.push(preset);
+    activeStylePresetId = preset.id;
+  });
 }
 
 function updateCurrentStylePreset(presetId = activeStylePresetId) {
@@ -75,9 +76,10 @@ function updateCurrentStylePreset(presetId = activeStylePresetId) {
   const preset = stylePresetById(presetId);
   if (!object || object.locked === true || !stylePresetFits(preset, object)) return false;
   const fresh = stylePresetFromObject(object, preset.name);
-  Object.assign(preset, { sourceType: fresh.sourceType, family: fresh.family, style: fresh.style, opacity: fresh.opacity });
-  activeStylePresetId = preset.id;
-  return commitPresetChange("stylePresetUpdated", "Style preset updated.");
+  return changeStylePresets("stylePresetUpdated", "Style preset updated.", () => {
+    Object.assign(preset, { sourceType: fresh.sourceType, family: fresh.family, style: fresh.style, opacity: fresh.opacity });
+    activeStylePresetId = preset.id;
+  });
 }
 
 async function renameCurrentStylePreset(presetId = activeStylePresetId) {
@@ -85,9 +87,10 @@ async function renameCurrentStylePreset(presetId = activeStylePresetId) {
   if (!preset) return false;
   const name = await askStylePresetName("rename", preset.name, preset.id);
   if (!name || name === preset.name) return false;
-  preset.name = name;
-  activeStylePresetId = preset.id;
-  return commitPresetChange("stylePresetRenamed", "Style preset renamed.");
+  return changeStylePresets("stylePresetRenamed", "Style preset renamed.", () => {
+    preset.name = name;
+    activeStylePresetId = preset.id;
+  });
 }
 
 async function deleteCurrentStylePreset(presetId = activeStylePresetId) {
@@ -95,9 +98,10 @@ async function deleteCurrentStylePreset(presetId = activeStylePresetId) {
   if (!preset) return false;
   const question = ruleText("stylePresetDeleteConfirm", "Delete the style preset \u201c{name}\u201d?", { name: preset.name });
   if (!(await editorSeams.confirm(question))) return false;
-  project.stylePresets = documentStylePresets().filter((entry) => entry.id !== preset.id);
-  if (activeStylePresetId === preset.id) activeStylePresetId = "";
-  return commitPresetChange("stylePresetDeleted", "Style preset deleted.");
+  return changeStylePresets("stylePresetDeleted", "Style preset deleted.", () => {
+    project.stylePresets = documentStylePresets().filter((entry) => entry.id !== preset.id);
+    if (activeStylePresetId === preset.id) activeStylePresetId = "";
+  });
 }
 
 function copySelectedStyle() {
@@ -192,9 +196,9 @@ function applyPresetToSelection(preset, objects, messages) {
   return true;
 }
 
-function commitPresetChange(key, english) {
-  commitHistory();
-  editorSeams.renderProperties();
+// A change of the document's presets shows only in the properties panel, so only the panel is redrawn.
+function changeStylePresets(key, english, change) {
+  performEdit(change, { redraw: () => editorSeams.renderProperties() });
   editorSeams.notifyRibbonState();
   editorSeams.showToast(ruleText(key, english));
   return true;

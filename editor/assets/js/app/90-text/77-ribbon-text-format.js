@@ -15,14 +15,14 @@ function applyRibbonTextProperty(property, value) {
   if (editing) return applyInlineRibbonTextProperty(editing, key, value);
   const targets = ribbonTextObjects();
   if (!targets.length) return false;
-  for (const object of targets) {
-    const stored = ribbonTextStyleValue(key, value, object);
-    if (stored === undefined) continue;
-    object.style = ruleIsRecord(object.style) ? object.style : {};
-    object.style[key] = stored;
-  }
-  commitRibbonProperty(key);
-  editorSeams.renderAll();
+  performEdit(() => {
+    for (const object of targets) {
+      const stored = ribbonTextStyleValue(key, value, object);
+      if (stored === undefined) continue;
+      object.style = ruleIsRecord(object.style) ? object.style : {};
+      object.style[key] = stored;
+    }
+  }, ribbonPropertyStep(key));
   editorSeams.notifyRibbonState();
   return true;
 }
@@ -44,12 +44,12 @@ function changeRibbonFontSize(delta) {
   const targets = ribbonTextObjects();
   if (!targets.length) return false;
   const fallback = ruleNumber(typographyDefaults().fontSize, 14);
-  for (const object of targets) {
-    object.style = ruleIsRecord(object.style) ? object.style : {};
-    object.style.fontSize = ruleClamp(ruleNumber(object.style.fontSize, fallback) + step, ...RIBBON_FONT_SIZE_RANGE);
-  }
-  commitRibbonProperty("fontSize");
-  editorSeams.renderAll();
+  performEdit(() => {
+    for (const object of targets) {
+      object.style = ruleIsRecord(object.style) ? object.style : {};
+      object.style.fontSize = ruleClamp(ruleNumber(object.style.fontSize, fallback) + step, ...RIBBON_FONT_SIZE_RANGE);
+    }
+  }, ribbonPropertyStep("fontSize"));
   editorSeams.notifyRibbonState();
   return true;
 }
