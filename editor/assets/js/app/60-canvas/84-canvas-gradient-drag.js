@@ -24,8 +24,9 @@ function beginGradientDrag(event, handleNode) {
     delegate: {
       move: (moveEvent) => dragGradientHandle(state, object, moveEvent),
       up: () => {
+        // Gesture step: the gradient reshaped live on the canvas; its drag is one step, recorded at the release.
         if (state.moved) commitHistory();
-        renderAll();
+        renderAll(); // Gesture step: the release redraws what the drag drew in place.
       },
     },
   });

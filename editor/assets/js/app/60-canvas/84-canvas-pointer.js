@@ -83,10 +83,11 @@ function renderSelectionState() {
 function switchScope(scope) {
   if (!["slide", "master", "masterTop"].includes(scope) || scope === activeScope) return;
   finishDirectObjectEditBeforeSelection();
-  enterScope(scope);
-  clearSelection();
-  clearSmartGuides();
-  renderAll();
+  performEdit(() => {
+    enterScope(scope);
+    clearSelection();
+    clearSmartGuides();
+  }, { record: false });
 }
 
 function handleCanvasPointerDown(event) {
@@ -183,13 +184,14 @@ function handleCanvasPointerUp(event) {
     return;
   } else {
     if (ended.mode === "guide" && !ended.moved) {
-      renderAll();
+      renderAll(); // Gesture step: a guide pressed and not dragged changed nothing to record.
       return;
     }
+    // Gesture step: the canvas drag changed the document live; the whole drag is one step, recorded at the release.
     commitHistory(undefined, OBJECT_GESTURE_MODES.includes(ended.mode) ? { touchedObjectIds: [...selectedObjectIds], onlyTouched: true } : {});
   }
   clearSmartGuides();
-  renderAll();
+  renderAll(); // Gesture step: the release redraws what the gesture drew on the canvas alone.
 }
 
 // Binds the three handlers once to the canvas; "pointercancel" ends a gesture like a release. The

@@ -119,11 +119,9 @@ function runQuickToolbarAction(id, button, objectId) {
   const box = button.getBoundingClientRect();
   const actions = {
     duplicate: () => duplicateSelectedObject(),
-    lock() {
+    lock: () => performEdit(() => {
       object.locked = object.locked !== true;
-      commitHistory();
-      renderAll();
-    },
+    }),
   };
   if (actions[id]) actions[id]();
   else canvasSeams.runQuickEditorAction(id, object, button, box);

@@ -140,8 +140,9 @@ function beginLayoutPlaceholderDrag(event, box, index, mode) {
       up() {
         const moved = layoutCanvasInteraction && layoutCanvasInteraction.moved;
         setLayoutCanvasInteraction(null);
+        // Gesture step: the placeholder moved live on the canvas; its drag is one step, recorded at the release.
         if (moved) commitHistory();
-        renderAll();
+        renderAll(); // Gesture step: the release redraws what the drag placed on the canvas alone.
       },
     },
   });

@@ -30,17 +30,17 @@ function groupSelected() {
   const ids = [...selectedObjectIds];
   const group = graphicsMember("groupObjects");
   if (ids.length < 2 || !group) return false;
-  group(activeObjects(), ids, ruleNewId("group"));
-  return finishArrange(ruleText("groupedObjects", "Objects grouped."));
+  return arrangeEdit(() => group(activeObjects(), ids, ruleNewId("group")), ruleText("groupedObjects", "Objects grouped."));
 }
 
 function ungroupSelected() {
   const selected = selectedObjects();
   const ungroup = graphicsMember("ungroupObjects");
   if (!ungroup || !selected.some((object) => object.groupId)) return false;
-  ungroup(activeObjects(), selected.map((object) => object.id));
-  if (isolationContext && !activeObjects().some((object) => object.groupId === isolationContext.id)) leaveIsolatedGroup();
-  return finishArrange(ruleText("ungroupedObjects", "Objects ungrouped."));
+  return arrangeEdit(() => {
+    ungroup(activeObjects(), selected.map((object) => object.id));
+    if (isolationContext && !activeObjects().some((object) => object.groupId === isolationContext.id)) leaveIsolatedGroup();
+  }, ruleText("ungroupedObjects", "Objects ungrouped."));
 }
 
 // The unrotated union of the objects' boxes at their page positions.
@@ -62,13 +62,14 @@ function alignSelected(mode) {
     : visualSelectionBounds(selected);
   if (!target) return false;
   const objects = activeObjects();
-  for (const object of movable) {
-    const box = objectVisualBounds(object, objects);
-    const position = absolutePosition(object, objects);
-    const [dx, dy] = alignmentShift(mode, box, target);
-    setAbsolutePosition(object, position.x + dx, position.y + dy, objects);
-  }
-  return finishArrange();
+  return arrangeEdit(() => {
+    for (const object of movable) {
+      const box = objectVisualBounds(object, objects);
+      const position = absolutePosition(object, objects);
+      const [dx, dy] = alignmentShift(mode, box, target);
+      setAbsolutePosition(object, position.x + dx, position.y + dy, objects);
+    }
+  });
 }
 
 // The outer two stay; the ones between are spaced with one gap, which may be negative.
@@ -86,26 +87,28 @@ function distributeSelected(axis) {
   const total = entries.reduce((sum, entry) => sum + entry.box[extent], 0);
   const gap = (last[start] + last[extent] - first[start] - total) / (entries.length - 1);
   let cursor = first[start] + first[extent] + gap;
-  for (const entry of entries.slice(1, -1)) {
-    const position = absolutePosition(entry.object, objects);
-    const shift = cursor - entry.box[start];
-    if (horizontal) setAbsolutePosition(entry.object, position.x + shift, position.y, objects);
-    else setAbsolutePosition(entry.object, position.x, position.y + shift, objects);
-    cursor += entry.box[extent] + gap;
-  }
-  return finishArrange();
+  return arrangeEdit(() => {
+    for (const entry of entries.slice(1, -1)) {
+      const position = absolutePosition(entry.object, objects);
+      const shift = cursor - entry.box[start];
+      if (horizontal) setAbsolutePosition(entry.object, position.x + shift, position.y, objects);
+      else setAbsolutePosition(entry.object, position.x, position.y + shift, objects);
+      cursor += entry.box[extent] + gap;
+    }
+  });
 }
 
 function matchSelectedSize(mode = "size") {
   const movable = selectedObjects().filter((object) => object.locked !== true);
   if (movable.length < 2) return false;
   const reference = movable.find((object) => object.id === selectedObjectId) || movable[0];
-  for (const object of movable) {
-    if (object === reference) continue;
-    if (mode !== "height") object.width = Math.max(MATCH_SIZE_MIN, ruleNumber(reference.width, MATCH_SIZE_MIN));
-    if (mode !== "width") object.height = Math.max(MATCH_SIZE_MIN, ruleNumber(reference.height, MATCH_SIZE_MIN));
-  }
-  return finishArrange();
+  return arrangeEdit(() => {
+    for (const object of movable) {
+      if (object === reference) continue;
+      if (mode !== "height") object.width = Math.max(MATCH_SIZE_MIN, ruleNumber(reference.width, MATCH_SIZE_MIN));
+      if (mode !== "width") object.height = Math.max(MATCH_SIZE_MIN, ruleNumber(reference.height, MATCH_SIZE_MIN));
+    }
+  });
 }
 
 // The inspector's fields for a multi-selection: `fields` holds the raw field texts by name
@@ -120,11 +123,12 @@ function applyMultiSelectionInputs(changedId, fields = readMultiSelectionFields(
     const text = value(changed);
     const number = ruleNumber(text, NaN);
     if (!text || !Number.isFinite(number)) return false;
-    for (const object of selected) {
-      if (changed === "rotation") object.rotation = ruleClamp(number, -MULTI_ROTATION_LIMIT, MULTI_ROTATION_LIMIT);
-      else object.opacity = ruleClamp(number / 100, 0, 1);
-    }
-    return finishArrange();
+    return arrangeEdit(() => {
+      for (const object of selected) {
+        if (changed === "rotation") object.rotation = ruleClamp(number, -MULTI_ROTATION_LIMIT, MULTI_ROTATION_LIMIT);
+        else object.opacity = ruleClamp(number / 100, 0, 1);
+      }
+    });
   }
   const source = selectionBounds(selected);
   const snapshot = graphicsMember("selectionTransformSnapshot");
@@ -139,12 +143,11 @@ function applyMultiSelectionInputs(changedId, fields = readMultiSelectionFields(
     width: Math.max(1, field("width", source.width)),
     height: Math.max(1, field("height", source.height)),
   };
-  apply(snapshot(selected, { getPosition }), source, target, {
+  return arrangeEdit(() => apply(snapshot(selected, { getPosition }), source, target, {
     minWidth: MATCH_SIZE_MIN, minHeight: MATCH_SIZE_MIN,
     setPosition: (object, x, y) => setAbsolutePosition(object, x, y, objects),
     setSize: (object, width, height) => Object.assign(object, { width, height }),
-  });
-  return finishArrange();
+  }));
 }
 
 function selectSameType() {
@@ -162,14 +165,17 @@ function arrangeSelection(command) {
   const arrange = graphicsMember("arrangeZ");
   if (!selectedObjectIds.size || !arrange) return false;
   const objects = activeObjects();
-  arrange(objects, [...selectedObjectIds], command);
-  enforceTextPathLayerOrder(objects);
-  return finishArrange();
+  return arrangeEdit(() => {
+    arrange(objects, [...selectedObjectIds], command);
+    enforceTextPathLayerOrder(objects);
+  });
 }
 
-function finishArrange(toast) {
-  commitHistory();
-  editorSeams.renderAll();
+// The change is one step whatever its graphics call answers, so that answer is not handed on.
+function arrangeEdit(change, toast) {
+  performEdit(() => {
+    change();
+  });
   if (toast) editorSeams.showToast(toast, "success");
   return true;
 }

@@ -30,18 +30,18 @@ function deleteSelectedObject() {
   const objects = activeObjects();
   const doomed = new Set(selectedObjects().filter((object) => object.locked !== true).map((object) => object.id));
   if (!doomed.size) return false;
-  repairStoriesAround(objects, doomed);
-  releaseDependents(objects, doomed);
-  const kept = objects.filter((object) => !doomed.has(object.id));
-  objects.splice(0, objects.length, ...kept);
-  const slide = currentSlide();
-  if (activeScope === "slide" && slide) {
-    slide.animationSequence = normalizeAnimationSequence(slide.animationSequence, new Set(kept.map((object) => object.id)));
-  }
-  clearSelection();
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    repairStoriesAround(objects, doomed);
+    releaseDependents(objects, doomed);
+    const kept = objects.filter((object) => !doomed.has(object.id));
+    objects.splice(0, objects.length, ...kept);
+    const slide = currentSlide();
+    if (activeScope === "slide" && slide) {
+      slide.animationSequence = normalizeAnimationSequence(slide.animationSequence, new Set(kept.map((object) => object.id)));
+    }
+    clearSelection();
+    return true;
+  });
 }
 
 function copySelectedObjects() {
@@ -67,26 +67,26 @@ function duplicateSelectedObject() {
   const objects = activeObjects();
   const delta = duplicateOffset(selected, objects);
   const copies = [...cloneObjectsWithNewIds(selected, delta, objects)];
-  insertCopiesOnTop(copies);
-  duplicateRepeatState = {
-    ids: copies.map((copy) => copy.id),
-    delta,
-    baseline: copies.map((copy) => absolutePosition(copy, objects)),
-  };
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    insertCopiesOnTop(copies);
+    duplicateRepeatState = {
+      ids: copies.map((copy) => copy.id),
+      delta,
+      baseline: copies.map((copy) => absolutePosition(copy, objects)),
+    };
+    return true;
+  });
 }
 
 function duplicateSelectedInPlace() {
   const selected = selectedObjects();
   if (!selected.length) return false;
   const objects = activeObjects();
-  insertCopiesOnTop([...cloneObjectsWithNewIds(selected, 0, objects)]);
-  duplicateRepeatState = null;
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    insertCopiesOnTop([...cloneObjectsWithNewIds(selected, 0, objects)]);
+    duplicateRepeatState = null;
+    return true;
+  });
 }
 
 // ---- deletion repairs
@@ -231,10 +231,10 @@ async function pasteWithOffset(offset) {
     sourceApp = EDITOR_CLIPBOARD_SOURCE;
   }
   const pasted = sanitizedPastedObjects(objects);
-  insertCopiesOnTop(pasted);
-  setObjectClipboard(handedOutDocument(pasted));
-  commitHistory();
-  editorSeams.renderAll();
+  performEdit(() => {
+    insertCopiesOnTop(pasted);
+    setObjectClipboard(handedOutDocument(pasted));
+  });
   recordObjectPaste(pasted, sourceApp);
   editorSeams.showToast(ruleText("pastedObjects", "Objects pasted."), "success");
   return pasted;
@@ -268,9 +268,9 @@ function pasteClipboardText(held) {
   const html = normalizedPasteRichHtml(held.html, held.text);
   frame.content = { ...frame.content, html, text: richTextPlainText(html) };
   const [pasted] = sanitizedPastedObjects([frame]);
-  insertCopiesOnTop([pasted]);
-  commitHistory();
-  editorSeams.renderAll();
+  performEdit(() => {
+    insertCopiesOnTop([pasted]);
+  });
   notePresentationPaste(pasted.content.text, pasted.id);
   editorSeams.showToast(ruleText("pastedObjects", "Objects pasted."), "success");
   return [pasted];

@@ -237,9 +237,10 @@ function companionScene(slide, index) {
 
 function chooseCompanionPage(slideId) {
   finishDirectObjectEditBeforeSelection();
-  setCurrentSlide(slideId);
-  resetPageSelection(slideId);
-  enterScope("slide");
-  clearSelection();
-  renderAll();
+  performEdit(() => {
+    setCurrentSlide(slideId);
+    resetPageSelection(slideId);
+    enterScope("slide");
+    clearSelection();
+  }, { record: false });
 }

@@ -50,8 +50,9 @@ function addProjectGuide(axis = "x") {
   const guides = ensureProjectGuidesRecord(editorViewSettings());
   if (guides.items.length >= PROJECT_GUIDE_LIMIT) return false;
   const onY = axis === "y";
-  guides.items.push({ id: ruleNewId("guide"), axis: onY ? "y" : "x", position: Math.round((onY ? pageHeight() : pageWidth()) / 2) });
-  finishGuideChange();
+  changeGuides(() => {
+    guides.items.push({ id: ruleNewId("guide"), axis: onY ? "y" : "x", position: Math.round((onY ? pageHeight() : pageWidth()) / 2) });
+  });
   canvasSeams.renderProjectProperties();
   return true;
 }
@@ -60,10 +61,11 @@ function addProjectGuide(axis = "x") {
 function updateProjectGuide(guideId, patch = {}) {
   const guide = projectGuideItems().find((entry) => entry.id === guideId);
   if (!guide) return false;
-  if (patch.axis !== undefined) guide.axis = patch.axis === "y" ? "y" : "x";
-  const position = patch.position !== undefined ? measurementToPx(patch.position, guide.position) : guide.position;
-  guide.position = ruleClamp(position, 0, guideAxisLimit(guide.axis));
-  finishGuideChange();
+  changeGuides(() => {
+    if (patch.axis !== undefined) guide.axis = patch.axis === "y" ? "y" : "x";
+    const position = patch.position !== undefined ? measurementToPx(patch.position, guide.position) : guide.position;
+    guide.position = ruleClamp(position, 0, guideAxisLimit(guide.axis));
+  });
   return true;
 }
 
@@ -72,9 +74,10 @@ function deleteProjectGuide(guideId) {
   const items = guides && Array.isArray(guides.items) ? guides.items : [];
   const index = items.findIndex((entry) => entry && entry.id === guideId);
   if (index < 0) return false;
-  items.splice(index, 1);
-  if (selectedGuideId === guideId) selectedGuideId = "";
-  finishGuideChange();
+  changeGuides(() => {
+    items.splice(index, 1);
+    if (selectedGuideId === guideId) selectedGuideId = "";
+  });
   return true;
 }
 
@@ -124,10 +127,14 @@ function guideAxisLimit(axis) {
   return axis === "y" ? pageHeight() : pageWidth();
 }
 
-function finishGuideChange() {
-  commitHistory();
-  renderCanvas();
-  renderGuidesList();
+// Guides show only on the canvas and in their list, so only those two are redrawn.
+function changeGuides(change) {
+  performEdit(change, {
+    redraw: () => {
+      renderCanvas();
+      renderGuidesList();
+    },
+  });
 }
 
 function guideRow(guide) {

@@ -111,8 +111,9 @@ function finishGuideFromRuler(event) {
     }
   }
   interaction = null;
+  // Gesture step: the guide dragged out of the ruler moved live; its drag is one step, recorded at the release.
   commitHistory();
-  renderAll();
+  renderAll(); // Gesture step: the release redraws what the drag drew on the canvas alone.
   canvasSeams.renderProjectProperties();
 }
 
