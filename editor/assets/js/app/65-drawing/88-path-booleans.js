@@ -141,11 +141,11 @@ function replaceWithBooleanResult(operation, operands, result) {
   path.style = { ...path.style, ...booleanResultStyle(operands[operands.length - 1]) };
   const doomed = new Set(operands.map((object) => object.id));
   const objects = activeObjects();
-  const kept = objects.filter((object) => !doomed.has(object.id));
-  objects.splice(0, objects.length, ...kept, path);
-  setSelection([path.id], path.id);
-  commitHistory();
-  editorSeams.renderAll();
+  performEdit(() => {
+    const kept = objects.filter((object) => !doomed.has(object.id));
+    objects.splice(0, objects.length, ...kept, path);
+    setSelection([path.id], path.id);
+  });
   const [key, english] = BOOLEAN_OPERATIONS[operation];
   editorSeams.showToast(ruleText("booleanPathCreated", "{operation} path created", { operation: ruleText(key, english) }), "success");
   return true;

@@ -71,11 +71,11 @@ function replaceFrameWithCurves(frame, layers, geometry) {
     fitPathObjectToGeometry(path);
     return path;
   });
-  objects.splice(objects.indexOf(frame), 1, ...paths);
-  normalizeZ(objects);
-  setSelection(paths.map((path) => path.id), paths[paths.length - 1].id);
-  commitHistory();
-  editorSeams.renderAll();
+  performEdit(() => {
+    objects.splice(objects.indexOf(frame), 1, ...paths);
+    normalizeZ(objects);
+    setSelection(paths.map((path) => path.id), paths[paths.length - 1].id);
+  });
   editorSeams.showToast(ruleText("textConvertedToCurves", "Text converted to curves."), "success");
 }
 

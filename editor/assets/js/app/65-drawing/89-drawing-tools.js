@@ -127,10 +127,10 @@ function finishShapeDraw(session) {
   const shape = defaultObject("shape");
   shape.content.shapeType = session.kind || activeShapeType;
   Object.assign(shape, { x: session.bounds.left, y: session.bounds.top, width: session.bounds.width, height: session.bounds.height });
-  addDrawnObject(shape);
-  setDirty(true);
-  commitHistory();
-  editorSeams.renderAll();
+  performEdit(() => {
+    addDrawnObject(shape);
+    setDirty(true);
+  });
 }
 
 function beginProvisionalObjectDraw(event) {
@@ -188,17 +188,20 @@ function reshapeProvisionalObject(object, start, point, shift) {
 function finishProvisionalObject(object, drawn, start, end) {
   const objects = activeObjects();
   if (!drawn) {
-    const index = objects.indexOf(object);
-    if (index >= 0) objects.splice(index, 1);
-    clearSelection();
-    editorSeams.renderAll();
+    // The press's object goes again, which leaves the document as its last step holds it: nothing to record.
+    performEdit(() => {
+      const index = objects.indexOf(object);
+      if (index >= 0) objects.splice(index, 1);
+      clearSelection();
+    }, { record: false });
     return;
   }
-  if (object.type === "connector") glueDrawnConnector(object, start, end, objects);
-  setActiveTool("select");
-  updateToolUi();
-  commitHistory();
-  editorSeams.renderAll();
+  // The object drawn live since the press is recorded with its release as one step.
+  performEdit(() => {
+    if (object.type === "connector") glueDrawnConnector(object, start, end, objects);
+    setActiveTool("select");
+    updateToolUi();
+  });
   if (object.type !== "text") return;
   // A key typed right after the release belongs to the new frame: its surface takes the focus now,
   // not a frame later, when that key would already have gone to the page.

@@ -69,19 +69,19 @@ function finalizePathDraft() {
   }
   const objects = activeObjects();
   path.z = objects.reduce((highest, object) => Math.max(highest, ruleNumber(object.z, 0)), 0) + 1;
-  objects.push(path);
-  setPathDraft(null);
-  endCanvasInteraction();
-  if (draft.ink) {
-    clearSelection();
-  } else {
-    setSelection([path.id], path.id);
-    setActiveTool("select");
-    updateToolUi();
-  }
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    objects.push(path);
+    setPathDraft(null);
+    endCanvasInteraction();
+    if (draft.ink) {
+      clearSelection();
+    } else {
+      setSelection([path.id], path.id);
+      setActiveTool("select");
+      updateToolUi();
+    }
+    return true;
+  });
 }
 
 function smoothFreehandNodes(points) {
@@ -186,11 +186,11 @@ function eraseInkStroke(event) {
     });
   });
   if (!hit) return true;
-  objects.splice(objects.indexOf(hit), 1);
-  clearSelection();
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+  return performEdit(() => {
+    objects.splice(objects.indexOf(hit), 1);
+    clearSelection();
+    return true;
+  });
 }
 
 // ---- the pen

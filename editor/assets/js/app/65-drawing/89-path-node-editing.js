@@ -10,26 +10,25 @@ function beginPathEdit(objectId) {
   const object = activeObjects().find((entry) => entry.id === objectId);
   if (!object || object.locked === true || (object.type !== "path" && object.type !== "shape")) return false;
   finishDirectObjectEditBeforeSelection(object.id);
-  const promoted = object.type === "shape" && promoteShapeToPathForNodeEdit(object);
-  setSelection([object.id], object.id);
-  setActiveTool("select");
-  updateToolUi();
-  setPathEditId(object.id);
-  const parts = editedSubpaths(object);
-  let primary = { subpath: 0, index: 0 };
-  parts.some((part, subpath) => part.nodes.some((node, index) => {
-    if (!nodeIsCurved(node)) return false;
-    primary = { subpath, index };
+  return performEdit((step) => {
+    // Only a shape turned into a path changes the document; entering node editing alone changes the view.
+    if (object.type === "shape" && promoteShapeToPathForNodeEdit(object)) setDirty(true);
+    else step.record = false;
+    setSelection([object.id], object.id);
+    setActiveTool("select");
+    updateToolUi();
+    setPathEditId(object.id);
+    const parts = editedSubpaths(object);
+    let primary = { subpath: 0, index: 0 };
+    parts.some((part, subpath) => part.nodes.some((node, index) => {
+      if (!nodeIsCurved(node)) return false;
+      primary = { subpath, index };
+      return true;
+    }));
+    setPrimaryPathNode(primary);
+    setSelectedPathNodes([nodeKey(primary.subpath, primary.index)]);
     return true;
-  }));
-  setPrimaryPathNode(primary);
-  setSelectedPathNodes([nodeKey(primary.subpath, primary.index)]);
-  if (promoted) {
-    setDirty(true);
-    commitHistory();
-  }
-  editorSeams.renderAll();
-  return true;
+  });
 }
 
 function finishPathEdit() {
@@ -100,8 +99,7 @@ function togglePathNodeCurve(object, subpath, index) {
     const dy = (next.y - previous.y) / 6;
     Object.assign(node, { inX: -dx, inY: -dy, outX: dx, outY: dy, smooth: true });
   }
-  writeEditedSubpaths(object, parts);
-  return finishNodeChange(object);
+  return changePathNodes(object, () => writeEditedSubpaths(object, parts));
 }
 
 function deleteSelectedPathNode() {
@@ -129,11 +127,12 @@ function deleteSelectedPathNode() {
     editorSeams.showToast(ruleText("pathMinimumNodes", "This path needs more nodes."), "error");
     return false;
   }
-  writeEditedSubpaths(object, parts);
-  const first = parts.findIndex((part) => part.nodes.length);
-  setPrimaryPathNode({ subpath: Math.max(0, first), index: Math.min(pathSelectedNode.index, parts[Math.max(0, first)].nodes.length - 1) });
-  setSelectedPathNodes([nodeKey(pathSelectedNode.subpath, pathSelectedNode.index)]);
-  return finishNodeChange(object);
+  return changePathNodes(object, () => {
+    writeEditedSubpaths(object, parts);
+    const first = parts.findIndex((part) => part.nodes.length);
+    setPrimaryPathNode({ subpath: Math.max(0, first), index: Math.min(pathSelectedNode.index, parts[Math.max(0, first)].nodes.length - 1) });
+    setSelectedPathNodes([nodeKey(pathSelectedNode.subpath, pathSelectedNode.index)]);
+  });
 }
 
 // ---- pressing and dragging
@@ -183,7 +182,9 @@ function handlePathNodePress(event) {
         renderCanvas();
       },
       up() {
-        if (state.moved || control.dataset.pathVirtual === "1") finishNodeChange(object);
+        // Gesture step: the drag (or the press that made a handle real) wrote the nodes live; the release
+        // records it as one step, and a press that changed nothing only redraws.
+        if (state.moved || control.dataset.pathVirtual === "1") changePathNodes(object, () => {});
         else editorSeams.renderAll();
       },
     },
@@ -235,11 +236,13 @@ function writeEditedSubpaths(object, parts) {
   }
 }
 
-function finishNodeChange(object) {
-  fitPathObjectToGeometry(object);
-  commitHistory();
-  editorSeams.renderAll();
-  return true;
+// A change of the nodes is one step, in which the object's box is fitted to its new geometry.
+function changePathNodes(object, change) {
+  return performEdit(() => {
+    change();
+    fitPathObjectToGeometry(object);
+    return true;
+  });
 }
 
 function nodeIsCurved(node) {

@@ -24,24 +24,25 @@ function finishMotionPathCanvasEdit(save = true) {
   if (!edit) return false;
   const object = save ? objectByIdInScope(edit.objectId) : null;
   let savedSteps = false;
-  if (object) {
-    const motion = objectMotionPath(object);
-    motion.points = serializeMotionPathPoints(edit.points);
-    motion.curve = edit.curve === "linear" ? "linear" : "smooth";
-    const slide = currentSlide();
-    if (edit.points.length && slide) {
-      const sequence = normalizedSlideSequence(slide);
-      const index = motionPathStepIndex(sequence, object.id, -1);
-      selectAnimationPaneStep(syncMotionPathStep(sequence, object, index, motion));
-      savedSteps = true;
+  // Leaving without saving is a change of the view alone.
+  performEdit(() => {
+    if (object) {
+      const motion = objectMotionPath(object);
+      motion.points = serializeMotionPathPoints(edit.points);
+      motion.curve = edit.curve === "linear" ? "linear" : "smooth";
+      const slide = currentSlide();
+      if (edit.points.length && slide) {
+        const sequence = normalizedSlideSequence(slide);
+        const index = motionPathStepIndex(sequence, object.id, -1);
+        selectAnimationPaneStep(syncMotionPathStep(sequence, object, index, motion));
+        savedSteps = true;
+      }
     }
-    commitHistory();
-  }
-  setMotionPathCanvasEdit(null);
-  motionPathSelectedWaypoint = -1;
-  if (interaction && interaction.mode === "motion-waypoint") endCanvasInteraction();
-  updateMotionPathToolbarState(false);
-  editorSeams.renderAll();
+    setMotionPathCanvasEdit(null);
+    motionPathSelectedWaypoint = -1;
+    if (interaction && interaction.mode === "motion-waypoint") endCanvasInteraction();
+    updateMotionPathToolbarState(false);
+  }, { record: Boolean(object) });
   if (savedSteps) {
     openAnimationPaneIfPresent();
     renderAnimationPaneIfOpen();
@@ -77,11 +78,11 @@ function clearSelectedMotionPath() {
   const sequence = slide ? normalizedSlideSequence(slide) : [];
   const kept = sequence.filter((step) => !(step.objectId === object.id && step.phase === "motionPath"));
   if (!motion.points && kept.length === sequence.length) return false;
-  motion.points = "";
-  if (slide) slide.animationSequence = kept;
-  setAnimationPaneSelectedIndex(Math.min(animationPaneSelectedIndex, kept.length - 1));
-  commitHistory();
-  editorSeams.renderAll();
+  performEdit(() => {
+    motion.points = "";
+    if (slide) slide.animationSequence = kept;
+    setAnimationPaneSelectedIndex(Math.min(animationPaneSelectedIndex, kept.length - 1));
+  });
   renderAnimationPaneIfOpen();
   return true;
 }
@@ -91,27 +92,27 @@ function applyRibbonMotionPathField(field, value) {
   if (!objects.length || !["curve", "duration", "delay"].includes(field)) return false;
   const slide = currentSlide();
   const sequence = slide ? normalizedSlideSequence(slide) : null;
-  let lastStep = null;
-  for (const object of objects) {
-    const motion = objectMotionPath(object);
-    if (field === "curve") {
-      motion.curve = value === "linear" ? "linear" : "smooth";
-      if (motionPathCanvasEdit && motionPathCanvasEdit.objectId === object.id) motionPathCanvasEdit.curve = motion.curve;
-    } else {
-      const [min, max] = field === "duration" ? [0.05, 20] : [0, 60];
-      motion[field] = ruleClamp(motionFieldNumber(value, motion[field]), min, max);
+  performEdit(() => {
+    let lastStep = null;
+    for (const object of objects) {
+      const motion = objectMotionPath(object);
+      if (field === "curve") {
+        motion.curve = value === "linear" ? "linear" : "smooth";
+        if (motionPathCanvasEdit && motionPathCanvasEdit.objectId === object.id) motionPathCanvasEdit.curve = motion.curve;
+      } else {
+        const [min, max] = field === "duration" ? [0.05, 20] : [0, 60];
+        motion[field] = ruleClamp(motionFieldNumber(value, motion[field]), min, max);
+      }
+      if (sequence && motion.points) {
+        const index = motionPathStepIndex(sequence, object.id, animationPaneSelectedIndex);
+        lastStep = syncMotionPathStep(sequence, object, index, motion);
+      }
     }
-    if (sequence && motion.points) {
-      const index = motionPathStepIndex(sequence, object.id, animationPaneSelectedIndex);
-      lastStep = syncMotionPathStep(sequence, object, index, motion);
+    if (lastStep) {
+      selectAnimationPaneStep(lastStep);
+      openAnimationPaneIfPresent();
     }
-  }
-  if (lastStep) {
-    selectAnimationPaneStep(lastStep);
-    openAnimationPaneIfPresent();
-  }
-  commitHistory();
-  editorSeams.renderAll();
+  });
   renderAnimationPaneIfOpen();
   return true;
 }
