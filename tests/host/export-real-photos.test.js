@@ -1,8 +1,10 @@
 // Real-size pictures on paper in the real host: noisy 3840 × 2160 photos, an EXIF-rotated and a CMYK
-// JPEG, a 4096² WebP and an alpha PNG (made here with ImageMagick), each filling a box of another shape,
-// again on a second slide, zoomed into by a crop and brightened. The exported PDF and the printed file
-// show at several points what the slide pictures show, no picture in them is stored above 300 ppi of
-// its box, and each picture-and-look is stored once however many slides show it.
+// JPEG, a 4096² WebP, an alpha PNG and a small JPEG of low quality (made here with ImageMagick), each
+// filling a box of another shape, again on a second slide, zoomed into by a crop and brightened. The
+// exported PDF and the printed file show at several points what the slide pictures show, no picture in
+// them is stored above 300 ppi of its box, and each picture-and-look is stored once however many
+// slides show it; the small JPEG, whose bytes are fewer than the drawing of the part its box shows,
+// keeps them, cut by its box.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -28,6 +30,8 @@ const LOOKS = [
   ["adjusted", { imageBrightness: 135 }],
 ];
 const MOST_PPI = 301;
+// The small JPEG (quality 20): below 300 ppi of its box however it is shown here.
+const KEPT = { width: 2400, height: 1350 };
 
 // A photo-like picture: colour ramps across and down with grain on every pixel.
 function photoPng(width, height) {
@@ -59,6 +63,7 @@ function pictures(folder) {
   convert(file("photo.png"), "-colorspace", "CMYK", "-quality", "90", file("cmyk.jpg"));
   convert(file("square.png"), "-quality", "85", file("square.webp"));
   convert("-size", "2000x2000", "xc:none", "-fill", "rgb(200,60,40)", "-draw", "circle 1000,1000 1000,60", file("alpha.png"));
+  convert(file("photo.png"), "-resize", `${KEPT.width}x${KEPT.height}`, "-quality", "20", file("kept.jpg"));
   const address = (type, bytes) => `data:${type};base64,${bytes.toString("base64")}`;
   return {
     photo: address("image/jpeg", fs.readFileSync(file("photo.jpg"))),
@@ -66,6 +71,7 @@ function pictures(folder) {
     cmyk: address("image/jpeg", fs.readFileSync(file("cmyk.jpg"))),
     webp: address("image/webp", fs.readFileSync(file("square.webp"))),
     alpha: address("image/png", fs.readFileSync(file("alpha.png"))),
+    kept: address("image/jpeg", fs.readFileSync(file("kept.jpg"))),
   };
 }
 
@@ -158,6 +164,8 @@ test("real-size pictures on paper: as on the slides, at most 300 ppi of their bo
         assert.deepEqual(again, cover, `${picture}: the same look on two slides is one stored image`);
         assert.equal(new Set([...cover, ...crop, ...adjusted]).size, 3, `${picture}: three looks, three stored images`);
       });
+      const kept = images.find((image) => image.page === names.indexOf("kept") * LOOKS.length + 1 && image.type === "image");
+      assert.deepEqual([kept.width, kept.height, kept.encoding], [KEPT.width, KEPT.height, "jpeg"], "the small JPEG in its cropping box keeps its own pixels");
       assert.equal(new Set(images.filter((image) => image.type === "image").map((image) => image.object)).size, names.length * 3);
       const photo = images.find((image) => image.page === 1 && image.type === "image");
       assert.equal(photo.encoding, "jpeg", "a photo goes to paper as JPEG");

@@ -1,16 +1,14 @@
 // JPEG pictures through the print path (TarvoSlidoraJpegStandIns): the web view prints every picture
 // as raw pixels, several times the JPEG's bytes and slow to compress. A plain JPEG is therefore
 // printed as a stand-in, a picture in one colour of its own, and in the printed PDF that image's
-// stream is replaced by the JPEG's own bytes. The printer draws an image into the box it fills
-// whatever its pixel size, so where the picture fills its box the stand-in is a few pixels that the
-// printer neither decodes nor compresses as a photo; elsewhere it has the JPEG's pixel size, so
-// the page lays it out as the photo.
+// stream is replaced by the JPEG's own bytes. The printer draws an image into the box it is
+// stretched over whatever its pixel size, so the stand-in is a few pixels that the printer neither
+// decodes nor compresses as a photo, laid over the box the whole photo fills.
 (function () {
   "use strict";
 
   const SOF_PLAIN = new Set([0xc0, 0xc1, 0xc2]);
-  const STAND_IN_PIXELS = 40e6;
-  const SMALL_SIDE = 8;
+  const SIDE = 8;
   const CRC_TABLE = Array.from({ length: 256 }, (_, index) => {
     let value = index;
     for (let bit = 0; bit < 8; bit += 1) value = value & 1 ? 0xedb88320 ^ (value >>> 1) : value >>> 1;
@@ -49,18 +47,15 @@
   }
 
   // The stand-in of a JPEG data address, the `index`-th of its export: null unless the JPEG can go
-  // into a PDF as it is (8-bit grey or colour, baseline or progressive, upright) and is no larger
-  // than a stand-in may be. A `small` one is a few pixels, for a picture drawn filling its box.
-  async function make(source, index, { small = false } = {}) {
+  // into a PDF as it is (8-bit grey or colour, baseline or progressive, upright).
+  async function make(source, index) {
     const bytes = window.TarvoOfficePlatform.base64Bytes(source.slice(source.indexOf(",") + 1));
     const jpeg = facts(bytes);
     if (!jpeg || !jpeg.plain || !jpeg.upright || jpeg.width < 1 || jpeg.height < 1) return null;
-    if (!small && jpeg.width * jpeg.height > STAND_IN_PIXELS) return null;
     const colour = [0xa7 ^ ((index >> 8) & 0xff), 0x3d ^ (index & 0xff), 0x6b];
-    const [width, height] = small ? [SMALL_SIDE, SMALL_SIDE] : [jpeg.width, jpeg.height];
-    const png = await solidPng(width, height, colour);
+    const png = await solidPng(SIDE, SIDE, colour);
     const address = `data:image/png;base64,${window.TarvoOfficePlatform.bytesBase64(png)}`;
-    return { key: standInKey(width, height, colour), address, pixels: width * height, source, bytes, width: jpeg.width,
+    return { key: standInKey(SIDE, SIDE, colour), address, pixels: SIDE * SIDE, source, bytes, width: jpeg.width,
       height: jpeg.height, components: jpeg.components };
   }
 

@@ -27,7 +27,7 @@
   // every slide that shows the same picture; `standIns` maps each stand-in's key to its JPEG.
   function begin({ standIns = false } = {}) {
     const drawings = new Map();
-    const jpegs = { small: new Map(), full: new Map() };
+    const jpegs = new Map();
     const made = new Map();
     const byAddress = new Map();
     // Pixels the hidden view decodes for a copied picture drawn for paper or shown by a stand-in.
@@ -87,8 +87,8 @@
     // The picture as it goes to paper, answering the key of the stand-in it put in (if any): the part
     // its box shows, drawn with its filters (and the blur of its frame) at no more than its box at
     // paper resolution, a photo as a JPEG (a stand-in where the copy has them) and anything with
-    // transparency or flat colours as a PNG. A plain JPEG keeps its own bytes where they are no more
-    // than that drawing's and the whole picture lies in its box.
+    // transparency or flat colours as a PNG. A plain JPEG keeps its own bytes, cut by its box where the
+    // box crops it, when they are no more than that drawing's (or, uncropped, when it is no larger).
     async function printedPicture(live, copied, stage, sourceOf) {
       const source = sourceOf(copied.getAttribute("src") || "");
       if (!source) return null;
@@ -99,33 +99,36 @@
       // Measured on the slide: the copy is laid out nowhere yet.
       const part = shownPart(live, frame && live.parentElement, blur);
       if (!part) return null;
-      const keepable = standIns && !filter && blur === 0 && /^data:image\/jpe?g[;,]/i.test(source) && plainPicture(live, stage);
-      if (keepable && part.source.width * part.source.height <= part.width * part.height) return keptJpeg(live, copied, source);
+      // A stand-in lands where the photo's pixels would only when it can be stretched over them.
+      const stretchable = part.placeable || fillsBox(live);
+      const keepable = standIns && stretchable && !filter && blur === 0 && /^data:image\/jpe?g[;,]/i.test(source) && plainPicture(live, stage);
+      if (keepable && !part.crops && part.source.width * part.source.height <= part.width * part.height) return keptJpeg(copied, source, part);
       const drawn = await drawnPicture(source, filter, blur, part).catch(() => null);
       if (!drawn) return null;
       if (keepable && source.length <= drawn.address.length) {
-        const key = await keptJpeg(live, copied, source);
+        const key = await keptJpeg(copied, source, part);
         if (key) return key;
       }
-      placed(copied, part);
+      if (part.placeable) placed(copied, part.box, part.margin);
       copied.setAttribute("src", drawn.address);
       printedPixels.set(copied, part.width * part.height);
-      if (!standIns || !drawn.photo) return null;
-      const standIn = await standInOf(drawn.address, true);
+      if (!standIns || !drawn.photo || !stretchable) return null;
+      const standIn = await standInOf(drawn.address);
       if (!standIn) return null;
       copied.setAttribute("src", standIn.address);
+      copied.style.objectFit = "fill";
       printedPixels.set(copied, standIn.pixels);
       return standIn.key;
     }
 
-    // The JPEG's stand-in in the picture's place; its bytes come back in the merge.
-    async function keptJpeg(live, copied, source) {
-      const small = fillsBox(live);
-      const standIn = await standInOf(source, small);
+    // The JPEG's stand-in stretched over the whole picture (its box's clip cutting it as it cuts the
+    // photo); its bytes come back in the merge.
+    async function keptJpeg(copied, source, part) {
+      const standIn = await standInOf(source);
       if (!standIn) return null;
+      if (part.placeable) placed(copied, part.whole, 0);
+      copied.style.objectFit = "fill";
       copied.setAttribute("src", standIn.address);
-      // Stretched over the box, a stand-in of any shape lands where the photo's pixels would.
-      if (small) copied.style.objectFit = "fill";
       printedPixels.set(copied, standIn.pixels);
       return standIn.key;
     }
@@ -141,11 +144,9 @@
       return forSource.get(key);
     }
 
-    function standInOf(source, small) {
-      const kind = small ? jpegs.small : jpegs.full;
-      if (!kind.has(source)) {
-        const index = jpegs.small.size + jpegs.full.size + 1;
-        kind.set(source, jpegStandIns().make(source, index, { small }).then((entry) => {
+    function standInOf(source) {
+      if (!jpegs.has(source)) {
+        jpegs.set(source, jpegStandIns().make(source, jpegs.size + 1).then((entry) => {
           if (entry) {
             made.set(entry.key, entry);
             byAddress.set(entry.address, entry);
@@ -153,17 +154,18 @@
           return entry;
         }).catch(() => null));
       }
-      return kind.get(source);
+      return jpegs.get(source);
     }
   }
 
   // ---- drawing a picture through its filters
 
   // The part of a picture that its box shows: the rectangle of the picture's own pixels (`source`),
-  // where it lies in its frame in CSS pixels (`box`), the pixel size it goes to paper at (`width`,
-  // `height`: at most its box at paper resolution, never more than the source's own) and, for a
-  // blurred frame, the margin in CSS pixels its blur reaches past that box. Null when the box shows
-  // nothing of it.
+  // where it lies in its frame in CSS pixels (`box`; the whole picture's rectangle is `whole`), the
+  // pixel size it goes to paper at (`width`, `height`: at most its box at paper resolution, never more
+  // than the source's own) and, for a blurred frame, the margin in CSS pixels its blur reaches past
+  // that box. `placeable`: the copy can be laid over those rectangles of its frame (an upright picture
+  // in a frame); `crops`: the frame cuts some of the picture off. Null when the box shows nothing of it.
   function shownPart(live, frame, blur) {
     const natural = { width: live.naturalWidth, height: live.naturalHeight };
     if (natural.width < 1 || natural.height < 1 || live.offsetWidth <= 0 || live.offsetHeight <= 0) return null;
@@ -177,7 +179,8 @@
       ? { x: live.offsetLeft + originX + shift.a * (content.x - originX) + shift.e, y: live.offsetTop + originY + shift.d * (content.y - originY) + shift.f,
         width: content.width * shift.a, height: content.height * shift.d }
       : { x: live.offsetLeft + content.x, y: live.offsetTop + content.y, width: content.width, height: content.height };
-    const shown = frame && upright ? intersection(box, { x: 0, y: 0, width: frame.clientWidth, height: frame.clientHeight }) : box;
+    const placeable = frame !== null && upright;
+    const shown = placeable ? intersection(box, { x: 0, y: 0, width: frame.clientWidth, height: frame.clientHeight }) : box;
     if (!shown) return null;
     const source = {
       x: ((shown.x - box.x) / box.width) * natural.width,
@@ -189,11 +192,13 @@
     return {
       source,
       box: shown,
+      whole: box,
       natural,
-      cropped: frame !== null && upright,
+      placeable,
+      crops: placeable && (shown.width < box.width - 0.01 || shown.height < box.height - 0.01),
       width: Math.max(1, Math.round(Math.min(source.width, shown.width * scale))),
       height: Math.max(1, Math.round(Math.min(source.height, shown.height * scale))),
-      margin: blur > 0 && frame !== null && upright ? blur * BLUR_REACH : 0,
+      margin: blur > 0 && placeable ? blur * BLUR_REACH : 0,
     };
   }
 
@@ -224,12 +229,9 @@
     return right - x > 0.01 && bottom - y > 0.01 ? { x, y, width: right - x, height: bottom - y } : null;
   }
 
-  // The copied picture laid over exactly the part of its frame it shows (with its blur's reach around
-  // it, the frame then letting it out): its drawing is that part alone.
-  function placed(copied, part) {
-    if (!part.cropped) return;
-    const { x, y, width, height } = part.box;
-    const margin = part.margin;
+  // The copied picture laid over exactly a rectangle of its frame (with a blur's reach around it, the
+  // frame then letting it out): the part its drawing shows, or the whole picture its stand-in stands for.
+  function placed(copied, { x, y, width, height }, margin) {
     Object.assign(copied.style, { position: "absolute", left: `${x - margin}px`, top: `${y - margin}px`, width: `${width + 2 * margin}px`,
       height: `${height + 2 * margin}px`, objectFit: "fill", objectPosition: "", transform: "none", maxWidth: "none", maxHeight: "none" });
     if (margin > 0) copied.parentElement.style.overflow = "visible";
@@ -313,8 +315,8 @@
     return colours.size <= FLAT_COLOURS;
   }
 
-  // A JPEG shows nothing but its own pixels: no adjustment, nothing that fades, masks, clips or
-  // blends it, and the whole picture inside its frame.
+  // A JPEG shows nothing but its own pixels: no adjustment, nothing that fades, masks, clips (beyond its
+  // frame's edge) or blends it.
   function plainPicture(live, stage) {
     if (live.dataset.tarvoRasterFxKey) return false;
     for (let node = live; node && node !== stage; node = node.parentElement) {
@@ -323,15 +325,7 @@
       if (style.opacity !== "1" || style.filter !== "none" || style.clipPath !== "none" || mask !== "none"
         || style.mixBlendMode !== "normal") return false;
     }
-    if (!["0px", ""].includes(window.getComputedStyle(live.parentElement).borderTopLeftRadius)) return false;
-    const frame = live.parentElement.getBoundingClientRect();
-    const shown = live.getBoundingClientRect();
-    const inside = shown.left >= frame.left - 1 && shown.top >= frame.top - 1 && shown.right <= frame.right + 1 && shown.bottom <= frame.bottom + 1;
-    if (!inside) return false;
-    const fit = window.getComputedStyle(live).objectFit;
-    if (fit !== "cover") return true;
-    const aspect = live.naturalWidth / Math.max(1, live.naturalHeight);
-    return Math.abs(aspect - shown.width / Math.max(1, shown.height)) <= aspect * 0.005;
+    return ["0px", ""].includes(window.getComputedStyle(live.parentElement).borderTopLeftRadius);
   }
 
   // Whether the picture's pixels cover exactly its element's box (to within half a pixel): stretched

@@ -47,29 +47,19 @@ test("a JPEG's header tells its size, components and orientation, and whether a 
 const jpegAddress = (bytes) => `data:image/jpeg;base64,${Buffer.from(bytes).toString("base64")}`;
 const pngOf = (entry) => Buffer.from(entry.address.replace("data:image/png;base64,", ""), "base64");
 
-test("a stand-in is a PNG of the JPEG's size in a colour of its own; other JPEGs get none", async () => {
-  const plain = jpeg(frame(0xc0, { width: 5, height: 3 }));
-  const entry = await make(jpegAddress(plain), 3);
-  assert.equal(entry.key, "5x3:167,62,107");
-  assert.deepEqual([entry.width, entry.height, entry.components, entry.pixels], [5, 3, 3, 15]);
-  assert.deepEqual([...entry.bytes], [...plain]);
-  const png = pngOf(entry);
-  assert.equal(png.readUInt32BE(16), 5);
-  assert.equal(png.readUInt32BE(20), 3);
-  const rows = zlib.inflateSync(png.subarray(41, 41 + png.readUInt32BE(33)));
-  assert.deepEqual([...rows], [0, ...Array(5).fill([167, 62, 107]).flat(), 2, ...Array(15).fill(0), 2, ...Array(15).fill(0)]);
-  assert.equal(await make(jpegAddress(jpeg(exif(8, true), frame(0xc0))), 4), null, "turned");
-  assert.equal(await make(jpegAddress(jpeg(frame(0xc0, { components: 4 }))), 5), null, "CMYK");
-});
-
-test("a small stand-in is a few pixels whatever the JPEG's size, and still carries the JPEG", async () => {
+test("a stand-in is 8 × 8 pixels in a colour of its own whatever the JPEG's size, and carries the JPEG; other JPEGs get none", async () => {
   const large = jpeg(frame(0xc2, { width: 9000, height: 6000 }));
-  assert.equal(await make(jpegAddress(large), 1), null, "too many pixels for a stand-in of its own size");
-  const entry = await make(jpegAddress(large), 2, { small: true });
-  assert.equal(entry.key, "8x8:167,63,107");
-  assert.deepEqual([entry.width, entry.height, entry.pixels], [9000, 6000, 64]);
-  assert.deepEqual([pngOf(entry).readUInt32BE(16), pngOf(entry).readUInt32BE(20)], [8, 8]);
+  const entry = await make(jpegAddress(large), 3);
+  assert.equal(entry.key, "8x8:167,62,107");
+  assert.deepEqual([entry.width, entry.height, entry.components, entry.pixels], [9000, 6000, 3, 64]);
   assert.deepEqual([...entry.bytes], [...large]);
+  const png = pngOf(entry);
+  assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [8, 8]);
+  const rows = zlib.inflateSync(png.subarray(41, 41 + png.readUInt32BE(33)));
+  assert.deepEqual([...rows], [0, ...Array(8).fill([167, 62, 107]).flat(), ...Array(7).fill([2, ...Array(24).fill(0)]).flat()]);
+  assert.equal((await make(jpegAddress(large), 4)).key, "8x8:167,57,107", "the next stand-in has a colour of its own");
+  assert.equal(await make(jpegAddress(jpeg(exif(8, true), frame(0xc0))), 5), null, "turned");
+  assert.equal(await make(jpegAddress(jpeg(frame(0xc0, { components: 4 }))), 6), null, "CMYK");
 });
 
 test("the merge puts each JPEG where its stand-in was printed, in the printed colour space, and leaves other pictures", async () => {
