@@ -46,14 +46,29 @@ function officeAnchor(folder, deck) {
   };
 }
 
+// The deck the editor shows, its photos brought over once each (a photo is on three slides).
+async function shownDeck(host) {
+  const { deck, sources } = await host.evaluate(`const deck = TarvoSlidesEditor.getProjectSnapshot();
+    const sources = [];
+    const slides = deck.slides.map((slide) => ({ ...slide, objects: slide.objects.map((object) => {
+      if (object.type !== "image") return object;
+      if (!sources.includes(object.content.src)) sources.push(object.content.src);
+      return { ...object, content: { ...object.content, src: sources.indexOf(object.content.src) } };
+    }) }));
+    return { deck: { ...deck, slides }, sources };`, "main", LONG_CALL);
+  for (const slide of deck.slides) {
+    for (const object of slide.objects) if (object.type === "image") object.content.src = sources[object.content.src];
+  }
+  return deck;
+}
+
 benchmark("pdf-deck-export", async (bench) => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-pdf-deck-"));
   const printed = path.join(folder, "printed.pdf");
   const opened = await openInHost(DECK, { env: { TARVO_TEST_PRINT_FILE: printed } });
   try {
     const { host } = opened;
-    const deck = await host.evaluate("return TarvoSlidesEditor.getProjectSnapshot();", "main", LONG_CALL);
-    const anchor = officeAnchor(folder, deck);
+    const anchor = officeAnchor(folder, await shownDeck(host));
     const target = path.join(folder, "deck.pdf");
     const exportPdf = async () => {
       await host.answerFileDialog(target);

@@ -20,7 +20,7 @@ const DECK = teacherDeck("Ispis");
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// How one print ended: "printed", "host ended (code or signal)" or "hung".
+// How one print ended: "printed", "host ended (code or signal)", "hung" or "failed: why".
 async function printOnce(opened, printed) {
   fs.rmSync(printed, { force: true });
   const ended = opened.host.exited.then(({ code, signal }) => `host ended (${signal || code})`);
@@ -61,8 +61,9 @@ async function main() {
     fs.rmSync(folder, { recursive: true, force: true });
   }
   const exits = outcomes.filter((outcome) => outcome.startsWith("host ended")).length;
-  console.log(`${PRINTS} prints beside ${BURNERS} CPU burners: ${outcomes.filter((outcome) => outcome === "printed").length} printed, ${exits} host exits, `
-    + `${outcomes.filter((outcome) => outcome === "hung").length} hung`);
+  const count = (kind) => outcomes.filter((outcome) => outcome.startsWith(kind)).length;
+  console.log(`${PRINTS} prints beside ${BURNERS} CPU burners: ${count("printed")} printed, ${exits} host exits, ${count("hung")} hung, `
+    + `${count("failed")} failed`);
   process.exitCode = exits > 0 ? 1 : 0;
 }
 
