@@ -3,8 +3,8 @@
 // never used fails the build; the window pages' own scripts get the same checks. No script may test
 // whether a function it declares itself exists. In the editor's app.js no area assigns a top-level name
 // that another area declares, and no area uses a name of an area above it but through a named seam, and
-// an operation records its history step and redraws
-// through the edit dispatcher, not by itself (the files still to be converted are listed as pending).
+// an operation records its history step and redraws through the edit dispatcher, not by itself (a gesture
+// that owns its step says so where it records it).
 "use strict";
 
 const globals = require("globals");
@@ -12,7 +12,6 @@ const noGuardedOwnCall = require("./scripts/eslint-rules/no-guarded-own-call");
 const noForeignAssignment = require("./scripts/eslint-rules/no-foreign-assignment");
 const noUpwardAreaUse = require("./scripts/eslint-rules/no-upward-area-use");
 const noDirectHistory = require("./scripts/eslint-rules/no-direct-history");
-const pendingDirectHistory = require("./scripts/eslint-rules/pending-direct-history");
 
 const served = (file) => `build/web/editor/assets/js/${file}`;
 const scriptOptions = {
@@ -46,7 +45,7 @@ module.exports = [
       "no-unused-vars": ["error", { args: "none", caughtErrors: "none" }],
       "areas/no-foreign-assignment": "error",
       "areas/no-upward-area-use": "error",
-      "areas/no-direct-history": ["error", { pending: pendingDirectHistory }],
+      "areas/no-direct-history": "error",
     },
   },
   {

@@ -2,9 +2,7 @@
 // script outside the edit dispatcher and the history itself: an operation hands its change to
 // `performEdit`, which records the step and redraws. A gesture that owns a step of its own (a drag's
 // release, a live slider's last value, a typing session) may record it where it ends when a comment
-// "Gesture step:" stands on the call's line or right above the statement holding it. Files still
-// waiting to be converted are named with their count of such calls in the option `pending`: a file may
-// have at most that many, and a count above what it has is reported too, so the list only shrinks.
+// "Gesture step:" stands on the call's line or right above the statement holding it.
 "use strict";
 
 const { joinedLineOrigins, originOf } = require("./joined-areas");
@@ -32,18 +30,15 @@ module.exports = {
   meta: {
     type: "problem",
     docs: { description: "a history step or a whole redraw made outside the edit dispatcher" },
-    schema: [{ type: "object", properties: { pending: { type: "object" } }, additionalProperties: false }],
+    schema: [],
     messages: {
       direct: "'{{name}}' is called outside the edit dispatcher: run the change through performEdit, or mark a gesture's own step with a \"Gesture step:\" comment.",
-      stalePending: "{{file}} is listed with {{listed}} pending direct calls but has {{found}}: lower its count in the pending list.",
     },
   },
   create(context) {
     const source = context.sourceCode;
     const lines = source.lines;
     const origins = joinedLineOrigins(source.text);
-    const pending = (context.options[0] && context.options[0].pending) || {};
-    const found = new Map();
     const marked = (node) => {
       if (lines[node.loc.start.line - 1].includes(GESTURE_MARK)) return true;
       for (let index = outerStatement(node).loc.start.line - 2; index >= 0 && /^\s*\/\//.test(lines[index]); index -= 1) {
@@ -58,16 +53,7 @@ module.exports = {
         const origin = originOf(origins, node);
         if (origin && OWNERS.has(origin.file)) return;
         if (marked(node)) return;
-        const file = origin ? origin.file : "";
-        const count = (found.get(file) || 0) + 1;
-        found.set(file, count);
-        if (count > (pending[file] || 0)) context.report({ node, messageId: "direct", data: { name } });
-      },
-      "Program:exit"(program) {
-        for (const [file, listed] of Object.entries(pending)) {
-          const count = found.get(file) || 0;
-          if (count < listed) context.report({ node: program, messageId: "stalePending", data: { file, listed, found: count } });
-        }
+        context.report({ node, messageId: "direct", data: { name } });
       },
     };
   },

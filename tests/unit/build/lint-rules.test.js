@@ -2,8 +2,7 @@
 // The build's own lint rules. A typeof guard on a function the script declares fails; feature checks of
 // what the browser or another script may lack, and guards on values that may hold a function, pass. A use of
 // a higher area's name in the joined editor script fails unless it goes through a seam.
-// A history step or a whole redraw outside the edit dispatcher fails unless a gesture marks it or its file is
-// still pending, and a pending count above what a file has fails too.
+// A history step or a whole redraw outside the edit dispatcher fails unless a gesture marks it.
 const test = require("node:test");
 const { RuleTester } = require("eslint");
 const rule = require("../../../scripts/eslint-rules/no-guarded-own-call");
@@ -53,7 +52,7 @@ test("a name of a higher area is used only through a seam declared where it is n
   });
 });
 
-test("a history step or a whole redraw is made by the edit dispatcher, a marked gesture, or a file still pending", () => {
+test("a history step or a whole redraw is made by the edit dispatcher or a marked gesture", () => {
   const rule = require("../../../scripts/eslint-rules/no-direct-history");
   const dispatcher = ["40-session/44-edit-dispatch.js", "function performEdit(edit) { edit(); commitHistory(); editorSeams.renderAll(); }"];
   const operation = ["80-panels/81-inspector.js", "function rename(object) { object.name = 'x'; commitHistory(); renderAll(); }"];
@@ -61,12 +60,9 @@ test("a history step or a whole redraw is made by the edit dispatcher, a marked 
   new RuleTester({ languageOptions: { ecmaVersion: 2022, sourceType: "script" } }).run("no-direct-history", rule, {
     valid: [
       joined(dispatcher, gesture),
-      { code: joined(dispatcher, operation), options: [{ pending: { "80-panels/81-inspector.js": 2 } }] },
     ],
     invalid: [
       { code: joined(dispatcher, operation), errors: [{ messageId: "direct" }, { messageId: "direct" }] },
-      { code: joined(dispatcher, operation), options: [{ pending: { "80-panels/81-inspector.js": 1 } }], errors: [{ messageId: "direct" }] },
-      { code: joined(dispatcher, gesture), options: [{ pending: { "60-canvas/84-canvas-pointer.js": 1 } }], errors: [{ messageId: "stalePending" }] },
     ],
   });
 });
