@@ -18,7 +18,7 @@ require("./support/display").runWithDisplay(__filename);
 const { startHost } = require("../tests/host/support/host");
 const { mediaDeck, writeDeckFile, benchConfigHome } = require("./support/large-deck");
 const { floorOf } = require("./support/anchors");
-const { benchmark } = require("./support/runner");
+const { benchmark, median } = require("./support/runner");
 const { recordRow, formatMiB } = require("./support/summary");
 const { treePartsKb } = require("./support/memory");
 const { LONG_CALL, DEADLINE, openThroughEditor, saveThroughEditor, launchedDeck } = require("./support/editor-files");
@@ -133,6 +133,18 @@ async function soak(bench) {
         anchor: `after cycle ${SOAK_EARLY}: ${formatMiB(treeOf(parts[SOAK_EARLY]))}`,
         target: `≤ after cycle ${SOAK_EARLY} + ${SOAK_ALLOWANCE_MIB} MiB`,
         holds: growth <= SOAK_ALLOWANCE_MIB * 1024 * 1024,
+      });
+      // One settled reading can still sit 100 MiB or more above its neighbours, as a collection frees
+      // more or less; the medians of the first and last five cycles show a trend without that noise.
+      const medianOf = (from, to) => median(parts.slice(from, to + 1).map(treeOf));
+      const first = medianOf(1, SOAK_EARLY);
+      const last = medianOf(SOAK_CYCLES - SOAK_EARLY + 1, SOAK_CYCLES);
+      recordRow({
+        bench: bench.name,
+        measure: `median process tree of the last ${SOAK_EARLY} of ${SOAK_CYCLES} save/open cycles against the first ${SOAK_EARLY}`,
+        figure: `${formatMiB(last)}, first ${SOAK_EARLY} + ${formatMiB(last - first)}`,
+        anchor: `first ${SOAK_EARLY} cycles: ${formatMiB(first)}`,
+        target: "— (diagnosis)",
       });
     } finally {
       await host.stop();
