@@ -1,10 +1,12 @@
 #!/usr/bin/env node
-// A slide of six adjusted 12-megapixel pictures (each with its own raster work: noise, selective colour,
-// colour removal, mosaic, and the SVG chain) in the editor, in the host (WebKitGTK): from a click on its
-// card in the slide list until the six adjusted pictures are painted, on the first visit (pictures the
-// page and its storage have never seen: each round opens a deck whose photo differs by a pixel) and on a
-// repeated visit, beside the visit of a slide of the same pictures unadjusted, with the longest
-// main-thread task of the first visit; and the first visit once the project is opened again. `taskset -c 0,1` on the runner gives the two-core rows.
+// A slide of six adjusted 12-megapixel phone photos (each different, each with its own raster work:
+// noise, selective colour, colour removal, mosaic, and the SVG chain) in the editor, in the host
+// (WebKitGTK): from a click on its card in the slide list until the six pictures show their adjusted
+// results made for the canvas, painted, on the first visit (pictures the page and its storage have
+// never seen: each round opens a deck whose photos differ by a pixel) and on a repeated visit, beside
+// the visit of a slide of the same photos unadjusted, with the longest main-thread task of the first
+// visit; and the first visit once the project is opened again. Each round measures the program on all
+// the machine's cores and then on two (`taskset -c 0,1`), each in a host of its own.
 // Needs make build; runs itself under xvfb-run when there is no display.
 "use strict";
 
@@ -16,20 +18,22 @@ const os = require("node:os");
 const { startHost } = require("../tests/host/support/host");
 const { writeArchiveScript } = require("../tests/host/support/editor");
 const { until } = require("../tests/host/support/waits");
-const { PHONE_PHOTO_ADJUSTMENTS, phonePhotoScript } = require("../tests/host/support/phone-photos");
+const { PHONE_PHOTO_ADJUSTMENTS, phonePhotosScript } = require("../tests/host/support/phone-photos");
+const { onTwoCores } = require("./support/cores");
 const { benchConfigHome } = require("./support/large-deck");
 const { painted } = require("./support/pointer");
 const { benchmark } = require("./support/runner");
 
-// Page code: the deck of round `round` as `deck`: a title slide, the six adjusted pictures, the same
-// six unadjusted; the photo is a 4000 × 3000 JPEG with one pixel of its own.
-const deckOf = (round) => `${phonePhotoScript(`
-  context.fillStyle = "rgb(${round % 256}, ${Math.floor(round / 256)}, 7)";
-  context.fillRect(0, 0, 8, 8);`)}
+// Page code: the deck `mark` as `deck`: a title slide, the six adjusted photos, the same six
+// unadjusted; each photo is a 4000 × 3000 JPEG, with one pixel of the deck's own.
+const deckOf = (mark) => `${phonePhotosScript(`
+    context.fillStyle = "rgb(${mark % 256}, ${Math.floor(mark / 256)}, 7)";
+    context.fillRect(0, 0, 1, 1);`)}
   const photos = (prefix, styled) => ${JSON.stringify(PHONE_PHOTO_ADJUSTMENTS)}.map((style, index) => ({ id: prefix + index, type: "image",
-    x: 20 + (index % 3) * 420, y: 20 + Math.floor(index / 3) * 340, width: 400, height: 300, content: { src }, style: styled ? style : {} }));
+    x: 20 + (index % 3) * 420, y: 20 + Math.floor(index / 3) * 340, width: 400, height: 300, content: { src: photoSources[index] },
+    style: styled ? style : {} }));
   const deck = {
-    metadata: { id: "deck-round-${round}", title: "Photos ${round}" },
+    metadata: { id: "deck-${mark}", title: "Photos ${mark}" },
     settings: { width: 1280, height: 720 },
     master: { objects: [], topObjects: [] },
     slides: [
@@ -40,10 +44,10 @@ const deckOf = (round) => `${phonePhotoScript(`
   };`;
 
 // Page code: the visits, each from a click on a card until its six pictures show what they end with
-// (adjusted ones their result), decoded and painted; the longest gap of a zero-delay timer on the
-// main thread during the first visit.
+// (adjusted ones their result for the canvas, no longer a stand-in), decoded and painted; the longest
+// gap of a zero-delay timer on the main thread during the first visit.
 const VISITS = `${painted}
-  const visit = async (slide, adjusted) => {
+  const visit = async (slide) => {
     const selector = "#slidesList .slide-card:nth-child(" + (["slide-title", "slide-adjusted", "slide-plain"].indexOf(slide) + 1) + ")";
     while (!document.querySelector(selector)) await new Promise((resolve) => setTimeout(resolve, 20));
     const card = document.querySelector(selector);
@@ -63,8 +67,8 @@ const VISITS = `${painted}
     const count = slide === "slide-title" ? 0 : 6;
     for (;;) {
       const images = [...document.querySelectorAll('#canvas .canvas-object[data-object-id^="' + prefix + '"] img')];
-      const done = images.length === count && (count > 0 || card.classList.contains("active")) && images.every((image) => image.complete && image.naturalWidth > 0
-        && (!adjusted || image.getAttribute("src") !== image.dataset.tarvoOriginalSrc));
+      const done = images.length === count && (count > 0 || card.classList.contains("active"))
+        && images.every((image) => image.complete && image.naturalWidth > 0 && !image.hasAttribute("data-tarvo-raster-fx-pending"));
       if (done) {
         await Promise.all(images.map((image) => image.decode().catch(() => {})));
         break;
@@ -76,11 +80,11 @@ const VISITS = `${painted}
     ticking = false;
     return { time, longest };
   };
-  if (window.benchVisits === "reopened") return { reopened: (await visit("slide-adjusted", true)).time };
-  const first = await visit("slide-adjusted", true);
-  const plain = await visit("slide-plain", false);
-  await visit("slide-title", false);
-  const repeated = await visit("slide-adjusted", true);
+  if (window.benchVisits === "reopened") return { reopened: (await visit("slide-adjusted")).time };
+  const first = await visit("slide-adjusted");
+  const plain = await visit("slide-plain");
+  await visit("slide-title");
+  const repeated = await visit("slide-adjusted");
   return { first: first.time, longest: first.longest, plain: plain.time, repeated: repeated.time };`;
 
 // Opens the project `file` (its id `id`) with File → Open and waits until the editor has settled on it.
@@ -91,43 +95,62 @@ async function openProject(host, file, id) {
     && document.documentElement.getAttribute("data-tarvo-editor-settled") === "1";`), { timeout: 300000, what: "the opened deck" });
 }
 
+// A host on its cores, with a title project to go to between the openings of a deck.
+async function photoHost(folder, label, options) {
+  const host = await startHost({ configHome: benchConfigHome(), ...options });
+  await host.waitForPage("main", { timeout: 120000 });
+  await until(() => host.evaluate(`return document.documentElement.getAttribute("data-tarvo-editor-settled") === "1";`), { timeout: 120000, what: "the editor" });
+  const title = path.join(folder, `title-${label}.tslid`);
+  await host.answerFileDialog(title);
+  await host.evaluate(`const deck = { metadata: { id: "deck-title", title: "Title" }, settings: { width: 1280, height: 720 },
+    master: { objects: [], topObjects: [] }, slides: [{ id: "slide-title", name: "Title", objects: [] }] };${writeArchiveScript(null, "deck")}`);
+  return { host, label, title };
+}
+
+// One round on one host: a new deck opened, its visits, and its first visit once opened again.
+async function measureDeck(take, folder, { host, label, title }, mark) {
+  const file = path.join(folder, `photos-${mark}.tslid`);
+  await host.answerFileDialog(file);
+  await host.evaluate(`${deckOf(mark)}${writeArchiveScript(null, "deck")}`, "main", { timeout: 300000 });
+  await openProject(host, file, `deck-${mark}`);
+  await host.evaluate(`window.benchVisits = "new"; return true;`);
+  const figures = await take.time(`${label} visits`, () => host.evaluate(VISITS, "main", { timeout: 300000 }), { deadline: 300 });
+  for (const [key, value] of Object.entries(figures)) take.value(`${label} ${key}`, value);
+  // The same project opened again: its pictures have new object addresses, and their results come
+  // from the raster workers' storage.
+  await openProject(host, title, "deck-title");
+  await openProject(host, file, `deck-${mark}`);
+  await host.evaluate(`window.benchVisits = "reopened"; return true;`);
+  take.value(`${label} reopened`, (await host.evaluate(VISITS, "main", { timeout: 300000 })).reopened);
+}
+
 benchmark("picture-adjustments", async (bench) => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-photos-"));
-  const host = await startHost({ configHome: benchConfigHome() });
-  let round = 0;
+  const cores = os.availableParallelism ? os.availableParallelism() : os.cpus().length;
+  const hosts = [];
   try {
-    await host.waitForPage("main", { timeout: 120000 });
-    await until(() => host.evaluate(`return document.documentElement.getAttribute("data-tarvo-editor-settled") === "1";`), { timeout: 120000, what: "the editor" });
-    await host.answerFileDialog(path.join(folder, "title.tslid"));
-    await host.evaluate(`const deck = { metadata: { id: "deck-title", title: "Title" }, settings: { width: 1280, height: 720 },
-      master: { objects: [], topObjects: [] }, slides: [{ id: "slide-title", name: "Title", objects: [] }] };${writeArchiveScript(null, "deck")}`);
+    hosts.push(await photoHost(folder, "all", {}));
+    hosts.push(await photoHost(folder, "two", onTwoCores()));
+    let mark = 0;
     const series = await bench.rounds(async (take) => {
-      round += 1;
-      const file = path.join(folder, `photos-${round}.tslid`);
-      await host.answerFileDialog(file);
-      await host.evaluate(`${deckOf(round)}${writeArchiveScript(null, "deck")}`, "main", { timeout: 300000 });
-      await openProject(host, file, `deck-round-${round}`);
-      await host.evaluate(`window.benchVisits = "new"; return true;`);
-      const figures = await take.time("visits", () => host.evaluate(VISITS, "main", { timeout: 300000 }), { deadline: 300 });
-      for (const [key, value] of Object.entries(figures)) take.value(key, value);
-      // The same project opened again: its pictures have new object addresses, and their results come
-      // from the raster workers' storage.
-      await openProject(host, path.join(folder, "title.tslid"), "deck-title");
-      await openProject(host, file, `deck-round-${round}`);
-      await host.evaluate(`window.benchVisits = "reopened"; return true;`);
-      take.value("reopened", (await host.evaluate(VISITS, "main", { timeout: 300000 })).reopened);
+      for (const host of hosts) await measureDeck(take, folder, host, (mark += 1));
     });
-    const cores = os.availableParallelism ? os.availableParallelism() : os.cpus().length;
-    const where = `WebKitGTK, ${cores} core${cores === 1 ? "" : "s"}`;
     const anchorName = "the same pictures unadjusted";
-    bench.row({ measure: `${where}: first visit of a slide of six adjusted 4000 × 3000 pictures, click to the adjusted pictures painted`,
-      series, key: "first", anchorKey: "plain", anchorName, unit: "ms", limit: cores <= 2 ? 2000 : 1000, maxRatio: cores <= 2 ? null : 10 });
-    bench.row({ measure: `${where}: longest main-thread task during that visit`, series, key: "longest", unit: "ms", limit: 100 });
-    bench.row({ measure: `${where}: repeated visit of that slide`, series, key: "repeated", anchorKey: "plain", anchorName, unit: "ms", limit: 50 });
-    bench.row({ measure: `${where}: first visit of that slide in the project opened again (diagnosis)`, series, key: "reopened", anchorKey: "first",
-      anchorName: "the first visit", unit: "ms" });
+    for (const { label } of hosts) {
+      const two = label === "two";
+      const where = two ? "WebKitGTK, two cores (taskset -c 0,1)" : `WebKitGTK, ${cores} cores`;
+      const key = (name) => `${label} ${name}`;
+      bench.row({ measure: `${where}: first visit of a slide of six adjusted 4000 × 3000 photos, click to the adjusted pictures painted`,
+        series, key: key("first"), anchorKey: key("plain"), anchorName, unit: "ms", limit: two ? 2000 : 1000, maxRatio: two ? null : 10 });
+      bench.row({ measure: `${where}: longest main-thread task during that visit${two ? " (diagnosis)" : ""}`, series, key: key("longest"), unit: "ms",
+        limit: two ? null : 100 });
+      bench.row({ measure: `${where}: repeated visit of that slide${two ? " (diagnosis)" : ""}`, series, key: key("repeated"), anchorKey: key("plain"),
+        anchorName, unit: "ms", limit: two ? null : 50 });
+      bench.row({ measure: `${where}: first visit of that slide in the project opened again (diagnosis)`, series, key: key("reopened"),
+        anchorKey: key("first"), anchorName: "the first visit", unit: "ms" });
+    }
   } finally {
-    await host.stop();
+    for (const { host } of hosts) await host.stop();
     fs.rmSync(folder, { recursive: true, force: true });
   }
 });

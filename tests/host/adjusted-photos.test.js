@@ -1,21 +1,21 @@
-// Adjusted phone photos in the real host: a slide of six 4000 × 3000 pictures, each with raster work of
-// its own, opened by a click in the slide list, is shown at once with the untouched pictures, answers a
-// key and a click while the raster workers compute, and ends with each picture showing the adjusted
-// picture at the size its frame is seen at.
+// Adjusted phone photos in the real host: a slide of six different 4000 × 3000 photos, each with raster
+// work of its own, opened by a click in the slide list, is shown at once (each photo with a picture
+// while its result is on its way), answers a key and a click while the raster workers compute, and ends
+// with each photo showing the adjusted picture at the size its frame is seen at.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startEditorWithFolder, writeArchiveScript } = require("./support/editor");
 const { clickAt, settledCentre, xdotool } = require("./support/pointer");
 const { until } = require("./support/waits");
-const { PHONE_PHOTO_ADJUSTMENTS, phonePhotoScript } = require("./support/phone-photos");
+const { PHONE_PHOTO_ADJUSTMENTS, phonePhotosScript } = require("./support/phone-photos");
 const path = require("node:path");
 
-// Page code: a 4000 × 3000 photo as a phone gives it (a JPEG), and the deck whose second slide holds it
-// six times, each adjusted differently, as `deck`.
-const DECK = `${phonePhotoScript(`
-  context.fillStyle = "#ffcc00";
-  context.fillRect(1500, 1000, 1000, 1000);`)}
+// Page code: six 4000 × 3000 photos as a phone gives them (JPEGs), and the deck whose second slide holds
+// them, each adjusted differently, as `deck`.
+const DECK = `${phonePhotosScript(`
+    context.fillStyle = "#ffcc00";
+    context.fillRect(1500, 1000, 1000, 1000);`)}
   const styles = ${JSON.stringify(PHONE_PHOTO_ADJUSTMENTS)};
   const deck = {
     metadata: { id: "deck-photos", title: "Photos" },
@@ -25,31 +25,32 @@ const DECK = `${phonePhotoScript(`
       { id: "slide-title", name: "Title", background: { color: "#ffffff" }, objects: [] },
       { id: "slide-photos", name: "Photos", background: { color: "#ffffff" }, objects: styles.map((style, index) => ({
         id: "photo-" + index, type: "image", x: 20 + (index % 3) * 420, y: 20 + Math.floor(index / 3) * 340, width: 400, height: 300,
-        content: { src }, style })) },
+        content: { src: photoSources[index] }, style })) },
     ],
   };`;
 
 const PHOTO_VIEWS = `[...document.querySelectorAll('#canvas .canvas-object[data-object-id^="photo-"] img')]`;
 
-// Page code: from now on, each key and pointer press the page sees, with how many photos still showed
-// their untouched picture then, and the time each photo first showed its adjusted one.
+// Page code: from now on, each key and pointer press the page sees, with how many photos still waited
+// for their result then, and the time each photo first showed its result.
 const WATCH = `
   const photos = () => ${PHOTO_VIEWS};
-  const untouched = () => photos().filter((image) => image.getAttribute("src") === image.dataset.tarvoOriginalSrc).length;
+  const waiting = (image) => image.hasAttribute("data-tarvo-raster-fx-pending");
   window.photoWatch = { inputs: [], adjusted: {} };
   for (const type of ["keydown", "pointerdown"]) {
-    document.addEventListener(type, (event) => window.photoWatch.inputs.push({ type, untouched: untouched(), shown: photos().length }), true);
+    document.addEventListener(type, (event) => window.photoWatch.inputs.push({ type, waiting: photos().filter(waiting).length, shown: photos().length }), true);
   }
   new MutationObserver(() => {
     for (const image of photos()) {
       const id = image.closest(".canvas-object").dataset.objectId;
-      if (!(id in window.photoWatch.adjusted) && image.getAttribute("src") !== image.dataset.tarvoOriginalSrc) window.photoWatch.adjusted[id] = performance.now();
+      if (!(id in window.photoWatch.adjusted) && !waiting(image)) window.photoWatch.adjusted[id] = performance.now();
     }
-  }).observe(document.getElementById("canvas"), { subtree: true, childList: true, attributes: true, attributeFilter: ["src"] });
+  }).observe(document.getElementById("canvas"), { subtree: true, childList: true, attributes: true, attributeFilter: ["src", "data-tarvo-raster-fx-pending"] });
   return true;`;
 
-// Page code: for each photo on the canvas, its size and the mean difference of each channel between
-// what it shows and the adjusted picture the page itself computes at that size.
+// Page code: for each photo on the canvas, its size and the mean difference of each channel (colours
+// weighed by their alpha) between what it shows and the adjusted picture the page itself computes at
+// that size.
 const COMPARE = `
   const core = TarvoPresentationCore;
   const pipeline = core.imagePipeline;
@@ -78,8 +79,13 @@ const COMPARE = `
     const expected = await decoded(await pipeline.renderRaster(image.dataset.tarvoOriginalSrc, config, { width, height, fit: "fill", zoom: 1, manual: null }));
     const a = pixels(shown, width, height);
     const b = pixels(expected, width, height);
+    // Colours as they show over the slide (each channel times its alpha), so a pixel colour removal
+    // made all but transparent counts by what is seen of it.
     let sum = 0;
-    for (let index = 0; index < a.length; index += 1) sum += Math.abs(a[index] - b[index]);
+    for (let index = 0; index < a.length; index += 4) {
+      for (let channel = 0; channel < 3; channel += 1) sum += Math.abs(a[index + channel] * a[index + 3] - b[index + channel] * b[index + 3]) / 255;
+      sum += Math.abs(a[index + 3] - b[index + 3]);
+    }
     const seen = image.closest(".canvas-object").getBoundingClientRect().width * window.devicePixelRatio;
     answers.push({ id, width, height, seen, expected: [expected.naturalWidth, expected.naturalHeight], difference: sum / a.length });
   }
@@ -111,7 +117,7 @@ test("a slide of six adjusted phone photos opens at once and answers while its p
     clickAt(canvas);
     const inputs = await until(() => host.evaluate(`const seen = window.photoWatch.inputs;
       return seen.some((input) => input.type === "keydown") && seen.some((input) => input.type === "pointerdown") ? seen : null;`), { what: "the key and the click" });
-    for (const input of inputs) assert.ok(input.untouched > 0, `${input.type} came after every photo was adjusted: ${JSON.stringify(inputs)}`);
+    for (const input of inputs) assert.ok(input.waiting > 0, `${input.type} came after every photo was adjusted: ${JSON.stringify(inputs)}`);
   });
 
   await t.test("each photo ends showing the adjusted picture at the size it is seen", async () => {

@@ -72,7 +72,8 @@ function sourceHash(source) {
 // former shows a finished result at once, without decoding the original first. With `view` ({width,
 // height} of the frame in page pixels, `scale` device pixels per page pixel) the result is made for
 // that frame; until it is ready the element keeps what it shows (a result of the same settings at
-// another size first, else the last result, else the untouched picture), never nothing.
+// another size first, else the last result, else the untouched picture), never nothing, and carries
+// `data-tarvo-raster-fx-pending`.
 function applyImageRasterEffects(image, renderStyle, { quality = "full", before = false, view = null } = {}) {
   const source = image.dataset.tarvoOriginalSrc || image.getAttribute("src") || "";
   if (!source) return Promise.resolve();
@@ -80,6 +81,7 @@ function applyImageRasterEffects(image, renderStyle, { quality = "full", before 
   const config = imageRasterConfig(before ? {} : renderStyle, quality);
   if (!imageRasterActive(config)) {
     image.dataset.tarvoRasterFxKey = "";
+    delete image.dataset.tarvoRasterFxPending;
     if (image.getAttribute("src") !== source) image.setAttribute("src", source);
     image.style.imageRendering = "";
     return Promise.resolve();
@@ -89,8 +91,14 @@ function applyImageRasterEffects(image, renderStyle, { quality = "full", before 
   const key = sized ? `${family}:${sized.frame}:${sized.step}` : family;
   image.dataset.tarvoRasterFxKey = key;
   image.style.imageRendering = config.mode === "pixelate" ? "pixelated" : "";
-  const show = (result) => {
-    if (typeof result === "string" && image.dataset.tarvoRasterFxKey === key && image.getAttribute("src") !== result) image.setAttribute("src", result);
+  const show = (result, pending = false) => {
+    if (typeof result !== "string" || image.dataset.tarvoRasterFxKey !== key) return;
+    // The untouched photo shown meanwhile is decoded off the main thread: decoding a phone photo there
+    // would hold the page for longer than its result takes to come.
+    image.decoding = result === source ? "async" : "auto";
+    if (image.getAttribute("src") !== result) image.setAttribute("src", result);
+    if (pending) image.dataset.tarvoRasterFxPending = "1";
+    else delete image.dataset.tarvoRasterFxPending;
   };
   const cached = rasterCache.get(key) || (sized && coveringRasterEntry(family, sized));
   if (cached && cached.address) {
@@ -98,10 +106,11 @@ function applyImageRasterEffects(image, renderStyle, { quality = "full", before 
     return Promise.resolve();
   }
   const meanwhile = sized && finishedRasterResult(family, () => true);
-  if (meanwhile) show(meanwhile.address);
-  else if (!image.getAttribute("src")) image.setAttribute("src", source);
+  show(meanwhile ? meanwhile.address : image.getAttribute("src") || source, true);
   const entry = cached || startRasterTask(key, { family, source, config, sized });
-  return entry.task.then(show, () => {});
+  return entry.task.then(show, () => {
+    if (image.dataset.tarvoRasterFxKey === key) delete image.dataset.tarvoRasterFxPending;
+  });
 }
 
 // The frame a sized result is made for: its size in page pixels with the picture's framing (the key's

@@ -1,13 +1,18 @@
 // The raster workers: sized results are decoded, drawn and adjusted off the page's main thread, so the
-// page answers keys and clicks while a slide of photographs is computed. A few workers share the jobs
-// (each takes the one with the fewest waiting); they keep results in the page's storage by the
-// picture's bytes, so a project opened again finds them. Where the page has no worker, or a worker
-// cannot draw, the result is computed on the page as the other qualities are.
+// page answers keys and clicks while a slide of photographs is computed. Each worker does one job at a
+// time; the jobs wait here and the newest goes first (it is what the user just turned to: the slide
+// clicked goes before the slide cards drawn when the project opened), to a worker that still holds its
+// picture decoded where one is free. The workers keep results in the page's storage by the picture's
+// bytes, so a project opened again finds them. Where the page has no worker, or a worker cannot draw,
+// the result is computed on the page as the other qualities are.
 
 const RASTER_WORKER_SCRIPT = rasterWorkerScript();
 const RASTER_WORKER_LIMIT = 4;
+// As many pictures as a worker keeps decoded (the worker's own limit): the page sends a picture's
+// next job to the worker that holds it.
+const RASTER_WORKER_PICTURES = 2;
 const rasterWorkers = [];
-const rasterJobs = new Map();
+const waitingRasterJobs = [];
 let rasterJobCount = 0;
 let rasterWorkersFailed = false;
 
@@ -17,13 +22,34 @@ function rasterWorkerScript() {
   return script && script.src ? new URL("presentation-raster-worker.js", script.src).href : "";
 }
 
+// Starts the workers ahead of the first picture, so the first slide of photographs does not wait for
+// them to load; a page without workers starts none.
+function startRasterWorkers() {
+  if (!RASTER_WORKER_SCRIPT || typeof Worker === "undefined" || rasterWorkersFailed) return;
+  const limit = Math.max(1, Math.min(RASTER_WORKER_LIMIT, (navigator.hardwareConcurrency || 2) - 1));
+  while (rasterWorkers.length < limit) rasterWorkers.push(rasterWorker());
+}
+
+function rasterWorker() {
+  const entry = { worker: new Worker(RASTER_WORKER_SCRIPT), job: null, pictures: [] };
+  entry.worker.onmessage = ({ data }) => settleRasterJob(entry, data);
+  // A worker that fails to load or stops says so only here: the page stops asking the workers.
+  entry.worker.onerror = (event) => {
+    event.preventDefault();
+    const error = event.message || "The raster worker stopped.";
+    if (entry.job) settleRasterJob(entry, { id: entry.job.id, unable: true, error });
+    else abandonRasterWorkers(error);
+  };
+  return entry;
+}
+
 // The sized result of `source`: an object address of a PNG (from a worker) or a PNG data address.
 async function renderSizedRaster(source, config, target) {
-  const worker = rasterWorkersFailed ? null : idlestRasterWorker();
-  const picture = worker && pictureBlob(source);
+  startRasterWorkers();
+  const picture = rasterWorkers.length && !rasterWorkersFailed ? pictureBlob(source) : null;
   if (!picture) return renderRasterEffects(source, config, target);
   try {
-    const result = await rasterJob(worker, { picture, config, target, keep: JSON.stringify([config, target]) });
+    const result = await rasterJob({ name: pictureName(source), picture, config, target, keep: JSON.stringify([config, target]) });
     return URL.createObjectURL(result);
   } catch (error) {
     if (!(error instanceof RasterWorkerUnable)) throw error;
@@ -36,40 +62,56 @@ async function renderSizedRaster(source, config, target) {
 // picture that fails; the page then stops asking the workers.
 class RasterWorkerUnable extends Error {}
 
-function idlestRasterWorker() {
-  if (!RASTER_WORKER_SCRIPT || typeof Worker === "undefined") return null;
-  const limit = Math.max(1, Math.min(RASTER_WORKER_LIMIT, (navigator.hardwareConcurrency || 2) - 1));
-  const idle = rasterWorkers.find((entry) => entry.waiting === 0);
-  if (idle || rasterWorkers.length >= limit) return idle || rasterWorkers.reduce((a, b) => (b.waiting < a.waiting ? b : a));
-  const entry = { worker: new Worker(RASTER_WORKER_SCRIPT), waiting: 0 };
-  entry.worker.onmessage = ({ data }) => settleRasterJob(data);
-  entry.worker.onerror = (event) => {
-    event.preventDefault();
-    for (const [id, job] of rasterJobs) {
-      if (job.entry === entry) settleRasterJob({ id, unable: true, error: event.message || "The raster worker stopped." });
-    }
-  };
-  rasterWorkers.push(entry);
-  return entry;
-}
-
-function rasterJob(entry, message) {
+function rasterJob(message) {
   rasterJobCount += 1;
   const id = rasterJobCount;
-  entry.waiting += 1;
   return new Promise((resolve, reject) => {
-    rasterJobs.set(id, { entry, resolve, reject });
-    entry.worker.postMessage({ id, ...message });
+    waitingRasterJobs.push({ id, message, resolve, reject });
+    sendRasterJobs();
   });
 }
 
-function settleRasterJob({ id, result, error, unable }) {
-  const job = rasterJobs.get(id);
-  if (!job) return;
-  rasterJobs.delete(id);
-  job.entry.waiting -= 1;
+// Gives each free worker the newest waiting job whose picture it holds, else the newest whose picture
+// no busy worker holds (that worker will be free for it soon), else the newest.
+function sendRasterJobs() {
+  for (const entry of rasterWorkers) {
+    if (entry.job || !waitingRasterJobs.length) continue;
+    const heldByBusy = (job) => rasterWorkers.some((other) => other.job && other.pictures.includes(job.message.name));
+    const index = newestJobIndex((job) => entry.pictures.includes(job.message.name))
+      ?? newestJobIndex((job) => !heldByBusy(job)) ?? waitingRasterJobs.length - 1;
+    const [job] = waitingRasterJobs.splice(index, 1);
+    entry.job = job;
+    entry.pictures = [job.message.name, ...entry.pictures.filter((name) => name !== job.message.name)].slice(0, RASTER_WORKER_PICTURES);
+    entry.worker.postMessage({ id: job.id, ...job.message });
+  }
+}
+
+function newestJobIndex(accepts) {
+  for (let index = waitingRasterJobs.length - 1; index >= 0; index -= 1) {
+    if (accepts(waitingRasterJobs[index])) return index;
+  }
+  return null;
+}
+
+function settleRasterJob(entry, { id, result, error, unable }) {
+  const job = entry.job;
+  if (!job || job.id !== id) return;
+  entry.job = null;
   if (result) job.resolve(result);
   else job.reject(unable ? new RasterWorkerUnable(error) : new Error(error || "The picture could not be adjusted."));
+  if (unable) abandonRasterWorkers(error);
+  else sendRasterJobs();
+}
+
+function abandonRasterWorkers(error) {
+  rasterWorkersFailed = true;
+  for (const waiting of waitingRasterJobs.splice(0)) waiting.reject(new RasterWorkerUnable(error));
+}
+
+// What the workers know a picture by: its object address, or a data address's length and hash (never
+// its text, which would be copied to the worker with every job).
+function pictureName(source) {
+  return source.startsWith("data:") ? `data:${source.length}:${sourceHash(source)}` : source;
 }
 
 // The picture's bytes as a Blob, or null where the page cannot reach them: the page's policy lets it

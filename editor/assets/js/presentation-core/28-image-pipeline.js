@@ -41,6 +41,7 @@ const IMAGE_PIPELINE = Object.freeze({
   applyRasterEffects: applyImageRasterEffects,
   renderRaster: renderRasterEffects,
   clearRasterCache,
+  startRasterWorkers,
   filterPrimitives: imageFilterPrimitives,
   whenRasterSettled: whenImageRasterSettled,
   maskLayers: imageMaskLayers,

@@ -1,11 +1,21 @@
-// The raster worker: takes {id, picture (a Blob), config, target, keep} from the page, decodes the
-// picture, draws it at the target's size on a canvas of its own, runs the pixel effects and answers
-// {id, result (a PNG Blob)} or {id, error}; `unable` when this worker cannot draw at all. Results are
-// kept in the page's storage under the SHA-256 of the picture's bytes and `keep` (the settings and
-// size), so the same picture in a project opened again is not computed twice.
+// The raster worker: takes one job at a time from the page, {id, name (what the page knows the picture
+// by), picture (a Blob), config, target, keep}, draws the picture at the target's size on a canvas of
+// its own, runs the pixel effects and answers {id, result (a PNG Blob)} or {id, error}; `unable` when
+// this worker cannot draw at all. Results are kept in the page's storage under the SHA-256 of the
+// picture's bytes and `keep` (the settings and size), so the same picture in a project opened again is
+// not computed twice. Decoding a phone photo costs more than all the rest of a job, so the last few
+// pictures stay decoded, reduced to a working size that serves the slide cards and the canvas alike:
+// the page sends a picture's next job here.
 
 const RESULT_STORE = "results";
 const RESULTS_KEPT = 240;
+// A decoded picture is kept halved until its longer side is no more than this many pixels, unless a
+// frame needs more (a frame seen larger than a kept picture decodes it again); so many are kept.
+const WORKING_SIDE = 2048;
+const PICTURES_KEPT = 2;
+const DIGESTS_KEPT = 64;
+// name -> {digest (a promise of the picture's SHA-256), working (the kept decoded picture, or null)}
+const knownPictures = new Map();
 let resultsDatabase = null;
 
 self.onmessage = ({ data }) => {
@@ -14,28 +24,98 @@ self.onmessage = ({ data }) => {
   });
 };
 
+// Opened now, so the first picture does not wait for it.
+resultStore();
+
 class CannotDraw extends Error {}
 
-async function adjustedPicture({ picture, config, target, keep }) {
-  const name = `${await pictureDigest(picture)}:${keep}`;
-  const kept = await keptResult(name).catch(() => null);
-  if (kept) return kept;
-  if (typeof OffscreenCanvas === "undefined") throw new CannotDraw("This engine has no canvas off the page.");
-  const bitmap = await createImageBitmap(picture);
-  const size = imageRasterSize(bitmap.width, bitmap.height, config, target);
+async function adjustedPicture({ name, picture, config, target, keep }) {
+  const known = knownPicture(name, picture);
+  // The picture is decoded while its digest is looked up in the storage: a result found there lets the
+  // decoded picture go unused, a result not found does not wait for the storage first.
+  const drawing = drawingSource(known, picture, config, target);
+  drawing.catch(() => {});
+  const key = `${await known.digest}:${keep}`;
+  const kept = await keptResult(key).catch(() => null);
+  if (kept) {
+    drawing.then(({ source }) => releaseSource(known, source), () => {});
+    return kept;
+  }
+  const { source, size } = await drawing;
   const canvas = new OffscreenCanvas(size.width, size.height);
   const context = canvas.getContext("2d", { willReadFrequently: true });
   if (!context) throw new CannotDraw("This engine draws no canvas off the page.");
-  drawRasterPicture(context, bitmap, size, config);
-  bitmap.close();
+  drawRasterPicture(context, source, size, config);
+  releaseSource(known, source);
   const result = await canvas.convertToBlob({ type: "image/png" });
-  keepResult(name, result).catch(() => {});
+  keepResult(key, result).catch(() => {});
   return result;
+}
+
+// The picture's entry, made the most recently used; past the limits the oldest entries let go of
+// their decoded pictures, then of their digests.
+function knownPicture(name, picture) {
+  const known = knownPictures.get(name) || { digest: pictureDigest(picture), working: null };
+  knownPictures.delete(name);
+  knownPictures.set(name, known);
+  while (knownPictures.size > DIGESTS_KEPT) knownPictures.delete(knownPictures.keys().next().value);
+  return known;
+}
+
+function keepWorkingPicture(known, working) {
+  if (known.working) known.working.picture.close();
+  known.working = working;
+  let decoded = 0;
+  for (const entry of [...knownPictures.values()].reverse()) {
+    if (entry.working && (decoded += 1) > PICTURES_KEPT) {
+      entry.working.picture.close();
+      entry.working = null;
+    }
+  }
+}
+
+function releaseSource(known, source) {
+  if (!known.working || source !== known.working.picture) source.close();
 }
 
 async function pictureDigest(picture) {
   const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", await picture.arrayBuffer()));
   return [...digest].map((byte) => byte.toString(16).padStart(2, "0")).join("");
+}
+
+// What the result is drawn from, and its size: the kept working picture where it has the pixels the
+// result needs; else the picture decoded again, halved to the working size where that still has them
+// and kept for the next job.
+async function drawingSource(known, picture, config, target) {
+  if (typeof OffscreenCanvas === "undefined") throw new CannotDraw("This engine has no canvas off the page.");
+  const kept = known.working;
+  if (kept) {
+    const size = imageRasterSize(kept.width, kept.height, config, target);
+    if (size.width <= kept.picture.width && size.height <= kept.picture.height) return { source: kept.picture, size };
+  }
+  const decoded = await createImageBitmap(picture);
+  const { width, height } = decoded;
+  const size = imageRasterSize(width, height, config, target);
+  let working = decoded;
+  while (Math.max(working.width, working.height) > WORKING_SIDE && size.width <= working.width / 2 && size.height <= working.height / 2) {
+    const half = halved(working);
+    working.close();
+    working = half;
+  }
+  if (working !== decoded || !known.working) keepWorkingPicture(known, { picture: working, width, height });
+  return { source: working, size };
+}
+
+// The picture at half its size, each pixel the mean of the four it covers (a draw at exactly half the
+// size with plain bilinear smoothing), which is the first step of the smoothing a large reduction
+// draws with anyway: a result drawn from it matches one drawn from the whole picture.
+function halved(picture) {
+  const canvas = new OffscreenCanvas(Math.max(1, Math.round(picture.width / 2)), Math.max(1, Math.round(picture.height / 2)));
+  const context = canvas.getContext("2d");
+  if (!context) throw new CannotDraw("This engine draws no canvas off the page.");
+  context.imageSmoothingQuality = "low";
+  context.drawImage(picture, 0, 0, canvas.width, canvas.height);
+  return canvas.transferToImageBitmap();
 }
 
 // ---- results kept in the page's storage; storage that cannot be opened only keeps nothing

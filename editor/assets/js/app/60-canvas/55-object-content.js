@@ -89,7 +89,9 @@ function buildImageContent(element, object, { scope }) {
   const content = object.content || {};
   if (!content.src) return;
   const image = document.createElement("img");
-  image.src = mediumViewAddress(content.src);
+  // The picture's source is set by its adjustments, so a finished result is shown without loading
+  // the untouched picture first.
+  image.dataset.tarvoOriginalSrc = mediumViewAddress(content.src);
   image.alt = documentText(content.alt);
   image.draggable = false;
   element.append(image);

@@ -56,6 +56,7 @@ async function init() {
   requestAnimationFrame(() => editorSeams.refreshRulers());
   editorSeams.notifyRibbonState();
   await fitted;
+  window.TarvoPresentationCore.imagePipeline.startRasterWorkers();
   root.setAttribute("data-tarvo-editor-settled", "1");
 }
 
