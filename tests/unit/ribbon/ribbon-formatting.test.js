@@ -79,6 +79,9 @@ test("formatting commands store what the ribbon asks on each kind of target", as
 
 test("a live field leaves one undo step per property, and a change that alters nothing leaves none", async () => {
   const app = editor();
+  // Steps fold by time; the page's clock stands still so a busy machine cannot split them.
+  const now = app.window.Date.now();
+  app.window.Date.now = () => now;
   app.select("plain");
   const start = app.steps();
   await app.execute("text-font-size", { value: "2" });
