@@ -189,6 +189,9 @@ test("a key typed inside a text run goes straight into the canonical markup and 
 
 test("keys typed into a story through the layer: one step recorded after the paint, the story as a full edit and layout give it", async () => {
   const story = "<p>Students build slides and preview them.</p>\n<p>They <b>record</b> a take.</p>";
+  // Typing steps fold by time; the page's clock stands still so a busy machine cannot split them.
+  const now = app.window.Date.now();
+  app.window.Date.now = () => now;
   const layer = editStory(story);
   assert.ok(layer);
   const flow = app.window.TarvoDtpTextFlow;
