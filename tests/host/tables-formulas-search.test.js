@@ -175,6 +175,9 @@ test("formulas, charts, table cells and find and replace in the host window", as
     await until(() => host.evaluate(`const scene = document.querySelector('#slidesList .slide-card[data-slide-id="first"] .slide-thumb-scene');
       return Boolean(scene && scene.textContent.includes("plum") && !scene.textContent.includes("pear"));`), { what: "the other slide's card drawn after the frame" });
     clickAt(await centreOf("#presentationFindClose"));
+    // The click focuses the close button on its way: Go To opened before it lands would lose its field to it.
+    await until(() => host.evaluate(`return document.getElementById("presentationFindPanel").classList.contains("hidden");`),
+      { what: "the find panel closed" });
 
     await host.evaluate(`return TarvoSlidesEditor.execute("go-to").then(() => true);`);
     await until(() => host.evaluate(`return document.activeElement && document.activeElement.id === "textInputDialogInput";`), { what: "the Go To dialog" });
