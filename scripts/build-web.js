@@ -30,13 +30,15 @@ const assembledScripts = [
 // Fragments one assembled script borrows from another's folder, each joined at the place its key takes
 // among the script's own paths: the player cannot load the editor's script but must sanitise formulas
 // exactly as the editor does, every script that draws shapes knows the graphics kit's shape kinds and
-// draws its outlines, the raster worker adjusts pixels with the document core's own code, and the small
-// basics (what a record is, clamping) are written once.
+// draws its outlines, the canvas moves the quick toolbar it keeps as the kit places it, the raster
+// worker adjusts pixels with the document core's own code, and the small basics (what a record is,
+// clamping) are written once.
 const SHAPE_KINDS = "editor/assets/js/tarvo-office/tarvo-graphics/01-shape-kinds.js";
 const SHAPE_POLYGONS = "editor/assets/js/tarvo-office/tarvo-graphics/05-shape-polygons.js";
 const SHAPE_PATHS = "editor/assets/js/tarvo-office/tarvo-graphics/06-shape-paths.js";
 const IS_RECORD = "editor/assets/js/tarvo-office/tarvo-graphics/02-is-record.js";
 const CLAMP = "editor/assets/js/tarvo-office/tarvo-graphics/03-clamp.js";
+const QUICK_TOOLBAR_PLACEMENT = "editor/assets/js/tarvo-office/tarvo-ui/69-quick-toolbar-placement.js";
 const borrowedFragments = {
   "editor/assets/js/runtime": {
     "01-shape-kinds.js": SHAPE_KINDS,
@@ -44,7 +46,12 @@ const borrowedFragments = {
     "05-shape-polygons.js": SHAPE_POLYGONS,
     "10-document/13-mathml-sanitizer.js": "editor/assets/js/app/10-rules/13-mathml-sanitizer.js",
   },
-  "editor/assets/js/app": { "01-shape-kinds.js": SHAPE_KINDS, "05-shape-polygons.js": SHAPE_POLYGONS, "06-shape-paths.js": SHAPE_PATHS },
+  "editor/assets/js/app": {
+    "01-shape-kinds.js": SHAPE_KINDS,
+    "05-shape-polygons.js": SHAPE_POLYGONS,
+    "06-shape-paths.js": SHAPE_PATHS,
+    "60-canvas/84-quick-toolbar-placement.js": QUICK_TOOLBAR_PLACEMENT,
+  },
   "editor/assets/js/presentation-core": { "02-is-record.js": IS_RECORD, "03-clamp.js": CLAMP, "06-shape-paths.js": SHAPE_PATHS },
   "editor/assets/js/presentation-raster-worker": { "25-image-raster-pixels.js": "editor/assets/js/presentation-core/25-image-raster-pixels.js" },
   "editor/assets/js/tarvo-office/tarvo-charts": { "02-is-record.js": IS_RECORD },

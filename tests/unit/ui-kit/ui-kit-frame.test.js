@@ -32,14 +32,14 @@ const MEMBERS = [
   "createTableSizePicker", "openSelectPicker", "buildFontMenuSections", "openFontPicker", "openSymbolPicker",
   "DEFAULT_SYMBOLS", "OFFICE_STANDARD_COLORS", "officeThemeColorColumns", "createColorPickerController",
   "createOfficeColorPickerController", "setupColorPickerProxies", "createGradientEditor", "gradient",
-  "objectFormattingMarkup", "bindObjectFormattingMenu", "renderObjectQuickToolbar", "placeObjectQuickToolbar", "documentWindowTitle",
+  "objectFormattingMarkup", "bindObjectFormattingMenu", "renderObjectQuickToolbar", "documentWindowTitle",
   "aboutWindowOptions", "protectionPasswordHash", "verifyProtectionPassword",
 ];
 
-test("TarvoUI is frozen and has exactly its 54 members", () => {
+test("TarvoUI is frozen and has exactly its 53 members", () => {
   const { ui } = page();
   assert.equal(Object.isFrozen(ui), true);
-  assert.equal(MEMBERS.length, 54);
+  assert.equal(MEMBERS.length, 53);
   assert.deepEqual([...Object.keys(ui)].sort(), [...MEMBERS].sort());
   assert.equal(ui.VERSION, "1.49.0");
   assert.equal(Object.isFrozen(ui.DESIGN_METRICS.ribbon), true);

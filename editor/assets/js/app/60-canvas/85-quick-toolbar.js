@@ -27,7 +27,7 @@ function renderSelectionQuickToolbar() {
   const drawn = canvas.querySelectorAll(".selection-quick-toolbar");
   // The same toolbar stays on the canvas and only moves: taking it off and back repaints the whole canvas.
   if (keptQuickToolbar && keptQuickToolbar.key === key) {
-    kit.placeObjectQuickToolbar(keptQuickToolbar.element, place);
+    placeQuickToolbar(keptQuickToolbar.element, place);
     return keepCanvasAid(canvas, drawn, [keptQuickToolbar.element])[0];
   }
   removeSelectionQuickToolbar();

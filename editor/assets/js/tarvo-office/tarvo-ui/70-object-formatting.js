@@ -184,7 +184,7 @@ ui.renderObjectQuickToolbar = function renderObjectQuickToolbar(options = {}) {
     }
     toolbar.append(button);
   }
-  ui.placeObjectQuickToolbar(toolbar, options);
+  placeQuickToolbar(toolbar, options);
   const stop = (event) => event.stopPropagation();
   toolbar.addEventListener("pointerdown", stop);
   toolbar.addEventListener("mousedown", stop);
@@ -198,16 +198,6 @@ ui.renderObjectQuickToolbar = function renderObjectQuickToolbar(options = {}) {
   container.append(toolbar);
   redrawIcons(toolbar);
   return toolbar;
-};
-
-// Moves a quick toolbar to `options` (left, top, scale, above) without building it again.
-ui.placeObjectQuickToolbar = function placeObjectQuickToolbar(toolbar, options = {}) {
-  const scale = Number.isFinite(Number(options.scale)) && options.scale !== null && options.scale !== "" ? Math.max(0.05, Number(options.scale)) : 1;
-  toolbar.classList.toggle("above-selection", Boolean(options.above));
-  toolbar.style.left = `${Number.isFinite(Number(options.left)) ? Number(options.left) : 0}px`;
-  toolbar.style.top = `${Number.isFinite(Number(options.top)) ? Number(options.top) : 0}px`;
-  toolbar.style.transformOrigin = options.above ? "bottom left" : "top left";
-  toolbar.style.transform = `scale(${scale})`;
 };
 
 ui.aboutWindowOptions = function aboutWindowOptions(overrides = {}) {
