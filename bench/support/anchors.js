@@ -6,8 +6,8 @@
 const crypto = require("node:crypto");
 const fs = require("node:fs");
 const path = require("node:path");
-const zlib = require("node:zlib");
 const { execFileSync, spawnSync } = require("node:child_process");
+const { zipArchive } = require("../../tests/host/support/project-archive");
 
 // `sha256sum` then `cp` of the file in one shell, whose `times` gives its children's CPU seconds;
 // answers { seconds, cpu }.
@@ -47,44 +47,6 @@ function jpegSize(bytes) {
     at += 2 + bytes.readUInt16BE(at + 2);
   }
   return null;
-}
-
-// A ZIP of stored entries ({ name, data }), the first one (an OpenDocument's mimetype) first.
-function storedZip(entries) {
-  const locals = [];
-  const centrals = [];
-  let offset = 0;
-  for (const { name, data } of entries) {
-    const fileName = Buffer.from(name);
-    const crc = zlib.crc32(data);
-    const local = Buffer.alloc(30);
-    local.writeUInt32LE(0x04034b50, 0);
-    local.writeUInt16LE(20, 4);
-    local.writeUInt32LE(crc, 14);
-    local.writeUInt32LE(data.length, 18);
-    local.writeUInt32LE(data.length, 22);
-    local.writeUInt16LE(fileName.length, 26);
-    const central = Buffer.alloc(46);
-    central.writeUInt32LE(0x02014b50, 0);
-    central.writeUInt16LE(20, 4);
-    central.writeUInt16LE(20, 6);
-    central.writeUInt32LE(crc, 16);
-    central.writeUInt32LE(data.length, 20);
-    central.writeUInt32LE(data.length, 24);
-    central.writeUInt16LE(fileName.length, 28);
-    central.writeUInt32LE(offset, 42);
-    locals.push(local, fileName, data);
-    centrals.push(central, fileName);
-    offset += local.length + fileName.length + data.length;
-  }
-  const directory = Buffer.concat(centrals);
-  const end = Buffer.alloc(22);
-  end.writeUInt32LE(0x06054b50, 0);
-  end.writeUInt16LE(entries.length, 8);
-  end.writeUInt16LE(entries.length, 10);
-  end.writeUInt32LE(directory.length, 12);
-  end.writeUInt32LE(offset, 16);
-  return Buffer.concat([...locals, directory, end]);
 }
 
 // The deck (the editor's document form) as an OpenDocument presentation, as a teacher's file holds
@@ -146,7 +108,7 @@ function openDocumentDeck(deck) {
     + ["content.xml", "styles.xml"].map((name) => `<manifest:file-entry manifest:full-path="${name}" manifest:media-type="text/xml"/>`).join("")
     + [...pictures.values()].map(({ name, type: media }) => `<manifest:file-entry manifest:full-path="${name}" manifest:media-type="${media}"/>`).join("")
     + "</manifest:manifest>";
-  return storedZip([
+  return zipArchive([
     { name: "mimetype", data: Buffer.from(type) },
     { name: "content.xml", data: Buffer.from(contentXml) },
     { name: "styles.xml", data: Buffer.from(stylesXml) },

@@ -1,5 +1,5 @@
-// Builds a stored ZIP archive with the entries every project archive must hold, for the host tests
-// and benchmarks that hand real projects to the host, and reads one back.
+// Builds ZIP archives (project archives with the entries every project must hold among them) for the
+// host tests and benchmarks that hand real files to the host, and reads one back.
 "use strict";
 
 const zlib = require("node:zlib");
@@ -16,24 +16,23 @@ function crc32(bytes) {
   return (c ^ 0xffffffff) >>> 0;
 }
 
-// `extra` maps further entry names to their text or bytes, or to a deflated entry
-// `{ deflated, size, crc }` whose declared size and checksum are written as given (hostile archives).
-function projectArchive(extra = {}) {
-  const entries = { "manifest.json": "{}", "presentation.json": "{}", "creation-evidence.json": "{}", ...extra };
+// The bytes of a ZIP archive of `entries` in order, laid out as the pages' writer lays it out: each
+// `{ name, data }` (text or bytes) stored, or `{ name, deflated, size, crc }` kept deflated with the
+// declared size and checksum written as given (hostile archives).
+function zipArchive(entries) {
   const locals = [];
   const centrals = [];
   let offset = 0;
-  for (const [name, content] of Object.entries(entries)) {
+  for (const { name, data: content, deflated, size, crc } of entries) {
     const nameBytes = Buffer.from(name);
-    const deflated = content && content.deflated;
     const data = deflated || (Buffer.isBuffer(content) ? content : Buffer.from(content));
     const fields = Buffer.alloc(26);
     fields.writeUInt16LE(20, 0);
     fields.writeUInt16LE(0x0800, 2);
     fields.writeUInt16LE(deflated ? 8 : 0, 4);
-    fields.writeUInt32LE(deflated ? content.crc : crc32(data), 10);
+    fields.writeUInt32LE(deflated ? crc : crc32(data), 10);
     fields.writeUInt32LE(data.length, 14);
-    fields.writeUInt32LE(deflated ? content.size : data.length, 18);
+    fields.writeUInt32LE(deflated ? size : data.length, 18);
     fields.writeUInt16LE(nameBytes.length, 22);
     locals.push(Buffer.from([0x50, 0x4b, 0x03, 0x04]), fields, nameBytes, data);
     const tail = Buffer.alloc(14);
@@ -49,6 +48,13 @@ function projectArchive(extra = {}) {
   end.writeUInt32LE(directory.length, 12);
   end.writeUInt32LE(offset, 16);
   return Buffer.concat([...locals, directory, end]);
+}
+
+// A project archive: the entries every project must hold, then `extra`, which maps further entry
+// names (or those three) to their text or bytes, or to a deflated entry `{ deflated, size, crc }`.
+function projectArchive(extra = {}) {
+  const entries = { "manifest.json": "{}", "presentation.json": "{}", "creation-evidence.json": "{}", ...extra };
+  return zipArchive(Object.entries(entries).map(([name, content]) => (content && content.deflated ? { name, ...content } : { name, data: content })));
 }
 
 // The entries of a ZIP archive, in directory order (stored or deflated).
@@ -71,4 +77,4 @@ function readArchive(bytes) {
   return entries;
 }
 
-module.exports = { projectArchive, readArchive, crc32 };
+module.exports = { zipArchive, projectArchive, readArchive, crc32 };
