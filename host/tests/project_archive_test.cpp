@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "command_fixture.h"
 #include "core/codec.h"
 #include "core/project_archive.h"
@@ -50,29 +52,26 @@ TEST(ProjectArchive, RefusesInOrder) {
   const std::string big(8, 'x');
   const struct {
     std::string bytes;
-    const char* error;  // prefix
+    const char* error;
   } cases[] = {
-      {"not a zip archive at all", "invalid Zip archive: "},
-      {"", "invalid Zip archive: "},
+      {"not a zip archive at all", "invalid Zip archive: Invalid ZIP package."},
+      {"", "invalid Zip archive: Invalid ZIP package."},
       {build_zip(project_entries(too_many)), "The project archive contains too many entries."},
-      {build_zip(project_entries({{"a.json", "1"}, {"a.json", "2"}})), "invalid Zip archive: "},
+      {build_zip(project_entries({{"a.json", "1"}, {"a.json", "2"}})), "Duplicate package entry: a.json"},
       {build_zip(project_entries({{"x.json", "1"}, {"/x.json", "2"}})), "Duplicate package entry: x.json"},
       {build_zip(project_entries({{"/presentation.json", "{}"}})), "Duplicate package entry: presentation.json"},
       {build_zip(project_entries({{"a/../b", "1"}})), "Unsafe package entry path."},
       {build_zip(project_entries({{"..\\evil", "1"}})), "Unsafe package entry path."},
       {build_zip(project_entries({{"./", "1"}})), "Invalid package entry name."},
-      {build_zip(project_entries({{"secret", "1", 0, 0x0801}})), "unsupported Zip archive: "},
-      {build_zip(project_entries({{"bz", "1", 12}})), "unsupported Zip archive: "},
+      {build_zip(project_entries({{"secret", "1", 0, 0x0801}})), "unsupported Zip archive: Encrypted packages are unsupported."},
+      {build_zip(project_entries({{"bz", "1", 12}})), "unsupported Zip archive: Unsupported ZIP compression."},
       {build_zip(project_entries({{"a", big, 8, 0x0800, 200u << 20}, {"b", big, 8, 0x0800, 57u << 20}})), "The expanded archive is too large."},
       {build_zip(project_entries({{"a", big, 8, 0x0800, 134217728u}, {"b", big, 8, 0x0800, 134217728u}, {"c", big, 8, 0x0800, 1u}})),
        "The expanded archive is too large."},
       {build_zip({{"manifest.json", "{}"}, {"presentation.json", "{}"}}), "Tarvo Slidora project is missing creation-evidence.json"},
       {build_zip({{"presentation.json", "{}"}}), "Tarvo Slidora project is missing manifest.json"},
   };
-  for (const auto& c : cases) {
-    const std::string error = check(c.bytes);
-    EXPECT_EQ(error.rfind(c.error, 0), 0u) << "expected " << c.error << " got " << error;
-  }
+  for (const auto& c : cases) EXPECT_EQ(check(c.bytes), c.error);
   // One entry declaring more than the pages read passes: only the total counts here.
   EXPECT_EQ(check(build_zip(project_entries({{"big", big, 8, 0x0800, 134217729u}}))), "");
   // Exactly 256 MiB declared passes the total.
@@ -104,10 +103,60 @@ TEST(ProjectArchive, RefusesDocumentsNestedDeeperThanAnyThePagesWrite) {
   for (const auto& c : cases) EXPECT_EQ(check(c.bytes), c.error);
 }
 
-TEST(ProjectArchive, RefusesAnInconsistentLocalHeader) {
-  std::string bytes = build_zip(project_entries());
-  bytes[8] = 8;  // the first local header claims DEFLATE, its central record says stored
-  EXPECT_EQ(check(bytes).rfind("invalid Zip archive: ", 0), 0u);
+// Each kind of damage is named with the sentence the pages' reader gives for it, after the reader's prefix.
+TEST(ProjectArchive, NamesTheDamageOfABrokenArchive) {
+  const std::string good = build_zip(project_entries({{"media/photo.jpg", std::string(300, 'p')}}));
+  const std::size_t end = good.size() - 22;
+  const std::size_t directory = good.find(std::string("PK\x01\x02", 4));
+  const std::size_t photo = good.find("media/photo.jpg") - 30;  // its local header
+  const auto with = [&](std::size_t at, const std::string& bytes, std::string base = "") {
+    return (base.empty() ? std::string(good) : base).replace(at, bytes.size(), bytes);
+  };
+  const auto le32 = [](std::uint32_t value) { std::string out; tarvo_slidora::testing::put32(out, value); return out; };
+  const std::size_t photo_record = good.find("media/photo.jpg", directory) - 46;
+  const struct {
+    const char* damage;
+    std::string bytes;
+    std::string error;
+  } cases[] = {
+      {"cut inside its end record", good.substr(0, good.size() - 1), "invalid Zip archive: Invalid ZIP package."},
+      {"cut inside the photo", good.substr(0, photo + 100), "invalid Zip archive: Invalid ZIP package."},
+      {"directory offset one byte late", with(end + 16, le32(directory + 1)), "invalid Zip archive: Damaged ZIP directory."},
+      {"directory offset past the end", with(end + 16, le32(good.size() + 100)), "invalid Zip archive: Damaged ZIP directory."},
+      {"more entries counted than recorded", with(end + 8, "\x05\x00\x05\x00"), "invalid Zip archive: Damaged ZIP directory."},
+      {"a local header without its signature", with(photo, "PK\x09\x09"), "invalid Zip archive: Damaged ZIP local header: media/photo.jpg"},
+      {"a local header naming another method", with(photo + 8, "\x08"), "invalid Zip archive: Damaged ZIP local header: media/photo.jpg"},
+      {"a local header with another checksum", with(photo + 14, "\xff"), "invalid Zip archive: Damaged ZIP local header: media/photo.jpg"},
+      {"a record pointing past the end", with(photo_record + 42, le32(good.size() + 10)), "invalid Zip archive: Damaged ZIP local header: media/photo.jpg"},
+      {"an entry running past the end", with(photo_record + 20, le32(0x7fff0000), with(photo + 18, le32(0x7fff0000))),
+       "invalid Zip archive: Truncated ZIP entry: media/photo.jpg"},
+      {"spread over two disks", with(end + 4, "\x01\x00\x01\x00"), "unsupported Zip archive: ZIP archives spread over several disks are unsupported."},
+  };
+  ASSERT_EQ(check(good), "");
+  for (const auto& c : cases) EXPECT_EQ(check(c.bytes), c.error) << c.damage;
+}
+
+// Whatever the damage, the refusal is one of the project's sentences, never the reader's own wording.
+TEST(ProjectArchive, EveryRefusalOfADamagedArchiveIsOneOfItsSentences) {
+  const std::regex sentence(
+      "invalid Zip archive: (Invalid ZIP package\\.|Damaged ZIP directory\\.|Damaged ZIP local header: .+|Truncated ZIP entry: .+)|"
+      "unsupported Zip archive: (Unsupported ZIP compression\\.|Encrypted packages are unsupported\\.|"
+      "ZIP archives spread over several disks are unsupported\\.)|"
+      "(Duplicate package entry|Tarvo Slidora project is missing) .+|Invalid package entry name\\.|Unsafe package entry path\\.|"
+      "The project archive contains too many entries\\.|The expanded archive is too large\\.|Invalid Tarvo Slidora project package\\.");
+  const std::string good = build_zip(project_entries({{"media/a.png", "png"}, {"b.json", tarvo_slidora::testing::deflate_raw("{}"), 8}}));
+  std::vector<std::string> damaged;
+  for (std::size_t length = 0; length < good.size(); ++length) damaged.push_back(good.substr(0, length));
+  for (std::size_t at = 0; at < good.size(); ++at) {
+    for (const char value : {'\x00', '\x01', '\x7f', '\xff'}) {
+      damaged.push_back(good);
+      damaged.back()[at] = value;
+    }
+  }
+  for (const auto& bytes : damaged) {
+    const std::string error = check(bytes);
+    EXPECT_TRUE(error.empty() || std::regex_match(error, sentence)) << error;
+  }
 }
 
 class Decompress : public tarvo_slidora::testing::CommandFixture {

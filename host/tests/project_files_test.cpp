@@ -67,7 +67,7 @@ TEST_F(ProjectFiles, OpensProjectsByTheirCanonicalPath) {
   EXPECT_EQ(error_of(open(work / "Talk.tslid.bak")), "Choose a Tarvo Slidora project (.tslid).");
   EXPECT_EQ(error_of(open(work / "Zip.tslid")), "Choose a Tarvo Slidora project (.tslid).");
   EXPECT_EQ(error_of(open(work / "Missing.tslid")), "No such file or directory");
-  EXPECT_EQ(error_of(open(work / "Broken.tslid")).rfind("invalid Zip archive: ", 0), 0u);
+  EXPECT_EQ(error_of(open(work / "Broken.tslid")), "invalid Zip archive: Invalid ZIP package.");
 
   // A named pipe or a folder is refused at once instead of waiting for a writer.
   ASSERT_EQ(mkfifo((work / "Pipe.tslid").c_str(), 0600), 0);
@@ -256,7 +256,7 @@ TEST_P(ProjectWrites, WriteChecksInOrder) {
   if (!by_token) {
     EXPECT_EQ(call("write_project", {{"token", pdf}, {"bytesBase64", "QQ=A"}}).error, "Invalid symbol 61, offset 2.");
   }
-  EXPECT_EQ(write(tslid, "%PDF-1.7").rfind("invalid Zip archive: ", 0), 0u);
+  EXPECT_EQ(write(tslid, "%PDF-1.7"), "invalid Zip archive: Invalid ZIP package.");
   EXPECT_EQ(write(tslid, build_zip({{"manifest.json", "{}"}})), "Tarvo Slidora project is missing presentation.json");
   EXPECT_FALSE(std::filesystem::exists(work / "Out.tslid"));
   EXPECT_EQ(write(pdf, "%PDF-1.7"), "");

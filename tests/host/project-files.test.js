@@ -56,7 +56,7 @@ test("pick, save, record and list go through the native file dialogs", async (t)
   const bytes = projectArchive({ marker: "saved" });
   assert.equal(await invoke(host, "write_project", { token: target.token, bytesBase64: bytes.toString("base64") }), null);
   assert.ok(fs.readFileSync(target.path).equals(bytes));
-  await assert.rejects(invoke(host, "write_project", { token: target.token, bytesBase64: "AAAA" }), /invalid Zip archive: /);
+  await assert.rejects(invoke(host, "write_project", { token: target.token, bytesBase64: "AAAA" }), /invalid Zip archive: Invalid ZIP package\.$/);
 
   assert.equal(await invoke(host, "record_recent_project", { token: opened.token }), null);
   assert.equal(await invoke(host, "record_recent_project", { token: target.token }), null);

@@ -21,29 +21,66 @@ constexpr const char* kEntryTooLarge = "The project archive entry is too large."
 constexpr const char* kInvalidName = "Invalid package entry name.";
 constexpr const char* kInvalidPackage = "Invalid Tarvo Slidora project package.";
 
-std::string reader_text(int code) {
-  zip_error_t error;
-  zip_error_init_with_code(&error, code);
-  const std::string detail = zip_error_strerror(&error);
-  zip_error_fini(&error);
-  switch (code) {
-    case ZIP_ER_MULTIDISK:
-    case ZIP_ER_COMPNOTSUPP:
-    case ZIP_ER_ENCRNOTSUPP:
-      return "unsupported Zip archive: " + detail;
-    case ZIP_ER_READ:
-    case ZIP_ER_SEEK:
-    case ZIP_ER_TELL:
-    case ZIP_ER_MEMORY:
-      return "i/o error: " + detail;
-    default:
-      return "invalid Zip archive: " + detail;
+// The reader's faults keep its three prefixes; what follows each is the sentence the pages' own reader
+// gives for the same damage, so a student sees one wording whichever side found it.
+constexpr const char* kInvalidArchive = "invalid Zip archive: ";
+constexpr const char* kUnsupportedArchive = "unsupported Zip archive: ";
+
+std::uint32_t little_endian(std::string_view bytes, std::uint64_t at, int width) {
+  std::uint32_t value = 0;
+  for (int index = width - 1; index >= 0; --index) {
+    const std::uint64_t position = at + static_cast<std::uint64_t>(index);
+    value = (value << 8) | (position < bytes.size() ? static_cast<unsigned char>(bytes[position]) : 0u);
   }
+  return value;
 }
 
-struct ArchiveClose {
-  void operator()(zip_t* archive) const { zip_discard(archive); }
+struct DirectoryEntry {
+  std::string name;
+  std::uint32_t flags = 0, method = 0, crc = 0;
+  std::uint64_t compressed_size = 0, size = 0, local_offset = 0;
 };
+
+constexpr std::uint32_t kLocalSignature = 0x04034b50;
+constexpr std::uint64_t kLocalHeader = 30;
+
+// The central directory as the pages' reader walks it: the end record nearest the end, then one record
+// after another from the offset it gives (bytes past the end read as zeros).
+Result<std::vector<DirectoryEntry>> central_directory(std::string_view bytes) {
+  constexpr std::uint32_t kEndSignature = 0x06054b50, kCentralSignature = 0x02014b50;
+  constexpr std::uint64_t kEndRecord = 22, kCentralHeader = 46, kEndSearch = 65536 + kEndRecord;
+  if (bytes.size() < kEndRecord) return Error{"Invalid ZIP package."};
+  std::uint64_t end = bytes.size() - kEndRecord;
+  const std::uint64_t first = bytes.size() > kEndSearch ? bytes.size() - kEndSearch : 0;
+  while (little_endian(bytes, end, 4) != kEndSignature) {
+    if (end == first) return Error{"Invalid ZIP package."};
+    --end;
+  }
+  const std::uint32_t count = little_endian(bytes, end + 10, 2);
+  std::uint64_t position = little_endian(bytes, end + 16, 4);
+  std::vector<DirectoryEntry> entries;
+  for (std::uint32_t index = 0; index < count; ++index) {
+    if (little_endian(bytes, position, 4) != kCentralSignature) return Error{"Damaged ZIP directory."};
+    DirectoryEntry entry;
+    entry.flags = little_endian(bytes, position + 8, 2);
+    entry.method = little_endian(bytes, position + 10, 2);
+    entry.crc = little_endian(bytes, position + 16, 4);
+    entry.compressed_size = little_endian(bytes, position + 20, 4);
+    entry.size = little_endian(bytes, position + 24, 4);
+    entry.local_offset = little_endian(bytes, position + 42, 4);
+    const std::uint64_t name_length = little_endian(bytes, position + 28, 2);
+    const std::uint64_t name_start = position + kCentralHeader;
+    if (name_start < bytes.size()) entry.name = std::string(bytes.substr(name_start, name_length));
+    position = name_start + name_length + little_endian(bytes, position + 30, 2) + little_endian(bytes, position + 32, 2);
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+std::uint64_t data_start(std::string_view bytes, const DirectoryEntry& entry) {
+  return entry.local_offset + kLocalHeader + little_endian(bytes, entry.local_offset + 26, 2) +
+         little_endian(bytes, entry.local_offset + 28, 2);
+}
 
 // The same rules and sentences the pages apply to entry names: no empty name, no NUL, no ".." segment.
 Result<std::string> normalised_name(std::string_view name) {
@@ -66,6 +103,73 @@ Result<std::string> normalised_name(std::string_view name) {
   return normalised;
 }
 
+// Names the damage the general reader refused without saying where: the directory, or the first entry
+// whose local header is missing or disagrees with its central record, or whose bytes run past the end.
+std::string damage_of(std::string_view bytes) {
+  auto directory = central_directory(bytes);
+  if (!directory) return kInvalidArchive + directory.error();
+  std::vector<std::string> names;
+  for (const auto& entry : directory.value()) {
+    auto normalised = normalised_name(entry.name);
+    if (!normalised) return normalised.error();
+    names.push_back(normalised.value());
+  }
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    const auto& entry = directory.value()[index];
+    const std::uint64_t at = entry.local_offset;
+    const bool sizes_follow = entry.flags & 0x0008;  // a data descriptor carries them after the data
+    const std::uint64_t local_name_length = little_endian(bytes, at + 26, 2);
+    const bool header_agrees =
+        little_endian(bytes, at, 4) == kLocalSignature && little_endian(bytes, at + 8, 2) == entry.method &&
+        local_name_length == entry.name.size() && at + kLocalHeader + local_name_length <= bytes.size() &&
+        bytes.substr(at + kLocalHeader, local_name_length) == entry.name &&
+        (sizes_follow || (little_endian(bytes, at + 14, 4) == entry.crc && little_endian(bytes, at + 18, 4) == entry.compressed_size &&
+                          little_endian(bytes, at + 22, 4) == entry.size));
+    if (!header_agrees) return kInvalidArchive + std::string("Damaged ZIP local header: ") + names[index];
+    const std::uint64_t start = data_start(bytes, entry);
+    if (start > bytes.size() || entry.compressed_size > bytes.size() - start) {
+      return kInvalidArchive + std::string("Truncated ZIP entry: ") + names[index];
+    }
+  }
+  return kInvalidArchive + std::string("Damaged ZIP directory.");
+}
+
+// The first name that occurs twice in the directory, as the reader compares them (raw bytes).
+std::string duplicate_of(std::string_view bytes) {
+  auto directory = central_directory(bytes);
+  if (!directory) return damage_of(bytes);
+  std::set<std::string> names;
+  for (const auto& entry : directory.value()) {
+    if (names.insert(entry.name).second) continue;
+    auto normalised = normalised_name(entry.name);
+    return normalised ? "Duplicate package entry: " + normalised.value() : normalised.error();
+  }
+  return damage_of(bytes);
+}
+
+std::string reader_text(int code, std::string_view bytes) {
+  switch (code) {
+    case ZIP_ER_EXISTS:
+      return duplicate_of(bytes);
+    case ZIP_ER_MULTIDISK:
+      return kUnsupportedArchive + std::string("ZIP archives spread over several disks are unsupported.");
+    case ZIP_ER_COMPNOTSUPP:
+      return kUnsupportedArchive + std::string("Unsupported ZIP compression.");
+    case ZIP_ER_ENCRNOTSUPP:
+      return kUnsupportedArchive + std::string("Encrypted packages are unsupported.");
+    case ZIP_ER_MEMORY:
+      return "i/o error: There is not enough memory to read the archive.";
+    default:
+      // The reader says little of where (it takes a directory it cannot follow for no archive at all),
+      // and with the bytes in memory a failed read or seek is a record pointing outside them.
+      return damage_of(bytes);
+  }
+}
+
+struct ArchiveClose {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+
 // Streams one entry through the nesting scan; false only when it nests too deeply. An entry that
 // cannot be read (a size or checksum that lies) is judged by the entry checks that follow, which name
 // its damage.
@@ -87,20 +191,20 @@ bool entry_nesting_within(zip_t* archive, const char* name) {
 Status read_project_archive(std::string_view bytes) {
   if (bytes.size() > kArchiveLimit) return Error{"The file exceeds 256 MB."};
   // Too short for an end record: libzip would take it for a new, empty archive.
-  if (bytes.size() < 22) return Error{reader_text(ZIP_ER_NOZIP)};
+  if (bytes.size() < 22) return Error{damage_of(bytes)};
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(bytes.empty() ? "" : bytes.data(), bytes.size(), 0, &error);
-  if (!source) return Error{reader_text(zip_error_code_zip(&error))};
+  if (!source) return Error{reader_text(zip_error_code_zip(&error), bytes)};
   std::unique_ptr<zip_t, ArchiveClose> archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
   if (!archive) {
     zip_source_free(source);
     const int code = zip_error_code_zip(&error);
     zip_error_fini(&error);
-    return Error{reader_text(code)};
+    return Error{reader_text(code, bytes)};
   }
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-  if (count < 0) return Error{reader_text(ZIP_ER_INCONS)};
+  if (count < 0) return Error{damage_of(bytes)};
   if (static_cast<std::uint64_t>(count) > kArchiveEntryCountLimit) return Error{"The project archive contains too many entries."};
 
   std::set<std::string> names;
@@ -109,17 +213,17 @@ Status read_project_archive(std::string_view bytes) {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW, &stat) != 0) {
-      return Error{reader_text(zip_error_code_zip(zip_get_error(archive.get())))};
+      return Error{reader_text(zip_error_code_zip(zip_get_error(archive.get())), bytes)};
     }
     if (!(stat.valid & ZIP_STAT_NAME)) return Error{kInvalidName};
     auto normalised = normalised_name(stat.name);
     if (!normalised) return Error{normalised.error()};
     if (!names.insert(normalised.value()).second) return Error{"Duplicate package entry: " + normalised.value()};
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
-      return Error{reader_text(ZIP_ER_ENCRNOTSUPP)};
+      return Error{reader_text(ZIP_ER_ENCRNOTSUPP, bytes)};
     }
     if (!(stat.valid & ZIP_STAT_COMP_METHOD) || (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE)) {
-      return Error{reader_text(ZIP_ER_COMPNOTSUPP)};
+      return Error{reader_text(ZIP_ER_COMPNOTSUPP, bytes)};
     }
     total = stat.size > std::numeric_limits<std::uint64_t>::max() - total ? std::numeric_limits<std::uint64_t>::max()
                                                                            : total + stat.size;
@@ -137,42 +241,14 @@ Status read_project_archive(std::string_view bytes) {
   return ok_status();
 }
 
-namespace {
-
-std::uint32_t little_endian(std::string_view bytes, std::uint64_t at, int width) {
-  std::uint32_t value = 0;
-  for (int index = width - 1; index >= 0; --index) {
-    const std::uint64_t position = at + static_cast<std::uint64_t>(index);
-    value = (value << 8) | (position < bytes.size() ? static_cast<unsigned char>(bytes[position]) : 0u);
-  }
-  return value;
-}
-
-}  // namespace
-
 std::vector<RangeDigest> stored_entry_digests(std::string_view bytes, std::uint64_t min_length) {
-  constexpr std::uint32_t kEndSignature = 0x06054b50, kCentralSignature = 0x02014b50, kLocalSignature = 0x04034b50;
-  constexpr std::uint64_t kEndRecord = 22, kCentralHeader = 46, kLocalHeader = 30, kEndSearch = 65536 + kEndRecord;
   std::vector<RangeDigest> digests;
-  if (bytes.size() < kEndRecord) return digests;
-  std::uint64_t end = bytes.size() - kEndRecord;
-  const std::uint64_t first = bytes.size() > kEndSearch ? bytes.size() - kEndSearch : 0;
-  while (little_endian(bytes, end, 4) != kEndSignature) {
-    if (end == first) return digests;
-    --end;
-  }
-  const std::uint32_t count = little_endian(bytes, end + 10, 2);
-  std::uint64_t position = little_endian(bytes, end + 16, 4);
-  for (std::uint32_t index = 0; index < count; ++index) {
-    if (little_endian(bytes, position, 4) != kCentralSignature) return {};
-    const std::uint32_t flags = little_endian(bytes, position + 8, 2);
-    const std::uint32_t method = little_endian(bytes, position + 10, 2);
-    const std::uint64_t length = little_endian(bytes, position + 20, 4);
-    const std::uint64_t local = little_endian(bytes, position + 42, 4);
-    position += kCentralHeader + little_endian(bytes, position + 28, 2) + little_endian(bytes, position + 30, 2) +
-                little_endian(bytes, position + 32, 2);
-    if (method != 0 || (flags & 1) || length < min_length || little_endian(bytes, local, 4) != kLocalSignature) continue;
-    const std::uint64_t start = local + kLocalHeader + little_endian(bytes, local + 26, 2) + little_endian(bytes, local + 28, 2);
+  auto directory = central_directory(bytes);
+  if (!directory) return digests;
+  for (const auto& entry : directory.value()) {
+    const std::uint64_t length = entry.compressed_size;
+    if (entry.method != 0 || (entry.flags & 1) || length < min_length || little_endian(bytes, entry.local_offset, 4) != kLocalSignature) continue;
+    const std::uint64_t start = data_start(bytes, entry);
     if (start > bytes.size() || length > bytes.size() - start) continue;
     const Sha256 digest = sha256_of(bytes.substr(start, length));
     digests.push_back({start, length, hex_of(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()))});
