@@ -29,27 +29,38 @@ resultStore();
 
 class CannotDraw extends Error {}
 
+// The storage is asked while the picture is decoded and drawn, and whichever answers first gives the
+// result: on a busy machine the storage can take longer to answer than the drawing takes. A result found
+// there before the picture is decoded spares the drawing; one drawn is kept there unless it was found.
 async function adjustedPicture({ name, picture, config, target, keep }) {
   const known = knownPicture(name, picture);
-  // The picture is decoded while its digest is looked up in the storage: a result found there lets the
-  // decoded picture go unused, a result not found does not wait for the storage first.
-  const drawing = drawingSource(known, picture, config, target);
-  drawing.catch(() => {});
-  const key = `${await known.digest}:${keep}`;
-  const kept = await keptResult(key).catch(() => null);
-  if (kept) {
-    drawing.then(({ source }) => releaseSource(known, source), () => {});
-    return kept;
+  const storageKey = known.digest.then((digest) => `${digest}:${keep}`);
+  const found = storageKey.then(keptResult).catch(() => null);
+  let answered = false;
+  const drawn = drawnPicture(known, picture, config, target, () => answered);
+  const result = await new Promise((resolve, reject) => {
+    found.then((kept) => kept && resolve(kept));
+    drawn.then(resolve, (error) => found.then((kept) => (kept ? resolve(kept) : reject(error))));
+  });
+  answered = true;
+  Promise.all([drawn, found, storageKey]).then(([made, kept, key]) => made && !kept && keepResult(key, made)).catch(() => {});
+  return result;
+}
+
+// The result drawn at the target's size, a PNG Blob; null when `answered` says it is no longer needed
+// by the time the picture is decoded.
+async function drawnPicture(known, picture, config, target, answered) {
+  const { source, size } = await drawingSource(known, picture, config, target);
+  if (answered()) {
+    releaseSource(known, source);
+    return null;
   }
-  const { source, size } = await drawing;
   const canvas = new OffscreenCanvas(size.width, size.height);
   const context = canvas.getContext("2d", { willReadFrequently: true });
   if (!context) throw new CannotDraw("This engine draws no canvas off the page.");
   drawRasterPicture(context, source, size, config);
   releaseSource(known, source);
-  const result = await canvas.convertToBlob({ type: "image/png" });
-  keepResult(key, result).catch(() => {});
-  return result;
+  return canvas.convertToBlob({ type: "image/png" });
 }
 
 // The picture's entry, made the most recently used; past the limits the oldest entries let go of

@@ -1,0 +1,99 @@
+"use strict";
+// The raster worker's kept results: a storage slow to answer does not hold back a result the worker can
+// draw, which is then kept there; a result the storage answers with before the picture is decoded is the
+// answer, and nothing is drawn for it.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { loadFragments, assembledFragments } = require("../support/page-loader");
+
+const WORKER = "editor/assets/js/presentation-raster-worker";
+
+// A worker in a window of its own, with a storage, a decoder and a canvas whose answers the test gives
+// by hand: each storage request and each decode waits in `pending` until the test settles it.
+function rasterWorker() {
+  const pending = { reads: [], decodes: [] };
+  const stored = new Map();
+  const drawn = [];
+  const answers = [];
+  const request = (answer) => {
+    const asked = { result: undefined, onsuccess: null, onerror: null };
+    answer(asked, (result) => {
+      asked.result = result;
+      asked.onsuccess();
+    });
+    return asked;
+  };
+  const objectStore = {
+    get: (name) => request((asked, succeed) => pending.reads.push({ name, answer: (record) => succeed(record) })),
+    put: (record, name) => request((asked, succeed) => queueMicrotask(() => succeed(stored.set(name, record) && name))),
+    count: () => request((asked, succeed) => queueMicrotask(() => succeed(stored.size))),
+  };
+  const database = { transaction: () => ({ objectStore: () => objectStore }) };
+  const { window } = loadFragments(WORKER, assembledFragments(WORKER), [], {
+    beforeScripts(page) {
+      page.indexedDB = { open: () => request((asked, succeed) => queueMicrotask(() => succeed(database))) };
+      page.createImageBitmap = () => new Promise((resolve) => pending.decodes.push(() => resolve({ width: 40, height: 30, close() {} })));
+      page.OffscreenCanvas = class {
+        constructor(width, height) {
+          Object.assign(this, { width, height });
+        }
+        getContext() {
+          const { width, height } = this;
+          return {
+            drawImage: () => drawn.push([width, height]),
+            getImageData: () => ({ data: new Uint8ClampedArray(width * height * 4), width, height }),
+            putImageData: () => {},
+          };
+        }
+        convertToBlob() {
+          const made = new page.Blob(["drawn"]);
+          drawn.at(-1).push(made);
+          return Promise.resolve(made);
+        }
+      };
+      Object.defineProperty(page, "crypto", { value: { subtle: { digest: async () => new Uint8Array(32).fill(7).buffer } } });
+      page.postMessage = (message) => answers.push(message);
+    },
+  });
+  const job = (id) => window.onmessage({ data: { id, name: "blob:photo", picture: { arrayBuffer: async () => new ArrayBuffer(8) },
+    config: { mode: "", block: 0, noise: 20, selectiveActive: false, selective: {}, removeColor: { enabled: false }, replaceColor: { enabled: false }, quality: "full" },
+    target: { width: 20, height: 15, fit: "contain", zoom: 1, manual: null }, keep: "settings" } });
+  return { window, pending, stored, drawn, answers, job };
+}
+
+// Lets every answer already given run its course (the fakes answer within the same turn).
+const settle = () => new Promise((resolve) => setImmediate(resolve));
+
+test("a storage that has not answered yet does not hold back the drawn result, which it then keeps", async () => {
+  const worker = rasterWorker();
+  worker.job(1);
+  await settle();
+  worker.pending.decodes.shift()();
+  await settle();
+  assert.equal(worker.answers.length, 1, "the result is answered while the storage is still asked");
+  const [[width, height, made]] = worker.drawn;
+  assert.deepEqual([width, height, worker.drawn.length], [20, 15, 1]);
+  assert.equal(worker.answers[0].result, made);
+  assert.equal(worker.stored.size, 0, "nothing is kept before the storage has said it holds nothing");
+  const [read] = worker.pending.reads;
+  assert.match(read.name, /^0707.*:settings$/);
+  read.answer(undefined);
+  await settle();
+  assert.deepEqual([...worker.stored.keys()], [read.name]);
+  assert.equal(worker.stored.get(read.name).picture, made);
+});
+
+test("a result the storage holds is the answer when it comes before the picture is decoded, and nothing is drawn", async () => {
+  const worker = rasterWorker();
+  worker.job(1);
+  await settle();
+  const kept = new worker.window.Blob(["kept"]);
+  worker.pending.reads.shift().answer({ picture: kept, stored: 1 });
+  await settle();
+  assert.equal(worker.answers.length, 1);
+  assert.equal(worker.answers[0].result, kept);
+  worker.pending.decodes.shift()();
+  await settle();
+  assert.deepEqual(worker.drawn, [], "the decoded picture is not drawn");
+  assert.equal(worker.stored.size, 0);
+});
