@@ -1,16 +1,12 @@
 // The page's answers to the seams of the areas below it, installed as the page's scripts load. For the
 // canvas: the panels drawn after a whole pass and those that follow the selection, the overlays drawn
 // over the views in their stacking order, the editors an object is edited in on the canvas or in a
-// dialog, and the actions of the quick toolbar. For the session: the commands the ribbon shows and the
-// context menus run, and the formatting the ribbon shows while a text is edited.
+// dialog, and the actions of the quick toolbar. For the session: the properties panels, the commands
+// the ribbon shows and the context menus run, and the formatting the ribbon shows while a text is edited.
 
 function renderEditorPanels() {
-  drawPanelIfChanged(renderProjectProperties);
+  renderPropertyPanels();
   drawPanelIfChanged(renderGuidesList, selectedGuideId);
-  drawPanelIfChanged(renderSlideProperties);
-  // The properties tab is never shown on this page; built once the frame is drawn, it is kept current
-  // without delaying the frame that shows the change (a text frame's tab costs several milliseconds).
-  runAfterNextPaint(renderObjectProperties);
   drawPanelIfChanged(renderAssets, activeAssetScope, assetFilter, recentAssets.map((entry) => entry.id).join("\u0000"));
   drawSelectionPanels();
   renderProjectStatusBadge();
@@ -20,6 +16,15 @@ function renderEditorPanels() {
   setStatus(t("ready"));
   updateUndoRedo();
   requestAnimationFrame(() => updateColorPickerProxies());
+}
+
+// The project's, the slide's and the selected objects' properties, after a change only they show.
+function renderPropertyPanels() {
+  drawPanelIfChanged(renderProjectProperties);
+  drawPanelIfChanged(renderSlideProperties);
+  // The properties tab is never shown on this page; built once the frame is drawn, it is kept current
+  // without delaying the frame that shows the change (a text frame's tab costs several milliseconds).
+  runAfterNextPaint(renderObjectProperties);
 }
 
 // The panels that show the selection, drawn when it or their document changed.
@@ -134,7 +139,7 @@ function editSelectedObject(action, object) {
   return false;
 }
 
-installEditorSeams({ ribbonCommandFacets, runMenuCommand, textFormatSnapshot: inlineTextFormatSnapshot, editSelectedObject });
+installEditorSeams({ renderProperties: renderPropertyPanels, ribbonCommandFacets, runMenuCommand, textFormatSnapshot: inlineTextFormatSnapshot, editSelectedObject });
 
 installCanvasSeams({
   renderPanels: renderEditorPanels,
