@@ -165,3 +165,51 @@ test("the quick toolbar offers what suits the object and is sized by its buttons
   const high = run("quickToolbarPlacement({ left: 1250, top: 10, width: 100, height: 60 }, 4, true)");
   assert.deepEqual([high.above, high.top, high.left], [false, 78, 1280 - 146]);
 });
+
+test("a click draws its selection in place and keeps the quick toolbar; a drag takes the toolbar away until the release", () => {
+  fresh();
+  run(`currentSlide().objects.push(...["a", "b"].map((id, index) => Object.assign(defaultObject("shape"), { id, x: 100 + index * 300, y: 100, width: 100, height: 100 })));
+    resetHistory(); renderAll();
+    window.wholePasses = 0;
+    { const draw = renderCanvasViews; renderCanvasViews = () => { window.wholePasses += 1; draw(); }; }`);
+  const view = (id) => app.run("canvasViewOf(value, 'slide')", id);
+  const event = (x, target = null) => ({ pointerId: 1, button: 0, clientX: x, clientY: 150, target, preventDefault() {}, stopPropagation() {} });
+  const press = (id, xs) => {
+    run("handleCanvasPointerDown(value)", event(xs[0], view(id)));
+    for (const x of xs.slice(1)) run("handleCanvasPointerMove(value)", event(x));
+  };
+  const release = (x) => run("handleCanvasPointerUp(value)", event(x));
+  const shown = () => doc.querySelector("#canvas .selection-quick-toolbar");
+  const selected = () => ["a", "b"].filter((id) => view(id).classList.contains("selected"));
+
+  // [what, the object pressed, the pointer's x on the way, the views selected after, the view's left after,
+  // whether the toolbar stays on the canvas throughout (taking it off and back repaints every view)]
+  const clicks = [
+    ["a first click", "a", [150], ["a"], "100px", false],
+    ["a second click on the selection", "a", [150], ["a"], "100px", true],
+    ["a click whose pointer wobbles within the threshold", "a", [150, 152, 151], ["a"], "100px", true],
+    ["a click on another object", "b", [450], ["b"], "400px", false],
+  ];
+  for (const [what, id, xs, after, left, untouched] of clicks) {
+    const changes = [];
+    const observer = new app.window.MutationObserver((records) => changes.push(...records));
+    observer.observe(doc.getElementById("canvas"), { childList: true });
+    press(id, xs);
+    release(xs.at(-1));
+    changes.push(...observer.takeRecords());
+    observer.disconnect();
+    assert.deepEqual(selected(), after, what);
+    assert.equal(view(id).style.left, left, `${what}: the view stands where its object does`);
+    assert.ok(shown(), `${what}: the quick toolbar is shown`);
+    assert.equal(doc.querySelector("#canvas .smart-guide, #canvas .smart-distance"), null, `${what}: no guide is left`);
+    const toolbarMoves = changes.flatMap((record) => [...record.addedNodes, ...record.removedNodes]).filter((node) => node.classList.contains("selection-quick-toolbar"));
+    if (untouched) assert.equal(toolbarMoves.length, 0, `${what}: the toolbar stays on the canvas`);
+  }
+  assert.equal(run("window.wholePasses"), 0, "no click drew the whole canvas");
+
+  press("b", [450, 470, 490]);
+  assert.equal(shown(), null, "none while the object is dragged");
+  release(490);
+  assert.equal(run("currentSlide().objects[1].x"), 440);
+  assert.ok(shown(), "back after the release");
+});

@@ -126,7 +126,7 @@ test("a gesture's step redraws the objects it changes and the connectors glued t
   const before = new Map(views().map((node) => [node.dataset.objectId, { node, content: node.firstElementChild }]));
   const line = find("o8");
   Object.assign(line, { width: line.width + 40, rotation: 12 });
-  s.renderGestureStep([line]);
+  s.renderObjectViewsInPlace([line]);
   const after = new Map(views().map((node) => [node.dataset.objectId, { node, content: node.firstElementChild }]));
   for (const [objectId, { node, content }] of before) {
     assert.equal(after.get(objectId).node, node, `${objectId} keeps its element (and a selected one its layer)`);
@@ -185,7 +185,7 @@ test("a step redraws the whole canvas only when a text follows what it changes",
       s.window.wholeCanvasPasses = 0;
       const changed = find(changedId);
       changed.width += 30;
-      s.renderGestureStep([changed]);
+      s.renderObjectViewsInPlace([changed]);
       assert.equal(s.window.wholeCanvasPasses > 0, whole, name);
       const [kept, rebuilt] = keptAndRebuilt();
       assert.equal(kept, rebuilt, name);
@@ -226,5 +226,38 @@ test("a step that names the objects it wrote reads those alone; any other step, 
     }
   } finally {
     s.window.restoreRead();
+  }
+});
+
+test("a click's new selection and a label's edit redraw the views they change in their own elements, as a whole pass would draw them", () => {
+  load();
+  s.run("{ const draw = renderCanvasViews; renderCanvasViews = () => { window.wholeCanvasPasses += 1; draw(); }; window.restoreCanvasPass = () => { renderCanvasViews = draw; }; }");
+  const shapeId = TYPES.indexOf("shape");
+  const tableId = TYPES.indexOf("table");
+  // [case, the change, the views drawn again (their content new)]
+  const cases = [
+    ["a click on a shape", () => s.selectObject(`o${shapeId}`), []],
+    ["a Shift-click adding a line", () => s.selectObject("o8", true), []],
+    ["a click on a table, which shows its selectors", () => s.selectObject(`o${tableId}`), [`o${tableId}`]],
+    ["a click leaving the table for the shape", () => s.selectObject(`o${shapeId}`), [`o${tableId}`]],
+    ["a label's edit on the selected shape", () => s.beginShapeTextEdit(`o${shapeId}`), [`o${shapeId}`]],
+    ["a label's edit on a flowchart not selected", () => s.beginFlowchartTextEdit(`o${TYPES.indexOf("flowchart")}`), [`o${shapeId}`, `o${TYPES.indexOf("flowchart")}`]],
+  ];
+  try {
+    for (const [name, change, redrawn] of cases) {
+      const before = new Map(views().map((node) => [node.dataset.objectId, { node, content: node.firstElementChild }]));
+      s.window.wholeCanvasPasses = 0;
+      change();
+      assert.equal(s.window.wholeCanvasPasses, 0, `${name}: the whole canvas is not drawn`);
+      const after = new Map(views().map((node) => [node.dataset.objectId, { node, content: node.firstElementChild }]));
+      for (const [objectId, { node, content }] of before) {
+        assert.equal(after.get(objectId).node, node, `${name}: ${objectId} keeps its element`);
+        assert.equal(after.get(objectId).content !== content, redrawn.includes(objectId), `${name}: ${objectId} drawn again`);
+      }
+      const [kept, rebuilt] = keptAndRebuilt({ drawn: true });
+      assert.equal(kept, rebuilt, name);
+    }
+  } finally {
+    s.window.restoreCanvasPass();
   }
 });

@@ -4,14 +4,15 @@
 // slice, the objects a text wraps around, a text path's path). Any other pass only writes the view's
 // classes and box. A view under a pressed pointer is never replaced before the press ends: WebKitGTK
 // fires neither click nor double-click when the element pressed is gone at the release, so a view
-// that changed meanwhile is drawn again right after the release (and its click) instead.
+// that changed meanwhile is drawn again, in its own element, right after the release (and its click).
 
 const OBJECT_VIEW_BOX_FIELDS = Object.freeze(["x", "y", "z", "opacity"]);
 
 // `${scope}\u0000${id}` -> { view, key }
 const canvasKeptViews = new Map();
 let canvasHeldViews = new Set();
-let canvasHeldViewsChanged = false;
+// The objects whose held views changed while held: `${scope}\u0000${id}` -> object
+let canvasHeldViewsStale = new Map();
 // Work waiting for the views as the release leaves them.
 let canvasReleaseTasks = [];
 // The key every view shares, kept as the same list while its parts are unchanged.
@@ -84,12 +85,12 @@ function joinConnectorEnds(object, list) {
   if (!kept || !canvasStepKeeps(object, kept.pass)) syncConnectorGeometry(object, list);
 }
 
-// A gesture's step (a line's end or a selection's size following the pointer): the views of the objects
-// it changes and of the connectors glued to them are brought up to date where they stand, and the
-// overlays are drawn again; no other view is looked at. A canvas where other views follow these
-// objects (a linked frame among them, a text wrapping around objects, a text on one of their paths,
-// objects inside others) is drawn whole.
-function renderGestureStep(changed) {
+// A change that only these objects show (a gesture's step, a new selection, an edit begun on one of
+// them): the views of the objects `changed` and of the connectors glued to them are brought up to date
+// where they stand, and the overlays are drawn again; no other view is looked at. A canvas where other
+// views follow these objects (a linked frame among them, a text wrapping around objects, a text on one
+// of their paths, objects inside others) or where one of them has no view yet is drawn whole.
+function renderObjectViewsInPlace(changed) {
   const slide = currentSlide();
   if (!slide) return;
   inViewPass(() => {
@@ -147,7 +148,7 @@ function keptCanvasObjectView(id, object, layer, pageIndex, shared) {
   const key = objectViewKey(object, layer, pageIndex, shared);
   const kept = canvasKeptViews.get(id);
   if (kept && (sameItems(kept.key, key) || canvasHeldViews.has(kept.view))) {
-    if (!sameItems(kept.key, key)) canvasHeldViewsChanged = true;
+    if (!sameItems(kept.key, key)) canvasHeldViewsStale.set(id, object);
     writeKeptViewState(kept.view, object, layer);
     return kept.view;
   }
@@ -253,10 +254,9 @@ function releaseCanvasViewsAfterClick() {
   setTimeout(() => {
     if (canvasHeldViews !== released) return;
     canvasHeldViews = new Set();
-    if (canvasHeldViewsChanged) {
-      canvasHeldViewsChanged = false;
-      renderCanvas();
-    }
+    const stale = [...canvasHeldViewsStale.values()];
+    canvasHeldViewsStale = new Map();
+    if (stale.length) renderObjectViewsInPlace(stale);
     const tasks = canvasReleaseTasks;
     canvasReleaseTasks = [];
     for (const task of tasks) task();

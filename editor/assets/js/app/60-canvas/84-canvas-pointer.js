@@ -68,13 +68,24 @@ function selectObject(objectId, additive = false, altSingle = false) {
   if (additive && ids.every((entry) => selectedObjectIds.has(entry))) next = [...selectedObjectIds].filter((entry) => !ids.includes(entry));
   else if (additive) next = [...selectedObjectIds, ...ids];
   else next = ids;
+  const before = selectedObjects();
   setSelection(next, next.includes(object.id) ? object.id : "");
-  renderSelectionState();
+  renderSelectionChange(before);
 }
 
 function renderSelectionState() {
   inViewPass(() => {
     renderCanvas();
+    canvasSeams.renderSelectionPanels();
+  });
+  canvasSeams.renderSelectionProperties();
+}
+
+// A new selection shows on the views of the objects it took and left and on the overlays; the other
+// views are as they were.
+function renderSelectionChange(before) {
+  inViewPass(() => {
+    renderObjectViewsInPlace([...new Set([...before, ...selectedObjects()])]);
     canvasSeams.renderSelectionPanels();
   });
   canvasSeams.renderSelectionProperties();
@@ -152,9 +163,13 @@ function handleCanvasPointerMove(event) {
   if (!interaction.moved && (Math.abs(dx) > GESTURE_DRAG_THRESHOLD || Math.abs(dy) > GESTURE_DRAG_THRESHOLD)) {
     interaction.moved = true;
     forgetSecondPress(interaction.objectId);
+    if (OBJECT_GESTURE_MODES.includes(interaction.mode)) removeSelectionQuickToolbar();
   }
   const drag = CANVAS_DRAG_MODES[interaction.mode];
-  if (drag) drag(event, point, dx, dy);
+  if (drag) {
+    interaction.stirred = true;
+    drag(event, point, dx, dy);
+  }
   if (["move", "resize", "rotate", "line-endpoint", "multi-resize"].includes(interaction.mode)) followDraggedObjects();
 }
 
@@ -179,8 +194,13 @@ function handleCanvasPointerUp(event) {
   if (ended.mode === "marquee") {
     finishMarquee(ended, pointerToCanvas(event));
   } else if (ended.mode === "move" && !ended.moved) {
+    // A click: the press drew the selection, and a pointer that stirred within the threshold moved
+    // the views and drew guides, which go with the objects back.
     restoreInitialPositions(ended);
-    renderSelectionState();
+    if (ended.stirred) {
+      clearSmartGuides();
+      renderObjectViewsInPlace(ended.initial.map((entry) => gestureObject(entry.id)).filter(Boolean));
+    }
     return;
   } else {
     if (ended.mode === "guide" && !ended.moved) {
@@ -292,8 +312,9 @@ function forgetSecondPress(objectId) {
   }
 }
 
+// The quick toolbar stays through a click and goes once the pointer drags: taking it off the canvas and
+// back repaints every view under it.
 function beginObjectGesture(event, object, target) {
-  removeSelectionQuickToolbar();
   const single = selectedObjectIds.size === 1;
   const handleNode = target && target.closest("[data-rotate-handle], [data-line-endpoint], [data-handle]");
   const data = handleNode ? handleNode.dataset : {};
@@ -427,7 +448,7 @@ const CANVAS_DRAG_MODES = Object.freeze({
       Object.assign(object, { width: geometry.width, rotation: geometry.rotation });
     }
     interaction.lineEnds = ends;
-    renderGestureStep([object]);
+    renderObjectViewsInPlace([object]);
   },
   "multi-resize"(event, point, dx, dy) {
     const bounds = multiResizeSelectionBounds(interaction.handle, interaction.initialBounds, dx, dy, event);
@@ -439,7 +460,7 @@ const CANVAS_DRAG_MODES = Object.freeze({
       setPosition: (object, x, y) => setAbsolutePosition(object, x, y, objects),
       setSize: (object, width, height) => Object.assign(object, { width, height }),
     });
-    renderGestureStep(interaction.transformSnapshot.map((entry) => entry.object));
+    renderObjectViewsInPlace(interaction.transformSnapshot.map((entry) => entry.object));
   },
   marquee(event, point) {
     interaction.currentX = point.x;

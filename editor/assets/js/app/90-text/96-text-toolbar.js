@@ -20,13 +20,12 @@ function inlineTextToolbars() {
   return [...document.body.children].filter((node) => node.classList.contains("inline-text-toolbar"));
 }
 
-// Rebuilt after every canvas redraw while a frame is edited; a shape label gets its own smaller bar.
+// Rebuilt after every canvas redraw while a frame is edited; a shape label gets its own smaller bar,
+// which keeps itself.
 function renderInlineTextToolbar() {
-  for (const old of inlineTextToolbars()) old.remove();
-  if (!inlineTextEditId) {
-    if (shapeTextEditId) renderShapeTextToolbar();
-    return null;
-  }
+  for (const old of inlineTextToolbars()) if (!old.classList.contains("shape-text-toolbar")) old.remove();
+  renderShapeTextToolbar();
+  if (!inlineTextEditId) return null;
   const object = inlineEditedObject();
   if (!object) return null;
   const toolbar = document.createElement("div");

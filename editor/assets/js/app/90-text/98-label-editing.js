@@ -27,31 +27,33 @@ function finishFlowchartTextEdit(commit = true, rerender = true) {
   return endLabelEdit("flowchart", commit, rerender);
 }
 
+// The label's bar as last built, { object, markup, element }: it stays while the label's look is the
+// same and only follows the label, as building it again (its font list, icons and bindings) took
+// longer than the rest of beginning the edit.
+let keptShapeTextToolbar = null;
+
 // Font, size, colour, the three toggles, alignment, line spacing and vertical alignment of the label.
 function renderShapeTextToolbar() {
-  for (const old of document.querySelectorAll(".shape-text-toolbar")) old.remove();
   const object = shapeTextEditId ? activeObjects().find((item) => item.id === shapeTextEditId) : null;
+  const markup = object ? shapeTextToolbarMarkup(object) : "";
+  const kept = keptShapeTextToolbar;
+  if (kept && kept.object === object && kept.markup === markup && kept.element.isConnected) {
+    positionInlineTextToolbar(kept.element, object);
+    return kept.element;
+  }
+  keptShapeTextToolbar = null;
+  for (const old of inlineTextToolbars()) if (old.classList.contains("shape-text-toolbar")) old.remove();
   if (!object) return null;
-  const style = shapeLabelStyle(object);
-  const button = (attributes, label, title, on) => `<button type="button" class="inline-toolbar-button${on ? " active" : ""}" ${attributes} aria-pressed="${on ? "true" : "false"}" title="${esc(t(title))}" aria-label="${esc(t(title))}">${label}</button>`;
-  const glyph = (name) => (window.TarvoSlidoraAlignmentIcons && window.TarvoSlidoraAlignmentIcons[name]) || "";
   const toolbar = document.createElement("div");
   toolbar.className = "inline-text-toolbar rich-text-toolbar shape-text-toolbar";
   toolbar.setAttribute("role", "toolbar");
-  toolbar.innerHTML = `<div class="inline-toolbar-row">
-    <select class="inline-font-family font-family-select" data-shape-style="fontFamily" aria-label="${esc(t("fontFamily"))}">${fontOptionsHtml(style.fontFamily)}</select>
-    <input type="number" min="8" max="240" step="1" data-shape-style="fontSize" value="${esc(style.fontSize)}" aria-label="${esc(t("fontSize"))}">
-    <input type="color" data-shape-style="color" value="${esc(style.color)}" aria-label="${esc(t("textColor"))}">
-    ${Object.entries(SHAPE_TOOLBAR_TOGGLES).map(([name, toggle]) => button(`data-shape-format="${name}"`, toggle.label, toggle.title, toggle.isOn(style))).join("")}
-    ${SHAPE_TOOLBAR_ALIGNS.map(([value, icon, title]) => button(`data-shape-align="${value}"`, `<span data-lucide="${icon}" aria-hidden="true"></span>`, title, style.textAlign === value)).join("")}
-    <input type="number" min="0.6" max="5" step="0.05" data-shape-style="lineHeight" value="${esc(style.lineHeight)}" aria-label="${esc(t("lineSpacing"))}">
-    ${SHAPE_TOOLBAR_VALIGNS.map(([value, icon, title]) => button(`data-shape-valign="${value}"`, glyph(icon), title, style.verticalAlign === value)).join("")}
-  </div>`;
+  toolbar.innerHTML = markup;
   document.body.append(toolbar);
   hydrateIcons(toolbar);
   bindShapeTextToolbar(toolbar, object);
   bindInlineToolbarViewport();
   positionInlineTextToolbar(toolbar, object);
+  keptShapeTextToolbar = { object, markup, element: toolbar };
   return toolbar;
 }
 
@@ -61,13 +63,31 @@ function startLabelEdit(objectId, type) {
   const object = activeObjects().find((item) => item.id === objectId);
   if (!object || object.type !== type || object.locked === true) return false;
   finishDirectObjectEditBeforeSelection(objectId);
+  const before = selectedObjects();
+  const selectionKept = before.length === 1 && before[0] === object;
   if (type === "shape") setShapeTextEditId(objectId);
   else setFlowchartTextEditId(objectId);
   setSelection([objectId], objectId);
-  renderCanvas();
-  editorSeams.renderProperties();
+  // Only the label's view and the overlays change (and the selection's, when the edit chose the
+  // object), drawn once the press that began the edit lets its view go.
+  afterCanvasViewsReleased(() => (selectionKept ? renderObjectViewsInPlace([object]) : renderSelectionChange([...before, object])));
   requestAnimationFrame(() => afterCanvasViewsReleased(() => focusEditedLabel(objectId, type)));
   return true;
+}
+
+function shapeTextToolbarMarkup(object) {
+  const style = shapeLabelStyle(object);
+  const button = (attributes, label, title, on) => `<button type="button" class="inline-toolbar-button${on ? " active" : ""}" ${attributes} aria-pressed="${on ? "true" : "false"}" title="${esc(t(title))}" aria-label="${esc(t(title))}">${label}</button>`;
+  const glyph = (name) => (window.TarvoSlidoraAlignmentIcons && window.TarvoSlidoraAlignmentIcons[name]) || "";
+  return `<div class="inline-toolbar-row">
+    <select class="inline-font-family font-family-select" data-shape-style="fontFamily" aria-label="${esc(t("fontFamily"))}">${fontOptionsHtml(style.fontFamily)}</select>
+    <input type="number" min="8" max="240" step="1" data-shape-style="fontSize" value="${esc(style.fontSize)}" aria-label="${esc(t("fontSize"))}">
+    <input type="color" data-shape-style="color" value="${esc(style.color)}" aria-label="${esc(t("textColor"))}">
+    ${Object.entries(SHAPE_TOOLBAR_TOGGLES).map(([name, toggle]) => button(`data-shape-format="${name}"`, toggle.label, toggle.title, toggle.isOn(style))).join("")}
+    ${SHAPE_TOOLBAR_ALIGNS.map(([value, icon, title]) => button(`data-shape-align="${value}"`, `<span data-lucide="${icon}" aria-hidden="true"></span>`, title, style.textAlign === value)).join("")}
+    <input type="number" min="0.6" max="5" step="0.05" data-shape-style="lineHeight" value="${esc(style.lineHeight)}" aria-label="${esc(t("lineSpacing"))}">
+    ${SHAPE_TOOLBAR_VALIGNS.map(([value, icon, title]) => button(`data-shape-valign="${value}"`, glyph(icon), title, style.verticalAlign === value)).join("")}
+  </div>`;
 }
 
 function focusEditedLabel(objectId, type) {
