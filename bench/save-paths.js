@@ -3,7 +3,8 @@
 // 100 MB on a FAT file system through FUSE (a USB stick's), beside `sha256sum` + `cp` of the same file
 // on the same mount; and 50 save/open cycles of a 30 MB project in one run of the program, with the
 // process tree after cycle 5 and after cycle 50, each read once the cycle's garbage is collected
-// (memory a cycle leaves behind shows as growth), with the host's, web and network processes' shares.
+// (memory a cycle leaves behind shows as growth), with the host's, web and network processes' shares
+// and the growth per cycle over each half of the cycles.
 // `node bench/save-paths.js fat` or `soak` runs one part; TARVO_SOAK_CYCLES runs fewer cycles.
 // Needs make build, and root with /dev/fuse and fusefat for the FAT rows; runs itself under xvfb-run
 // when there is no display.
@@ -102,6 +103,15 @@ async function settledParts(pid) {
   }
 }
 
+// The least-squares slope of the settled tree over cycles `from` to `to`, in bytes a cycle.
+function slopeOf(parts, from, to) {
+  const points = parts.slice(from, to + 1).map((reading, index) => [from + index, treeOf(reading)]);
+  const meanX = points.reduce((sum, [x]) => sum + x, 0) / points.length;
+  const meanY = points.reduce((sum, [, y]) => sum + y, 0) / points.length;
+  const spread = points.reduce((sum, [x]) => sum + (x - meanX) ** 2, 0);
+  return points.reduce((sum, [x, y]) => sum + (x - meanX) * (y - meanY), 0) / spread;
+}
+
 const partsText = (parts) => `host ${formatMiB(parts.host * 1024)}, web ${formatMiB(parts.web * 1024)}, network ${formatMiB(parts.network * 1024)}`;
 const partsGrowth = (later, earlier) => Object.fromEntries(Object.keys(later).map((kind) => [kind, later[kind] - earlier[kind]]));
 
@@ -144,6 +154,17 @@ async function soak(bench) {
         measure: `median process tree of the last ${SOAK_EARLY} of ${SOAK_CYCLES} save/open cycles against the first ${SOAK_EARLY}`,
         figure: `${formatMiB(last)}, first ${SOAK_EARLY} + ${formatMiB(last - first)}`,
         anchor: `first ${SOAK_EARLY} cycles: ${formatMiB(first)}`,
+        target: "— (diagnosis)",
+      });
+      // What a cycle leaves behind shows as a slope that stays; a tree that settles after the first
+      // cycles has a slope in the first half and none left in the second.
+      const middle = Math.floor(SOAK_CYCLES / 2);
+      const perCycle = (from, to) => `${(slopeOf(parts, from, to) / 1048576).toFixed(2)} MiB a cycle`;
+      recordRow({
+        bench: bench.name,
+        measure: `growth of the process tree per save/open cycle over cycles ${middle + 1}–${SOAK_CYCLES} (least squares)`,
+        figure: perCycle(middle + 1, SOAK_CYCLES),
+        anchor: `cycles 1–${middle}: ${perCycle(1, middle)}`,
         target: "— (diagnosis)",
       });
     } finally {
