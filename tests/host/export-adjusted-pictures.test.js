@@ -1,6 +1,7 @@
 // Pictures on paper in the real host: one photo under every kind of adjustment, exported to PDF and
 // printed to a file, shows at its centre what the slide picture (PNG) of the same slide shows; a
-// table keeps its four borders; and a plain JPEG reaches the PDF and the printed file as its own JPEG bytes.
+// table keeps its four borders; a blur softens past the picture's edge as on the slide; a plain JPEG
+// reaches the PDF and the printed file as its own JPEG bytes; a moving GIF shows its first frame.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -17,6 +18,10 @@ const HEIGHT = 540;
 const PICTURE = { x: 240, y: 135, width: 480, height: 270 };
 const TABLE = { x: 180, y: 120, width: 600, height: 300 };
 const TABLE_RED = [208, 0, 0];
+const WHITE = [255, 255, 255];
+const CENTRE = [WIDTH / 2, HEIGHT / 2];
+// Just past the picture's left edge, where a blur of 6 px still reaches on screen.
+const PAST_EDGE = [PICTURE.x - 3, HEIGHT / 2];
 
 const ADJUSTMENTS = [
   ["brightness", { imageBrightness: 150 }],
@@ -67,23 +72,39 @@ const withPhoto = (document) => `${PHOTO}
   const source = photo();
   for (const slide of deck.slides) for (const object of slide.objects) if (object.content.src === "PHOTO") object.content.src = source;`;
 
-// Page code: every slide's picture from the host as PNG, answered as the colour at its centre.
-const SLIDE_PICTURE_CENTRES = `${PNG_PIXELS}
-  async function slidePictureCentres(deck) {
-    const centres = [];
+// Page code: every slide's picture from the host as PNG, answered as the colour at each of `points`
+// ([x, y] in CSS pixels of the slide).
+const SLIDE_PICTURE_POINTS = `${PNG_PIXELS}
+  async function slidePicturePoints(deck, points) {
+    const colours = [];
     for await (const slide of TarvoSlidoraNativeExport.renderSlides(deck)) {
       const encoded = await TarvoHostInterface.invoke("export_slide_image", { html: slide.html, width: slide.width,
         height: slide.height, percent: 100, format: "png", quality: 92 });
-      const { width, height, data } = await pngPixels(encoded);
-      const centre = (Math.floor(height / 2) * width + Math.floor(width / 2)) * 4;
-      centres.push([...data.subarray(centre, centre + 3)]);
+      const { width, data } = await pngPixels(encoded);
+      colours.push(points.map(([x, y]) => [...data.subarray((y * width + x) * 4, (y * width + x) * 4 + 3)]));
     }
-    return centres;
+    return colours;
+  }
+  async function slidePictureCentres(deck) {
+    return (await slidePicturePoints(deck, [[${WIDTH / 2}, ${HEIGHT / 2}]])).map(([centre]) => centre);
   }`;
 
 const hex = (rgb) => rgb.map((value) => value.toString(16).padStart(2, "0")).join("");
 const rgbOf = (text) => text.match(/../g).map((pair) => parseInt(pair, 16));
 const distance = (a, b) => Math.max(...a.map((value, index) => Math.abs(value - b[index])));
+
+// The blurred picture on paper softens past its edge as its slide picture does.
+function assertBlurPastEdge(where, file, slidePicture) {
+  const page = ADJUSTMENTS.findIndex(([name]) => name === "blur") + 1;
+  const [seen] = pagePixels(file, page, 96, [PAST_EDGE]);
+  assert.ok(distance(seen, slidePicture) <= 20, `the blur past the picture's edge in the ${where}: ${hex(seen)}, the slide picture shows ${hex(slidePicture)}`);
+}
+
+// Viewers that ignore a soft mask's transfer function would draw the heart's whole picture.
+function assertNoTransferFunction(where, file) {
+  const expanded = execFileSync("qpdf", ["--qdf", "--object-streams=disable", file, "-"], { maxBuffer: 512 * 1024 * 1024 }).toString("latin1");
+  assert.ok(!/\/TR\s/.test(expanded), `no soft mask in the ${where} carries a transfer function`);
+}
 
 function assertCentresMatch(where, centres, expected) {
   ADJUSTMENTS.forEach(([name], index) => {
@@ -109,10 +130,14 @@ test("adjusted pictures and tables on paper", async (t) => {
   const document = deck(slides);
   const { host, folder } = await startEditorWithFolder(t, "tarvo-adjusted-pictures-",
     (folder) => ({ env: { TARVO_TEST_PRINT_FILE: path.join(folder, "printed.pdf") } }));
-  const expected = await host.evaluate(`${withPhoto(document)}${SLIDE_PICTURE_CENTRES} return slidePictureCentres(deck);`);
+  const seen = await host.evaluate(`${withPhoto(document)}${SLIDE_PICTURE_POINTS}
+    return slidePicturePoints(deck, ${JSON.stringify([CENTRE, PAST_EDGE])});`);
+  const expected = seen.map(([centre]) => centre);
   for (const [index, colour] of expected.entries()) {
     if (index < ADJUSTMENTS.length) assert.ok(colour.some((value) => value > 60), `${ADJUSTMENTS[index][0]}: the slide picture shows the photo`);
   }
+  const blurPastEdge = seen[ADJUSTMENTS.findIndex(([name]) => name === "blur")][1];
+  assert.ok(distance(blurPastEdge, WHITE) > 30, `the slide picture's blur reaches past the picture's edge: ${hex(blurPastEdge)}`);
 
   await t.test("in the exported PDF", async () => {
     const file = path.join(folder, "pictures.pdf");
@@ -123,9 +148,8 @@ test("adjusted pictures and tables on paper", async (t) => {
     assert.equal(pdf.pages, slides.length);
     assertCentresMatch("PDF", pdf.middles, expected);
     assertTableBorders("PDF", file, slides.length);
-    // Viewers that ignore a soft mask's transfer function would draw the heart's whole picture.
-    const expanded = execFileSync("qpdf", ["--qdf", "--object-streams=disable", file, "-"], { maxBuffer: 512 * 1024 * 1024 }).toString("latin1");
-    assert.ok(!/\/TR\s/.test(expanded), "no soft mask in the PDF carries a transfer function");
+    assertBlurPastEdge("PDF", file, blurPastEdge);
+    assertNoTransferFunction("PDF", file);
   });
 
   await t.test("in the printed file", async () => {
@@ -134,6 +158,8 @@ test("adjusted pictures and tables on paper", async (t) => {
     const pdf = await printedFile(file, slides.length, { resolution: 72, timeout: 90000 });
     assertCentresMatch("printed file", pdf.middles, expected);
     assertTableBorders("printed file", file, slides.length);
+    assertBlurPastEdge("printed file", file, blurPastEdge);
+    assertNoTransferFunction("printed file", file);
   });
 });
 
@@ -148,7 +174,7 @@ test("a plain JPEG picture reaches the PDF and the printed file as its own bytes
       style: { objectFit: "contain" } }]],
     ["adjusted", picture({ imageBrightness: 140 })],
   ]);
-  const answer = await host.evaluate(`${withPhoto(document)}${SLIDE_PICTURE_CENTRES}
+  const answer = await host.evaluate(`${withPhoto(document)}${SLIDE_PICTURE_POINTS}
     window.jpegDeck = deck;
     return { source, expected: await slidePictureCentres(deck) };`);
   const original = Buffer.from(answer.source.split(",")[1], "base64");
@@ -183,6 +209,40 @@ test("a plain JPEG picture reaches the PDF and the printed file as its own bytes
       pdf.middles.forEach((middle, index) => {
         assert.ok(distance(rgbOf(middle), answer.expected[index]) <= 14, `page ${index + 1}: ${middle}, the slide picture shows ${hex(answer.expected[index])}`);
       });
+    });
+  }
+});
+
+test("a moving GIF shows its first frame in the slide picture, the PDF and the printed file", async (t) => {
+  const { host, folder } = await startEditorWithFolder(t, "tarvo-moving-gif-",
+    (folder) => ({ env: { TARVO_TEST_PRINT_FILE: path.join(folder, "printed.pdf") } }));
+  // The first frame goes by at once and the second stays for ten minutes: whatever frame is current
+  // while a view paints is the second.
+  const first = [200, 50, 20];
+  const second = [20, 120, 200];
+  const colour = (rgb) => `xc:rgb(${rgb.join(",")})`;
+  const gif = execFileSync("convert", ["-size", `${PICTURE.width}x${PICTURE.height}`, "-delay", "2", colour(first), "-delay", "60000",
+    colour(second), "-loop", "0", "gif:-"]);
+  const document = deck([["moving", [{ id: "moving", type: "image", ...PICTURE, content: { src: `data:image/gif;base64,${gif.toString("base64")}` } }]]]);
+  const [slidePicture] = await host.evaluate(`${SLIDE_PICTURE_POINTS} window.movingDeck = ${JSON.stringify(document)};
+    return slidePictureCentres(window.movingDeck);`);
+  assert.ok(distance(slidePicture, first) <= 14, `the slide picture shows ${hex(slidePicture)}`);
+  const roads = [
+    ["exported PDF", "moving.pdf", async (file) => {
+      await host.answerFileDialog(file);
+      assert.equal((await host.evaluate("return tarvoDesktop.exportPdf(window.movingDeck, \"Moving\", {});")).path, file);
+    }],
+    ["printed file", "printed.pdf", async (file) => {
+      await host.evaluate("return tarvoDesktop.printDocument(window.movingDeck);");
+      await printedFile(file, 1);
+    }],
+  ];
+  for (const [where, name, make] of roads) {
+    await t.test(`in the ${where}`, async () => {
+      const file = path.join(folder, name);
+      await make(file);
+      const [seen] = pagePixels(file, 1, 96, [CENTRE]);
+      assert.ok(distance(seen, first) <= 14, `the ${where} shows ${hex(seen)}`);
     });
   }
 });

@@ -44,12 +44,17 @@
         const pixels = new Map();
         const holder = filterHolder();
         const work = [];
+        // Pictures first: a frame comes before its picture and gives up its blur below, while the
+        // picture drawn for paper carries that blur past its edge.
         for (const [live, copied] of pairs) {
-          if (copied.localName === "img") {
-            if (pictureFrame(copied)) heartAsClip(pictureFrame(copied), live.parentElement.clientWidth, live.parentElement.clientHeight);
-            work.push(printedPicture(live, copied, stage, sourceOf).then((key) => key && used.add(key)));
-            continue;
-          }
+          if (copied.localName !== "img") continue;
+          const frame = pictureFrame(copied);
+          if (frame) heartAsClip(frame, live.parentElement.clientWidth, live.parentElement.clientHeight);
+          const blur = frame ? Number((BLUR.exec(frame.style.filter || "") || [])[1] || 0) : 0;
+          work.push(printedPicture(live, copied, stage, sourceOf, blur).then((key) => key && used.add(key)));
+        }
+        for (const [, copied] of pairs) {
+          if (copied.localName === "img") continue;
           const filter = copied.style.filter;
           if (!cssFilterFunctions(filter)) continue;
           const picture = pictureOf(copied);
@@ -89,11 +94,10 @@
     // paper resolution, a photo as a JPEG (a stand-in where the copy has them) and anything with
     // transparency or flat colours as a PNG. A plain JPEG keeps its own bytes, cut by its box where the
     // box crops it, when they are no more than that drawing's (or, uncropped, when it is no larger).
-    async function printedPicture(live, copied, stage, sourceOf) {
+    async function printedPicture(live, copied, stage, sourceOf, blur) {
       const source = sourceOf(copied.getAttribute("src") || "");
       if (!source) return null;
       const frame = pictureFrame(copied);
-      const blur = frame ? Number((BLUR.exec(frame.style.filter || "") || [])[1] || 0) : 0;
       const filter = cssFilterFunctions(copied.style.filter) || /url\(/.test(copied.style.filter || "") ? copied.style.filter : "";
       copied.style.filter = "";
       // Measured on the slide: the copy is laid out nowhere yet.
@@ -255,8 +259,10 @@
       const context = canvas.getContext("2d");
       context.imageSmoothingQuality = "high";
       context.drawImage(picture, shown.x, shown.y, shown.width, shown.height, 0, 0, width, height);
+      letGoOfPicture(picture);
     } else {
-      const href = source.startsWith("data:") ? source : canvasOf(picture, natural.width, natural.height).toDataURL("image/png");
+      const href = source.startsWith("data:") ? source : pngOf(canvasOf(picture, natural.width, natural.height));
+      letGoOfPicture(picture);
       // The blur is in CSS pixels of the slide; the drawing's pixels are smaller or larger.
       const blurred = blur > 0 ? ` blur(${blur * (part.width / part.box.width)}px)` : "";
       const svg = document.createElementNS(SVG_NS, "svg");
@@ -290,13 +296,16 @@
       svg.appendChild(outer);
       const address = URL.createObjectURL(new Blob([new XMLSerializer().serializeToString(svg)], { type: "image/svg+xml" }));
       try {
-        canvas = canvasOf(await decoded(address), width, height);
+        const drawing = await decoded(address);
+        canvas = canvasOf(drawing, width, height);
+        letGoOfPicture(drawing);
       } finally {
         URL.revokeObjectURL(address);
       }
     }
     const photo = blur === 0 && (/^data:image\/jpe?g[;,]/i.test(source) || !flatOrTransparent(canvas));
     const address = photo ? canvas.toDataURL("image/jpeg", PHOTO_QUALITY) : canvas.toDataURL("image/png");
+    letGoOfCanvas(canvas);
     if (!address.startsWith(photo ? "data:image/jpeg" : "data:image/png")) throw new Error("The picture could not be drawn.");
     return { address, photo };
   }
@@ -398,6 +407,23 @@
       picture.onerror = () => reject(new Error("The picture could not be decoded."));
       picture.src = address;
     });
+  }
+
+  // A decoded photo holds tens of megabytes, and a canvas its pixels, until the page's next collection,
+  // which a deck's twenty photos drawn one after another do not wait for: each gives them up once drawn.
+  function letGoOfPicture(picture) {
+    picture.removeAttribute("src");
+  }
+
+  function letGoOfCanvas(canvas) {
+    canvas.width = 0;
+    canvas.height = 0;
+  }
+
+  function pngOf(canvas) {
+    const address = canvas.toDataURL("image/png");
+    letGoOfCanvas(canvas);
+    return address;
   }
 
   function canvasOf(picture, width, height) {
