@@ -1,6 +1,6 @@
 // Real-size pictures on paper in the real host: noisy 3840 × 2160 photos, an EXIF-rotated and a CMYK
 // JPEG, a 4096² WebP, an alpha PNG and a small JPEG of low quality (made here with ImageMagick), each
-// filling a box of another shape, again on a second slide, zoomed into by a crop and brightened. The
+// filling a box of another shape, again on two more slides, zoomed into by a crop and brightened. The
 // exported PDF and the printed file show at several points what the slide pictures show, no picture in
 // them is stored above 300 ppi of its box, and each picture-and-look is stored once however many
 // slides show it; the small JPEG, whose bytes are fewer than the drawing of the part its box shows,
@@ -28,6 +28,7 @@ const LOOKS = [
   ["again", {}],
   ["crop", { cropZoom: 180, cropX: 25, cropY: 70 }],
   ["adjusted", { imageBrightness: 135 }],
+  ["third", {}],
 ];
 const MOST_PPI = 301;
 // The small JPEG (quality 20): below 300 ppi of its box however it is shown here.
@@ -160,15 +161,17 @@ test("real-size pictures on paper: as on the slides, at most 300 ppi of their bo
       }
       const objectsOf = (page) => images.filter((image) => image.page === page && image.type === "image").map((image) => image.object);
       names.forEach((picture, index) => {
-        const [cover, again, crop, adjusted] = LOOKS.map((_, look) => objectsOf(index * LOOKS.length + look + 1));
-        assert.deepEqual(again, cover, `${picture}: the same look on two slides is one stored image`);
+        const [cover, again, crop, adjusted, third] = LOOKS.map((_, look) => objectsOf(index * LOOKS.length + look + 1));
+        assert.deepEqual([again, third], [cover, cover], `${picture}: the same look on three slides is one stored image`);
         assert.equal(new Set([...cover, ...crop, ...adjusted]).size, 3, `${picture}: three looks, three stored images`);
       });
       const kept = images.find((image) => image.page === names.indexOf("kept") * LOOKS.length + 1 && image.type === "image");
       assert.deepEqual([kept.width, kept.height, kept.encoding], [KEPT.width, KEPT.height, "jpeg"], "the small JPEG in its cropping box keeps its own pixels");
       assert.equal(new Set(images.filter((image) => image.type === "image").map((image) => image.object)).size, names.length * 3);
-      const photo = images.find((image) => image.page === 1 && image.type === "image");
-      assert.equal(photo.encoding, "jpeg", "a photo goes to paper as JPEG");
+      for (const picture of ["photo", "webp"]) {
+        const cover = images.find((image) => image.page === names.indexOf(picture) * LOOKS.length + 1 && image.type === "image");
+        assert.equal(cover.encoding, "jpeg", `the ${picture} goes to paper as a JPEG`);
+      }
     });
   }
 });

@@ -19,6 +19,9 @@
   // A picture with no more distinct colours than this (among its sampled pixels) is flat art.
   const FLAT_COLOURS = 256;
   const COLOUR_SAMPLES = 40000;
+  // Below this alpha a pixel lets the slide through: drawing a large opaque picture small leaves a
+  // few of its pixels at 254 or so.
+  const SEEN_THROUGH = 250;
   const BLUR = /blur\(\s*([-\d.]+)px\s*\)/i;
 
   window.TarvoSlidoraPrintedCopy = Object.freeze({ begin });
@@ -318,7 +321,7 @@
     const step = Math.max(1, Math.floor(pixels / COLOUR_SAMPLES));
     const colours = new Set();
     for (let index = 0; index < pixels; index += 1) {
-      if (data[index * 4 + 3] !== 255) return true;
+      if (data[index * 4 + 3] < SEEN_THROUGH) return true;
       if (index % step === 0 && colours.size <= FLAT_COLOURS) colours.add((data[index * 4] << 16) | (data[index * 4 + 1] << 8) | data[index * 4 + 2]);
     }
     return colours.size <= FLAT_COLOURS;
