@@ -7,10 +7,9 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const { startEditorWithFolder } = require("./support/editor");
-const { noisePngAddress } = require("./support/png");
 const { until } = require("./support/waits");
 
-const SLIDES = 6;
+const SLIDES = 12;
 const WINDOW_WENT = ["The PDF preview was closed.", "The Windows PDF renderer stopped."];
 
 // Processor time a process has used, in clock ticks.
@@ -24,7 +23,8 @@ function ticksOf(pid) {
   }
 }
 // A web process that has done this much work has started its page (a web process that dies before it
-// reports to the host takes the host with it, inside WebKit, whatever the host does).
+// reports to the host takes the host with it, inside WebKit, whatever the host does). The spare process
+// the host keeps ready for the next window stays well below it until a window takes it over.
 const STARTED_TICKS = 50;
 
 // The web processes the host started: processes named WebKitWebProcess among its descendants.
@@ -47,9 +47,21 @@ function webProcesses(root) {
   return [...parents].filter(([pid, { name }]) => name.startsWith("WebKitWebProce") && descends(pid)).map(([pid]) => pid);
 }
 
-// Page code: a deck of SLIDES slides, each with a photo, as `deck`.
+// Page code: a deck of SLIDES slides, each with a see-through picture of noise in a box of its own
+// size, as `deck`: pictures a view has to print as pixels, which keeps its process busy for seconds.
 const DECK = `
-  const photo = ${JSON.stringify(noisePngAddress(1200, 800))};
+  const canvas = document.createElement("canvas");
+  canvas.width = 1200;
+  canvas.height = 800;
+  const context = canvas.getContext("2d");
+  const noise = context.createImageData(1200, 800);
+  let seed = 7;
+  for (let index = 0; index < noise.data.length; index += 1) {
+    seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0;
+    noise.data[index] = seed >>> 24;
+  }
+  context.putImageData(noise, 0, 0);
+  const photo = canvas.toDataURL("image/png");
   const deck = { metadata: { id: "deck-killed", title: "Killed" }, settings: { width: 1280, height: 720 },
     master: { objects: [], topObjects: [] },
     slides: Array.from({ length: ${SLIDES} }, (_, index) => ({ id: "slide-" + index, name: "Slide " + index, background: { color: "#ffffff" },
@@ -59,11 +71,13 @@ test("a killed print or export view leaves the editor and its document", async (
   const { host, folder } = await startEditorWithFolder(t, "tarvo-killed-views-",
     (folder) => ({ env: { TARVO_TEST_PRINT_FILE: path.join(folder, "printed.pdf") } }));
   const slidesBefore = await host.evaluate("return TarvoSlidesEditor.getProjectSnapshot().slides.length;");
-  // Kills the first web process the host starts after `before` once it has started its page; answers its id.
-  const killNew = async (before) => {
-    const pid = await until(() => webProcesses(host.pid).find((candidate) => !before.includes(candidate)),
-      { timeout: 120000, every: 20, what: "a new web process" });
-    await until(() => ticksOf(pid) >= STARTED_TICKS, { timeout: 120000, every: 20, what: "the new web process to start its page" });
+  // The editor's web process is the one that has worked most by now: the spare beside it only started.
+  const editorProcess = webProcesses(host.pid).reduce((most, pid) => (ticksOf(pid) > ticksOf(most) ? pid : most));
+  // Kills the web process, other than the editor's, that starts a page (the spare taken over, or one
+  // started for it); answers its id.
+  const killWorking = async () => {
+    const pid = await until(() => webProcesses(host.pid).find((candidate) => candidate !== editorProcess && ticksOf(candidate) >= STARTED_TICKS),
+      { timeout: 120000, every: 20, what: "the view's web process to start its page" });
     process.kill(pid, "SIGKILL");
     return pid;
   };
@@ -74,11 +88,10 @@ test("a killed print or export view leaves the editor and its document", async (
   await t.test("an export", async () => {
     const file = path.join(folder, "killed.pdf");
     await host.answerFileDialog(file);
-    const before = webProcesses(host.pid);
     const started = Date.now();
     const outcome = host.evaluate(`${DECK}
       return tarvoDesktop.exportPdf(deck, "Killed", {}).then(() => "written", (error) => error.message);`, "main", { timeout: 300000 });
-    await killNew(before);
+    await killWorking();
     const sentence = await outcome;
     assert.ok(WINDOW_WENT.includes(sentence), `the export ended with "${sentence}"`);
     assert.ok(Date.now() - started < 40000, `the export waited ${Date.now() - started} ms, not its time limit`);
@@ -87,9 +100,8 @@ test("a killed print or export view leaves the editor and its document", async (
   });
 
   await t.test("a print", async () => {
-    const before = webProcesses(host.pid);
     await host.evaluate(`${DECK} return tarvoDesktop.printDocument(deck);`);
-    const killed = await killNew(before);
+    const killed = await killWorking();
     await until(() => !webProcesses(host.pid).includes(killed), { timeout: 30000, what: "the killed process to go" });
     await editorStays();
   });
