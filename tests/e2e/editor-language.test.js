@@ -1,8 +1,10 @@
 "use strict";
 // The editor's own texts on the served editor page in Chromium: in English the timing fields read
-// "Duration (s)" and the tight reflection preset "Tight"; when Croatian or Slovenian arrives after the
-// start-up document was made, that untouched document takes the language (title, slide names), the
-// status bar names the current slide in it, and the style gallery shows the built-in styles' names in it.
+// "Duration (s)" and the tight reflection preset "Tight", and the style gallery shows its names whole;
+// when Croatian or Slovenian arrives after the start-up document was made, that untouched document takes
+// the language (title, slide names), the status bar names the current slide in it, and the style
+// gallery, the layout gallery, the empty template list and the new project's sizes speak it; a document
+// made in Croatian shows its built-in layouts' names in English, and a layout name the user typed stays.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startBrowser, ribbonReady } = require("./support/browser");
@@ -14,6 +16,10 @@ async function openEditor(browser) {
   await ribbonReady(page);
   return page;
 }
+
+const english = require("../../assets/i18n/en.json");
+const LAYOUT_KEYS = ["layoutTitleSlide", "layoutTitleContent", "layoutSectionHeader", "layoutTwoContent", "layoutComparison",
+  "layoutTitleOnly", "layoutBlank", "layoutPictureCaption"];
 
 const captions = (page, selector) => page.evaluate((query) => [...document.querySelectorAll(query)].map((node) => node.textContent.trim()), selector);
 
@@ -28,6 +34,10 @@ test("the editor's texts in English, Croatian and Slovenian", async (t) => {
     assert.deepEqual([...new Set(durations)], ["Duration (s)"]);
     assert.deepEqual(await captions(page, "[data-tarvo-effect-preset^='reflection:'] span, [data-tarvo-effect-preset^='reflection:']")
       .then((texts) => texts.filter((text) => text === "Tight")), ["Tight"]);
+    await page.click('[data-ribbon-tab="home"]');
+    const cut = await page.evaluate(() => [...document.querySelectorAll("[data-ribbon-panel='home'] .style-tile[data-style] .style-tile-sample")]
+      .filter((sample) => sample.getClientRects().length && sample.scrollWidth > sample.clientWidth).map((sample) => sample.textContent));
+    assert.deepEqual(cut, [], "style names cut in the gallery");
     assert.deepEqual(page.problems, []);
     await page.close();
   });
@@ -38,6 +48,11 @@ test("the editor's texts in English, Croatian and Slovenian", async (t) => {
       const catalogue = catalogues[locale];
       await page.evaluate((language) => window.TarvoI18n.load(language), locale);
       await page.waitForFunction((title) => window.TarvoSlidesEditor.getProjectSnapshot().metadata.title === title, catalogue.newPresentation);
+      assert.deepEqual(await captions(page, ".page-templates-list .page-template-empty"), [catalogue.noSlideTemplates]);
+      await page.click('[data-ribbon-tab="file"]');
+      await page.click('[data-slides-command="file-new"]');
+      assert.equal((await page.textContent("#newProjectSizePresets [data-preset-id='portrait-hd']")).trim(), catalogue.portrait);
+      await page.click("#cancelNewProjectButton");
       await page.evaluate(async () => {
         await window.TarvoSlidesEditor.execute("page-add");
         await window.TarvoSlidesEditor.execute("page-add");
@@ -51,8 +66,27 @@ test("the editor's texts in English, Croatian and Slovenian", async (t) => {
       assert.deepEqual(await captions(page, "[data-ribbon-panel='home'] .style-tile[data-style] .style-tile-sample"),
         [catalogue.normal, catalogue.title, catalogue.heading1, catalogue.heading2, catalogue.heading3]);
       assert.deepEqual([...new Set(await captions(page, ".ribbon-field-caption[data-i18n='durationSeconds']"))], [catalogue.durationSeconds]);
+      assert.deepEqual(await captions(page, "[data-layout-gallery] .office-layout-name"), LAYOUT_KEYS.map((key) => catalogue[key]));
       assert.deepEqual(page.problems, []);
       await page.close();
     });
   }
+
+  await t.test("a document made in Croatian, opened in English: built-in layouts in English, a typed name as typed", async () => {
+    const page = await openEditor(browser);
+    await page.evaluate(([names, typed]) => {
+      const api = window.TarvoSlidoraDeepAuditTestApi;
+      const data = api.project();
+      data.presentationLayouts.forEach((layout, index) => { layout.displayName = names[index]; });
+      data.presentationLayouts[5].displayName = typed;
+      api.loadProject(data);
+    }, [LAYOUT_KEYS.map((key) => catalogues.hr[key]), "Samo naslov, moj"]);
+    await page.waitForFunction((typed) => [...document.querySelectorAll("[data-layout-gallery] .office-layout-name")]
+      .some((caption) => caption.textContent === typed), "Samo naslov, moj");
+    const expected = LAYOUT_KEYS.map((key) => english[key]);
+    expected[5] = "Samo naslov, moj";
+    assert.deepEqual(await captions(page, "[data-layout-gallery] .office-layout-name"), expected);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
 });

@@ -5,15 +5,15 @@
 const NEW_PROJECT_PAGES_MAX = 999;
 const PAGE_SIZE_PRESETS = Object.freeze([
   ["screen", "hd", "HD", 1280, 720, "px"], ["screen", "full-hd", "Full HD", 1920, 1080, "px"],
-  ["screen", "4-3", "4:3", 1024, 768, "px"], ["screen", "square", "Square", 1080, 1080, "px"],
-  ["screen", "portrait-hd", "Portrait", 1080, 1920, "px"], ["screen", "4k", "4K", 3840, 2160, "px"],
+  ["screen", "4-3", "4:3", 1024, 768, "px"], ["screen", "square", "Square", 1080, 1080, "px", "square"],
+  ["screen", "portrait-hd", "Portrait", 1080, 1920, "px", "portrait"], ["screen", "4k", "4K", 3840, 2160, "px"],
   ["print", "a3", "A3", 297, 420, "mm"], ["print", "a4", "A4", 210, 297, "mm"], ["print", "a5", "A5", 148, 210, "mm"],
   ["print", "a6", "A6", 105, 148, "mm"], ["print", "b3", "B3", 353, 500, "mm"], ["print", "b4", "B4", 250, 353, "mm"],
   ["print", "b5", "B5", 176, 250, "mm"], ["print", "b6", "B6", 125, 176, "mm"],
   ["print", "business-card-eu", "Business Card", 85, 55, "mm"], ["print", "business-card-us", "US Business Card", 3.5, 2, "inch"],
   ["print", "dl", "DL", 99, 210, "mm"], ["print", "letter", "Letter", 8.5, 11, "inch"],
   ["print", "legal", "Legal", 8.5, 14, "inch"], ["print", "tabloid", "Tabloid", 11, 17, "inch"],
-].map(([group, presetId, label, width, height, unit]) => Object.freeze({ group, id: presetId, label, width, height, unit })));
+].map(([group, presetId, label, width, height, unit, labelKey = ""]) => Object.freeze({ group, id: presetId, label, labelKey, width, height, unit })));
 
 // For a new document (`properties` false) or the open document's page setup (`properties` true).
 function openNewProjectDialog(options = {}) {

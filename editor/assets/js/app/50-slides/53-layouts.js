@@ -14,6 +14,9 @@ const PLACEHOLDER_OBJECT_TYPES = Object.freeze({
 });
 const LAYOUT_CANVAS_KINDS = Object.freeze(["title", "outline", "object", "image", "chart", "table"]);
 
+// The names the shipped catalogues give each built-in layout, by layout name, once they have been read.
+const builtInLayoutNames = new Map();
+
 // The canvas's placeholder drag starts and ends through this.
 function setLayoutCanvasInteraction(drag) {
   layoutCanvasInteraction = drag;
@@ -22,6 +25,28 @@ function setLayoutCanvasInteraction(drag) {
 function presentationLayoutByName(name) {
   const layouts = project && Array.isArray(project.presentationLayouts) ? project.presentationLayouts : [];
   return layouts.find((layout) => layout.name === name) || null;
+}
+
+// Takes in the names that catalogues (key to text, of any language) give the built-in layouts.
+function learnBuiltInLayoutNames(catalogues) {
+  for (const [name, key, english] of STANDARD_LAYOUTS) {
+    const names = builtInLayoutNames.get(name) || new Set([english]);
+    for (const table of catalogues) if (ruleIsRecord(table) && typeof table[key] === "string") names.add(table[key]);
+    builtInLayoutNames.set(name, names);
+  }
+}
+
+// What a layout is called on screen. A built-in layout still under a name it shipped with is called by
+// its name in the interface's language, whatever language the document was made in; a name the user
+// gave a layout stays as typed.
+function layoutDisplayName(layout) {
+  const given = documentText(layout.displayName);
+  const standard = STANDARD_LAYOUTS.find(([name]) => name === layout.name);
+  if (!standard) return given || documentText(layout.name);
+  const [name, key, english] = standard;
+  const shipped = builtInLayoutNames.get(name);
+  const untouched = !given || given === english || given === ruleText(key, english) || Boolean(shipped && shipped.has(given));
+  return untouched ? ruleText(key, english) : given;
 }
 
 function currentPresentationLayout() {
@@ -250,9 +275,10 @@ async function renameCurrentSlideLayout() {
   const layout = currentPresentationLayout();
   if (!layout) return false;
   const rename = ruleText("rename", "Rename");
-  const answer = await editorSeams.promptText({ title: rename, label: ruleText("name", "Name"), value: layout.displayName, confirmLabel: ruleText("save", "Save") });
+  const shown = layoutDisplayName(layout);
+  const answer = await editorSeams.promptText({ title: rename, label: ruleText("name", "Name"), value: shown, confirmLabel: ruleText("save", "Save") });
   const displayName = documentText(answer).trim().slice(0, LAYOUT_DISPLAY_NAME_MAX);
-  if (!displayName || displayName === layout.displayName) return false;
+  if (!displayName || displayName === shown) return false;
   return performEdit(() => {
     layout.displayName = displayName;
     return true;
@@ -264,7 +290,7 @@ function duplicateCurrentSlideLayout() {
   if (!source) return null;
   const layout = presentationCore().clone(source);
   layout.name = uniqueSlideLayoutName(`${source.name}_copy`);
-  layout.displayName = ruleText("copyOfLayout", "{name} Copy", { name: source.displayName });
+  layout.displayName = ruleText("copyOfLayout", "{name} Copy", { name: layoutDisplayName(source) });
   performEdit(() => {
     project.presentationLayouts.push(layout);
     useLayoutOnCurrentSlide(layout);

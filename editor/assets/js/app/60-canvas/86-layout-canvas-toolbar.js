@@ -26,7 +26,7 @@ function renderLayoutCanvasToolbar() {
   }
   const done = layoutToolbarButton("done", ruleText("done", "Done"));
   done.classList.add("primary");
-  bar.append(classedSpan("layout-canvas-toolbar-name", documentText(layout.displayName) || layout.name),
+  bar.append(classedSpan("layout-canvas-toolbar-name", layoutDisplayName(layout)),
     layoutToolbarButton("rename", ruleText("rename", "Rename"), "pencil"),
     layoutToolbarButton("duplicate", ruleText("duplicate", "Duplicate"), "copy"), add, done);
   hydrateIcons(bar);

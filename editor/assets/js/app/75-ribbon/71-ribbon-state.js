@@ -293,7 +293,7 @@ function ribbonSlideLayouts() {
     ? placeholder[key] : (100 * ruleNumber(placeholder[mmKey], 0)) / side[axis]);
   return layouts.filter((layout) => ruleIsRecord(layout) && documentText(layout.name)).map((layout) => ({
     name: documentText(layout.name),
-    displayName: documentText(layout.displayName) || documentText(layout.name) || "Layout",
+    displayName: layoutDisplayName(layout) || "Layout",
     placeholders: (Array.isArray(layout.placeholders) ? layout.placeholders : []).filter(ruleIsRecord).map((placeholder) => ({
       object: documentText(placeholder.object) || "object",
       xPct: percent(placeholder, "xPct", "xMm", "x"),

@@ -39,6 +39,7 @@ async function init() {
   } catch (error) {
     console.warn("[Tarvo Slidora] page template library unavailable.", error);
   }
+  await loadBuiltInLayoutNames();
 
   let launched = false;
   if (!splashBackgroundRequested()) {
@@ -74,6 +75,22 @@ function reportStartupFailure(error) {
 }
 
 // ---- helpers
+
+// The names every language gives the built-in layouts, so that a document made in one language shows
+// them in another; a catalogue that cannot be read leaves only its names unknown.
+async function loadBuiltInLayoutNames() {
+  const folder = new URL("../assets/i18n/", document.baseURI);
+  const catalogues = await Promise.all(EDITOR_LANGUAGES.map(async (language) => {
+    try {
+      const response = await fetch(new URL(`${language}.json`, folder));
+      return response.ok ? await response.json() : null;
+    } catch (error) {
+      warnQuietly("Layout names", error);
+      return null;
+    }
+  }));
+  learnBuiltInLayoutNames(catalogues);
+}
 
 function recordElementMap() {
   const found = {};
@@ -129,6 +146,7 @@ function onEditorLocaleChanged() {
     // Writing the language restyles the whole page, every thumbnail included: only a new one is written.
     const language = (loader && loader.locale) || "en";
     if (document.documentElement.lang !== language) document.documentElement.lang = language;
+    renderPageTemplates();
     const evidence = window.TarvoZundaEvidenceUI;
     if (evidence && typeof evidence.refreshText === "function") evidence.refreshText();
     if (project) {

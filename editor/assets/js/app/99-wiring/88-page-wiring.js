@@ -418,7 +418,9 @@ function renderNewProjectPresets(presets) {
     const button = document.createElement("button");
     button.type = "button";
     button.dataset.presetId = preset.id;
-    button.textContent = ruleText(documentText(preset.labelKey) || documentText(preset.id), documentText(preset.label) || documentText(preset.id));
+    // Names of sizes ("HD", "4:3") read the same in every language; only words have a catalogue key.
+    const label = documentText(preset.label) || documentText(preset.id);
+    button.textContent = preset.labelKey ? ruleText(preset.labelKey, label) : label;
     return button;
   }));
 }
