@@ -57,6 +57,36 @@ test("ribbon menus, galleries and overflow", async (t) => {
     await page.keyboard.press("Escape");
   });
 
+  await t.test("a pressed button shows no tooltip over what it opened until the pointer leaves it, and keeps its name", async () => {
+    const cases = [
+      { tab: "insert", button: '[data-office-menu="insert-shape"]', opened: '[data-office-popup="insert-shape"]:not(.hidden)' },
+      { tab: "animations", button: '[data-office-menu="animation-enter-gallery"]', opened: '[data-office-popup="animation-enter-gallery"]:not(.hidden)' },
+      { tab: "insert", button: '[data-slides-command="insert-object"][data-command-payload*="formula"]', opened: ".formula-editor-dialog" },
+    ];
+    for (const { tab, button, opened } of cases) {
+      await page.click(`[data-ribbon-tab="${tab}"]`);
+      const trigger = page.locator(button).first();
+      const title = await trigger.getAttribute("title");
+      const box = await trigger.boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      await page.mouse.down();
+      await page.mouse.up();
+      await page.waitForSelector(opened);
+      // The host shows the tooltip of what lies under the pointer: over a menu's trigger or a dialog's backdrop.
+      const under = await page.evaluate(([x, y, query]) => {
+        const node = document.elementFromPoint(x, y);
+        const titled = node.closest("[title]");
+        return { tooltip: titled ? titled.title : null, name: document.querySelector(query).getAttribute("aria-label") || document.querySelector(query).title };
+      }, [box.x + box.width / 2, box.y + box.height / 2, button]);
+      assert.deepEqual(under, { tooltip: null, name: title }, button);
+      await page.mouse.move(box.x + box.width / 2, box.y - 40);
+      await page.waitForFunction((query) => document.querySelector(query).hasAttribute("title"), button);
+      assert.deepEqual([await trigger.getAttribute("title"), await trigger.getAttribute("aria-label")], [title, null], button);
+      await page.keyboard.press("Escape");
+      await page.waitForFunction((query) => !document.querySelector(query), opened);
+    }
+  });
+
   await t.test("recent files: at most 10 entries, or the sentence for none; captions wrap between words", async () => {
     await page.click('[data-ribbon-tab="file"]');
     const caption = await page.evaluate(() => {

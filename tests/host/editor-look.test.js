@@ -1,8 +1,8 @@
 "use strict";
 // The editor's look in the real host window (WebKitGTK lays the ribbon out apart from Chromium): no
 // compact group's buttons run past the group and no caption word is cut, the slide list's buttons keep
-// their labels whole, the 125 % scale and the dark theme, and a protected project opened from a file
-// dims the panels, makes them inert and refuses edits from the keyboard.
+// their labels whole, the 125 % scale and the dark theme, the number fields' contrast in both themes, and
+// a protected project opened from a file dims the panels, makes them inert and refuses edits from the keyboard.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
@@ -84,6 +84,42 @@ test("the editor's look in the host window", async (t) => {
       root.setAttribute("data-theme", "light");
       return answer;`);
     assert.deepEqual(look, { band: 172.5, slideList: "280px", panel: "rgb(32, 37, 44)", slide: "rgb(255, 255, 255)" });
+  });
+
+  await t.test("in both themes the ribbon's number fields read at 4.5 : 1 and their edges at 3 : 1", async () => {
+    const readings = {};
+    for (const theme of ["light", "dark"]) {
+      if (await host.evaluate("return document.documentElement.getAttribute('data-theme') || 'light';") !== theme) {
+        await host.evaluate("window.TarvoSlidesEditor.execute('toggle-theme'); return true;");
+      }
+      readings[theme] = await host.evaluate(`
+        const rgb = (text) => text.match(/[\\d.]+/g).map(Number);
+        const luminance = ([r, g, b]) => [r, g, b].map((c) => c / 255).map((c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4))
+          .reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
+        const ratio = (a, b) => { const [x, y] = [luminance(a), luminance(b)].sort((p, q) => q - p); return (x + 0.05) / (y + 0.05); };
+        const opaqueBehind = (node) => { for (let at = node.parentElement; at; at = at.parentElement) {
+          const colour = rgb(getComputedStyle(at).backgroundColor); if (colour.length === 3 || colour[3] === 1) return colour; } return [255, 255, 255]; };
+        const fields = [];
+        for (const panel of ["home", "slide", "animations"]) {
+          document.querySelector('[data-ribbon-tab="' + panel + '"]').click();
+          for (const field of document.querySelectorAll('.slides-ribbon-panel.active input[type="number"], .slides-ribbon-panel.active input.office-font-size')) {
+            if (!field.getClientRects().length || field.disabled) continue;
+            const look = getComputedStyle(field);
+            const fill = rgb(look.backgroundColor).slice(0, 3);
+            const edge = rgb(look.borderTopColor).slice(0, 3);
+            fields.push({ field: field.getAttribute("aria-label") || field.dataset.ribbonControl,
+              text: Math.round(ratio(rgb(look.color).slice(0, 3), fill) * 100) / 100,
+              edge: Math.round(Math.min(ratio(edge, fill), ratio(edge, opaqueBehind(field).slice(0, 3))) * 100) / 100 });
+          }
+        }
+        document.querySelector('[data-ribbon-tab="home"]').click();
+        return fields;`);
+    }
+    await host.evaluate("if (document.documentElement.getAttribute('data-theme') === 'dark') window.TarvoSlidesEditor.execute('toggle-theme'); return true;");
+    for (const [theme, fields] of Object.entries(readings)) {
+      assert.ok(fields.length >= 5, `${theme}: the fields were found (${fields.length})`);
+      assert.deepEqual(fields.filter(({ text, edge }) => text < 4.5 || edge < 3), [], theme);
+    }
   });
 
   await t.test("a protected project: File and View usable, the rest dimmed and inert, Delete refused", async () => {

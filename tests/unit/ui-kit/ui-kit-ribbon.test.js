@@ -118,6 +118,21 @@ test("the tab list: roles and relations, arrow keys over visible tabs with wrap-
   assert.equal(document.activeElement, home);
 });
 
+test("a strip that holds other buttons beside a box of its tabs names that box the tab list, so the list holds tabs only", async () => {
+  const { document } = await page(`
+    <div class="slides-ribbon-tabs">
+      <div class="tab-box"><button class="slides-ribbon-tab active" data-ribbon-tab="home">Home</button>
+        <button class="slides-ribbon-tab" data-ribbon-tab="insert">Insert</button></div>
+      <button class="feedback">Report a bug</button><div class="ribbon-preview-split"><button>Preview</button></div>
+    </div>
+    <div class="slides-ribbon-panel active" data-ribbon-panel="home"></div>`);
+  const box = document.querySelector(".tab-box");
+  assert.equal(box.getAttribute("role"), "tablist");
+  assert.equal(box.getAttribute("aria-label"), "Ribbon tabs");
+  assert.equal(document.querySelector(".slides-ribbon-tabs").hasAttribute("role"), false);
+  assert.equal(document.querySelector("[data-ribbon-panel=home]").getAttribute("aria-labelledby"), box.firstElementChild.id);
+});
+
 test("contextual tabs: hidden ones fall back to home, `activate` switches to a shown one, and the result lists them", async () => {
   const { document, ui } = await page(RIBBON);
   switchTabs(document);

@@ -11,7 +11,7 @@ ribbon.build = function build() {
   const root = element("section", ["tarvo-slides-ribbon", "editor-not-ready"], { "aria-label": translate("ribbon", "Ribbon"),
     "data-i18n-aria-label": "ribbon" });
   const tabRow = element("div", "slides-ribbon-tabs");
-  const tabButtons = element("div", "slidora-ribbon-tab-buttons", { role: "presentation" });
+  const tabButtons = element("div", "slidora-ribbon-tab-buttons");
   const panels = element("div", "slides-ribbon-panels");
   for (const tab of RIBBON_TABS) {
     const contextual = tab.contextual ? ["contextual-ribbon-tab", "contextual-hidden"] : [];
@@ -45,6 +45,7 @@ ribbon.build = function build() {
   syncProtectedPanels();
   if (ui && typeof ui.hydrate === "function") ui.hydrate(root);
   if (window.TarvoIcons && typeof window.TarvoIcons.hydrate === "function") window.TarvoIcons.hydrate(root);
+  holdTooltipsOfPressedButtons(root);
   root.addEventListener("mousedown", keepTextFieldFocus);
   root.addEventListener("click", onRibbonClick);
   root.addEventListener("keydown", onRibbonKeydown);

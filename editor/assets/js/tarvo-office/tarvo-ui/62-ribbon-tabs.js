@@ -8,10 +8,11 @@ const RIBBON_CONTEXTUAL_SELECTOR = ".contextual-ribbon-tab, .contextual-tab, .co
 ui.bindRibbonTabs = function bindRibbonTabs(strip) {
   if (!kitHasDom() || !strip) return null;
   if (strip.getAttribute("data-tarvo-ui-tabs-bound") === "1" && strip.__tarvoUiTabs) return strip.__tarvoUiTabs;
-  strip.setAttribute("role", "tablist");
-  if (!strip.hasAttribute("aria-label")) strip.setAttribute("aria-label", "Ribbon tabs");
-  let lastFocused = null;
   const tabs = () => [...strip.querySelectorAll(RIBBON_TAB_SELECTOR)];
+  const list = ribbonTabListElement(strip, tabs());
+  list.setAttribute("role", "tablist");
+  if (!list.hasAttribute("aria-label")) list.setAttribute("aria-label", "Ribbon tabs");
+  let lastFocused = null;
   const panels = () => (strip.parentElement ? [...strip.parentElement.querySelectorAll(RIBBON_PANEL_SELECTOR)] : []);
   const visibleTabs = () => tabs().filter(ribbonTabVisible);
   const activeTab = () => {
@@ -104,6 +105,15 @@ ui.bindRibbonTabs = function bindRibbonTabs(strip) {
   sync();
   return handle;
 };
+
+// The element that is announced as the tab list: the strip itself, or, when the strip also holds other
+// controls (the preview and Report a bug buttons) beside a box of its tabs, that box, so that a screen
+// reader's tab list holds tabs only.
+function ribbonTabListElement(strip, tabs) {
+  const box = tabs.length ? tabs[0].parentElement : null;
+  const ownBox = box && box !== strip && strip.contains(box) && tabs.every((tab) => tab.parentElement === box);
+  return ownBox ? box : strip;
+}
 
 ui.createContextualRibbonController = function createContextualRibbonController(options = {}) {
   if (!kitHasDom()) return null;
