@@ -152,6 +152,49 @@ test("the raster cache holds sixteen results and drops the oldest", async () => 
   assert.equal(plain.getAttribute("src"), "data:image/png;base64,ORIGINAL");
 });
 
+test("an element's filter waits while its untouched photo stands in for the result, and comes back with it", async () => {
+  // Decodes answer when the test says: a source named FAIL fails.
+  const decodes = [];
+  window.Image = class {
+    set src(value) {
+      [this.naturalWidth, this.naturalHeight] = [40, 30];
+      decodes.push(() => (value.includes("FAIL") ? this.onerror() : this.onload()));
+    }
+  };
+  window.HTMLCanvasElement.prototype.getContext = () => ({
+    drawImage() {}, getImageData: (x, y, w, h) => ({ data: new Uint8ClampedArray(w * h * 4), width: w, height: h }), putImageData() {},
+  });
+  window.HTMLCanvasElement.prototype.toDataURL = () => "data:image/png;base64,RESULT";
+  const photo = (source, filter) => {
+    const image = window.document.createElement("img");
+    image.dataset.tarvoOriginalSrc = source;
+    image.style.filter = filter;
+    return image;
+  };
+  const apply = (image, filter, noise) => {
+    image.style.filter = filter;
+    return scope.applyImageRasterEffects(image, { imageNoise: noise });
+  };
+  const cases = [
+    ["the result arrives", "data:image/png;base64,PHOTO", [["url(\"#first\")", 3]], "url(\"#first\")", "data:image/png;base64,RESULT"],
+    ["the picture is drawn again with another filter while waiting", "data:image/png;base64,OTHER", [["url(\"#first\")", 4], ["url(\"#second\")", 5]],
+      "url(\"#second\")", "data:image/png;base64,RESULT"],
+    ["the result fails", "data:image/png;base64,FAIL", [["url(\"#first\")", 6]], "url(\"#first\")", "data:image/png;base64,FAIL"],
+  ];
+  for (const [name, source, passes, filter, shown] of cases) {
+    const image = photo(source, "");
+    const done = passes.map(([given, noise]) => apply(image, given, noise));
+    assert.equal(image.getAttribute("src"), source, name);
+    assert.equal(image.style.filter, "none", `${name}: no filter over the untouched photo`);
+    for (const decode of decodes.splice(0)) decode();
+    await Promise.all(done);
+    assert.deepEqual([image.style.filter, image.getAttribute("src")], [filter, shown], name);
+  }
+  const shownAtOnce = photo("data:image/png;base64,PHOTO", "");
+  await apply(shownAtOnce, "url(\"#third\")", 3);
+  assert.equal(shownAtOnce.style.filter, "url(\"#third\")", "a finished result is shown with its filter at once");
+});
+
 test("stage 4, activity and the player's picture builder", () => {
   const [heart, feather] = scope.imageMaskLayers({ imageMask: "heart", imageFeatherEdges: 40 });
   assert.match(heart, /^url\("data:image\/svg\+xml,/);

@@ -14,6 +14,8 @@ const RASTER_SCALE_FLOOR = 1 / 16;
 // source and settings share a family, and a frame's results differ only by their step.
 const rasterCache = new Map();
 const pendingRasterTasks = new Set();
+// image -> the filter its caller gave it, held back while the element shows its untouched picture.
+const heldRasterFilters = new WeakMap();
 // Hashing a large data address on every render is slow; the engine caches a string's own hash, so a map
 // from the source to its hash answers repeated renders at once.
 const sourceHashes = new Map();
@@ -73,9 +75,11 @@ function sourceHash(source) {
 // height} of the frame in page pixels, `scale` device pixels per page pixel) the result is made for
 // that frame; until it is ready the element keeps what it shows (a result of the same settings at
 // another size first, else the last result, else the untouched picture), never nothing, and carries
-// `data-tarvo-raster-fx-pending`.
+// `data-tarvo-raster-fx-pending`; the element's filter (which the caller has just set) waits with it
+// while the untouched picture is what it shows.
 function applyImageRasterEffects(image, renderStyle, { quality = "full", before = false, view = null } = {}) {
   const source = image.dataset.tarvoOriginalSrc || image.getAttribute("src") || "";
+  heldRasterFilters.delete(image);
   if (!source) return Promise.resolve();
   image.dataset.tarvoOriginalSrc = source;
   const config = imageRasterConfig(before ? {} : renderStyle, quality);
@@ -96,6 +100,7 @@ function applyImageRasterEffects(image, renderStyle, { quality = "full", before 
     // The untouched photo shown meanwhile is decoded off the main thread: decoding a phone photo there
     // would hold the page for longer than its result takes to come.
     image.decoding = result === source ? "async" : "auto";
+    holdFilterOverSource(image, result === source && pending);
     if (image.getAttribute("src") !== result) image.setAttribute("src", result);
     if (pending) image.dataset.tarvoRasterFxPending = "1";
     else delete image.dataset.tarvoRasterFxPending;
@@ -109,8 +114,24 @@ function applyImageRasterEffects(image, renderStyle, { quality = "full", before 
   show(meanwhile ? meanwhile.address : image.getAttribute("src") || source, true);
   const entry = cached || startRasterTask(key, { family, source, config, sized });
   return entry.task.then(show, () => {
-    if (image.dataset.tarvoRasterFxKey === key) delete image.dataset.tarvoRasterFxPending;
+    if (image.dataset.tarvoRasterFxKey !== key) return;
+    delete image.dataset.tarvoRasterFxPending;
+    holdFilterOverSource(image, false);
   });
+}
+
+// A filter over a phone photo is computed at the photo's own size on the page's main thread (in
+// WebKitGTK seconds for a few photos, with the page answering nothing meanwhile), so while the
+// untouched photo stands in for a result on its way, it is shown without its filter; the filter comes
+// back with the result, made at the size the picture is seen at.
+function holdFilterOverSource(image, hold) {
+  if (hold) {
+    if (!heldRasterFilters.has(image)) heldRasterFilters.set(image, image.style.filter);
+    image.style.filter = "none";
+  } else if (heldRasterFilters.has(image)) {
+    image.style.filter = heldRasterFilters.get(image);
+    heldRasterFilters.delete(image);
+  }
 }
 
 // The frame a sized result is made for: its size in page pixels with the picture's framing (the key's
