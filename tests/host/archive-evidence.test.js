@@ -222,7 +222,8 @@ test("the evidence dialog of a saved project reopened in the editor shows its si
 
 // Archives whose headers lie about sizes: the host check refuses 200 + 57 MiB declared without
 // inflating, and an entry declaring about 9 KB that inflates to 20 MiB stops at its declared size.
-test("the editor refuses archives that lie about their expanded sizes", async (t) => {
+// Damaged archives are refused with the sentence that names their damage.
+test("the editor refuses archives that lie about their expanded sizes or are damaged", async (t) => {
   const folder = fs.realpathSync(fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-host-sizes-")));
   const bomb = zlib.deflateRawSync(Buffer.alloc(20 * 1024 * 1024, 0x20), { level: 9 });
   const lying = path.join(folder, "lying.tslid");
@@ -234,12 +235,21 @@ test("the editor refuses archives that lie about their expanded sizes", async (t
     "media/b.bin": { deflated: small, size: 57 * 1024 * 1024, crc: 0 },
   }));
   assert.ok(fs.statSync(lying).size < 64 * 1024, "the lying archive is small on disk");
+  const whole = projectArchive({ "media/photo.jpg": Buffer.alloc(4096, 0xd8) });
+  const cut = path.join(folder, "cut.tslid");
+  fs.writeFileSync(cut, whole.subarray(0, whole.length - 100));
+  const damagedHeader = path.join(folder, "damaged-header.tslid");
+  const damaged = Buffer.from(whole);
+  damaged.write("PK\x09\x09", damaged.indexOf("media/photo.jpg") - 30, "latin1");
+  fs.writeFileSync(damagedHeader, damaged);
 
   const host = await startEditor({ configHome: makeConfigHome() });
   t.after(() => host.stop());
   for (const { file, sentence } of [
     { file: declared, sentence: "The expanded archive is too large." },
     { file: lying, sentence: "Damaged archive entry size." },
+    { file: cut, sentence: "invalid Zip archive: Invalid ZIP package." },
+    { file: damagedHeader, sentence: "invalid Zip archive: Damaged ZIP local header: media/photo.jpg" },
   ]) {
     await host.answerFileDialog(file);
     assert.equal(await host.evaluate(`return TarvoSlidesEditor.execute("file-open");`), true);
