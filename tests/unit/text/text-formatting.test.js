@@ -164,10 +164,19 @@ test("labels: only an unlocked shape or flowchart edits; the shape toolbar recor
   label.textContent = "New words";
   assert.equal(run("beginFlowchartTextEdit('f')"), true, "another label's edit ends this one");
   assert.equal(shape().content.text, "New words");
-  assert.equal(doc.querySelectorAll(".shape-text-toolbar").length, 0);
+  // The bar stays on the page, hidden: one appearing over the canvas repaints the whole slide in WebKitGTK.
+  const bar = doc.querySelector(".shape-text-toolbar");
+  assert.deepEqual([doc.querySelectorAll(".shape-text-toolbar").length, bar.inert, bar.style.visibility, bar.getAttribute("aria-hidden")], [1, true, "hidden", "true"]);
+  assert.equal(doc.querySelector(".inline-text-toolbar"), null, "never taken for a text frame's bar");
   assert.equal(run("shapeTextEditId"), "");
   assert.equal(run("historyIndex"), 3);
   assert.equal(run("finishFlowchartTextEdit()"), true);
   assert.equal(run("flowchartTextEditId"), "");
   assert.equal(run("finishFlowchartTextEdit()"), false, "nothing left to end");
+  assert.equal(run("beginShapeTextEdit('s')"), true);
+  assert.deepEqual([doc.querySelector(".shape-text-toolbar"), bar.inert, bar.style.visibility], [bar, false, ""], "the same bar shows again");
+  bar.querySelector('[data-shape-format="italic"]').dispatchEvent(new app.window.MouseEvent("click", { bubbles: true }));
+  assert.equal(shape().style.fontStyle, "italic", "its buttons act once, on the label edited now");
+  assert.equal(run("historyIndex"), 4);
+  assert.equal(run("finishShapeTextEdit()"), true);
 });

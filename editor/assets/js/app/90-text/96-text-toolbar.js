@@ -23,7 +23,7 @@ function inlineTextToolbars() {
 // Rebuilt after every canvas redraw while a frame is edited; a shape label gets its own smaller bar,
 // which keeps itself.
 function renderInlineTextToolbar() {
-  for (const old of inlineTextToolbars()) if (!old.classList.contains("shape-text-toolbar")) old.remove();
+  for (const old of inlineTextToolbars()) old.remove();
   renderShapeTextToolbar();
   if (!inlineTextEditId) return null;
   const object = inlineEditedObject();
@@ -48,7 +48,7 @@ function updateInlineTextFormatUi() {
   const snapshot = inlineTextFormatSnapshot(object);
   if (!snapshot) return;
   const range = inlineTextHasRangeSelection();
-  const toolbar = document.querySelector(".inline-text-toolbar:not(.shape-text-toolbar)");
+  const toolbar = document.querySelector(".inline-text-toolbar");
   if (toolbar) {
     setFormatControl(toolbar.querySelector(".inline-font-family"), snapshot.fontFamily);
     setFormatControl(toolbar.querySelector(".inline-font-size"), snapshot.fontSize);
@@ -187,7 +187,7 @@ function bindInlineToolbarViewport() {
   if (inlineToolbarViewportBound) return;
   inlineToolbarViewportBound = true;
   const reposition = () => {
-    const toolbar = document.querySelector(".inline-text-toolbar");
+    const toolbar = document.querySelector(".inline-text-toolbar, .shape-text-toolbar:not([inert])");
     const objectId = inlineTextEditId || shapeTextEditId;
     const object = objectId ? activeObjects().find((item) => item.id === objectId) : null;
     if (toolbar && object) positionInlineTextToolbar(toolbar, object);

@@ -27,34 +27,42 @@ function finishFlowchartTextEdit(commit = true, rerender = true) {
   return endLabelEdit("flowchart", commit, rerender);
 }
 
-// The label's bar as last built, { object, markup, element }: it stays while the label's look is the
-// same and only follows the label, as building it again (its font list, icons and bindings) took
-// longer than the rest of beginning the edit.
-let keptShapeTextToolbar = null;
+// The label's bar: one element kept on the page and hidden between edits, since in WebKitGTK an
+// element appearing over the selected view repaints the whole slide under it (a second and more on a
+// full slide of a busy machine), and filled again only when the label's look changed: { element,
+// object, markup }.
+let shapeTextToolbar = null;
 
 // Font, size, colour, the three toggles, alignment, line spacing and vertical alignment of the label.
 function renderShapeTextToolbar() {
   const object = shapeTextEditId ? activeObjects().find((item) => item.id === shapeTextEditId) : null;
-  const markup = object ? shapeTextToolbarMarkup(object) : "";
-  const kept = keptShapeTextToolbar;
-  if (kept && kept.object === object && kept.markup === markup && kept.element.isConnected) {
-    positionInlineTextToolbar(kept.element, object);
-    return kept.element;
+  if (!object) {
+    hideShapeTextToolbar();
+    return null;
   }
-  keptShapeTextToolbar = null;
-  for (const old of inlineTextToolbars()) if (old.classList.contains("shape-text-toolbar")) old.remove();
-  if (!object) return null;
-  const toolbar = document.createElement("div");
-  toolbar.className = "inline-text-toolbar rich-text-toolbar shape-text-toolbar";
-  toolbar.setAttribute("role", "toolbar");
-  toolbar.innerHTML = markup;
-  document.body.append(toolbar);
-  hydrateIcons(toolbar);
-  bindShapeTextToolbar(toolbar, object);
+  const bar = keptShapeTextToolbar();
+  const toolbar = bar.element;
+  const markup = shapeTextToolbarMarkup(object);
+  if (bar.object !== object || bar.markup !== markup) {
+    toolbar.innerHTML = markup;
+    hydrateIcons(toolbar);
+    bindShapeTextToolbar(toolbar, object);
+    Object.assign(bar, { object, markup });
+  }
+  toolbar.inert = false;
+  toolbar.removeAttribute("aria-hidden");
+  toolbar.style.visibility = "";
   bindInlineToolbarViewport();
   positionInlineTextToolbar(toolbar, object);
-  keptShapeTextToolbar = { object, markup, element: toolbar };
   return toolbar;
+}
+
+function hideShapeTextToolbar() {
+  if (!shapeTextToolbar || shapeTextToolbar.element.inert) return;
+  const toolbar = shapeTextToolbar.element;
+  toolbar.inert = true;
+  toolbar.setAttribute("aria-hidden", "true");
+  toolbar.style.visibility = "hidden";
 }
 
 // ---- helpers
@@ -73,6 +81,16 @@ function startLabelEdit(objectId, type) {
   afterCanvasViewsReleased(() => (selectionKept ? renderObjectViewsInPlace([object]) : renderSelectionChange([...before, object])));
   requestAnimationFrame(() => afterCanvasViewsReleased(() => focusEditedLabel(objectId, type)));
   return true;
+}
+
+function keptShapeTextToolbar() {
+  if (shapeTextToolbar && shapeTextToolbar.element.isConnected) return shapeTextToolbar;
+  const toolbar = document.createElement("div");
+  toolbar.className = "rich-text-toolbar shape-text-toolbar";
+  toolbar.setAttribute("role", "toolbar");
+  document.body.append(toolbar);
+  shapeTextToolbar = { element: toolbar, object: null, markup: "" };
+  return shapeTextToolbar;
 }
 
 function shapeTextToolbarMarkup(object) {
@@ -113,7 +131,7 @@ function endLabelEdit(type, commit, rerender) {
     }
     if (type === "shape") {
       setShapeTextEditId("");
-      for (const toolbar of document.querySelectorAll(".shape-text-toolbar")) toolbar.remove();
+      hideShapeTextToolbar();
     } else {
       setFlowchartTextEditId("");
     }
@@ -141,8 +159,10 @@ function shapeLabelStyle(object) {
   };
 }
 
+// The bar's own element outlives its buttons: what is bound goes on its row, filled anew with the bar.
 function bindShapeTextToolbar(toolbar, object) {
-  keepTextFocusOnButtons(toolbar);
+  const row = toolbar.firstElementChild;
+  keepTextFocusOnButtons(row);
   const numbers = { fontSize: TEXT_SIZE_RANGE, lineHeight: TEXT_LINE_HEIGHT_RANGE };
   for (const field of toolbar.querySelectorAll("[data-shape-style]")) {
     const key = field.dataset.shapeStyle;
@@ -164,7 +184,7 @@ function bindShapeTextToolbar(toolbar, object) {
       setShapeLabelStyle(object, key, value, key !== "fontFamily");
     });
   }
-  toolbar.addEventListener("click", (event) => {
+  row.addEventListener("click", (event) => {
     const target = event.target instanceof Element ? event.target.closest("button") : null;
     if (!target) return;
     const toggle = SHAPE_TOOLBAR_TOGGLES[target.dataset.shapeFormat];
