@@ -107,12 +107,13 @@ test("editor keys on the served page", async (t) => {
       window.__saves = 0;
       window.tarvoDesktop.saveProject = async () => { window.__saves += 1; return { canceled: true }; };
       window.tarvoDesktop.saveProjectAs = window.tarvoDesktop.saveProject;
-      document.getElementById("exportDialog").classList.remove("hidden");
+      window.TarvoSlidesEditor.execute("file-export");
       return window.__saves;
     });
+    await page.waitForFunction(() => document.getElementById("exportDialog").contains(document.activeElement));
     await page.keyboard.press("Control+s");
     await page.keyboard.press("Escape");
-    assert.equal(await page.evaluate(() => document.getElementById("exportDialog").classList.contains("hidden")), true);
+    await page.waitForFunction(() => document.getElementById("exportDialog").classList.contains("hidden"));
     assert.equal(await page.evaluate(() => window.__saves), saves);
     await page.keyboard.press("Control+s");
     await page.waitForFunction(() => window.__saves === 1);

@@ -19,9 +19,12 @@ const deck = () => ({
   ] }],
 });
 
+// Lets the page's queued work run: the modal watcher and the buttons' handlers answer in microtasks.
+const settled = (window) => new Promise((resolve) => window.setTimeout(resolve, 0));
+
 function editor() {
-  const app = loadEditorApp({ document: deck() });
-  app.run("bindKeyboardShortcuts()");
+  const app = loadEditorApp({ document: deck(), scripts: ["editor/assets/js/tarvo-office/tarvo-accessibility.js"] });
+  app.run("bindKeyboardShortcuts(); bindExportControls()");
   const { document, KeyboardEvent } = app.window;
   app.select = (...ids) => app.run("setSelection(value, value[0])", ids);
   app.position = (id) => { const object = app.run("objectByIdInScope(value)", id); return [object.x, object.y]; };
@@ -101,17 +104,22 @@ test("rules of precedence", async (t) => {
     assert.deepEqual(app.position("box"), [51, 50], "Cmd+Shift+Z redoes");
   });
 
-  await t.test("Mod+S saves, with Shift saves as; an open export dialog holds every key", () => {
+  await t.test("Mod+S saves, with Shift saves as; an open export dialog leaves every key to itself", async () => {
     app.press("s", { ctrlKey: true });
     assert.equal(saves, 1);
     show("exportDialog", true);
-    assert.equal(app.press("s", { ctrlKey: true }), true, "the dialog takes the key");
+    await settled(app.window);
+    app.press("s", { ctrlKey: true });
     assert.equal(saves, 1, "no save while the export dialog is open");
     app.select("box");
     app.press("Delete");
     app.press("ArrowRight");
-    assert.deepEqual(app.position("box"), [51, 50], "no nudge behind the dialog");
+    assert.deepEqual(app.position("box"), [51, 50], "no nudge or deletion behind the dialog");
+    assert.equal(app.press("Tab"), true, "Tab is the dialog's");
+    assert.equal(app.window.document.getElementById("exportDialog").contains(app.window.document.activeElement), true,
+      "Tab keeps the focus in the dialog");
     app.press("Escape");
+    await settled(app.window);
     assert.equal(app.window.document.getElementById("exportDialog").classList.contains("hidden"), true, "Escape closes it");
     app.press("S", { ctrlKey: true, shiftKey: true });
     assert.equal(saves, 2);

@@ -12,7 +12,8 @@ const { BRIDGE_SCRIPTS, bridgePage, createFakeHost } = require("../support/host-
 const APP_FOLDER = "editor/assets/js/app";
 const APP = path.resolve(__dirname, "../../..", APP_FOLDER);
 const SCRIPTS = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js",
-  "editor/assets/js/presentation-core.js", "editor/assets/vendor/katex/katex.js", "editor/assets/js/runtime.js"];
+  "editor/assets/js/presentation-core.js", "editor/assets/vendor/katex/katex.js", "editor/assets/js/runtime.js",
+  "editor/assets/js/tarvo-office/tarvo-accessibility.js"];
 const PREVIEW_NAVIGATION = { show: false, showCounter: false, keyboard: true, clickAdvance: true, hideCursor: true, cursorIdleSeconds: 3 };
 
 const lesson = () => ({
@@ -205,6 +206,8 @@ test("keys while the in-window preview is open: the runtime's, never the editor'
   const { document } = window;
   const editorKeys = [];
   document.addEventListener("keydown", (event) => editorKeys.push(event.key));
+  const opener = document.getElementById("projectStatusButton");
+  opener.focus();
   await page.preview({ fromCurrent: false });
   await frames(window);
 
@@ -221,7 +224,7 @@ test("keys while the in-window preview is open: the runtime's, never the editor'
   assert.equal(page.modal().classList.contains("hidden"), true);
   assert.equal(page.previewHost().children.length, 0, "the runtime is destroyed");
   assert.equal(page.run("runtimePreview"), null);
-  assert.equal(document.activeElement, document.getElementById("canvas"), "the slide canvas has the focus back");
+  assert.equal(document.activeElement, opener, "the control that had the focus has it back");
   assert.deepEqual(editorKeys, []);
 
   document.body.dispatchEvent(new window.KeyboardEvent("keydown", { key: "z", bubbles: true }));

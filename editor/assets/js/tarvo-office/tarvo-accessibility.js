@@ -13,6 +13,7 @@
   const GRID_SELECTOR = "[role='gridcell'], button:not([disabled])";
   const TOOLBAR_MARK = "data-tarvo-a11y-toolbar-bound";
   const GRID_MARK = "data-tarvo-a11y-grid-bound";
+  const DIALOG_MARK = "data-tarvo-a11y-dialog-bound";
   const HEADING_ROLE = /^heading([1-6])$/;
   const WEBVTT_HEADER = /^WEBVTT(?:$|[\r\n \t])/;
   const WEBVTT_TIME = "(?:\\d{2,}:)?\\d{2}:\\d{2}\\.\\d{3}";
@@ -26,12 +27,27 @@
     return [...container.querySelectorAll(FOCUSABLE_SELECTOR)].filter((element) => !isHiddenElement(element, container));
   }
 
+  // The focus traps bound now, the last one on top: only the topmost one answers keys, so a dialog opened
+  // over another keeps the keyboard until it closes. The keys are read on the document, so a focus that
+  // has slipped out of the dialog (a press on its backdrop) is brought back by the next Tab, and Escape
+  // still reaches the dialog's own close.
+  const dialogTraps = [];
+
   function bindDialogFocus(container, options = {}) {
     if (!isElement(container)) return null;
     const settings = { restoreFocus: true, ...options };
-    const previous = container.ownerDocument.activeElement;
+    const doc = container.ownerDocument;
+    const previous = doc.activeElement;
     if (!container.hasAttribute("tabindex")) container.setAttribute("tabindex", "-1");
+    container.setAttribute(DIALOG_MARK, "true");
+    const trap = { container };
     const onKeyDown = (event) => {
+      if (dialogTraps[dialogTraps.length - 1] !== trap || event.defaultPrevented) return;
+      if (event.key === "Escape" && typeof settings.onEscape === "function") {
+        event.preventDefault();
+        settings.onEscape(event);
+        return;
+      }
       if (!isTabPress(event)) return;
       const items = focusableElements(container);
       event.preventDefault();
@@ -39,22 +55,29 @@
         container.focus();
         return;
       }
-      const index = items.indexOf(container.ownerDocument.activeElement);
+      const index = items.indexOf(doc.activeElement);
       if (event.shiftKey) items[index <= 0 ? items.length - 1 : index - 1].focus();
       else items[index < 0 || index === items.length - 1 ? 0 : index + 1].focus();
     };
-    container.addEventListener("keydown", onKeyDown);
-    const focus = () => {
-      const target = isElement(settings.initialFocus) ? settings.initialFocus : focusableElements(container)[0] || container;
-      target.focus();
-    };
-    const view = container.ownerDocument.defaultView;
-    view.requestAnimationFrame(focus);
+    dialogTraps.push(trap);
+    doc.addEventListener("keydown", onKeyDown);
+    const wanted = () => (isElement(settings.initialFocus) && settings.initialFocus.isConnected ? settings.initialFocus : null);
+    const focus = () => (wanted() || focusableElements(container)[0] || container).focus();
+    // A dialog that has already put the focus in one of its own fields keeps it there.
+    doc.defaultView.requestAnimationFrame(() => {
+      if (dialogTraps.includes(trap) && (wanted() || !container.contains(doc.activeElement))) focus();
+    });
+    let ended = false;
     return {
       focus,
       destroy() {
-        container.removeEventListener("keydown", onKeyDown);
-        if (settings.restoreFocus && isElement(previous) && previous.isConnected) previous.focus();
+        if (ended) return;
+        ended = true;
+        doc.removeEventListener("keydown", onKeyDown);
+        dialogTraps.splice(dialogTraps.indexOf(trap), 1);
+        container.removeAttribute(DIALOG_MARK);
+        const back = isElement(settings.restoreFocus) ? settings.restoreFocus : settings.restoreFocus && previous;
+        if (isElement(back) && back.isConnected) back.focus();
       },
     };
   }

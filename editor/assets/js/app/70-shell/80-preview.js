@@ -59,10 +59,9 @@ async function closeInWindowPreview() {
   const modal = previewElement("previewModal");
   unbindPreviewKeys();
   destroyRuntimePreview();
+  // The page outside a full-screen element takes no focus, so the modal closes once full screen has ended.
   try {
-    if (document.fullscreenElement && typeof document.exitFullscreen === "function") {
-      Promise.resolve(document.exitFullscreen()).catch(() => {});
-    }
+    if (document.fullscreenElement && typeof document.exitFullscreen === "function") await document.exitFullscreen();
   } catch {
     // The browser may refuse; the modal closes regardless.
   }
@@ -74,10 +73,6 @@ async function closeInWindowPreview() {
     warnQuietly("Preview full screen", error);
   }
   if (modal) modal.classList.add("hidden");
-  requestAnimationFrame(() => {
-    const canvas = previewElement("canvas");
-    if (canvas) canvas.focus({ preventScroll: true });
-  });
   return true;
 }
 
@@ -201,8 +196,9 @@ function onPreviewWindowKey(event) {
   if (!modal || !(event.target instanceof Node) || !modal.contains(event.target)) event.stopImmediatePropagation();
 }
 
+// Tab goes on to the preview's focus trap, which keeps it inside.
 function stopPreviewKey(event) {
-  event.stopPropagation();
+  if (!window.TarvoAccessibility.isTabPress(event)) event.stopPropagation();
 }
 
 function previewElement(id) {

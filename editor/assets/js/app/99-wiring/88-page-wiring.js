@@ -385,6 +385,15 @@ function readNewProjectDialog() {
 }
 
 function bindNewProjectDialog() {
+  const dialog = document.getElementById("newProjectDialog");
+  // Enter in a field creates the project; on a button it presses that button.
+  if (dialog) {
+    dialog.addEventListener("keydown", (event) => {
+      if (event.key !== "Enter" || event.defaultPrevented || enterOnButtonOrRecentSearch(event)) return;
+      event.preventDefault();
+      createNewProjectFromDialog();
+    });
+  }
   bindClicks({
     createNewProjectButton: () => createNewProjectFromDialog(),
     cancelNewProjectButton: closeNewProjectDialog,
@@ -409,6 +418,11 @@ function bindNewProjectDialog() {
       updateNewProjectAspect();
     });
   }
+}
+
+function enterOnButtonOrRecentSearch(event) {
+  const target = event.target instanceof Element ? event.target : null;
+  return Boolean(target && (target.closest("button") || target.matches("[data-recent-projects-search], .recent-projects-search")));
 }
 
 function renderNewProjectPresets(presets) {

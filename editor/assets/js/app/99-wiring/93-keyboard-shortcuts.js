@@ -1,25 +1,11 @@
 // The editor's one keyboard handler. Every key goes through one ordered list of rules: open pop-overs
-// and edits in progress first, then dialogs, the protection guard, table cells, the commands' keys
+// and edits in progress first, the protection guard, table cells, the commands' keys
 // (their entries' `keys`, run through the command dispatcher), and last the Escape chain that backs out
 // of menus, isolation and the selection. The first rule that matches decides; a rule that acts cancels
 // the browser's own handling.
 
 const ARROW_KEYS = Object.freeze(["arrowleft", "arrowright", "arrowup", "arrowdown"]);
 const DELETE_KEYS = Object.freeze(["delete", "backspace"]);
-// Dialogs that hold every key while they are open, with what Escape does there.
-const MODAL_KEY_RULES = Object.freeze([
-  { id: "projectStatusDialog" },
-  { id: "exportDialog" },
-  { id: "previewModal", close: () => closeInWindowPreview() },
-  { id: "projectSettingsDialog" },
-]);
-// Dialogs whose fields take the other keys, and which Escape closes as their Close button does. The
-// Evidence of Authorship dialog is a native dialog: shown while it carries `open`.
-const ESCAPE_CLOSED_DIALOGS = Object.freeze([
-  { id: "textStylesDialog", close: () => closeTextStylesDialog() },
-  { id: "assetRecorderDialog", close: () => closeAssetRecorder() },
-  { id: "tarvoZundaEvidenceDialog", open: (node) => node.hasAttribute("open"), close: () => window.TarvoZundaEvidenceUI.close() },
-]);
 
 let keyboardShortcutsBound = false;
 
@@ -29,9 +15,10 @@ function bindKeyboardShortcuts() {
   document.addEventListener("keydown", handleEditorKeydown);
 }
 
-// Answers whether a rule took the key.
+// Answers whether a rule took the key. An open modal dialog owns every key (its focus trap closes it on
+// Escape), so nothing here runs beneath it.
 function handleEditorKeydown(event) {
-  if (event.defaultPrevented || !project) return false;
+  if (event.defaultPrevented || !project || modalSurfaceOpen()) return false;
   const key = shortcutKey(event);
   const taken = KEY_RULES.some((rule) => rule(event, key) === true);
   if (taken) event.preventDefault();
@@ -55,9 +42,6 @@ const KEY_RULES = Object.freeze([
   (event, key) => key === "escape" && DRAWING_TOOLS.includes(activeTool) && !interaction && (backToSelectTool(), true),
   pathDraftKeys,
   pathNodeEditKeys,
-  newProjectDialogKeys,
-  (event, key) => key === "escape" && ESCAPE_CLOSED_DIALOGS.some(closeDialogOnEscape),
-  (event, key) => MODAL_KEY_RULES.some((rule) => modalHoldsKey(rule, key)),
   protectionGuard,
   tableCellKeys,
   (event, key) => key === "escape" && String(activeTool).startsWith("ink-")
@@ -104,33 +88,6 @@ function pathNodeEditKeys(event, key) {
   if (key === "escape") return runShortcutOperation(finishPathEdit);
   if (DELETE_KEYS.includes(key)) return runShortcutOperation(deleteSelectedPathNode);
   return false;
-}
-
-function newProjectDialogKeys(event, key) {
-  if (!elementShown("newProjectDialog")) return false;
-  if (key === "escape") {
-    editorSeams.closeNewProjectDialog();
-    hideElement("newProjectDialog");
-  } else if (key === "enter" && !fromButtonOrRecentSearch(event)) {
-    createNewProjectFromDialog();
-  }
-  return true;
-}
-
-function closeDialogOnEscape(rule) {
-  const node = document.getElementById(rule.id);
-  if (!node || !(rule.open ? rule.open(node) : elementShown(rule.id))) return false;
-  Promise.resolve(rule.close()).catch((error) => warnQuietly("Dialog", error));
-  return true;
-}
-
-function modalHoldsKey(rule, key) {
-  if (!elementShown(rule.id)) return false;
-  if (key === "escape") {
-    if (rule.close) Promise.resolve(rule.close()).catch((error) => warnQuietly("Dialog", error));
-    else hideElement(rule.id);
-  }
-  return true;
 }
 
 // A key whose command may not run on a protected presentation is refused before the table cells see it.
@@ -203,11 +160,6 @@ function inField(event) {
   return ["INPUT", "TEXTAREA", "SELECT"].includes(target.tagName) || target.isContentEditable;
 }
 
-function fromButtonOrRecentSearch(event) {
-  const target = event.target instanceof Element ? event.target : null;
-  return Boolean(target && (target.closest("button") || target.matches("[data-recent-projects-search], .recent-projects-search")));
-}
-
 function elementShown(id) {
   const node = (els && els[id]) || document.getElementById(id);
   return Boolean(node && !node.classList.contains("hidden") && !node.hidden);
@@ -217,11 +169,6 @@ function closeIfOpen(id, close) {
   if (!elementShown(id)) return false;
   close();
   return true;
-}
-
-function hideElement(id) {
-  const node = (els && els[id]) || document.getElementById(id);
-  if (node) node.classList.add("hidden");
 }
 
 function backToSelectTool() {

@@ -28,16 +28,20 @@ ui.createDialog = function createDialog(options = {}) {
   overlay.append(card);
   (options.appendTo || document.body).append(overlay);
 
+  // Escape closes the topmost surface above the dialog first (a menu or picker it opened), else the dialog.
+  const escape = () => {
+    const inner = topmostSurface(surfacesAboveDialog(overlay));
+    if (inner) closeSurfaceForEscape(inner);
+    else close(false);
+  };
   const accessibility = accessibilityModule();
-  const focusTrap = accessibility && typeof accessibility.bindDialogFocus === "function"
-    ? accessibility.bindDialogFocus(card, { restoreFocus: true }) || null
-    : null;
+  const focusTrap = accessibility ? accessibility.bindDialogFocus(card, { restoreFocus: true, onEscape: escape }) : null;
   if (!focusTrap) queueMicrotask(() => { if (!state.closed) focusWithoutScroll(applyButton); });
 
   const finish = () => {
     state.closed = true;
     overlay.remove();
-    if (focusTrap && typeof focusTrap.destroy === "function") focusTrap.destroy();
+    if (focusTrap) focusTrap.destroy();
   };
 
   const close = async (apply = false) => {
@@ -88,9 +92,7 @@ ui.createDialog = function createDialog(options = {}) {
   overlay.addEventListener("keydown", (event) => {
     if (event.key !== "Escape" || event.defaultPrevented) return;
     event.preventDefault();
-    const inner = topmostSurface(surfacesAboveDialog(overlay));
-    if (inner) closeSurfaceForEscape(inner);
-    else close(false);
+    escape();
   });
 
   const handle = { overlay, card, header, body, footer, close, focusTrap };

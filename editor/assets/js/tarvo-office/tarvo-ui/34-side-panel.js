@@ -103,7 +103,7 @@ ui.createSidePanel = function createSidePanel(options = {}) {
 
 // Pages keep their own dialogs in the document while closed (hidden), so only a shown one counts.
 function dialogShownAbovePanel() {
-  return [...document.querySelectorAll(".tarvo-ui-dialog-layer, .modal-backdrop")].some(surfaceIsOpen);
+  return [...document.querySelectorAll(".tarvo-ui-dialog-layer, .modal-backdrop, .modal, dialog[open]")].some(surfaceIsOpen);
 }
 
 function applySidePanelBounds(panel, bounds) {

@@ -1,0 +1,87 @@
+"use strict";
+// Every dialog and modal surface of the editor, opened once as a user opens it in Chromium: the focus
+// moves into it, Tab and Shift+Tab walk its controls in a closed cycle that never leaves it, Escape
+// closes it, and the focus comes back to the control that opened it.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { startBrowser, ribbonReady } = require("./support/browser");
+const { EDITOR_DIALOGS, loadDialogDeck, focusKey, holderShown, anyModalShown } = require("./support/editor-dialogs");
+
+const MOST_PRESSES = 120;
+
+// Presses the key until the focus is back where it started, and answers the keys met on the way.
+async function walk(page, holder, key) {
+  const start = await page.evaluate(focusKey, holder);
+  const seen = [start];
+  for (let press = 0; press < MOST_PRESSES; press += 1) {
+    await page.keyboard.press(key);
+    const now = await page.evaluate(focusKey, holder);
+    assert.ok(now.inside, `${key} moved the focus out of the dialog to ${now.key} after ${seen.map((entry) => entry.key).join(", ")}`);
+    if (now.key === start.key) return seen.map((entry) => entry.key);
+    seen.push(now);
+  }
+  assert.fail(`${key} did not come back to the first control in ${MOST_PRESSES} presses`);
+}
+
+test("every editor dialog keeps the keyboard inside and gives the focus back", async (t) => {
+  const browser = await startBrowser();
+  t.after(() => browser.close());
+  const page = await browser.open("editor/index-zunda.html?tarvo-e2e", { viewport: { width: 1920, height: 1080 } });
+  const ready = async () => {
+    await page.waitForFunction(() => document.documentElement.getAttribute("data-tarvo-editor-ready") === "1");
+    await ribbonReady(page);
+  };
+  await ready();
+  page.setDefaultTimeout(8000);
+
+  for (const dialog of EDITOR_DIALOGS) {
+    await t.test(dialog.name, async () => {
+      if (await page.evaluate(anyModalShown)) {
+        await page.reload();
+        await ready();
+      }
+      await page.evaluate(loadDialogDeck);
+      if (dialog.select) await page.evaluate((id) => window.TarvoSlidoraDeepAuditTestApi.selectIds([id]), dialog.select);
+      const { open } = dialog;
+      if (open.tab) await page.click(`[data-ribbon-tab="${open.tab}"]`);
+      let opener = null;
+      const objectMiddle = async (id) => {
+        const box = await page.locator(`#canvas .canvas-object[data-object-id="${id}"]`).boundingBox();
+        return [box.x + box.width / 2, box.y + box.height / 2];
+      };
+      if (open.object) {
+        const middle = await objectMiddle(open.object);
+        await page.mouse.click(...middle);
+        await page.evaluate(() => { document.__dialogOpener = document.activeElement; });
+        if (open.key) await page.keyboard.press(open.key);
+        else await page.mouse.dblclick(...middle);
+      } else {
+        opener = page.locator(`${open.control}:visible`).first();
+        await opener.click();
+      }
+      if (open.then) {
+        opener = page.locator(open.then).first();
+        await opener.click();
+      }
+      if (dialog.returnsTo) opener = page.locator(dialog.returnsTo).first();
+      if (opener) await opener.evaluate((node) => { document.__dialogOpener = node; });
+      await page.waitForFunction(({ holder }) => {
+        const node = document.querySelector(holder);
+        return Boolean(node && node.getClientRects().length && node.contains(document.activeElement));
+      }, { holder: dialog.holder });
+
+      const forward = await walk(page, dialog.holder, "Tab");
+      const backward = await walk(page, dialog.holder, "Shift+Tab");
+      assert.deepEqual([backward[0], ...backward.slice(1).reverse()], forward, "Shift+Tab walks the same controls backwards");
+
+      await page.keyboard.press("Escape");
+      await page.waitForFunction((holder) => {
+        const node = document.querySelector(holder);
+        return !node || node.getClientRects().length === 0;
+      }, dialog.holder);
+      await page.waitForFunction(() => document.activeElement === document.__dialogOpener);
+      assert.equal(await page.evaluate(holderShown, dialog.holder), false);
+    });
+  }
+  assert.deepEqual(page.problems, []);
+});

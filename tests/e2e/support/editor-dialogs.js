@@ -1,0 +1,70 @@
+// The editor's dialogs and modal surfaces as a user opens them on the served page, with what the keyboard
+// test of each needs: the gesture that opens it (a ribbon button, a status bar button, a double-click on
+// an object, a key), the element that holds it, and the control the focus should come back to.
+"use strict";
+
+// A slide with one object of each kind that has a dialog of its own.
+function loadDialogDeck() {
+  const api = window.TarvoSlidoraDeepAuditTestApi;
+  const data = api.project();
+  const place = (type, id, x, y) => ({ ...api.defaultObject(type), id, x, y, width: 240, height: 140 });
+  data.slides[0].objects = [place("shape", "box", 60, 60), place("formula", "formula", 380, 60), place("chart", "chart", 60, 300)];
+  api.loadProject(data);
+  api.selectIds([]);
+}
+
+const ribbon = (tab, command) => ({ tab, control: `[data-slides-command="${command}"]` });
+const card = (id) => `#${id} [role="dialog"]`;
+const textInput = card("textInputDialog");
+
+// `open`: a ribbon tab and control clicked, a `control` clicked, or an `object` clicked and then
+// double-clicked or given a `key`; `select` picks an object first; `then` is clicked in what opened. `holder`
+// is the element that holds the dialog's focus. The focus comes back to the control clicked last (or
+// `returnsTo`, when that control was in a dialog that closed on the way), or where it was before an
+// object was clicked.
+const EDITOR_DIALOGS = Object.freeze([
+  { name: "New project", open: ribbon("file", "file-new"), holder: card("newProjectDialog") },
+  { name: "Properties", open: ribbon("file", "project-settings"), holder: card("newProjectDialog") },
+  { name: "Project settings", open: { ...ribbon("file", "project-settings"), then: "#newProjectAdvancedButton" },
+    holder: card("projectSettingsDialog"), returnsTo: '[data-slides-command="project-settings"]' },
+  { name: "Export", open: ribbon("file", "file-export"), holder: card("exportDialog") },
+  { name: "Evidence of Authorship", open: { tab: "file", control: "[data-tarvo-zunda-evidence-open]" },
+    holder: "#tarvoZundaEvidenceDialog" },
+  { name: "Go To", open: ribbon("home", "go-to"), holder: textInput },
+  { name: "Text styles", open: ribbon("home", "text-styles-manage"), holder: card("textStylesDialog") },
+  { name: "Rename (F2)", open: { object: "box", key: "F2" }, holder: textInput },
+  { name: "QR Code", open: ribbon("insert", "qr-code"), holder: textInput },
+  { name: "URL", open: ribbon("insert", "web-page"), holder: textInput },
+  { name: "Barcode", open: ribbon("insert", "barcode"), holder: ".barcode-dialog [role='dialog']" },
+  { name: "Link", select: "box", open: ribbon("insert", "insert-link"), holder: ".object-link-dialog [role='dialog']" },
+  { name: "Record media", open: ribbon("insert", "record-media"), holder: card("assetRecorderDialog") },
+  { name: "In-window preview", open: { control: ".tarvo-slides-ribbon-top [data-slides-command='preview'], [data-slides-command='preview']" },
+    holder: "#previewModal" },
+  { name: "Project status", open: { control: "#projectStatusButton" }, holder: card("projectStatusDialog") },
+  { name: "Edit formula", open: { object: "formula" }, holder: ".formula-editor-dialog [role='dialog']" },
+  { name: "Chart data", open: { object: "chart", then: "[data-format-edit-data]" },
+    holder: "#chartEditorDialog" },
+]);
+
+// A key for every element, kept in the page, so focus can be followed across key presses.
+function focusKey(holderSelector) {
+  const keys = window.__dialogFocusKeys || (window.__dialogFocusKeys = { map: new WeakMap(), count: 0 });
+  const active = document.activeElement;
+  if (!active || active === document.body) return { key: "body", inside: false };
+  if (!keys.map.has(active)) keys.map.set(active, `${active.tagName.toLowerCase()} ${(keys.count += 1)}`);
+  const holder = document.querySelector(holderSelector);
+  return { key: keys.map.get(active), inside: Boolean(holder && holder.contains(active)) };
+}
+
+// Whether a modal surface of any kind is shown: a row that failed leaves its dialog open.
+function anyModalShown() {
+  return [...document.querySelectorAll(".modal-backdrop, .tarvo-ui-dialog-layer, .tarvo-shared-chart-editor, dialog[open]")]
+    .some((node) => node.getClientRects().length > 0);
+}
+
+function holderShown(holderSelector) {
+  const holder = document.querySelector(holderSelector);
+  return Boolean(holder && holder.isConnected && holder.getClientRects().length > 0);
+}
+
+module.exports = { EDITOR_DIALOGS, loadDialogDeck, focusKey, holderShown, anyModalShown };
