@@ -18,11 +18,14 @@ const centreOf = (host, selector) => host.evaluate(`
   const box = node.getBoundingClientRect();
   return box.width > 0 && box.height > 0 ? { x: box.left + box.width / 2, y: box.top + box.height / 2 } : null;`);
 
-// Presses the ribbon control after showing the tab that holds it.
+// Presses the ribbon control after showing the tab that holds it, through the panel's "…" menu
+// where the window is too narrow for the control's group, as a user would.
 async function pressRibbon(host, selector) {
   const tab = await host.evaluate(`return document.querySelector(${JSON.stringify(selector)}).closest("[data-ribbon-panel]").dataset.ribbonPanel;`);
   clickAt(await centreOf(host, `[data-ribbon-tab="${tab}"]`));
   await until(() => host.evaluate(`return document.querySelector('[data-ribbon-panel="${tab}"]').classList.contains("active");`), { what: `the ${tab} panel` });
+  const overflowed = await host.evaluate(`return Boolean(document.querySelector('[data-ribbon-panel="${tab}"] ${selector}').closest(".slidora-ribbon-overflow-menu"));`);
+  if (overflowed) clickAt(await until(() => centreOf(host, `[data-ribbon-panel="${tab}"] .tarvo-ribbon-overflow-button`), { what: `the ${tab} panel's … button` }));
   clickAt(await until(() => centreOf(host, `[data-ribbon-panel="${tab}"] ${selector}`), { what: `${selector} laid out` }));
 }
 

@@ -11,15 +11,21 @@ let overflowController = null;
 function setUpRibbonOverflow(root) {
   for (const panel of root.querySelectorAll(".slides-ribbon-panel")) setUpPanelOverflow(panel);
   let frame = 0;
-  const schedule = () => {
+  let settingsChanged = false;
+  // Only a change of the panel's width, or of the interface settings that size its groups, can move
+  // groups in or out of the "…" menu; laying the panel out again for anything else (the ribbon's
+  // height changing, a resize that kept the width) would close the menu a user just opened.
+  const schedule = (event) => {
+    if (event && event.type === "tarvo:office-settings-applied") settingsChanged = true;
     if (frame) cancelAnimationFrame(frame);
     frame = requestAnimationFrame(() => {
       frame = 0;
       const active = root.querySelector(".slides-ribbon-panel.active");
-      if (active) layOutPanelOverflow(active);
+      if (active && (settingsChanged || active.clientWidth !== active.__slidoraOverflow.laidOutWidth)) layOutPanelOverflow(active);
+      settingsChanged = false;
     });
   };
-  const observer = typeof ResizeObserver === "function" ? new ResizeObserver(schedule) : null;
+  const observer = typeof ResizeObserver === "function" ? new ResizeObserver(() => schedule()) : null;
   if (observer) observer.observe(root);
   const onPress = (event) => {
     const target = event.target instanceof Element ? event.target : null;
@@ -48,6 +54,7 @@ function layOutPanelOverflow(panel) {
   const parts = panel.__slidoraOverflow;
   if (!parts || !panel.clientWidth) return;
   const { groups, button, menu } = parts;
+  parts.laidOutWidth = panel.clientWidth;
   closePanelOverflow(panel);
   for (const group of groups) {
     panel.insertBefore(group, button);
