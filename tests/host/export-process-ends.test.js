@@ -9,7 +9,8 @@ const path = require("node:path");
 const { startEditorWithFolder } = require("./support/editor");
 const { until } = require("./support/waits");
 
-const SLIDES = 12;
+// Enough slides that a busy machine, slow to see the view's process start, still finds it at work.
+const SLIDES = 36;
 const WINDOW_WENT = ["The PDF preview was closed.", "The Windows PDF renderer stopped."];
 
 // Processor time a process has used, in clock ticks.
