@@ -15,7 +15,7 @@ const LINKED_STORY_LEAF_BLOCKS = "p, li, div";
 
 function renderLinkedStoryEditOverlay() {
   const hadFocus = linkedStoryLayerLostFocus();
-  for (const old of document.querySelectorAll(".dtp-story-edit-layer")) old.remove();
+  for (const old of canvasStoryEditLayers()) old.remove();
   const object = inlineTextEditId ? activeObjects().find((item) => item.id === inlineTextEditId) : null;
   const frames = linkedStoryLayerChain(object);
   const canvas = els.canvas || document.getElementById("canvas");
@@ -260,10 +260,17 @@ function linkedStorySelectBookmark(layer, bookmark, live) {
 
 // A canvas pass drops the old layer with the focus in it; the new one takes the focus back.
 function linkedStoryLayerLostFocus() {
-  const old = document.querySelector(".dtp-story-edit-layer");
+  const old = canvasStoryEditLayers()[0];
   if (old) return old.contains(document.activeElement);
   const active = document.activeElement;
   return Boolean(inlineTextEditId) && (!active || active === document.body);
+}
+
+// The edit layers on the canvas, where they are put: every canvas pass asks, and a search of the whole
+// page walks every slide card's scene as well.
+function canvasStoryEditLayers() {
+  const canvas = els.canvas || document.getElementById("canvas");
+  return canvas ? [...canvas.children].filter((node) => node.classList.contains("dtp-story-edit-layer")) : [];
 }
 
 function activeStoryFrame(id) {

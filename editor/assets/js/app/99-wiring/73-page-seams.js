@@ -15,7 +15,8 @@ function renderEditorPanels() {
   applyPresentationProtectionState();
   setStatus(t("ready"));
   updateUndoRedo();
-  requestAnimationFrame(() => updateColorPickerProxies());
+  // A scan of the whole page: the swatches follow their fields once the frame that shows the change is drawn.
+  runAfterNextPaint(updateColorPickerProxies);
 }
 
 // The project's, the slide's and the selected objects' properties, after a change only they show.
