@@ -1,7 +1,8 @@
 "use strict";
 // Every dialog and modal surface of the editor, opened once as a user opens it in Chromium: the focus
 // moves into it, Tab and Shift+Tab walk its controls in a closed cycle that never leaves it, Escape
-// closes it, and the focus comes back to the control that opened it.
+// closes it, and the focus comes back to the control that opened it. Mod+Z typed in the chart data
+// editor undoes the field's typing, never the document's step beneath the dialog.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startBrowser, ribbonReady } = require("./support/browser");
@@ -23,22 +24,25 @@ async function walk(page, holder, key) {
   assert.fail(`${key} did not come back to the first control in ${MOST_PRESSES} presses`);
 }
 
+async function openEditor(browser) {
+  const page = await browser.open("editor/index-zunda.html?tarvo-e2e", { viewport: { width: 1920, height: 1080 } });
+  await page.waitForFunction(() => document.documentElement.getAttribute("data-tarvo-editor-ready") === "1");
+  await ribbonReady(page);
+  return page;
+}
+
 test("every editor dialog keeps the keyboard inside and gives the focus back", async (t) => {
   const browser = await startBrowser();
   t.after(() => browser.close());
-  const page = await browser.open("editor/index-zunda.html?tarvo-e2e", { viewport: { width: 1920, height: 1080 } });
-  const ready = async () => {
-    await page.waitForFunction(() => document.documentElement.getAttribute("data-tarvo-editor-ready") === "1");
-    await ribbonReady(page);
-  };
-  await ready();
+  const page = await openEditor(browser);
   page.setDefaultTimeout(8000);
 
   for (const dialog of EDITOR_DIALOGS) {
     await t.test(dialog.name, async () => {
       if (await page.evaluate(anyModalShown)) {
         await page.reload();
-        await ready();
+        await page.waitForFunction(() => document.documentElement.getAttribute("data-tarvo-editor-ready") === "1");
+        await ribbonReady(page);
       }
       await page.evaluate(loadDialogDeck);
       if (dialog.select) await page.evaluate((id) => window.TarvoSlidoraDeepAuditTestApi.selectIds([id]), dialog.select);
@@ -83,5 +87,28 @@ test("every editor dialog keeps the keyboard inside and gives the focus back", a
       assert.equal(await page.evaluate(holderShown, dialog.holder), false);
     });
   }
+  assert.deepEqual(page.problems, []);
+});
+
+test("Mod+Z in the chart data editor leaves the document's steps alone", async (t) => {
+  const browser = await startBrowser();
+  t.after(() => browser.close());
+  const page = await openEditor(browser);
+  await page.evaluate(loadDialogDeck);
+  const chartX = () => page.evaluate(() => window.TarvoSlidoraDeepAuditTestApi.project().slides[0].objects.find((object) => object.id === "chart")?.x ?? null);
+  const view = await page.locator('#canvas .canvas-object[data-object-id="chart"]').boundingBox();
+  await page.mouse.click(view.x + view.width / 2, view.y + view.height / 2);
+  await page.keyboard.press("ArrowRight");
+  assert.equal(await chartX(), 61, "the nudge is the step an undo would take back");
+  await page.mouse.dblclick(view.x + view.width / 2 + 1, view.y + view.height / 2);
+  await page.locator("[data-format-edit-data]").click();
+  await page.locator('#chartEditorDialog [data-chart-field="categories"]').click();
+  await page.keyboard.type("Q5");
+  await page.keyboard.press("Control+z");
+  assert.equal(await chartX(), 61, "the step beneath the dialog is still there");
+  assert.equal(await page.evaluate(holderShown, "#chartEditorDialog"), true, "the editor stays open over its chart");
+  await page.keyboard.press("Escape");
+  await page.waitForFunction(() => document.getElementById("chartEditorDialog").classList.contains("hidden"));
+  assert.equal(await chartX(), 61);
   assert.deepEqual(page.problems, []);
 });
