@@ -1,7 +1,7 @@
 "use strict";
 // The accessibility helpers: object metadata onto elements, the WebVTT check, and the bindings' own
-// rules (bound once, roving tab stops, pop-up trigger wiring). Focus movement by keys is checked in
-// Chromium (tests/e2e/accessibility.test.js).
+// rules (bound once, roving tab stops, pop-up trigger wiring, dialog focus traps stacked one over another).
+// Focus movement through the editor's dialogs by real keys is checked in Chromium (tests/e2e/editor-dialogs.test.js).
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { loadScripts } = require("../support/page-loader");
@@ -89,4 +89,54 @@ test("bindings: one toolbar and one grid binding per container, roving tab stops
   assert.deepEqual(["aria-haspopup", "aria-controls", "aria-expanded"].map((name) => trigger.getAttribute(name)), [null, null, "false"]);
   assert.equal(a11y.bindDialogFocus(null), null);
   assert.equal(a11y.focusableElements(null).length, 0);
+});
+
+test("dialog focus traps: the topmost one takes Tab and Escape wherever the focus is, and each gives it back", async () => {
+  const { a11y, document, window } = page();
+  document.body.innerHTML = `<button id="opener">Open</button>
+    <section id="outer"><input id="outerField"><button id="outerLast">OK</button></section>
+    <section id="inner"><button id="innerFirst">A</button><button id="innerLast">B</button></section>`;
+  const byId = (id) => document.getElementById(id);
+  const frame = () => new Promise((resolve) => window.requestAnimationFrame(resolve));
+  const escapes = [];
+  const press = (key, shiftKey = false) => {
+    const event = new window.KeyboardEvent("keydown", { key, shiftKey, bubbles: true, cancelable: true });
+    (document.activeElement || document.body).dispatchEvent(event);
+    return event.defaultPrevented;
+  };
+  byId("opener").focus();
+  const outer = a11y.bindDialogFocus(byId("outer"), { onEscape: () => escapes.push("outer") });
+  byId("outerField").focus();
+  await frame();
+  assert.equal(document.activeElement.id, "outerField", "a field the dialog focused itself keeps the focus");
+  const inner = a11y.bindDialogFocus(byId("inner"), { restoreFocus: byId("outerLast"), onEscape: () => escapes.push("inner") });
+  await frame();
+  assert.equal(document.activeElement.id, "innerFirst");
+  assert.equal(byId("inner").getAttribute("data-tarvo-a11y-dialog-bound"), "true");
+
+  const steps = [
+    ["Tab", false, "innerLast"], ["Tab", false, "innerFirst"], ["Tab", true, "innerLast"],
+    // A press on the backdrop leaves the focus on the body: the next Tab brings it back in.
+    ["blur", false, "body"], ["Tab", false, "innerFirst"], ["blur", false, "body"], ["Tab", true, "innerLast"],
+  ];
+  for (const [key, shift, expected] of steps) {
+    if (key === "blur") document.activeElement.blur();
+    else assert.equal(press(key, shift), true, `${key} taken`);
+    assert.equal(document.activeElement === document.body ? "body" : document.activeElement.id, expected, `${key}${shift ? " with Shift" : ""}`);
+  }
+  document.activeElement.blur();
+  press("Escape");
+  assert.deepEqual(escapes, ["inner"], "only the topmost dialog answers Escape, even from the body");
+
+  inner.destroy();
+  assert.equal(document.activeElement.id, "outerLast", "the focus goes to the element given to restore");
+  assert.equal(byId("inner").hasAttribute("data-tarvo-a11y-dialog-bound"), false);
+  press("Tab");
+  assert.equal(document.activeElement.id, "outerField", "the dialog beneath has the keys again");
+  press("Escape");
+  assert.deepEqual(escapes, ["inner", "outer"]);
+  outer.destroy();
+  outer.destroy();
+  assert.equal(document.activeElement.id, "opener", "the focus is back where it was when the dialog opened");
+  assert.equal(press("Tab"), false, "with every trap gone Tab is the page's again");
 });
