@@ -60,6 +60,12 @@ function drawCanvasAids(canvas, renderers, rests = () => false) {
   return drawn;
 }
 
+// The canvas's own children that match `selector`, where the aids hang: a search of the canvas's whole
+// tree walks every view's drawing as well, on every pass.
+function canvasAidsMatching(canvas, selector) {
+  return [...canvas.children].filter((node) => node.matches(selector));
+}
+
 // Whether a child of the canvas is an aid a keeper holds (drawn again in place on the next pass).
 function isKeptCanvasAid(node) {
   return keptCanvasAidNodes.has(node);

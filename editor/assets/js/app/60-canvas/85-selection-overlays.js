@@ -9,7 +9,7 @@ function renderBlendSelectionOverlay() {
   if (!canvas) return;
   const objects = activeObjects();
   const object = selectedObjectIds.size === 1 ? objects.find((entry) => selectedObjectIds.has(entry.id)) : null;
-  keepCanvasAid(canvas, canvas.querySelectorAll(".blend-selection-box"), object && !objectNodesBeingEdited(object) ? [blendSelectionBox(object, objects)] : []);
+  keepCanvasAid(canvas, canvasAidsMatching(canvas, ".blend-selection-box"), object && !objectNodesBeingEdited(object) ? [blendSelectionBox(object, objects)] : []);
 }
 
 function blendSelectionBox(object, objects) {
@@ -33,7 +33,7 @@ function blendSelectionBox(object, objects) {
 
 function syncBlendSelectionOverlayLive(object) {
   const canvas = els.canvas || document.getElementById("canvas");
-  const box = canvas && [...canvas.querySelectorAll(".blend-selection-box")].find((node) => node.dataset.objectId === object.id);
+  const box = canvas && canvasAidsMatching(canvas, ".blend-selection-box").find((node) => node.dataset.objectId === object.id);
   if (box) placeBlendSelectionBox(box, object, activeObjects());
 }
 
@@ -47,7 +47,7 @@ function renderMultiSelectionBox() {
   if (!canvas) return;
   const selected = selectedObjects();
   const union = graphicsMember("selectionBounds");
-  keepCanvasAid(canvas, canvas.querySelectorAll(".multi-selection-box"), selected.length < 2 || !union ? [] : [multiSelectionBox(selected, union)]);
+  keepCanvasAid(canvas, canvasAidsMatching(canvas, ".multi-selection-box"), selected.length < 2 || !union ? [] : [multiSelectionBox(selected, union)]);
 }
 
 function multiSelectionBox(selected, union) {
@@ -100,7 +100,7 @@ function renderSmartGuides() {
       node.append(caption);
     }
   }
-  keepCanvasAid(canvas, canvas.querySelectorAll(".smart-guide, .smart-guide-label, .smart-distance"), fresh);
+  keepCanvasAid(canvas, canvasAidsMatching(canvas, ".smart-guide, .smart-guide-label, .smart-distance"), fresh);
 }
 
 // ---- helpers

@@ -10,7 +10,7 @@ function renderProjectGuides() {
   if (!canvas || !project) return;
   const guides = projectGuidesRecord();
   const shown = guides && guides.show !== false ? projectGuideItems() : [];
-  keepCanvasAid(canvas, canvas.querySelectorAll(".project-guide"), shown.map(projectGuideNode));
+  keepCanvasAid(canvas, canvasAidsMatching(canvas, ".project-guide"), shown.map(projectGuideNode));
 }
 
 function projectGuideNode(guide) {

@@ -62,7 +62,7 @@ function motionPathObjectOrigin(object) {
 function renderSelectedMotionPath() {
   const canvas = motionPathCanvas();
   if (!canvas) return;
-  for (const old of canvas.querySelectorAll(`.${MOTION_PATH_OVERLAY_CLASS}`)) old.remove();
+  for (const old of canvasAidsMatching(canvas, `.${MOTION_PATH_OVERLAY_CLASS}`)) old.remove();
   if (motionPathCanvasEdit) return;
   const object = selectedMotionPathObject();
   const motion = object ? normalizeMotionPathAnimation(object.animation && object.animation.motionPath) : null;
@@ -85,7 +85,7 @@ function renderSelectedMotionPath() {
 function renderMotionPathEditOverlay() {
   const canvas = motionPathCanvas();
   if (!canvas) return;
-  for (const old of canvas.querySelectorAll(MOTION_PATH_EDIT_CLASSES.map((name) => `.${name}`).join(", "))) old.remove();
+  for (const old of canvasAidsMatching(canvas, MOTION_PATH_EDIT_CLASSES.map((name) => `.${name}`).join(", "))) old.remove();
   const edit = motionPathCanvasEdit;
   const object = edit ? objectByIdInScope(edit.objectId) : null;
   updateMotionPathToolbarState(Boolean(object));
