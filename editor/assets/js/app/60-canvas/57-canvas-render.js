@@ -12,6 +12,8 @@ const CANVAS_GRID_LAYERS = Object.freeze([
 const CANVAS_LAYER_BASES = Object.freeze({ master: 0, slide: 10000, masterTop: 20000 });
 // The view state the page decorations and guides were last drawn under.
 let canvasAidsDrawnState = [];
+// The canvas's CSS properties as last written, as one text.
+let canvasCssWritten = "";
 
 function renderAll() {
   if (!project) return;
@@ -97,6 +99,10 @@ function setCanvasCssProperties(includeInverseScale) {
   };
   for (const size of CANVAS_UI_SIZES) values[`--canvas-ui-${size}`] = `${size * inverse}px`;
   if (includeInverseScale) values["--tarvo-ui-inverse-scale"] = String(inverse);
+  // Reading three dozen properties back was a good part of a nudge's pass; only this writes them.
+  const written = JSON.stringify(values);
+  if (written === canvasCssWritten) return;
+  canvasCssWritten = written;
   // Every view inherits these, so a write, even of the same value, would restyle the whole page.
   for (const [name, value] of Object.entries(values)) if (root.getPropertyValue(name) !== value) root.setProperty(name, value);
 }
