@@ -73,6 +73,7 @@ test("every editor dialog keeps the keyboard inside and gives the focus back", a
         const node = document.querySelector(holder);
         return Boolean(node && node.getClientRects().length && node.contains(document.activeElement));
       }, { holder: dialog.holder });
+      if (dialog.first) await page.waitForFunction((first) => document.activeElement === document.querySelector(first), dialog.first);
 
       const forward = await walk(page, dialog.holder, "Tab");
       const backward = await walk(page, dialog.holder, "Shift+Tab");

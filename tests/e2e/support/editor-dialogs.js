@@ -19,29 +19,30 @@ const textInput = card("textInputDialog");
 
 // `open`: a ribbon tab and control clicked, a `control` clicked, or an `object` clicked and then
 // double-clicked or given a `key`; `select` picks an object first; `then` is clicked in what opened. `holder`
-// is the element that holds the dialog's focus. The focus comes back to the control clicked last (or
+// is the element that holds the dialog's focus; `first`, where given, the control that takes it as the
+// dialog opens. The focus comes back to the control clicked last (or
 // `returnsTo`, when that control was in a dialog that closed on the way), or where it was before an
 // object was clicked.
 const EDITOR_DIALOGS = Object.freeze([
-  { name: "New project", open: ribbon("file", "file-new"), holder: card("newProjectDialog") },
-  { name: "Properties", open: ribbon("file", "project-settings"), holder: card("newProjectDialog") },
+  { name: "New project", open: ribbon("file", "file-new"), holder: card("newProjectDialog"), first: "#newProjectTitleInput" },
+  { name: "Properties", open: ribbon("file", "project-settings"), holder: card("newProjectDialog"), first: "#newProjectTitleInput" },
   { name: "Project settings", open: { ...ribbon("file", "project-settings"), then: "#newProjectAdvancedButton" },
     holder: card("projectSettingsDialog"), returnsTo: '[data-slides-command="project-settings"]' },
   { name: "Export", open: ribbon("file", "file-export"), holder: card("exportDialog") },
   { name: "Evidence of Authorship", open: { tab: "file", control: "[data-tarvo-zunda-evidence-open]" },
     holder: "#tarvoZundaEvidenceDialog" },
-  { name: "Go To", open: ribbon("home", "go-to"), holder: textInput },
+  { name: "Go To", open: ribbon("home", "go-to"), holder: textInput, first: "#textInputDialogInput" },
   { name: "Text styles", open: ribbon("home", "text-styles-manage"), holder: card("textStylesDialog") },
-  { name: "Rename (F2)", open: { object: "box", key: "F2" }, holder: textInput },
-  { name: "QR Code", open: ribbon("insert", "qr-code"), holder: textInput },
-  { name: "URL", open: ribbon("insert", "web-page"), holder: textInput },
-  { name: "Barcode", open: ribbon("insert", "barcode"), holder: ".barcode-dialog [role='dialog']" },
+  { name: "Rename (F2)", open: { object: "box", key: "F2" }, holder: textInput, first: "#textInputDialogInput" },
+  { name: "QR Code", open: ribbon("insert", "qr-code"), holder: textInput, first: "#textInputDialogInput" },
+  { name: "URL", open: ribbon("insert", "web-page"), holder: textInput, first: "#textInputDialogInput" },
+  { name: "Barcode", open: ribbon("insert", "barcode"), holder: ".barcode-dialog [role='dialog']", first: "[data-barcode-field='text']" },
   { name: "Link", select: "box", open: ribbon("insert", "insert-link"), holder: ".object-link-dialog [role='dialog']" },
   { name: "Record media", open: ribbon("insert", "record-media"), holder: card("assetRecorderDialog") },
   { name: "In-window preview", open: { control: ".tarvo-slides-ribbon-top [data-slides-command='preview'], [data-slides-command='preview']" },
     holder: "#previewModal" },
   { name: "Project status", open: { control: "#projectStatusButton" }, holder: card("projectStatusDialog") },
-  { name: "Edit formula", open: { object: "formula" }, holder: ".formula-editor-dialog [role='dialog']" },
+  { name: "Edit formula", open: { object: "formula" }, holder: ".formula-editor-dialog [role='dialog']", first: "[data-formula-field='latex']" },
   { name: "Chart data", open: { object: "chart", then: "[data-format-edit-data]" },
     holder: "#chartEditorDialog" },
 ]);

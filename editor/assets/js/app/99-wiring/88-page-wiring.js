@@ -368,7 +368,9 @@ function showNewProjectDialog(view) {
   updateNewProjectAspect();
   dialog.classList.remove("hidden");
   requestAnimationFrame(() => {
-    if (title) title.select();
+    if (!title) return;
+    title.focus();
+    title.select();
   });
 }
 
