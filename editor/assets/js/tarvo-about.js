@@ -162,5 +162,5 @@
     window.open(WEBSITE_URL, "_blank", "noopener,noreferrer");
   }
 
-  window.TarvoAbout = Object.freeze({ open, close });
+  window.TarvoAbout = Object.freeze({ TEXTS, open, close });
 })();

@@ -51,8 +51,8 @@
       settings: "Postavke", general: "Općenito", fonts: "Fontovi", user: "Korisnik", files: "Datoteke",
       language: "Jezik sučelja", appearance: "Izgled", interfaceScaling: "Skaliranje sučelja", system: "Sustav",
       light: "Svijetlo", dark: "Tamno", name: "Ime i prezime", initials: "Inicijali", organization: "Organizacija",
-      email: "E-mail", fontSearch: "Pretraži fontove", fontCategorySansSerif: "Sans Serif", fontCategorySerif: "Serif",
-      fontCategoryDisplay: "Display", fontCategoryHandwriting: "Rukopisni", fontCategoryMonospace: "Monospace",
+      email: "E-mail", fontSearch: "Pretraži fontove", fontCategorySansSerif: "Beserifni", fontCategorySerif: "Serifni",
+      fontCategoryDisplay: "Naslovni", fontCategoryHandwriting: "Rukopisni", fontCategoryMonospace: "Jednake širine",
       fontCategoryOther: "Ostalo", selectAll: "Odaberi sve", selectNone: "Poništi sve", bundled: "Ugrađeni",
       systemFonts: "Sistemski fontovi", recentLimit: "Broj nedavnih dokumenata",
       autosave: "Automatski spremaj podatke za oporavak", autosaveInterval: "Interval oporavka (sekunde)",
@@ -66,8 +66,8 @@
       settings: "Nastavitve", general: "Splošno", fonts: "Pisave", user: "Uporabnik", files: "Datoteke",
       language: "Jezik vmesnika", appearance: "Videz", interfaceScaling: "Povečava vmesnika", system: "Sistem",
       light: "Svetlo", dark: "Temno", name: "Ime in priimek", initials: "Inicialke", organization: "Organizacija",
-      email: "E-pošta", fontSearch: "Išči pisave", fontCategorySansSerif: "Sans Serif", fontCategorySerif: "Serif",
-      fontCategoryDisplay: "Display", fontCategoryHandwriting: "Rokopisne", fontCategoryMonospace: "Monospace",
+      email: "E-pošta", fontSearch: "Išči pisave", fontCategorySansSerif: "Brez serifov", fontCategorySerif: "Serifne",
+      fontCategoryDisplay: "Naslovne", fontCategoryHandwriting: "Rokopisne", fontCategoryMonospace: "Enake širine",
       fontCategoryOther: "Drugo", selectAll: "Izberi vse", selectNone: "Počisti izbor", bundled: "Vgrajene",
       systemFonts: "Sistemske pisave", recentLimit: "Število nedavnih dokumentov",
       autosave: "Samodejno shranjuj podatke za obnovitev", autosaveInterval: "Interval obnovitve (sekunde)",
@@ -677,7 +677,7 @@
   }
 
   const api = Object.freeze({
-    VERSION, SCALES, install, load, current, profile, fontPrefs, normalizeProfile, metadataFromProfile,
+    VERSION, SCALES, TEXTS, install, load, current, profile, fontPrefs, normalizeProfile, metadataFromProfile,
     normalizeFontPrefs, fontIsActive, filterFontCatalog, resolveLanguage, resolveAppearance, resolveInterfaceScale,
     applyRuntime, open, confirmUnsavedChanges, createDocumentState,
   });

@@ -72,7 +72,7 @@
     return pending;
   }
 
-  window.TarvoStudentOwnerUI = Object.freeze({ prompt });
+  window.TarvoStudentOwnerUI = Object.freeze({ TEXTS, prompt });
 
   // ---- helpers ---------------------------------------------------------------------------------
 

@@ -121,7 +121,7 @@
     if (isOpen()) open();
   }
 
-  window.TarvoZundaEvidenceUI = Object.freeze({ VERSION, open, close, refreshText });
+  window.TarvoZundaEvidenceUI = Object.freeze({ VERSION, TEXTS, open, close, refreshText });
 
   if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", install, { once: true });
   else install();
