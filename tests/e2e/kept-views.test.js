@@ -25,9 +25,14 @@ const thumbnails = (page) => page.evaluate(() => [...document.querySelectorAll("
   const box = scene.querySelector(".thumbnail-render-object.object-shape");
   return { slide: card.dataset.slideId, mark: scene.dataset.testMark || "", left: box ? box.style.left : "" };
 }));
-const markScenes = (page) => page.evaluate(() => document.querySelectorAll("#slidesList .slide-thumb-scene").forEach((scene, index) => {
-  scene.dataset.testMark = String(index);
-}));
+// The cards' scenes are drawn after the first paint of an opened deck: each is marked once drawn.
+const markScenes = async (page) => {
+  await page.waitForFunction(() => [...document.querySelectorAll("#slidesList .slide-card")]
+    .every((card) => card.querySelector(".slide-thumb-scene .thumbnail-render-object.object-shape")));
+  await page.evaluate(() => document.querySelectorAll("#slidesList .slide-thumb-scene").forEach((scene, index) => {
+    scene.dataset.testMark = String(index);
+  }));
+};
 const status = (page) => page.locator("#presentationFindStatus").textContent();
 
 test("kept thumbnails and search entries follow every change in Chromium", async (t) => {

@@ -135,6 +135,18 @@ test("dialog focus traps: the topmost one takes Tab and Escape wherever the focu
   assert.equal(document.activeElement.id, "outerField", "the dialog beneath has the keys again");
   press("Escape");
   assert.deepEqual(escapes, ["inner", "outer"]);
+
+  // A dialog taken out of the page without closing it no longer holds the keys of the one beneath.
+  const gone = document.createElement("section");
+  gone.innerHTML = "<button>Gone</button>";
+  document.body.append(gone);
+  a11y.bindDialogFocus(gone, { onEscape: () => escapes.push("gone") });
+  gone.remove();
+  byId("outerField").focus();
+  press("Tab");
+  assert.equal(document.activeElement.id, "outerLast", "Tab walks the dialog beneath");
+  press("Escape");
+  assert.deepEqual(escapes, ["inner", "outer", "outer"]);
   outer.destroy();
   outer.destroy();
   assert.equal(document.activeElement.id, "opener", "the focus is back where it was when the dialog opened");

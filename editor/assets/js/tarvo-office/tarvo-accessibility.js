@@ -33,6 +33,16 @@
   // still reaches the dialog's own close.
   const dialogTraps = [];
 
+  // The topmost trap whose dialog is still in the page. A dialog taken out of the page without being
+  // closed ends its trap here, without moving the focus, so it no longer holds the keys of those beneath.
+  function topmostDialogTrap() {
+    for (const trap of [...dialogTraps].reverse()) {
+      if (trap.container.isConnected) return trap;
+      trap.end(false);
+    }
+    return null;
+  }
+
   function bindDialogFocus(container, options = {}) {
     if (!isElement(container)) return null;
     const settings = { restoreFocus: true, ...options };
@@ -40,9 +50,9 @@
     const previous = doc.activeElement;
     if (!container.hasAttribute("tabindex")) container.setAttribute("tabindex", "-1");
     container.setAttribute(DIALOG_MARK, "true");
-    const trap = { container };
+    const trap = { container, end };
     const onKeyDown = (event) => {
-      if (dialogTraps[dialogTraps.length - 1] !== trap || event.defaultPrevented) return;
+      if (topmostDialogTrap() !== trap || event.defaultPrevented) return;
       if (event.key === "Escape" && typeof settings.onEscape === "function") {
         event.preventDefault();
         settings.onEscape(event);
@@ -68,18 +78,16 @@
       if (dialogTraps.includes(trap) && (wanted() || !container.contains(doc.activeElement))) focus();
     });
     let ended = false;
-    return {
-      focus,
-      destroy() {
-        if (ended) return;
-        ended = true;
-        doc.removeEventListener("keydown", onKeyDown);
-        dialogTraps.splice(dialogTraps.indexOf(trap), 1);
-        container.removeAttribute(DIALOG_MARK);
-        const back = isElement(settings.restoreFocus) ? settings.restoreFocus : settings.restoreFocus && previous;
-        if (isElement(back) && back.isConnected) back.focus();
-      },
-    };
+    function end(restore) {
+      if (ended) return;
+      ended = true;
+      doc.removeEventListener("keydown", onKeyDown);
+      dialogTraps.splice(dialogTraps.indexOf(trap), 1);
+      container.removeAttribute(DIALOG_MARK);
+      const back = isElement(settings.restoreFocus) ? settings.restoreFocus : settings.restoreFocus && previous;
+      if (restore && isElement(back) && back.isConnected) back.focus();
+    }
+    return { focus, destroy: () => end(true) };
   }
 
   function bindRovingTabindex(container, options = {}) {
