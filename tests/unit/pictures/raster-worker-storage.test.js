@@ -1,7 +1,7 @@
 "use strict";
 // The raster worker's kept results: a storage slow to answer does not hold back a result the worker can
 // draw, which is then kept there; a result the storage answers with before the picture is decoded is the
-// answer, and nothing is drawn for it.
+// answer, and nothing is drawn for it. And its reduced copies: made only where they are worth it.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { loadFragments, assembledFragments } = require("../support/page-loader");
@@ -55,9 +55,9 @@ function rasterWorker() {
       page.postMessage = (message) => answers.push(message);
     },
   });
-  const job = (id) => window.onmessage({ data: { id, name: "blob:photo", picture: { arrayBuffer: async () => new ArrayBuffer(8) },
-    config: { mode: "", block: 0, noise: 20, selectiveActive: false, selective: {}, removeColor: { enabled: false }, replaceColor: { enabled: false }, quality: "full" },
-    target: { width: 20, height: 15, fit: "contain", zoom: 1, manual: null }, keep: "settings" } });
+  const job = (id, { noise = 20, width = 20, height = 15 } = {}) => window.onmessage({ data: { id, name: "blob:photo", picture: { arrayBuffer: async () => new ArrayBuffer(8) },
+    config: { mode: "", block: 0, noise, selectiveActive: false, selective: {}, removeColor: { enabled: false }, replaceColor: { enabled: false }, quality: "full" },
+    target: { width, height, fit: "contain", zoom: 1, manual: null }, keep: "settings" } });
   return { window, pending, stored, drawn, answers, job };
 }
 
@@ -96,4 +96,22 @@ test("a result the storage holds is the answer when it comes before the picture 
   await settle();
   assert.deepEqual(worker.drawn, [], "the decoded picture is not drawn");
   assert.equal(worker.stored.size, 0);
+});
+
+test("a reduced copy is drawn only for a frame showing less than half of the picture's pixels, else the picture itself answers", async () => {
+  const worker = rasterWorker();
+  // The decoded picture is 40 × 30: a 20 × 15 frame shows exactly half of it, a 10 × 7.5 one a quarter.
+  worker.job(1, { noise: 0, width: 20, height: 15 });
+  await settle();
+  worker.pending.decodes.shift()();
+  worker.pending.reads.shift().answer(undefined);
+  await settle();
+  assert.deepEqual([worker.answers[0].result, worker.drawn.length, worker.stored.size], [null, 0, 0]);
+  worker.job(2, { noise: 0, width: 10, height: 7.5 });
+  await settle();
+  worker.pending.reads.shift().answer(undefined);
+  await settle();
+  assert.deepEqual(worker.pending.decodes, [], "the kept decoded picture serves the next frame");
+  const [[width, height, made]] = worker.drawn;
+  assert.deepEqual([width, height, worker.answers[1].result], [10, 8, made]);
 });

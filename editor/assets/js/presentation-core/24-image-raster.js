@@ -3,14 +3,15 @@
 // its place. A picture whose caller names the frame it is seen in (its size on the page and the device
 // pixels per page pixel) is computed at the pixels that frame shows, in the raster workers; the others
 // (the player, exports, flattening) at their quality's size, on the page. Results are shared through a
-// small cache per page, keyed by the source, the settings and the size.
+// small cache per page, keyed by the source, the settings and the size. An unadjusted picture seen in
+// a frame much smaller than its pixels takes the same road with no settings: a reduced copy.
 
 const RASTER_CACHE_LIMIT = 16;
 // Device pixels per page pixel are rounded up to the next step of this ladder (the square root of two
 // apart, from 1/16), so a result holds up to 1.41 times the pixels shown and a small zoom change keeps it.
 const RASTER_SCALE_STEP = Math.SQRT2;
 const RASTER_SCALE_FLOOR = 1 / 16;
-// key -> { task, address, family, frame, step }: `address` once the task is done; results of one
+// key -> { task, address, source, family, frame, step }: `address` once the task is done; results of one
 // source and settings share a family, and a frame's results differ only by their step.
 const rasterCache = new Map();
 const pendingRasterTasks = new Set();
@@ -72,18 +73,21 @@ function sourceHash(source) {
 // Shows the adjusted picture in `image` (an img element) and answers when the shown source is settled.
 // The element's untouched source is its `tarvoOriginalSrc`, else its `src`; an element given only the
 // former shows a finished result at once, without decoding the original first. With `view` ({width,
-// height} of the frame in page pixels, `scale` device pixels per page pixel) the result is made for
-// that frame; until it is ready the element keeps what it shows (a result of the same settings at
-// another size first, else the last result, else the untouched picture), never nothing, and carries
-// `data-tarvo-raster-fx-pending`; the element's filter (which the caller has just set) waits with it
-// while the untouched picture is what it shows.
+// height} of the frame in page pixels, `scale` device pixels per page pixel, `natural` the picture's
+// stored size where known) the result is made for that frame, and an unadjusted picture the frame
+// shows at less than half its pixels gets a reduced copy; until it is ready the element keeps what it
+// shows (a result of the same settings at another size or a reduced copy first, else the last result,
+// else the untouched picture), never nothing, and carries `data-tarvo-raster-fx-pending`; the
+// element's filter (which the caller has just set) waits with it while the untouched picture is what
+// it shows.
 function applyImageRasterEffects(image, renderStyle, { quality = "full", before = false, view = null } = {}) {
   const source = image.dataset.tarvoOriginalSrc || image.getAttribute("src") || "";
   heldRasterFilters.delete(image);
   if (!source) return Promise.resolve();
   image.dataset.tarvoOriginalSrc = source;
   const config = imageRasterConfig(before ? {} : renderStyle, quality);
-  if (!imageRasterActive(config)) {
+  const sized = view ? rasterFrame(view, isRecord(renderStyle) ? renderStyle : {}) : null;
+  if (!imageRasterActive(config) && !(sized && reducedCopyWanted(view.natural, sized))) {
     image.dataset.tarvoRasterFxKey = "";
     delete image.dataset.tarvoRasterFxPending;
     if (image.getAttribute("src") !== source) image.setAttribute("src", source);
@@ -91,7 +95,6 @@ function applyImageRasterEffects(image, renderStyle, { quality = "full", before 
     return Promise.resolve();
   }
   const family = imageRasterCacheKey(source, config);
-  const sized = view ? rasterFrame(view, isRecord(renderStyle) ? renderStyle : {}) : null;
   const key = sized ? `${family}:${sized.frame}:${sized.step}` : family;
   image.dataset.tarvoRasterFxKey = key;
   image.style.imageRendering = config.mode === "pixelate" ? "pixelated" : "";
@@ -110,7 +113,7 @@ function applyImageRasterEffects(image, renderStyle, { quality = "full", before 
     show(cached.address);
     return Promise.resolve();
   }
-  const meanwhile = sized && finishedRasterResult(family, () => true);
+  const meanwhile = sized && standInResult(source, family, quality);
   show(meanwhile ? meanwhile.address : image.getAttribute("src") || source, true);
   const entry = cached || startRasterTask(key, { family, source, config, sized });
   return entry.task.then(show, () => {
@@ -118,6 +121,15 @@ function applyImageRasterEffects(image, renderStyle, { quality = "full", before 
     delete image.dataset.tarvoRasterFxPending;
     holdFilterOverSource(image, false);
   });
+}
+
+// Whether an unadjusted picture seen in the frame `sized` is shown from a reduced copy: where its
+// stored size (`natural`, {width, height}) is known, only when the frame shows less than half of its
+// pixels; where it is not, the raster workers decode it and answer with the picture itself when a copy
+// would not be smaller enough to matter.
+function reducedCopyWanted(natural, sized) {
+  if (!natural || !(natural.width > 0 && natural.height > 0)) return true;
+  return rasterReductionWanted(natural.width, natural.height, rasterTarget(sized));
 }
 
 // A filter over a phone photo is computed at the photo's own size on the page's main thread (in
@@ -158,6 +170,13 @@ function coveringRasterEntry(family, sized) {
   return finishedRasterResult(family, covering) || [...rasterCache.values()].find((entry) => entry.family === family && covering(entry)) || null;
 }
 
+// What stands in for a sized result on its way: a result of the same settings at another size, else a
+// reduced copy of the untouched picture; either paints at once, where a phone photo itself is decoded
+// whole again.
+function standInResult(source, family, quality) {
+  return finishedRasterResult(family, () => true) || finishedRasterResult(imageRasterCacheKey(source, imageRasterConfig({}, quality)), () => true);
+}
+
 function finishedRasterResult(family, accepts) {
   for (const entry of rasterCache.values()) {
     if (entry.address && entry.family === family && accepts(entry)) return entry;
@@ -166,11 +185,11 @@ function finishedRasterResult(family, accepts) {
 }
 
 function startRasterTask(key, { family, source, config, sized }) {
-  const entry = { task: null, address: "", family, frame: sized ? sized.frame : "", step: sized ? sized.step : 0 };
+  const entry = { task: null, address: "", source, family, frame: sized ? sized.frame : "", step: sized ? sized.step : 0 };
   const work = sized ? renderSizedRaster(source, config, rasterTarget(sized)) : renderRasterEffects(source, config);
   entry.task = work.then((result) => {
     entry.address = result;
-    if (rasterCache.get(key) !== entry) releaseRasterAddress(result);
+    if (rasterCache.get(key) !== entry) releaseRasterEntry(entry);
     return result;
   }, (error) => {
     if (rasterCache.get(key) === entry) rasterCache.delete(key);
@@ -180,7 +199,7 @@ function startRasterTask(key, { family, source, config, sized }) {
   while (rasterCache.size > RASTER_CACHE_LIMIT) {
     const [oldest, dropped] = rasterCache.entries().next().value;
     rasterCache.delete(oldest);
-    releaseRasterAddress(dropped.address);
+    releaseRasterEntry(dropped);
   }
   pendingRasterTasks.add(entry.task);
   const settle = () => pendingRasterTasks.delete(entry.task);
@@ -188,9 +207,10 @@ function startRasterTask(key, { family, source, config, sized }) {
   return entry;
 }
 
-// A sized result is an object address; it is let go once no picture on the page still shows it.
-function releaseRasterAddress(address) {
-  if (!address || !address.startsWith("blob:") || typeof document === "undefined") return;
+// A sized result is an object address; it is let go once no picture on the page still shows it. A
+// result that is the picture itself (a copy was not worth making) is the document's own address.
+function releaseRasterEntry({ address, source }) {
+  if (!address || address === source || !address.startsWith("blob:") || typeof document === "undefined") return;
   for (const image of document.images) {
     if (image.getAttribute("src") === address) return;
   }
@@ -200,7 +220,7 @@ function releaseRasterAddress(address) {
 function clearRasterCache() {
   const entries = [...rasterCache.values()];
   rasterCache.clear();
-  for (const entry of entries) releaseRasterAddress(entry.address);
+  for (const entry of entries) releaseRasterEntry(entry);
 }
 
 // Settles once every raster task started so far has finished (exports wait on it).

@@ -5,9 +5,23 @@
 const RASTER_SIDE_LIMITS = Object.freeze({ live: 360, full: 1600, flatten: 4096 });
 const HSL_RANGE_CENTRES = Object.freeze({ Red: 0, Yellow: 60, Green: 120, Cyan: 180, Blue: 240, Magenta: 300 });
 
+// Whether the pixel pass has work: without it a result is the picture drawn at its size.
+function rasterPixelWork(config) {
+  return config.noise > 0 || config.selectiveActive || config.removeColor.enabled || config.replaceColor.enabled;
+}
+
 // Only mosaic or pixelation: the picture is drawn small and stretched back, with no pixel pass.
 function rasterBlockOnly(config) {
-  return Boolean(config.mode) && !(config.noise > 0 || config.selectiveActive || config.removeColor.enabled || config.replaceColor.enabled);
+  return Boolean(config.mode) && !rasterPixelWork(config);
+}
+
+// An unadjusted picture is shown from a copy made for its frame when the frame shows less than half of
+// its pixels each way: WebKitGTK decodes all of a phone photo's pixels again each time it paints it
+// into a small box, a fifth of a second a photo.
+const RASTER_REDUCTION_RATIO = 2;
+
+function rasterReductionWanted(naturalWidth, naturalHeight, target) {
+  return rasterShownScale(Math.max(1, naturalWidth), Math.max(1, naturalHeight), target) * RASTER_REDUCTION_RATIO < 1;
 }
 
 // The canvas size of a result and the block size the pixel effects use at that size. Without a
@@ -49,7 +63,7 @@ function drawRasterPicture(context, picture, size, config) {
   context.imageSmoothingEnabled = !blockOnly || config.mode === "mosaic";
   context.imageSmoothingQuality = blockOnly && config.mode === "pixelate" ? "low" : "high";
   context.drawImage(picture, 0, 0, size.width, size.height);
-  if (blockOnly) return;
+  if (blockOnly || !rasterPixelWork(config)) return;
   const data = context.getImageData(0, 0, size.width, size.height);
   applyPixelEffects(data, config, size.block);
   context.putImageData(data, 0, 0);

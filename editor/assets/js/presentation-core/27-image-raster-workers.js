@@ -11,6 +11,7 @@ const RASTER_WORKER_LIMIT = 4;
 // As many pictures as a worker keeps decoded (the worker's own limit): the page sends a picture's
 // next job to the worker that holds it.
 const RASTER_WORKER_PICTURES = 2;
+const STILL_PICTURE_TYPES = /^image\/(jpeg|png|bmp)$/;
 const rasterWorkers = [];
 const waitingRasterJobs = [];
 let rasterJobCount = 0;
@@ -43,18 +44,22 @@ function rasterWorker() {
   return entry;
 }
 
-// The sized result of `source`: an object address of a PNG (from a worker) or a PNG data address.
+// The sized result of `source`: an object address of a PNG (from a worker) or a PNG data address; for
+// a reduced copy, `source` itself where the worker finds the picture small enough as it is. A reduced
+// copy is never drawn on the page (decoding the picture there costs more than painting it), and only
+// of a still picture: an animation would stop at its first frame, and a drawing is sharp at any size.
 async function renderSizedRaster(source, config, target) {
   startRasterWorkers();
+  const onPage = () => (imageRasterActive(config) ? renderRasterEffects(source, config, target) : source);
   const picture = rasterWorkers.length && !rasterWorkersFailed ? pictureBlob(source) : null;
-  if (!picture) return renderRasterEffects(source, config, target);
+  if (!picture || (!imageRasterActive(config) && !STILL_PICTURE_TYPES.test(picture.type))) return onPage();
   try {
     const result = await rasterJob({ name: pictureName(source), picture, config, target, keep: JSON.stringify([config, target]) });
-    return URL.createObjectURL(result);
+    return result ? URL.createObjectURL(result) : source;
   } catch (error) {
     if (!(error instanceof RasterWorkerUnable)) throw error;
     rasterWorkersFailed = true;
-    return renderRasterEffects(source, config, target);
+    return onPage();
   }
 }
 
@@ -97,8 +102,9 @@ function settleRasterJob(entry, { id, result, error, unable }) {
   const job = entry.job;
   if (!job || job.id !== id) return;
   entry.job = null;
-  if (result) job.resolve(result);
-  else job.reject(unable ? new RasterWorkerUnable(error) : new Error(error || "The picture could not be adjusted."));
+  if (unable) job.reject(new RasterWorkerUnable(error));
+  else if (error) job.reject(new Error(error));
+  else job.resolve(result || null);
   if (unable) abandonRasterWorkers(error);
   else sendRasterJobs();
 }

@@ -1,11 +1,11 @@
 // The raster worker: takes one job at a time from the page, {id, name (what the page knows the picture
 // by), picture (a Blob), config, target, keep}, draws the picture at the target's size on a canvas of
-// its own, runs the pixel effects and answers {id, result (a PNG Blob)} or {id, error}; `unable` when
-// this worker cannot draw at all. Results are kept in the page's storage under the SHA-256 of the
-// picture's bytes and `keep` (the settings and size), so the same picture in a project opened again is
-// not computed twice. Decoding a phone photo costs more than all the rest of a job, so the last few
-// pictures stay decoded, reduced to a working size that serves the slide cards and the canvas alike:
-// the page sends a picture's next job here.
+// its own, runs the pixel effects and answers {id, result (a PNG Blob, or null for a reduced copy not
+// worth making)} or {id, error}; `unable` when this worker cannot draw at all. Results are kept in the
+// page's storage under the SHA-256 of the picture's bytes and `keep` (the settings and size), so the
+// same picture in a project opened again is not computed twice. Decoding a phone photo costs more than
+// all the rest of a job, so the last few pictures stay decoded, reduced to a working size that serves
+// the slide cards and the canvas alike: the page sends a picture's next job here.
 
 const RESULT_STORE = "results";
 const RESULTS_KEPT = 240;
@@ -48,10 +48,12 @@ async function adjustedPicture({ name, picture, config, target, keep }) {
 }
 
 // The result drawn at the target's size, a PNG Blob; null when `answered` says it is no longer needed
-// by the time the picture is decoded.
+// by the time the picture is decoded, or when a reduced copy (no settings) would not be small enough
+// to matter: the page then shows the picture itself.
 async function drawnPicture(known, picture, config, target, answered) {
-  const { source, size } = await drawingSource(known, picture, config, target);
-  if (answered()) {
+  const { source, size, natural } = await drawingSource(known, picture, config, target);
+  const reduction = !config.mode && !rasterPixelWork(config);
+  if (answered() || (reduction && !rasterReductionWanted(natural.width, natural.height, target))) {
     releaseSource(known, source);
     return null;
   }
@@ -102,7 +104,7 @@ async function drawingSource(known, picture, config, target) {
   const kept = known.working;
   if (kept) {
     const size = imageRasterSize(kept.width, kept.height, config, target);
-    if (size.width <= kept.picture.width && size.height <= kept.picture.height) return { source: kept.picture, size };
+    if (size.width <= kept.picture.width && size.height <= kept.picture.height) return { source: kept.picture, size, natural: kept };
   }
   const decoded = await createImageBitmap(picture);
   const { width, height } = decoded;
@@ -114,7 +116,7 @@ async function drawingSource(known, picture, config, target) {
     working = half;
   }
   if (working !== decoded || !known.working) keepWorkingPicture(known, { picture: working, width, height });
-  return { source: working, size };
+  return { source: working, size, natural: { width, height } };
 }
 
 // The picture at half its size, each pixel the mean of the four it covers (a draw at exactly half the

@@ -100,10 +100,12 @@ function buildImageContent(element, object, { scope }) {
 
 // Where a picture is seen: its frame on the page and the device pixels per page pixel, at the zoom on
 // the canvas and at about a slide card's scale in the slide list (which then takes the canvas's larger
-// result where there is one).
+// result where there is one), and the picture's stored size where the document knows it.
 function pictureView(object, scope) {
   const ratio = ruleNumber(window.devicePixelRatio, 1);
-  return { width: ruleNumber(object.width, 1), height: ruleNumber(object.height, 1), scale: (scope === "thumbnail" ? SLIDE_CARD_PICTURE_SCALE : zoom) * ratio };
+  const content = object.content || {};
+  return { width: ruleNumber(object.width, 1), height: ruleNumber(object.height, 1), scale: (scope === "thumbnail" ? SLIDE_CARD_PICTURE_SCALE : zoom) * ratio,
+    natural: { width: ruleNumber(content.naturalWidth, 0), height: ruleNumber(content.naturalHeight, 0) } };
 }
 
 const SLIDE_CARD_PICTURE_SCALE = 0.25;

@@ -1,0 +1,110 @@
+"use strict";
+// Unadjusted pictures seen much smaller than their pixels: which ones the page asks the raster workers
+// for a reduced copy of, and how those copies are shared between the canvas and the slide cards like
+// the adjusted results are, without ever letting go of the document's own picture. The media store
+// holds photos, and drawings (SVG) where the address says so.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { loadFragments } = require("../support/page-loader");
+const { assemblyParts } = require("../../../scripts/build-web");
+
+const CORE = "editor/assets/js/presentation-core";
+
+// The core on a page that loaded it from a file, so it starts raster workers: fakes that keep each
+// job until the test answers it. Object addresses are numbered.
+function pageWithWorkers() {
+  const jobs = [];
+  const revoked = [];
+  const scope = loadFragments(CORE, assemblyParts(CORE), ["applyImageRasterEffects", "clearRasterCache"], {
+    scripts: ["editor/assets/js/tarvo-office/tarvo-charts.js"],
+    beforeScripts(page) {
+      Object.defineProperty(page.document, "currentScript", { value: { src: "https://tarvo.localhost/editor/assets/js/presentation-core.js" } });
+      page.Worker = class {
+        postMessage(message) {
+          jobs.push({ message, answer: (result) => this.onmessage({ data: { id: message.id, result } }) });
+        }
+      };
+      let made = 0;
+      page.URL.createObjectURL = () => `blob:copy-${(made += 1)}`;
+      page.URL.revokeObjectURL = (address) => revoked.push(address);
+      page.TarvoSlidoraMediaStore = { blobOf: (address) => new page.Blob([address], { type: address.includes("drawing") ? "image/svg+xml" : "image/jpeg" }) };
+    },
+  });
+  const picture = (source) => {
+    const image = scope.window.document.createElement("img");
+    image.dataset.tarvoOriginalSrc = source;
+    return image;
+  };
+  return { ...scope, jobs, revoked, picture };
+}
+
+// Lets the page's promises run their course.
+const settle = () => new Promise((resolve) => setImmediate(resolve));
+
+test("a reduced copy is asked for where the frame shows less than half of a photo's pixels, or its size is unknown", async () => {
+  const page = pageWithWorkers();
+  const frame = { width: 400, height: 300, scale: 1 };
+  const cases = [
+    ["a phone photo on the canvas", {}, { ...frame, natural: { width: 4000, height: 3000 } }, true],
+    ["a picture twice its frame", {}, { ...frame, natural: { width: 800, height: 600 } }, false],
+    ["the same picture in a slide card", {}, { ...frame, scale: 0.25, natural: { width: 800, height: 600 } }, true],
+    ["a phone photo zoomed thrice in its frame", { cropZoom: 300 }, { ...frame, natural: { width: 1000, height: 750 } }, false],
+    ["a phone photo stretched by hand to twice the frame", { cropManual: true, cropImageWidth: 2000, cropImageHeight: 1500 },
+      { ...frame, natural: { width: 4000, height: 3000 } }, false],
+    ["a picture whose size the document does not hold", {}, { ...frame, natural: { width: 0, height: 0 } }, true],
+    ["a phone photo drawn for an export (no frame)", {}, null, false],
+    ["a large drawing", {}, { ...frame, natural: { width: 4000, height: 3000 } }, false],
+  ];
+  for (const [name, style, view, wanted] of cases) {
+    const source = `blob:medium-${name}`;
+    const image = page.picture(source);
+    page.applyImageRasterEffects(image, style, { view });
+    await settle();
+    assert.equal(page.jobs.length, wanted ? 1 : 0, name);
+    assert.equal(image.getAttribute("src"), source, `${name}: the picture itself is shown meanwhile`);
+    assert.equal(image.hasAttribute("data-tarvo-raster-fx-pending"), wanted, name);
+    if (wanted) {
+      const { config, target } = page.jobs[0].message;
+      assert.equal(config.noise + config.block, 0, `${name}: a copy with no settings`);
+      assert.equal(Math.round(target.width), view.width * view.scale, `${name}: made for the frame`);
+    }
+    page.jobs.splice(0);
+  }
+});
+
+test("a reduced copy serves every view of its frame, the picture itself answers where no copy is worth it, and neither is let go while the document holds it", async () => {
+  const page = pageWithWorkers();
+  const frame = { width: 400, height: 300, scale: 1 };
+  const shown = async (source, style, view) => {
+    const image = page.picture(source);
+    const done = page.applyImageRasterEffects(image, style, { view });
+    await settle();
+    return { image, done };
+  };
+  const canvas = await shown("blob:medium-photo", {}, frame);
+  assert.equal(page.jobs.length, 1);
+  page.jobs.shift().answer(new page.window.Blob(["copy"]));
+  await canvas.done;
+  assert.deepEqual([canvas.image.getAttribute("src"), canvas.image.hasAttribute("data-tarvo-raster-fx-pending")], ["blob:copy-1", false]);
+
+  for (const [name, view] of [["the slide card", { ...frame, scale: 0.25 }], ["the slide visited again", frame]]) {
+    const again = await shown("blob:medium-photo", {}, view);
+    assert.deepEqual([again.image.getAttribute("src"), page.jobs.length], ["blob:copy-1", 0], name);
+  }
+  const adjusted = await shown("blob:medium-photo", { imageNoise: 20 }, frame);
+  assert.equal(page.jobs.length, 1, "the adjusted picture has a result of its own");
+  assert.equal(adjusted.image.getAttribute("src"), "blob:copy-1", "the copy stands in for the adjusted result on its way");
+  page.jobs.shift().answer(new page.window.Blob(["adjusted"]));
+  await adjusted.done;
+
+  const small = await shown("blob:medium-small", {}, frame);
+  assert.equal(page.jobs.length, 1);
+  page.jobs.shift().answer(null);
+  await small.done;
+  assert.deepEqual([small.image.getAttribute("src"), small.image.hasAttribute("data-tarvo-raster-fx-pending")], ["blob:medium-small", false]);
+  const smallAgain = await shown("blob:medium-small", {}, frame);
+  assert.deepEqual([smallAgain.image.getAttribute("src"), page.jobs.length], ["blob:medium-small", 0], "the answer is kept");
+
+  page.clearRasterCache();
+  assert.deepEqual(page.revoked.sort(), ["blob:copy-1", "blob:copy-2"]);
+});
