@@ -23,9 +23,10 @@ function ticksOf(pid) {
     return 0;
   }
 }
-// A web process that has done this much work has started its page (a web process that dies before it
-// reports to the host takes the host with it, inside WebKit, whatever the host does). The spare process
-// the host keeps ready for the next window stays well below it until a window takes it over.
+// A web process that has done this much work since the export began has started its page (a web
+// process that dies before it reports to the host takes the host with it, inside WebKit, whatever the
+// host does). The spare process the host keeps ready for the next window does far less meanwhile until a
+// window takes it over; what it did while starting, on a busy machine more than this, does not count.
 const STARTED_TICKS = 50;
 
 // The web processes the host started: processes named WebKitWebProcess among its descendants.
@@ -74,10 +75,13 @@ test("a killed print or export view leaves the editor and its document", async (
   const slidesBefore = await host.evaluate("return TarvoSlidesEditor.getProjectSnapshot().slides.length;");
   // The editor's web process is the one that has worked most by now: the spare beside it only started.
   const editorProcess = webProcesses(host.pid).reduce((most, pid) => (ticksOf(pid) > ticksOf(most) ? pid : most));
-  // Kills the web process, other than the editor's, that starts a page (the spare taken over, or one
-  // started for it); answers its id.
-  const killWorking = async () => {
-    const pid = await until(() => webProcesses(host.pid).find((candidate) => candidate !== editorProcess && ticksOf(candidate) >= STARTED_TICKS),
+  // The work each web process had done before a view was asked for.
+  const ticksBefore = () => new Map(webProcesses(host.pid).map((pid) => [pid, ticksOf(pid)]));
+  // Kills the web process, other than the editor's, that starts a page after `before` (the spare taken
+  // over, or one started for it); answers its id.
+  const killWorking = async (before) => {
+    const started = (pid) => pid !== editorProcess && ticksOf(pid) - (before.get(pid) || 0) >= STARTED_TICKS;
+    const pid = await until(() => webProcesses(host.pid).find(started),
       { timeout: 120000, every: 20, what: "the view's web process to start its page" });
     process.kill(pid, "SIGKILL");
     return pid;
@@ -89,10 +93,11 @@ test("a killed print or export view leaves the editor and its document", async (
   await t.test("an export", async () => {
     const file = path.join(folder, "killed.pdf");
     await host.answerFileDialog(file);
+    const before = ticksBefore();
     const started = Date.now();
     const outcome = host.evaluate(`${DECK}
       return tarvoDesktop.exportPdf(deck, "Killed", {}).then(() => "written", (error) => error.message);`, "main", { timeout: 300000 });
-    await killWorking();
+    await killWorking(before);
     const sentence = await outcome;
     assert.ok(WINDOW_WENT.includes(sentence), `the export ended with "${sentence}"`);
     assert.ok(Date.now() - started < 40000, `the export waited ${Date.now() - started} ms, not its time limit`);
@@ -101,8 +106,9 @@ test("a killed print or export view leaves the editor and its document", async (
   });
 
   await t.test("a print", async () => {
+    const before = ticksBefore();
     await host.evaluate(`${DECK} return tarvoDesktop.printDocument(deck);`);
-    const killed = await killWorking();
+    const killed = await killWorking(before);
     await until(() => !webProcesses(host.pid).includes(killed), { timeout: 30000, what: "the killed process to go" });
     await editorStays();
   });
