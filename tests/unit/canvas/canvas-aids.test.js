@@ -132,10 +132,14 @@ test("the quick toolbar offers what suits the object and is sized by its buttons
   assert.deepEqual(toolbar("Object.assign(defaultObject('image'), { content: { src: 'data:,', generatedCode: { kind: 'qr', text: 'x' } } })")[0], "Edit QR Code");
   assert.deepEqual(toolbar("defaultObject('text')")[0], "Edit text");
 
+  // Without buttons to offer it stays on the canvas hidden, so nothing under it is repainted.
+  const parked = doc.querySelector("#canvas .selection-quick-toolbar");
   run("interaction = { mode: 'move', pointerId: 1 }; renderCanvas()");
-  assert.equal(doc.querySelector("#canvas .selection-quick-toolbar"), null, "none during a drag");
+  assert.equal(doc.querySelector("#canvas .selection-quick-toolbar:not([data-parked])"), null, "none during a drag");
+  assert.equal(doc.querySelector("#canvas .selection-quick-toolbar"), parked);
+  assert.deepEqual([parked.style.visibility, parked.getAttribute("aria-hidden")], ["hidden", "true"]);
   run("interaction = null; inlineTextEditId = currentSlide().objects[0].id; renderCanvas()");
-  assert.equal(doc.querySelector("#canvas .selection-quick-toolbar"), null, "none while text is typed");
+  assert.equal(doc.querySelector("#canvas .selection-quick-toolbar:not([data-parked])"), null, "none while text is typed");
   run("inlineTextEditId = ''");
 
   toolbar("Object.assign(defaultObject('shape'), { locked: true })");
@@ -145,7 +149,7 @@ test("the quick toolbar offers what suits the object and is sized by its buttons
   assert.equal(run("history.length"), steps + 1);
 
   // A redraw that changes nothing the toolbar shows keeps it (a move only places it anew), and its buttons still act.
-  const shown = () => doc.querySelector("#canvas .selection-quick-toolbar");
+  const shown = () => doc.querySelector("#canvas .selection-quick-toolbar:not([data-parked])");
   const unlocked = shown();
   assert.ok(unlocked.querySelector("[title='Lock object']"), "built again for the unlocked object");
   run("renderCanvas()");
@@ -179,7 +183,7 @@ test("a click draws its selection in place and keeps the quick toolbar; a drag t
     for (const x of xs.slice(1)) run("handleCanvasPointerMove(value)", event(x));
   };
   const release = (x) => run("handleCanvasPointerUp(value)", event(x));
-  const shown = () => doc.querySelector("#canvas .selection-quick-toolbar");
+  const shown = () => doc.querySelector("#canvas .selection-quick-toolbar:not([data-parked])");
   const selected = () => ["a", "b"].filter((id) => view(id).classList.contains("selected"));
 
   // [what, the object pressed, the pointer's x on the way, the views selected after, the view's left after,
@@ -188,7 +192,7 @@ test("a click draws its selection in place and keeps the quick toolbar; a drag t
     ["a first click", "a", [150], ["a"], "100px", false],
     ["a second click on the selection", "a", [150], ["a"], "100px", true],
     ["a click whose pointer wobbles within the threshold", "a", [150, 152, 151], ["a"], "100px", true],
-    ["a click on another object", "b", [450], ["b"], "400px", false],
+    ["a click on another object", "b", [450], ["b"], "400px", true],
   ];
   for (const [what, id, xs, after, left, untouched] of clicks) {
     const changes = [];

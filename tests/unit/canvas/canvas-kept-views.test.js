@@ -30,9 +30,13 @@ const masterShape = (x) => Object.assign(s.defaultObject("shape"), { id: "master
 const paragraphStyle = () => s.get("project").paragraphStyles[0];
 
 // The canvas as the kept pass left it, and as a pass that keeps nothing draws it; the serial number that
-// makes each drawing's marker ids unique on the page is left out.
+// makes each drawing's marker ids unique on the page is left out, and so are the aids parked hidden.
 function keptAndRebuilt({ drawn = false } = {}) {
-  const markup = () => canvas().innerHTML.replace(/(connector-arrow-[a-z0-9-]+?)-\d+\b/g, "$1");
+  const markup = () => {
+    const shown = canvas().cloneNode(true);
+    for (const node of shown.querySelectorAll(":scope > [data-parked]")) node.remove();
+    return shown.innerHTML.replace(/(connector-arrow-[a-z0-9-]+?)-\d+\b/g, "$1");
+  };
   if (!drawn) s.renderCanvas();
   const kept = markup();
   s.run("canvasKeptViews.clear()");
@@ -234,21 +238,36 @@ test("a click's new selection and a label's edit redraw the views they change in
   s.run("{ const draw = renderCanvasViews; renderCanvasViews = () => { window.wholeCanvasPasses += 1; draw(); }; window.restoreCanvasPass = () => { renderCanvasViews = draw; }; }");
   const shapeId = TYPES.indexOf("shape");
   const tableId = TYPES.indexOf("table");
-  // [case, the change, the views drawn again (their content new)]
+  // A story from the first text frame into the formula's place, selected before the change.
+  const linkedFrameSelected = () => {
+    Object.assign(find("o0").content, { storyRootId: "o0", nextFrameId: "o2" });
+    Object.assign(find("o2").content, { storyRootId: "o0", prevFrameId: "o0" });
+    s.commitHistory();
+    s.selectObject("o0");
+    s.renderCanvas();
+  };
+  // [case, the change, the views drawn again (their content new), whether the canvas keeps its children
+  // (a selection box or a toolbar taken off the canvas repaints every view under it), a set-up]
   const cases = [
-    ["a click on a shape", () => s.selectObject(`o${shapeId}`), []],
-    ["a Shift-click adding a line", () => s.selectObject("o8", true), []],
-    ["a click on a table, which shows its selectors", () => s.selectObject(`o${tableId}`), [`o${tableId}`]],
-    ["a click leaving the table for the shape", () => s.selectObject(`o${shapeId}`), [`o${tableId}`]],
-    ["a label's edit on the selected shape", () => s.beginShapeTextEdit(`o${shapeId}`), [`o${shapeId}`]],
-    ["a label's edit on a flowchart not selected", () => s.beginFlowchartTextEdit(`o${TYPES.indexOf("flowchart")}`), [`o${shapeId}`, `o${TYPES.indexOf("flowchart")}`]],
+    ["a click on a shape", () => s.selectObject(`o${shapeId}`), [], false],
+    ["a Shift-click adding a line", () => s.selectObject("o8", true), [], false],
+    ["a click on a table, which shows its selectors", () => s.selectObject(`o${tableId}`), [`o${tableId}`], false],
+    ["a click leaving the table for the shape", () => s.selectObject(`o${shapeId}`), [`o${tableId}`], true],
+    ["a label's edit on the selected shape", () => s.beginShapeTextEdit(`o${shapeId}`), [`o${shapeId}`], true],
+    ["a label's edit on a flowchart not selected", () => s.beginFlowchartTextEdit(`o${TYPES.indexOf("flowchart")}`), [`o${shapeId}`, `o${TYPES.indexOf("flowchart")}`], true],
+    ["a click leaving a linked frame for the shape", () => s.selectObject(`o${shapeId}`), [], false, linkedFrameSelected],
   ];
   try {
-    for (const [name, change, redrawn] of cases) {
+    for (const [name, change, redrawn, steady, setUp] of cases) {
+      if (setUp) setUp();
       const before = new Map(views().map((node) => [node.dataset.objectId, { node, content: node.firstElementChild }]));
+      const children = new s.window.MutationObserver(() => {});
+      children.observe(canvas(), { childList: true });
       s.window.wholeCanvasPasses = 0;
       change();
       assert.equal(s.window.wholeCanvasPasses, 0, `${name}: the whole canvas is not drawn`);
+      if (steady) assert.deepEqual(children.takeRecords().flatMap((record) => [...record.addedNodes, ...record.removedNodes]), [], `${name}: no child added or removed`);
+      children.disconnect();
       const after = new Map(views().map((node) => [node.dataset.objectId, { node, content: node.firstElementChild }]));
       for (const [objectId, { node, content }] of before) {
         assert.equal(after.get(objectId).node, node, `${name}: ${objectId} keeps its element`);

@@ -105,7 +105,7 @@ function gradientBox(object) {
 // The selection box drawn around a single selected object, when the canvas has one.
 function blendSelectionBoxOf(objectId) {
   const canvas = els.canvas || document.getElementById("canvas");
-  return canvas ? [...canvas.querySelectorAll(".blend-selection-box")].find((box) => box.dataset.objectId === objectId) || null : null;
+  return canvas ? [...canvas.querySelectorAll(".blend-selection-box")].find((box) => box.dataset.objectId === objectId && !isParkedCanvasAid(box)) || null : null;
 }
 
 function appendLinearHandles(overlay, object, stops) {

@@ -14,17 +14,31 @@ const canvasAidsLastDrawn = new Map();
 // Puts the elements `fresh` of one aid where `drawn` (the aid's elements on `parent` now, in order)
 // stand: each drawn element takes on the markup of the fresh one at its place, surplus ones are
 // removed and further ones follow the aid's last element (or end the parent when it had none).
-// Answers the elements now on the page.
-function keepCanvasAid(parent, drawn, fresh) {
+// With `park`, for an aid that comes and goes with the selection and the edits (a selection box, the
+// quick toolbar), the surplus ones stay where they are, hidden, and show the next fresh ones: hiding
+// an element repaints its own box alone, taking one off the canvas half a second of a full slide on a
+// busy machine. Answers the elements shown now.
+function keepCanvasAid(parent, drawn, fresh, { park = false } = {}) {
   const old = [...drawn];
   const kept = fresh.map((node, index) => (index < old.length ? matchElement(old[index], node) : node));
-  for (const node of old.slice(fresh.length)) node.remove();
+  const surplus = old.slice(fresh.length);
+  for (const node of surplus) {
+    if (park) parkCanvasAid(node);
+    else node.remove();
+  }
   const reused = Math.min(old.length, fresh.length);
   const next = reused ? kept[reused - 1].nextSibling : null;
   for (const node of kept.slice(reused)) parent.insertBefore(node, next);
-  for (const node of kept) keptCanvasAidNodes.add(node);
-  if (canvasAidsDrawn) canvasAidsDrawn.push(...kept);
+  for (const node of kept) unparkCanvasAid(node);
+  const onPage = park ? [...kept, ...surplus] : kept;
+  for (const node of onPage) keptCanvasAidNodes.add(node);
+  if (canvasAidsDrawn) canvasAidsDrawn.push(...onPage);
   return kept;
+}
+
+// Whether an aid element stays on the canvas hidden, waiting to be shown again.
+function isParkedCanvasAid(node) {
+  return node.hasAttribute("data-parked");
 }
 
 // Runs the aid renderers in order and answers the canvas's aid elements they drew, in that order:
@@ -72,6 +86,21 @@ function isKeptCanvasAid(node) {
 }
 
 // ---- helpers
+
+function parkCanvasAid(node) {
+  if (isParkedCanvasAid(node)) return;
+  node.setAttribute("data-parked", "");
+  node.setAttribute("aria-hidden", "true");
+  node.style.visibility = "hidden";
+}
+
+// An element that took on a fresh one's markup has already dropped what parked it.
+function unparkCanvasAid(node) {
+  if (!isParkedCanvasAid(node)) return;
+  node.removeAttribute("data-parked");
+  node.removeAttribute("aria-hidden");
+  node.style.visibility = "";
+}
 
 // `kept` made to carry the markup of `fresh`; answers the element on the page (`fresh` itself where the
 // two are not the same kind of element).

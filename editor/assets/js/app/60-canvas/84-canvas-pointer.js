@@ -85,7 +85,7 @@ function renderSelectionState() {
 // views are as they were.
 function renderSelectionChange(before) {
   inViewPass(() => {
-    renderObjectViewsInPlace([...new Set([...before, ...selectedObjects()])]);
+    renderObjectViewsInPlace([...new Set([...before, ...selectedObjects()])], { selectionOnly: true });
     canvasSeams.renderSelectionPanels();
   });
   canvasSeams.renderSelectionProperties();
@@ -163,7 +163,7 @@ function handleCanvasPointerMove(event) {
   if (!interaction.moved && (Math.abs(dx) > GESTURE_DRAG_THRESHOLD || Math.abs(dy) > GESTURE_DRAG_THRESHOLD)) {
     interaction.moved = true;
     forgetSecondPress(interaction.objectId);
-    if (OBJECT_GESTURE_MODES.includes(interaction.mode)) removeSelectionQuickToolbar();
+    if (OBJECT_GESTURE_MODES.includes(interaction.mode)) hideSelectionQuickToolbar();
   }
   const drag = CANVAS_DRAG_MODES[interaction.mode];
   if (drag) {
@@ -312,8 +312,7 @@ function forgetSecondPress(objectId) {
   }
 }
 
-// The quick toolbar stays through a click and goes once the pointer drags: taking it off the canvas and
-// back repaints every view under it.
+// The quick toolbar stays through a click and hides once the pointer drags.
 function beginObjectGesture(event, object, target) {
   const single = selectedObjectIds.size === 1;
   const handleNode = target && target.closest("[data-rotate-handle], [data-line-endpoint], [data-handle]");

@@ -7,32 +7,35 @@ const QUICK_TOOLBAR_BUTTON_PX = 34;
 const QUICK_TOOLBAR_GAP_PX = 8;
 const QUICK_TOOLBAR_EDGE_PX = 4;
 const QUICK_TOOLBAR_ROTATION_CLEARANCE_PX = 40;
-// { key, element }: the toolbar last built and what it was built from; building the toolbar and its
-// icons again was a tenth of a step's redraw.
+// { key, element }: the toolbar on the canvas and the buttons it was built with; building the toolbar
+// and its icons again was a tenth of a step's redraw.
 let keptQuickToolbar = null;
 
+// One toolbar element stays on the canvas: it moves with the selection, takes the buttons of another
+// object in place and is hidden while there is none; taking it off and back repaints the whole canvas.
 function renderSelectionQuickToolbar() {
   const canvas = els.canvas || document.getElementById("canvas");
+  if (!canvas) return null;
   const kit = typeof window !== "undefined" ? window.TarvoUI : null;
   const object = quickToolbarObject();
   const bounds = object && objectVisualBounds(object);
-  if (!canvas || !bounds || !kit || typeof kit.renderObjectQuickToolbar !== "function") {
-    removeSelectionQuickToolbar();
+  const drawn = canvasAidsMatching(canvas, ".selection-quick-toolbar");
+  if (!bounds || !kit || typeof kit.renderObjectQuickToolbar !== "function") {
+    keepCanvasAid(canvas, drawn, [], { park: true });
     return null;
   }
   const actions = quickToolbarActions(object);
   const place = quickToolbarPlacement(bounds, actions.length, quickToolbarRotationHandleOnTop(object));
   const ariaLabel = ruleText("quickObjectTools", "Quick object tools");
-  const key = JSON.stringify([object.id, actions, ariaLabel]);
-  const drawn = canvas.querySelectorAll(".selection-quick-toolbar");
-  // The same toolbar stays on the canvas and only moves: taking it off and back repaints the whole canvas.
-  if (keptQuickToolbar && keptQuickToolbar.key === key) {
+  const key = JSON.stringify([actions, ariaLabel]);
+  if (keptQuickToolbar && keptQuickToolbar.key === key && drawn.includes(keptQuickToolbar.element)) {
     placeQuickToolbar(keptQuickToolbar.element, place);
-    return keepCanvasAid(canvas, drawn, [keptQuickToolbar.element])[0];
+    return keepCanvasAid(canvas, drawn, [keptQuickToolbar.element], { park: true })[0];
   }
-  removeSelectionQuickToolbar();
-  const element = kit.renderObjectQuickToolbar({
-    container: canvas,
+  // Built off the page and handed to the keeper, which gives its markup to the toolbar already there;
+  // a button acts on the object selected when it is pressed.
+  const built = kit.renderObjectQuickToolbar({
+    container: document.createElement("div"),
     actions,
     left: place.left,
     top: place.top,
@@ -40,17 +43,20 @@ function renderSelectionQuickToolbar() {
     above: place.above,
     ariaLabel,
     className: "selection-quick-toolbar",
-    onAction: (id, button) => runQuickToolbarAction(id, button, object.id),
+    onAction: (id, button) => {
+      const selected = quickToolbarObject();
+      if (selected) runQuickToolbarAction(id, button, selected.id);
+    },
   });
+  const element = built ? keepCanvasAid(canvas, drawn, [built], { park: true })[0] : null;
   keptQuickToolbar = element ? { key, element } : null;
-  // The kit put it on the canvas; handed over as it stands, it is kept there from now on.
-  if (element) keepCanvasAid(canvas, [element], [element]);
   return element;
 }
 
-function removeSelectionQuickToolbar() {
+// A drag hides the toolbar until its release.
+function hideSelectionQuickToolbar() {
   const canvas = els.canvas || document.getElementById("canvas");
-  if (canvas) for (const node of canvas.querySelectorAll(".selection-quick-toolbar")) node.remove();
+  if (canvas) keepCanvasAid(canvas, canvasAidsMatching(canvas, ".selection-quick-toolbar"), [], { park: true });
 }
 
 // The buttons, in order, for one object: {id, icon, title}.

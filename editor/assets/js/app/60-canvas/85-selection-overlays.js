@@ -9,7 +9,8 @@ function renderBlendSelectionOverlay() {
   if (!canvas) return;
   const objects = activeObjects();
   const object = selectedObjectIds.size === 1 ? objects.find((entry) => selectedObjectIds.has(entry.id)) : null;
-  keepCanvasAid(canvas, canvasAidsMatching(canvas, ".blend-selection-box"), object && !objectNodesBeingEdited(object) ? [blendSelectionBox(object, objects)] : []);
+  keepCanvasAid(canvas, canvasAidsMatching(canvas, ".blend-selection-box"), object && !objectNodesBeingEdited(object) ? [blendSelectionBox(object, objects)] : [],
+    { park: true });
 }
 
 function blendSelectionBox(object, objects) {
@@ -33,7 +34,7 @@ function blendSelectionBox(object, objects) {
 
 function syncBlendSelectionOverlayLive(object) {
   const canvas = els.canvas || document.getElementById("canvas");
-  const box = canvas && canvasAidsMatching(canvas, ".blend-selection-box").find((node) => node.dataset.objectId === object.id);
+  const box = canvas && canvasAidsMatching(canvas, ".blend-selection-box").find((node) => node.dataset.objectId === object.id && !isParkedCanvasAid(node));
   if (box) placeBlendSelectionBox(box, object, activeObjects());
 }
 

@@ -36,8 +36,9 @@ function drawSelectionPanels() {
   followAnimationPane();
 }
 
+// The object's tab, never shown on this page, follows once the frame showing the new selection is drawn.
 function renderSelectionProperties() {
-  renderObjectProperties();
+  runAfterNextPaint(renderObjectProperties);
   try {
     refreshImageAdjustmentsPopover();
   } catch (error) {
