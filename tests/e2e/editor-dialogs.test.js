@@ -5,8 +5,8 @@
 // editor undoes the field's typing, never the document's step beneath the dialog.
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { startBrowser, ribbonReady } = require("./support/browser");
-const { EDITOR_DIALOGS, loadDialogDeck, focusKey, holderShown, anyModalShown } = require("./support/editor-dialogs");
+const { startBrowser } = require("./support/browser");
+const { EDITOR_DIALOGS, openEditor, editorReady, loadDialogDeck, openDialog, closeDialog, focusKey, holderShown, anyModalShown } = require("./support/editor-dialogs");
 
 const MOST_PRESSES = 120;
 
@@ -24,13 +24,6 @@ async function walk(page, holder, key) {
   assert.fail(`${key} did not come back to the first control in ${MOST_PRESSES} presses`);
 }
 
-async function openEditor(browser) {
-  const page = await browser.open("editor/index-zunda.html?tarvo-e2e", { viewport: { width: 1920, height: 1080 } });
-  await page.waitForFunction(() => document.documentElement.getAttribute("data-tarvo-editor-ready") === "1");
-  await ribbonReady(page);
-  return page;
-}
-
 test("every editor dialog keeps the keyboard inside and gives the focus back", async (t) => {
   const browser = await startBrowser();
   t.after(() => browser.close());
@@ -41,49 +34,16 @@ test("every editor dialog keeps the keyboard inside and gives the focus back", a
     await t.test(dialog.name, async () => {
       if (await page.evaluate(anyModalShown)) {
         await page.reload();
-        await page.waitForFunction(() => document.documentElement.getAttribute("data-tarvo-editor-ready") === "1");
-        await ribbonReady(page);
+        await editorReady(page);
       }
-      await page.evaluate(loadDialogDeck);
-      if (dialog.select) await page.evaluate((id) => window.TarvoSlidoraDeepAuditTestApi.selectIds([id]), dialog.select);
-      const { open } = dialog;
-      if (open.tab) await page.click(`[data-ribbon-tab="${open.tab}"]`);
-      let opener = null;
-      const objectMiddle = async (id) => {
-        const box = await page.locator(`#canvas .canvas-object[data-object-id="${id}"]`).boundingBox();
-        return [box.x + box.width / 2, box.y + box.height / 2];
-      };
-      if (open.object) {
-        const middle = await objectMiddle(open.object);
-        await page.mouse.click(...middle);
-        await page.evaluate(() => { document.__dialogOpener = document.activeElement; });
-        if (open.key) await page.keyboard.press(open.key);
-        else await page.mouse.dblclick(...middle);
-      } else {
-        opener = page.locator(`${open.control}:visible`).first();
-        await opener.click();
-      }
-      if (open.then) {
-        opener = page.locator(open.then).first();
-        await opener.click();
-      }
-      if (dialog.returnsTo) opener = page.locator(dialog.returnsTo).first();
-      if (opener) await opener.evaluate((node) => { document.__dialogOpener = node; });
-      await page.waitForFunction(({ holder }) => {
-        const node = document.querySelector(holder);
-        return Boolean(node && node.getClientRects().length && node.contains(document.activeElement));
-      }, { holder: dialog.holder });
+      await openDialog(page, dialog);
       if (dialog.first) await page.waitForFunction((first) => document.activeElement === document.querySelector(first), dialog.first);
 
       const forward = await walk(page, dialog.holder, "Tab");
       const backward = await walk(page, dialog.holder, "Shift+Tab");
       assert.deepEqual([backward[0], ...backward.slice(1).reverse()], forward, "Shift+Tab walks the same controls backwards");
 
-      await page.keyboard.press("Escape");
-      await page.waitForFunction((holder) => {
-        const node = document.querySelector(holder);
-        return !node || node.getClientRects().length === 0;
-      }, dialog.holder);
+      await closeDialog(page, dialog);
       await page.waitForFunction(() => document.activeElement === document.__dialogOpener);
       assert.equal(await page.evaluate(holderShown, dialog.holder), false);
     });

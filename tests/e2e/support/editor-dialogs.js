@@ -2,6 +2,19 @@
 // test of each needs: the gesture that opens it (a ribbon button, a status bar button, a double-click on
 // an object, a key), the element that holds it, and the control the focus should come back to.
 "use strict";
+const { ribbonReady } = require("./browser");
+
+// The editor page at a size where every ribbon group shows, ready for commands.
+async function openEditor(browser) {
+  const page = await browser.open("editor/index-zunda.html?tarvo-e2e", { viewport: { width: 1920, height: 1080 } });
+  await editorReady(page);
+  return page;
+}
+
+function editorReady(page) {
+  return page.waitForFunction(() => document.documentElement.getAttribute("data-tarvo-editor-ready") === "1")
+    .then(() => ribbonReady(page));
+}
 
 // A slide with one object of each kind that has a dialog of its own.
 function loadDialogDeck() {
@@ -47,6 +60,47 @@ const EDITOR_DIALOGS = Object.freeze([
     holder: "#chartEditorDialog" },
 ]);
 
+// Opens a row's dialog on the dialog deck as a user does: its tab and control clicked, or its object clicked
+// and then double-clicked or given its key. Marks the control the focus should come back to as
+// `document.__dialogOpener` and resolves once the dialog holds the focus.
+async function openDialog(page, dialog) {
+  await page.evaluate(loadDialogDeck);
+  if (dialog.select) await page.evaluate((id) => window.TarvoSlidoraDeepAuditTestApi.selectIds([id]), dialog.select);
+  const { open } = dialog;
+  if (open.tab) await page.click(`[data-ribbon-tab="${open.tab}"]`);
+  let opener = null;
+  if (open.object) {
+    const box = await page.locator(`#canvas .canvas-object[data-object-id="${open.object}"]`).boundingBox();
+    const middle = [box.x + box.width / 2, box.y + box.height / 2];
+    await page.mouse.click(...middle);
+    await page.evaluate(() => { document.__dialogOpener = document.activeElement; });
+    if (open.key) await page.keyboard.press(open.key);
+    else await page.mouse.dblclick(...middle);
+  } else {
+    opener = page.locator(`${open.control}:visible`).first();
+    await opener.click();
+  }
+  if (open.then) {
+    opener = page.locator(open.then).first();
+    await opener.click();
+  }
+  if (dialog.returnsTo) opener = page.locator(dialog.returnsTo).first();
+  if (opener) await opener.evaluate((node) => { document.__dialogOpener = node; });
+  await page.waitForFunction(({ holder }) => {
+    const node = document.querySelector(holder);
+    return Boolean(node && node.getClientRects().length && node.contains(document.activeElement));
+  }, { holder: dialog.holder });
+}
+
+// Escape, as the user closes a dialog; resolves once it is gone.
+async function closeDialog(page, dialog) {
+  await page.keyboard.press("Escape");
+  await page.waitForFunction((holder) => {
+    const node = document.querySelector(holder);
+    return !node || node.getClientRects().length === 0;
+  }, dialog.holder);
+}
+
 // A key for every element, kept in the page, so focus can be followed across key presses.
 function focusKey(holderSelector) {
   const keys = window.__dialogFocusKeys || (window.__dialogFocusKeys = { map: new WeakMap(), count: 0 });
@@ -68,4 +122,4 @@ function holderShown(holderSelector) {
   return Boolean(holder && holder.isConnected && holder.getClientRects().length > 0);
 }
 
-module.exports = { EDITOR_DIALOGS, loadDialogDeck, focusKey, holderShown, anyModalShown };
+module.exports = { EDITOR_DIALOGS, openEditor, editorReady, loadDialogDeck, openDialog, closeDialog, focusKey, holderShown, anyModalShown };
