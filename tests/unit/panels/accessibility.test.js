@@ -22,7 +22,7 @@ test("applyToElement maps an object's settings onto its element", () => {
   const cases = [
     [{ accessibility: { decorative: true, label: "Logo" }, focusable: true }, {}, { "aria-hidden": "true", "aria-label": null, tabindex: null, role: null }],
     [{ name: "Title", accessibility: { role: "heading3" } }, {}, { role: "heading", "aria-level": "3", "aria-label": "Title", tabindex: null }],
-    [{ accessibility: { role: "auto" }, type: "shape" }, {}, { role: null, "aria-label": "shape" }],
+    [{ accessibility: { role: "auto" }, type: "shape" }, {}, { role: "group", "aria-label": "shape" }],
     [{ accessibility: { role: "auto" }, focusable: true, tabOrder: 2.6 }, {}, { role: "group", tabindex: "3" }],
     [{ focusable: true, tabOrder: -4 }, {}, { tabindex: "0" }],
     [{ focusable: true }, { focusable: false }, { tabindex: null }],

@@ -305,9 +305,8 @@
       element.setAttribute("aria-level", heading[1]);
     } else {
       element.removeAttribute("aria-level");
-      const shown = role === "auto" ? (focusable ? "group" : "") : role;
-      if (shown) element.setAttribute("role", shown);
-      else element.removeAttribute("role");
+      // Every object carries a name, and a plain element may not: left to itself, an object is a named group.
+      element.setAttribute("role", role === "auto" ? "group" : role);
     }
     setOrRemove(element, "aria-label", accessibleName(source));
     setOrRemove(element, "aria-description", metadata.description);

@@ -63,6 +63,7 @@ function renderTextStylesDialog() {
   const list = textStyleList(kind, project);
   const listElement = document.getElementById("textStylesList");
   if (listElement) {
+    listElement.setAttribute("aria-label", t(kind === "paragraph" ? "paragraphStyles" : "characterStyles"));
     const rows = list.map((entry) => {
       const selected = entry.id === textStyleDialogSelectedId;
       return `<button type="button" role="option" class="text-style-row${selected ? " active" : ""}" aria-selected="${selected}" data-text-style-id="${esc(entry.id)}">

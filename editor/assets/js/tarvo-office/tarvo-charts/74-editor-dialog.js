@@ -33,6 +33,9 @@ function createChartEditorDialog(options = {}) {
   root.setAttribute("role", "dialog");
   root.setAttribute("aria-modal", "true");
   root.innerHTML = embeddedChartEditorMarkup(options);
+  const heading = root.querySelector(".tarvo-chart-header h2");
+  heading.id = `${id}Title`;
+  root.setAttribute("aria-labelledby", heading.id);
   root.__tarvoChartEditorT = options.t;
   (options.parent || doc.body).appendChild(root);
   if (typeof options.hydrateIcons === "function") options.hydrateIcons(root);
