@@ -146,3 +146,23 @@ test("Apply records everything as one step; new and duplicated styles are named 
   run("applyTextStylesDialog()");
   assert.deepEqual([run("history.length"), run("dirty")], [2, false], "changes that cancel out add no step and leave it clean");
 });
+
+test("in Croatian the built-in styles show their Croatian names, and a name left as shown stays English in the document", () => {
+  const croatian = require("../../../assets/i18n/hr.json");
+  run("translations = value", croatian);
+  try {
+    fresh("<p>x</p>", [{ id: "mine", name: "Mine" }]);
+    run("openTextStylesDialog(); textStyleDialogSelectedId = 'heading1'; renderTextStylesDialog()");
+    const names = [...doc.querySelectorAll("#textStylesList .text-style-row-name")].map((name) => name.textContent);
+    assert.deepEqual(names, [croatian.normal, croatian.title, croatian.heading1, croatian.heading2, croatian.heading3, "Mine"]);
+    assert.equal(field("name").value, croatian.heading1);
+    assert.ok([...field("basedOn").options].some((option) => option.textContent === croatian.normal), "the parents too");
+    setField("name", croatian.heading1);
+    assert.equal(style("heading1").name, "Heading 1");
+    setField("name", "Naslov poglavlja");
+    assert.equal(style("heading1").name, "Naslov poglavlja");
+    run("closeTextStylesDialog()");
+  } finally {
+    run("translations = value", require("../../../assets/i18n/en.json"));
+  }
+});

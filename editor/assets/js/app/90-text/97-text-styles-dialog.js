@@ -51,6 +51,11 @@ function openTextStylesDialog(kind = "paragraph") {
   return true;
 }
 
+// A built-in paragraph style still under its built-in name is shown in the interface's language.
+function textStyleShownName(kind, entry) {
+  return kind === "paragraph" ? paragraphStyleDisplayName(entry) : entry.name;
+}
+
 function renderTextStylesDialog() {
   const dialog = document.getElementById("textStylesDialog");
   if (!dialog) return;
@@ -67,7 +72,7 @@ function renderTextStylesDialog() {
     const rows = list.map((entry) => {
       const selected = entry.id === textStyleDialogSelectedId;
       return `<button type="button" role="option" class="text-style-row${selected ? " active" : ""}" aria-selected="${selected}" data-text-style-id="${esc(entry.id)}">
-        <span class="text-style-row-name">${esc(entry.name)}</span><span class="text-style-row-summary muted-text">${esc(textStyleSummary(kind, entry))}</span></button>`;
+        <span class="text-style-row-name">${esc(textStyleShownName(kind, entry))}</span><span class="text-style-row-summary muted-text">${esc(textStyleSummary(kind, entry))}</span></button>`;
     });
     listElement.innerHTML = rows.length ? rows.join("") : `<p class="muted-text">${esc(t(kind === "paragraph" ? "noParagraphStyles" : "noCharacterStyles"))}</p>`;
   }
@@ -97,11 +102,11 @@ function renderTextStyleEditor() {
   const values = resolvedTextStyle(kind, entry.id, project) || entry.style;
   const parents = textStyleList(kind, project).filter((other) => other.id !== entry.id && !textStyleDependsOn(kind, other.id, entry.id));
   const parentOptions = [`<option value="">${esc(t("none"))}</option>`]
-    .concat(parents.map((other) => `<option value="${esc(other.id)}"${other.id === entry.basedOn ? " selected" : ""}>${esc(other.name)}</option>`));
+    .concat(parents.map((other) => `<option value="${esc(other.id)}"${other.id === entry.basedOn ? " selected" : ""}>${esc(textStyleShownName(kind, other))}</option>`));
   const characterFields = TEXT_STYLE_CHARACTER_FIELDS.concat(kind === "character" ? ["backgroundColor"] : []);
   const paragraph = kind === "paragraph"
     ? `<h3>${esc(t("paragraphFormatting"))}</h3>${TEXT_STYLE_PARAGRAPH_FIELDS.map((key) => textStyleFieldHtml(key, values[key])).join("")}` : "";
-  editor.innerHTML = `<label class="field"><span>${esc(t("styleName"))}</span><input type="text" maxlength="${TEXT_STYLE_NAME_MAX}" data-text-style-field="name" value="${esc(entry.name)}"></label>
+  editor.innerHTML = `<label class="field"><span>${esc(t("styleName"))}</span><input type="text" maxlength="${TEXT_STYLE_NAME_MAX}" data-text-style-field="name" value="${esc(textStyleShownName(kind, entry))}"></label>
     <h3>${esc(t("characterFormatting"))}</h3>
     <label class="field"><span>${esc(t("basedOn"))}</span><select data-text-style-field="basedOn">${parentOptions.join("")}</select></label>
     <div class="button-row"><button type="button" data-text-style-use-parent${entry.basedOn ? "" : " disabled"}><span>${esc(t("useParentFormatting"))}</span></button></div>
@@ -196,7 +201,7 @@ function duplicateTextStyle() {
   if (!source) return null;
   const kind = textStyleDialogKind;
   const copy = { ...cloneTextStyle(source), id: ruleNewId(TEXT_STYLE_KINDS[kind].idPrefix), builtin: false,
-    name: ruleText("copyOfStyle", "Copy of {name}", { name: source.name }).slice(0, TEXT_STYLE_NAME_MAX) };
+    name: ruleText("copyOfStyle", "Copy of {name}", { name: textStyleShownName(kind, source) }).slice(0, TEXT_STYLE_NAME_MAX) };
   textStyleDialogList(kind).push(copy);
   textStyleDialogSelectedId = copy.id;
   textStyleDialogChanged();
@@ -244,7 +249,8 @@ function updateTextStyleField(field, commit) {
   if (TEXT_STYLE_DIALOG_NUMBERS[key] && String(raw).trim() === "") return false;
   if (key === "name") {
     const name = String(raw).trim().slice(0, TEXT_STYLE_NAME_MAX);
-    if (name) entry.name = name;
+    // A built-in's name left as shown stays the English name the document keeps.
+    if (name && name !== textStyleShownName(kind, entry)) entry.name = name;
   } else if (key === "basedOn") {
     const parentId = String(raw);
     if (parentId === entry.id || (parentId && textStyleDependsOn(kind, parentId, entry.id))) {
