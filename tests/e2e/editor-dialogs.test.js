@@ -2,7 +2,8 @@
 // Every dialog and modal surface of the editor, opened once as a user opens it in Chromium: the focus
 // moves into it, Tab and Shift+Tab walk its controls in a closed cycle that never leaves it, Escape
 // closes it, and the focus comes back to the control that opened it. Mod+Z typed in the chart data
-// editor undoes the field's typing, never the document's step beneath the dialog.
+// editor undoes the field's typing, never the document's step beneath the dialog. File → New Project and File →
+// Export are reached with Tab, Home, the arrow keys and Enter alone.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startBrowser } = require("./support/browser");
@@ -71,5 +72,41 @@ test("Mod+Z in the chart data editor leaves the document's steps alone", async (
   await page.keyboard.press("Escape");
   await page.waitForFunction(() => document.getElementById("chartEditorDialog").classList.contains("hidden"));
   assert.equal(await chartX(), 61);
+  assert.deepEqual(page.problems, []);
+});
+
+// Tab presses until the focus is in the group of the control `selector` names, then the arrow keys within it,
+// as the ribbon's groups hold one Tab stop each; answers whether the control took the focus.
+async function keyTo(page, selector) {
+  const where = () => page.evaluate((query) => {
+    const target = document.querySelector(query);
+    const active = document.activeElement;
+    if (active === target) return "there";
+    return active?.closest("[role='toolbar']")?.contains(target) ? "group" : "away";
+  }, selector);
+  for (let press = 0; press < MOST_PRESSES; press += 1) {
+    const now = await where();
+    if (now === "there") return true;
+    await page.keyboard.press(now === "group" ? "ArrowRight" : "Tab");
+  }
+  return false;
+}
+
+test("File → New Project and File → Export open from the keyboard alone", async (t) => {
+  const browser = await startBrowser();
+  t.after(() => browser.close());
+  const page = await openEditor(browser);
+  const rows = EDITOR_DIALOGS.filter((dialog) => ["New project", "Export"].includes(dialog.name));
+  for (const dialog of rows) {
+    await t.test(dialog.name, async () => {
+      assert.ok(await keyTo(page, ".slides-ribbon-tab.active"), "Tab reaches the ribbon's tabs");
+      await page.keyboard.press("Home");
+      assert.equal(await page.evaluate(() => document.activeElement.dataset.ribbonTab), "file");
+      assert.ok(await keyTo(page, `[data-ribbon-panel="file"] ${dialog.open.control}`), `the keys reach ${dialog.open.control} on the File tab`);
+      await page.keyboard.press("Enter");
+      await page.waitForFunction((holder) => document.querySelector(holder)?.contains(document.activeElement), dialog.holder);
+      await closeDialog(page, dialog);
+    });
+  }
   assert.deepEqual(page.problems, []);
 });
