@@ -192,3 +192,21 @@ test("capabilities hide and disable controls by type, and the series rows follow
   const read = charts.readEmbeddedChartEditor(root);
   same([read.seriesTypes, read.secondaryAxisSeries, read.trendlineTypes], [["column", "line"], [1], ["linear", "none"]]);
 });
+
+test("in Croatian the pages, the examples and the series rows speak Croatian, and the heading names the dialog", () => {
+  const croatian = require("../../../assets/i18n/hr.json");
+  const english = require("../../../assets/i18n/en.json");
+  const root = openDialog({ chartType: "combo", categories: ["a", "b"], series: [{ name: "S", values: [1, 2] }, { name: "T", values: [3, 4] }] },
+    { t: (key) => croatian[key] });
+  charts.renderEmbeddedSeriesEditor(root, charts.readEmbeddedChartEditor(root).series);
+  assert.equal(document.getElementById(root.getAttribute("aria-labelledby")).textContent, croatian.editChart);
+  same([...root.querySelectorAll("[data-chart-tab]")].map((tab) => tab.textContent),
+    [croatian.chartPageBasic, croatian.chartPageDesign, croatian.chartPageAdvanced]);
+  const englishTexts = new Set(Object.values(english).filter((text) => !Object.values(croatian).includes(text)));
+  const shown = [...root.querySelectorAll("[data-chart-panel], [data-chart-data-editor]")].flatMap((panel) => [
+    ...[...panel.querySelectorAll("*")].flatMap((node) => [...node.childNodes].filter((child) => child.nodeType === 3).map((child) => child.textContent.trim())),
+    ...[...panel.querySelectorAll("[title], [placeholder]")].flatMap((node) => [node.title, node.getAttribute("placeholder")]),
+  ]).filter(Boolean);
+  assert.ok(shown.includes(croatian.chartSeriesType) && shown.includes(croatian.noTrendline), "the series rows were drawn");
+  same(shown.filter((text) => englishTexts.has(text)), []);
+});

@@ -23,7 +23,15 @@ const EDITOR_ENGLISH = Object.freeze({
   yAxisMinimum: "Y minimum", yAxisMaximum: "Y maximum", yAxisMajorUnit: "Y major unit", yAxisMinorUnit: "Y minor unit",
   secondaryAxisMinimum: "Secondary minimum", secondaryAxisMaximum: "Secondary maximum",
   secondaryAxisMajorUnit: "Secondary major unit", secondaryAxisMinorUnit: "Secondary minor unit",
+  chartPageBasic: "Basic", chartPageDesign: "Design", chartPageAdvanced: "Advanced", chartAxisAuto: "Auto",
+  chartSeriesExample: "Series 1: 12, 19, 14, 24\nSeries 2: 9, 13, 18, 16", chartMarker: "Marker", markerCircle: "Circle",
+  markerSquare: "Square", chartLineWidth: "Line width", chartSeriesType: "Series type", chartSecondaryAxis: "2nd axis",
+  chartTrendline: "Trendline", noTrendline: "No trendline", trendLinear: "Linear", trendExponential: "Exponential",
+  trendLogarithmic: "Logarithmic", trendPolynomial: "Polynomial", trendMovingAverage: "Moving average",
 });
+const CHART_PAGE_LABEL_KEYS = Object.freeze({ basic: "chartPageBasic", design: "chartPageDesign", advanced: "chartPageAdvanced" });
+const TRENDLINE_LABEL_KEYS = Object.freeze({ none: "noTrendline", linear: "trendLinear", exponential: "trendExponential",
+  logarithmic: "trendLogarithmic", polynomial: "trendPolynomial", movingAverage: "trendMovingAverage" });
 const CHART_TYPE_LABEL_KEYS = Object.freeze({
   column: "columnChart", bar: "barChart", line: "lineChart", pie: "pieChart", area: "areaChart",
   doughnut: "doughnutChart", scatter: "scatterChart", combo: "comboChart", radar: "radarChart",
@@ -54,15 +62,15 @@ function embeddedChartEditorMarkup(options = {}) {
   const check = (field, key) => `<label class="tarvo-chart-check" data-chart-wrap="${field}"><input type="checkbox" `
     + `data-chart-field="${field}"> <span>${escapeMarkup(label(key))}</span></label>`;
   const limit = (field) => wrapField(field, label(field), `<input type="number" data-chart-field="${field}" step="any" `
-    + `placeholder="Auto"${/Unit$/.test(field) ? ' min="0"' : ""}>`);
+    + `placeholder="${escapeMarkup(label("chartAxisAuto"))}"${/Unit$/.test(field) ? ' min="0"' : ""}>`);
   const section = (key, body, columns = 2) => `<section class="tarvo-chart-section" data-chart-section="${key}">`
     + `<h3>${escapeMarkup(label(key))}</h3><div class="tarvo-chart-grid tarvo-chart-grid-${columns}">${body}</div></section>`;
   const fontRow = (prefix, min, max) => select(`${prefix}FontFamily`, "font", fonts) + number(`${prefix}FontSize`, "fontSize", min, max, 1);
   return `<div class="tarvo-chart-card">
 <header class="tarvo-chart-header"><h2>${escapeMarkup(label("editChart"))}</h2><button type="button" data-chart-close `
     + `aria-label="${escapeMarkup(label("close"))}" title="${escapeMarkup(label("close"))}"><i data-lucide="x"></i></button></header>
-<div class="tarvo-chart-tabs" role="tablist">${["basic", "design", "advanced"].map((name) => `<button type="button" role="tab" `
-    + `data-chart-tab="${name}">${name[0].toUpperCase()}${name.slice(1)}</button>`).join("")}</div>
+<div class="tarvo-chart-tabs" role="tablist">${Object.entries(CHART_PAGE_LABEL_KEYS).map(([name, key]) => `<button type="button" `
+    + `role="tab" data-chart-tab="${name}">${escapeMarkup(label(key))}</button>`).join("")}</div>
 <div class="tarvo-chart-body">
 <div data-chart-panel="basic" role="tabpanel">
 <div class="tarvo-chart-actions"><button type="button" data-chart-data-button>${escapeMarkup(label("data"))}</button>`
@@ -96,7 +104,7 @@ ${section("seriesAppearance", select("seriesLineStyle", "seriesLineStyle", lineS
 <label class="tarvo-chart-data-field"><span>${escapeMarkup(label("chartCategories"))}</span><textarea data-chart-field="categories" `
     + `rows="5" spellcheck="false" placeholder="Q1\nQ2\nQ3\nQ4"></textarea><small>${escapeMarkup(label("chartCategoriesHint"))}</small></label>
 <label class="tarvo-chart-data-field"><span>${escapeMarkup(label("chartSeries"))}</span><textarea data-chart-field="series" rows="7" `
-    + `spellcheck="false" placeholder="Series 1: 12, 19, 14, 24\nSeries 2: 9, 13, 18, 16"></textarea>`
+    + `spellcheck="false" placeholder="${escapeMarkup(label("chartSeriesExample"))}"></textarea>`
     + `<small>${escapeMarkup(label("chartSeriesHint"))}</small></label>
 <div class="tarvo-chart-data-actions"><button type="button" data-chart-data-close>${escapeMarkup(label("cancel"))}</button>`
     + `<button type="button" class="primary" data-chart-data-apply>${escapeMarkup(label("apply"))}</button></div>
@@ -115,20 +123,24 @@ function seriesRowMarkup(type, entry, index, t) {
   if (caps.pieLike) {
     return `${head}<input type="color" data-chart-point-color="${index}" data-no-standalone-eyedropper="1" value="${entry.color}"></div>`;
   }
-  const options = (values, labels, current) => values.map((value, position) => `<option value="${value}"${value === current ? " selected" : ""}>`
-    + `${escapeMarkup(labels[position])}</option>`).join("");
+  const label = editorLabeler(t);
+  const title = (key) => `title="${escapeMarkup(label(key))}"`;
+  const options = (values, keys, current) => values.map((value, position) => `<option value="${value}"${value === current ? " selected" : ""}>`
+    + `${escapeMarkup(label(keys[position]))}</option>`).join("");
   let row = `${head}<input type="color" data-chart-series-color="${index}" data-no-standalone-eyedropper="1" value="${entry.color}">`;
   if (caps.lineAppearance) {
-    row += `<select data-chart-series-marker="${index}" title="Marker">${options(["circle", "square", "none"], ["Circle", "Square", "None"], entry.marker)}</select>`
-      + `<input type="number" data-chart-series-line-width="${index}" min="1" max="12" step="1" title="Line width" value="${entry.lineWidth}">`;
+    row += `<select data-chart-series-marker="${index}" ${title("chartMarker")}>${options(["circle", "square", "none"],
+      ["markerCircle", "markerSquare", "none"], entry.marker)}</select><input type="number" data-chart-series-line-width="${index}" `
+      + `min="1" max="12" step="1" ${title("chartLineWidth")} value="${entry.lineWidth}">`;
   }
   if (caps.combo) {
-    row += `<select data-chart-series-type="${index}" title="Series type">${options(SERIES_TYPES, ["Column", "Line"], entry.seriesType)}</select>`
-      + `<label class="tarvo-chart-check"><input type="checkbox" data-chart-series-secondary="${index}"${entry.secondary ? " checked" : ""}> 2nd axis</label>`;
+    row += `<select data-chart-series-type="${index}" ${title("chartSeriesType")}>${options(SERIES_TYPES, ["columnChart", "lineChart"],
+      entry.seriesType)}</select><label class="tarvo-chart-check"><input type="checkbox" data-chart-series-secondary="${index}"`
+      + `${entry.secondary ? " checked" : ""}> ${escapeMarkup(label("chartSecondaryAxis"))}</label>`;
   }
   if (caps.trendEligible) {
-    row += `<select data-chart-series-trendline="${index}" title="Trendline">${options(TRENDLINE_TYPES,
-      TRENDLINE_TYPES.map((value) => (value === "none" ? "No trendline" : value)), entry.trendline)}</select>`;
+    row += `<select data-chart-series-trendline="${index}" ${title("chartTrendline")}>${options(TRENDLINE_TYPES,
+      TRENDLINE_TYPES.map((value) => TRENDLINE_LABEL_KEYS[value]), entry.trendline)}</select>`;
   }
   return `${row}</div>`;
 }
