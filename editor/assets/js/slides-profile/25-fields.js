@@ -63,6 +63,13 @@ function numberField(kind, [min, max, step, value], labelKey, fallback) {
   return label;
 }
 
+// The font size's field, with the name the kit gives the menu of usual sizes beside it.
+function fontSizeInput() {
+  const input = numberField("font-size", [1, 240, 0.5, 18], "fontSize", "Size").querySelector("input");
+  input.setAttribute("data-size-menu-label", translate("fontSizeOptions", "Font size options"));
+  return input;
+}
+
 function selectField(kind, labelKey, fallback, options = []) {
   const select = element("select", "ribbon-select", { "data-ribbon-control": kind, "aria-label": translate(labelKey, fallback),
     "data-i18n-aria-label": labelKey });

@@ -76,7 +76,7 @@ function homePanel() {
       ...controls([c("icon", "cut", "scissors", "edit", { action: "cut" }), c("icon", "copy", "copy", "edit", { action: "copy" }),
         c("command", "formatPainter", "paint-roller", "format-painter")])] },
     { key: "font", compact: true, controls: [fontFamilyList(),
-      numberField("font-size", [1, 240, 0.5, 18], "fontSize", "Size").querySelector("input"), ...controls([
+      fontSizeInput(), ...controls([
       c("icon", "growFont", "a-arrow-up", "text-font-size-delta", { delta: 1 }, { fallback: "Grow font" }),
       c("icon", "shrinkFont", "a-arrow-down", "text-font-size-delta", { delta: -1 }, { fallback: "Shrink font" })]),
     menuControl({ form: "icon", key: "changeCase", icon: "case-sensitive", menu: "text-change-case", fallback: "Change case",

@@ -11,7 +11,8 @@ ribbon.build = function build() {
   const root = element("section", ["tarvo-slides-ribbon", "editor-not-ready"], { "aria-label": translate("ribbon", "Ribbon"),
     "data-i18n-aria-label": "ribbon" });
   const tabRow = element("div", "slides-ribbon-tabs");
-  const tabButtons = element("div", "slidora-ribbon-tab-buttons");
+  const tabButtons = element("div", "slidora-ribbon-tab-buttons", { "aria-label": translate("ribbonTabs", "Ribbon tabs"),
+    "data-i18n-aria-label": "ribbonTabs" });
   const panels = element("div", "slides-ribbon-panels");
   for (const tab of RIBBON_TABS) {
     const contextual = tab.contextual ? ["contextual-ribbon-tab", "contextual-hidden"] : [];

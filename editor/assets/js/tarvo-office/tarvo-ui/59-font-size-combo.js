@@ -20,7 +20,8 @@ function installFontSizeCombo(input) {
   input.inputMode = "decimal";
   const wrapper = kitElement("span", "tarvo-font-size-combo");
   const toggle = kitElement("button", "tarvo-font-size-combo-toggle", {
-    type: "button", "aria-label": "Font size options", "aria-haspopup": "menu", "aria-expanded": "false", tabindex: "-1",
+    // The page names the menu in its own language on the field; the kit speaks English.
+    type: "button", "aria-label": input.getAttribute("data-size-menu-label") || "Font size options", "aria-haspopup": "menu", "aria-expanded": "false", tabindex: "-1",
   });
   input.replaceWith(wrapper);
   wrapper.append(input, toggle);
