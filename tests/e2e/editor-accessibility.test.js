@@ -1,6 +1,7 @@
 "use strict";
 // axe-core on the editor in Chromium: with each ribbon tab shown and with each dialog open, in the light
-// and the dark theme, in English and in Croatian, the page has no violation of serious or critical impact.
+// and the dark theme, in English and in Croatian, the page has no violation of serious or critical impact,
+// and in Croatian no text of the interface is still the English of a catalogue.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
@@ -20,6 +21,25 @@ function violations(scope) {
     .filter((violation) => ["serious", "critical"].includes(violation.impact))
     .map((violation) => `${violation.id} (${violation.impact}): ${violation.nodes.length} × ${violation.help}: `
       + violation.nodes.slice(0, 6).map((node) => node.target.join(" ")).join(" | ")));
+}
+
+// The interface's texts within `scope` (shown text, titles, names and placeholders; the document's own
+// content aside) that are English catalogue texts and none of the loaded language's.
+function englishShown(scope) {
+  const loader = window.TarvoI18n;
+  const own = new Set(Object.values(loader.catalog));
+  const english = new Set(Object.values(loader.english).filter((text) => !own.has(text)));
+  const root = scope ? document.querySelector(scope) : document.body;
+  const shown = (element) => element.getClientRects().length > 0 && !element.closest("#canvas, .slide-card, .tarvo-runtime");
+  const texts = [];
+  const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    if (node.parentElement && shown(node.parentElement)) texts.push(node.textContent.trim());
+  }
+  for (const element of root.querySelectorAll("[title], [aria-label], [placeholder]")) {
+    if (shown(element)) texts.push(...["title", "aria-label", "placeholder"].map((name) => element.getAttribute(name)));
+  }
+  return [...new Set(texts.filter((text) => english.has(text)))];
 }
 
 async function useLanguage(page, locale) {
@@ -63,6 +83,7 @@ test("the editor's tabs and dialogs pass axe-core in both themes, in English and
           await page.evaluate(() => window.TarvoSlidoraDeepAuditTestApi.selectIds(["chart"]));
           await page.click(`[data-ribbon-tab="${tab}"]`);
           assert.deepEqual(await page.evaluate(violations, null), []);
+          if (locale !== "en") assert.deepEqual(await page.evaluate(englishShown, null), [], "English left in the interface");
         });
       }
       for (const dialog of EDITOR_DIALOGS) {
@@ -70,8 +91,10 @@ test("the editor's tabs and dialogs pass axe-core in both themes, in English and
           await prepare(page, { locale, theme });
           await openDialog(page, dialog);
           const found = await page.evaluate(violations, dialog.holder);
+          const english = locale === "en" ? [] : await page.evaluate(englishShown, dialog.holder);
           await closeDialog(page, dialog);
           assert.deepEqual(found, []);
+          assert.deepEqual(english, [], "English left in the dialog");
         });
       }
     }

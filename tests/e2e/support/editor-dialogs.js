@@ -1,6 +1,7 @@
-// The editor's dialogs and modal surfaces as a user opens them on the served page, with what the keyboard
-// test of each needs: the gesture that opens it (a ribbon button, a status bar button, a double-click on
-// an object, a key), the element that holds it, and the control the focus should come back to.
+// The editor's dialogs and modal surfaces as a user opens them on the served page, with what the browser
+// tests of each need: the gesture that opens it (a ribbon button, a status bar button, a double-click on
+// an object, a key), the element that holds it, and the control the focus should come back to; and the
+// editor page they open on, the gestures that open and close them.
 "use strict";
 const { ribbonReady } = require("./browser");
 

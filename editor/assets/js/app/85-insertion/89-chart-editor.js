@@ -21,6 +21,14 @@ function ensureChartEditorDialog() {
   return root;
 }
 
+// The data dialog is built in the language of its first opening: one built in another language is dropped
+// while closed, and built again when next opened.
+function forgetChartEditorDialog() {
+  if (!chartEditorDialog || !chartEditorDialog.classList.contains("hidden")) return;
+  chartEditorDialog.remove();
+  chartEditorDialog = null;
+}
+
 function openChartDataEditor(target = selectedObject()) {
   const object = selectChartAlone(target);
   if (!object) return false;
@@ -232,4 +240,5 @@ if (typeof window !== "undefined") {
   window.addEventListener("tarvo:slides-state", (event) => followChartSelection(event.detail));
   // The page takes the new language in its own listener of the same event, so the panel reads it after.
   window.addEventListener("tarvo:locale-changed", () => queueMicrotask(relabelChartFormatPanel));
+  window.addEventListener("tarvo:locale-changed", forgetChartEditorDialog);
 }
