@@ -13,6 +13,7 @@
       version: "Version",
       website: "Web site",
       close: "Close",
+      ok: "OK",
       disclaimer: "The application is provided without warranty. You use it at your own risk. "
         + "Check your calculations and keep backup copies of important data.",
     }),
@@ -20,6 +21,7 @@
       version: "Verzija",
       website: "Web stranica",
       close: "Zatvori",
+      ok: "U redu",
       disclaimer: "Aplikacija se isporučuje bez jamstva. Koristite je na vlastitu odgovornost. "
         + "Sami provjerite izračune i čuvajte sigurnosne kopije važnih podataka.",
     }),
@@ -27,6 +29,7 @@
       version: "Različica",
       website: "Spletna stran",
       close: "Zapri",
+      ok: "V redu",
       disclaimer: "Aplikacija je na voljo brez jamstva. Uporabljate jo na lastno odgovornost. "
         + "Sami preverite izračune in hranite varnostne kopije pomembnih podatkov.",
     }),
@@ -48,6 +51,7 @@
     parts.version.textContent = config.version ? `${texts.version} ${config.version}` : "";
     parts.disclaimer.textContent = texts.disclaimer;
     parts.website.textContent = texts.website;
+    parts.ok.textContent = texts.ok;
     if (parts.overlay.classList.contains("hidden")) {
       returnFocus = document.activeElement;
       parts.overlay.classList.remove("hidden");
@@ -112,7 +116,6 @@
     website.type = "button";
     const ok = element("button", "tarvo-about-ok", actions);
     ok.type = "button";
-    ok.textContent = "OK";
 
     closeButton.addEventListener("click", close);
     ok.addEventListener("click", close);

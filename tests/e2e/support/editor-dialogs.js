@@ -43,6 +43,8 @@ const EDITOR_DIALOGS = Object.freeze([
   { name: "Project settings", open: { ...ribbon("file", "project-settings"), then: "#newProjectAdvancedButton" },
     holder: card("projectSettingsDialog"), returnsTo: '[data-slides-command="project-settings"]' },
   { name: "Export", open: ribbon("file", "file-export"), holder: card("exportDialog") },
+  { name: "Settings", open: { tab: "file", control: "[data-tarvo-office-settings-open]" }, holder: "#tarvoOfficeSettingsDialog [role='dialog']" },
+  { name: "About", open: ribbon("file", "file-about"), holder: ".tarvo-about-overlay" },
   { name: "Evidence of Authorship", open: { tab: "file", control: "[data-tarvo-zunda-evidence-open]" },
     holder: "#tarvoZundaEvidenceDialog" },
   { name: "Go To", open: ribbon("home", "go-to"), holder: textInput, first: "#textInputDialogInput" },

@@ -125,12 +125,12 @@ function aboutPage(lang, { config = true, icons } = {}) {
 
 test("the About box speaks the page's language", () => {
   const cases = [
-    ["en", "Version 0.9.11", "Web site", "Close", "The application is provided without warranty."],
-    ["sl-SI", "Različica 0.9.11", "Spletna stran", "Zapri", "Aplikacija je na voljo brez jamstva."],
-    ["hr", "Verzija 0.9.11", "Web stranica", "Zatvori", "Aplikacija se isporučuje bez jamstva."],
-    ["de", "Version 0.9.11", "Web site", "Close", "The application is provided without warranty."],
+    ["en", "Version 0.9.11", "Web site", "Close", "The application is provided without warranty.", "OK"],
+    ["sl-SI", "Različica 0.9.11", "Spletna stran", "Zapri", "Aplikacija je na voljo brez jamstva.", "V redu"],
+    ["hr", "Verzija 0.9.11", "Web stranica", "Zatvori", "Aplikacija se isporučuje bez jamstva.", "U redu"],
+    ["de", "Version 0.9.11", "Web site", "Close", "The application is provided without warranty.", "OK"],
   ];
-  for (const [lang, version, website, close, disclaimer] of cases) {
+  for (const [lang, version, website, close, disclaimer, ok] of cases) {
     const window = aboutPage(lang);
     window.TarvoAbout.open();
     const overlay = window.document.querySelector(".tarvo-about-overlay");
@@ -143,7 +143,7 @@ test("the About box speaks the page's language", () => {
     assert.equal(window.document.getElementById("tarvoAboutTitle").textContent, "Tarvo Slidora");
     assert.equal(overlay.querySelector("h2").textContent, "Tarvo Slidora");
     assert.equal(overlay.querySelector(".tarvo-about-app-icon").getAttribute("src"), "assets/images/tarvo-slidora-icon.png");
-    assert.equal(overlay.querySelector(".tarvo-about-ok").textContent, "OK");
+    assert.equal(overlay.querySelector(".tarvo-about-ok").textContent, ok, lang);
   }
 
   // The language is read at each opening.
