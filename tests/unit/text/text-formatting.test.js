@@ -143,7 +143,7 @@ test("labels: only an unlocked shape or flowchart edits; the shape toolbar recor
   run(`(() => {
     const make = (type, id, extra) => Object.assign(defaultObject(type), { id }, extra);
     currentSlide().objects = [make("shape", "s", { content: { text: "Old" } }), make("shape", "locked", { locked: true }),
-      make("flowchart", "f", { content: { text: "Step" } })];
+      make("flowchart", "f", { content: { text: "Step" } }), make("shape", "t", { content: { text: "Other" } })];
     resetHistory();
     renderAll();
   })()`);
@@ -178,5 +178,14 @@ test("labels: only an unlocked shape or flowchart edits; the shape toolbar recor
   bar.querySelector('[data-shape-format="italic"]').dispatchEvent(new app.window.MouseEvent("click", { bubbles: true }));
   assert.equal(shape().style.fontStyle, "italic", "its buttons act once, on the label edited now");
   assert.equal(run("historyIndex"), 4);
+  assert.equal(run("finishShapeTextEdit()"), true);
+  // Another label of the same look keeps the bar's fields, which act on the label edited now.
+  run("currentSlide().objects[0].style.fontStyle = 'normal'; currentSlide().objects[3].style = { ...currentSlide().objects[0].style }");
+  assert.equal(run("beginShapeTextEdit('s')"), true);
+  const italic = bar.querySelector('[data-shape-format="italic"]');
+  assert.equal(run("beginShapeTextEdit('t')"), true);
+  assert.equal(bar.querySelector('[data-shape-format="italic"]'), italic, "not filled again");
+  italic.dispatchEvent(new app.window.MouseEvent("click", { bubbles: true }));
+  assert.deepEqual([run("currentSlide().objects[3].style.fontStyle"), shape().style.fontStyle], ["italic", "normal"]);
   assert.equal(run("finishShapeTextEdit()"), true);
 });

@@ -3,6 +3,9 @@
 const LINE_HEIGHT_KEY = "tarvo-slidora-last-line-height";
 let ribbonState = { ready: false, activeTool: "select" };
 let masterWasVisible = false;
+// The contextual tabs last shown and the controller that showed them: its sync writes every tab of the
+// strip again, which a new selection of the same kind of object need not pay for.
+let contextualTabsShown = { controller: null, key: "" };
 let lastLineHeight = loadLineHeight();
 // The state the ribbon last showed, as text, and the ribbon it was drawn into.
 let mirroredState = { root: null, text: "" };
@@ -120,7 +123,11 @@ function mirrorContextualTabs(state) {
   const object = !image && count > 0 && types.length > 0 && types.every((type) => OBJECT_TAB_TYPES.includes(type));
   const masterSlide = state.slideEditScope === "master" || state.slideEditScope === "masterTop";
   const before = ribbon.activeTab();
-  if (contextualController) contextualController.sync({ masterSlide, object, image, media });
+  const key = JSON.stringify([masterSlide, object, image, media]);
+  if (contextualController && (contextualTabsShown.controller !== contextualController || contextualTabsShown.key !== key)) {
+    contextualController.sync({ masterSlide, object, image, media });
+    contextualTabsShown = { controller: contextualController, key };
+  }
   if (masterSlide && !masterWasVisible) ribbon.setTab("masterSlide");
   else if (!masterSlide && masterWasVisible && before === "masterSlide") ribbon.setTab("slide");
   masterWasVisible = masterSlide;

@@ -11,6 +11,9 @@ const DTP_LABEL_INSET = 2;
 
 // The selected frame of its own and whether its text was overset when its port last measured it.
 let dtpFlowPortOverset = { id: "", overset: false };
+// label -> { width, height }: a label's size, read once; each step of a drag places the labels, and
+// reading it after the views moved laid the whole page out for every label.
+const dtpLabelSizes = new WeakMap();
 
 // Ports and labels live on the stage, which is searched for them rather than the whole page: the slide
 // list of a large deck holds thousands of elements.
@@ -61,6 +64,8 @@ function syncDtpFlowLinksLive() {
   if (!canvas) return;
   const objects = activeObjects();
   const labels = [...canvas.querySelectorAll(".dtp-text-flow-frame-label")];
+  // Measured together before any is placed: one layout for all of them.
+  for (const label of labels) dtpLabelSize(label);
   for (const label of labels) {
     const frame = objects.find((item) => item.id === label.dataset.dtpFlowFrame);
     if (frame) positionDtpFlowFrameLabel(label, frame, objects);
@@ -120,8 +125,7 @@ function positionDtpFlowFrameLabel(label, frame, objects) {
     left: position.x * scale, top: position.y * scale,
     right: (position.x + ruleNumber(frame.width, 0)) * scale, bottom: (position.y + ruleNumber(frame.height, 0)) * scale,
   };
-  const width = label.offsetWidth;
-  const height = label.offsetHeight;
+  const { width, height } = dtpLabelSize(label);
   const canvasWidth = ruleNumber(project.settings.width, 1280) * scale;
   const canvasHeight = ruleNumber(project.settings.height, 720) * scale;
   const prev = label.dataset.dtpFlowEdge === "prev";
@@ -231,8 +235,15 @@ function dtpFlowFrameLabel(frame, related, edge) {
 // A label's box in page units.
 function dtpLabelBox(label) {
   const scale = Math.max(0.01, zoom);
-  return {
-    left: ruleNumber(parseFloat(label.style.left), 0), top: ruleNumber(parseFloat(label.style.top), 0),
-    width: label.offsetWidth / scale, height: label.offsetHeight / scale,
-  };
+  const { width, height } = dtpLabelSize(label);
+  return { left: ruleNumber(parseFloat(label.style.left), 0), top: ruleNumber(parseFloat(label.style.top), 0), width: width / scale, height: height / scale };
+}
+
+// A label not laid out yet (off the page, or hidden) is measured again next time.
+function dtpLabelSize(label) {
+  const kept = dtpLabelSizes.get(label);
+  if (kept) return kept;
+  const size = { width: label.offsetWidth, height: label.offsetHeight };
+  if (size.width && size.height) dtpLabelSizes.set(label, size);
+  return size;
 }

@@ -29,8 +29,8 @@ function finishFlowchartTextEdit(commit = true, rerender = true) {
 
 // The label's bar: one element kept on the page and hidden between edits, since in WebKitGTK an
 // element appearing over the selected view repaints the whole slide under it (a second and more on a
-// full slide of a busy machine), and filled again only when the label's look changed: { element,
-// object, markup }.
+// full slide of a busy machine), and filled again only when the look it shows changed, whichever
+// label it serves: { element, markup }.
 let shapeTextToolbar = null;
 
 // Font, size, colour, the three toggles, alignment, line spacing and vertical alignment of the label.
@@ -43,11 +43,11 @@ function renderShapeTextToolbar() {
   const bar = keptShapeTextToolbar();
   const toolbar = bar.element;
   const markup = shapeTextToolbarMarkup(object);
-  if (bar.object !== object || bar.markup !== markup) {
+  if (bar.markup !== markup) {
     toolbar.innerHTML = markup;
     hydrateIcons(toolbar);
-    bindShapeTextToolbar(toolbar, object);
-    Object.assign(bar, { object, markup });
+    bindShapeTextToolbar(toolbar);
+    bar.markup = markup;
   }
   toolbar.inert = false;
   toolbar.removeAttribute("aria-hidden");
@@ -89,7 +89,7 @@ function keptShapeTextToolbar() {
   toolbar.className = "rich-text-toolbar shape-text-toolbar";
   toolbar.setAttribute("role", "toolbar");
   document.body.append(toolbar);
-  shapeTextToolbar = { element: toolbar, object: null, markup: "" };
+  shapeTextToolbar = { element: toolbar, markup: "" };
   return shapeTextToolbar;
 }
 
@@ -160,7 +160,9 @@ function shapeLabelStyle(object) {
 }
 
 // The bar's own element outlives its buttons: what is bound goes on its row, filled anew with the bar.
-function bindShapeTextToolbar(toolbar, object) {
+// Its fields and buttons act on the label edited when they are used.
+function bindShapeTextToolbar(toolbar) {
+  const edited = () => (shapeTextEditId ? activeObjects().find((item) => item.id === shapeTextEditId) || null : null);
   const row = toolbar.firstElementChild;
   keepTextFocusOnButtons(row);
   const numbers = { fontSize: TEXT_SIZE_RANGE, lineHeight: TEXT_LINE_HEIGHT_RANGE };
@@ -174,19 +176,22 @@ function bindShapeTextToolbar(toolbar, object) {
       return key === "color" ? cssColorToHex(field.value) : normalizeFontFamilyName(field.value);
     };
     field.addEventListener("input", () => {
+      const object = edited();
       const value = read();
-      if (value !== null) setShapeLabelStyle(object, key, value, false);
+      if (object && value !== null) setShapeLabelStyle(object, key, value, false);
     });
     field.addEventListener("change", () => {
+      const object = edited();
       const value = read();
-      if (value === null) return;
+      if (!object || value === null) return;
       if (numbers[key]) field.value = String(value);
       setShapeLabelStyle(object, key, value, key !== "fontFamily");
     });
   }
   row.addEventListener("click", (event) => {
     const target = event.target instanceof Element ? event.target.closest("button") : null;
-    if (!target) return;
+    const object = edited();
+    if (!target || !object) return;
     const toggle = SHAPE_TOOLBAR_TOGGLES[target.dataset.shapeFormat];
     if (toggle) setShapeLabelStyle(object, toggle.key, toggle.isOn(object.style || {}) ? toggle.off : toggle.on, true);
     else if (target.dataset.shapeAlign) setShapeLabelStyle(object, "textAlign", target.dataset.shapeAlign, true);
