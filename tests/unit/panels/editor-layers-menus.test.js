@@ -11,7 +11,7 @@ const plain = (answer) => (answer && typeof answer === "object" ? JSON.parse(JSO
 const run = (code, value) => plain(app.run(code, value));
 const doc = app.window.document;
 
-// Objects {id, type, z, ...}; bound once so the rows and menus have their listeners.
+// Objects {id, type, z, ...} with the layers pane open; bound once so the rows and menus have their listeners.
 function fresh(objects, select = []) {
   run(`(() => {
     loadProjectData(createBlankProject());
@@ -19,6 +19,7 @@ function fresh(objects, select = []) {
       { x: 0, y: 0, width: 50, height: 50, z: index + 1, name: entry.id.toUpperCase() }, entry));
     resetHistory();
     setSelection(value.select, value.select[0]);
+    toggleSlidesLayersPane(true);
     renderAll();
     if (!window.__panelsBound) { bindLayersPanel(); bindObjectMenus(); window.__panelsBound = true; }
   })()`, { objects, select });
@@ -55,6 +56,14 @@ test("rows list the layer top first; clicks select with Shift, Ctrl and Alt as t
   run("layerFilter = ''; currentSlide().objects = []; renderLayers()");
   assert.equal(doc.querySelector("#layersList").textContent, "No layers on this slide.");
   run("layerFilter = ''");
+});
+
+test("a closed layers pane is left as it is by a new selection, and opening it shows that selection", () => {
+  fresh([{ id: "a" }, { id: "b" }]);
+  run("toggleSlidesLayersPane(false); setSelection(['a'], 'a'); drawSelectionPanels()");
+  assert.equal(rowOf("a").classList.contains("active"), false, "not drawn while closed");
+  run("toggleSlidesLayersPane(true)");
+  assert.deepEqual(rows().map((row) => row.classList.contains("active")), [false, true]);
 });
 
 test("renaming in the row: spaces keep the old name without a step, Enter keeps the new one", () => {

@@ -28,10 +28,12 @@ function renderPropertyPanels() {
   runAfterNextPaint(renderObjectProperties);
 }
 
-// The panels that show the selection, drawn when it or their document changed.
+// The panels that show the selection, drawn when it or their document changed; the layers pane only
+// while it is open (opening it draws it), as a row for every object of a full slide costs a selection
+// its frame.
 function drawSelectionPanels() {
   const selection = [JSON.stringify(isolationContext), selectedObjectId, [...selectedObjectIds].join("\u0000")];
-  drawPanelIfChanged(renderLayers, layerFilter, ...selection);
+  if (document.body.classList.contains("slides-layers-open")) drawPanelIfChanged(renderLayers, layerFilter, ...selection);
   drawPanelIfChanged(renderLayoutState, ...selection);
   followAnimationPane();
 }
