@@ -96,7 +96,7 @@ test("stage 3: configuration, result sizes, cache key and pixel effects", () => 
   assert.deepEqual([...blocks.data.slice(0, 3)], [...blocks.data.slice(4, 7)]);
 });
 
-test("the raster cache holds sixteen results and drops the oldest", async () => {
+test("the raster cache holds sixty-four results and drops the oldest", async () => {
   let decodes = 0;
   window.Image = class {
     set src(value) {
@@ -116,12 +116,13 @@ test("the raster cache holds sixteen results and drops the oldest", async () => 
     await scope.applyImageRasterEffects(image, { imageNoise: noise });
     return image.getAttribute("src");
   };
-  for (let noise = 1; noise <= 17; noise += 1) assert.equal(await show(noise), "data:image/png;base64,AAAA");
-  assert.equal(decodes, 17);
-  await show(17);
-  assert.equal(decodes, 17, "a cached result is shown again without decoding");
+  for (let noise = 1; noise <= 65; noise += 1) assert.equal(await show(noise), "data:image/png;base64,AAAA");
+  assert.equal(decodes, 65);
+  await show(2);
+  await show(65);
+  assert.equal(decodes, 65, "a cached result is shown again without decoding");
   await show(1);
-  assert.equal(decodes, 18, "the oldest result was dropped");
+  assert.equal(decodes, 66, "the oldest result was dropped");
   // A picture seen in a frame: its result is made for the frame's step of device pixels. A zoom in
   // shows the smaller result while the larger one is made; a zoom back shows the larger one at once.
   window.Image = class {

@@ -6,7 +6,11 @@
 // small cache per page, keyed by the source, the settings and the size. An unadjusted picture seen in
 // a frame much smaller than its pixels takes the same road with no settings: a reduced copy.
 
-const RASTER_CACHE_LIMIT = 16;
+// Results kept: a slide of photos takes one per picture for the canvas and one for its card, adjusted or
+// reduced, so a few slides visited in turn are still all here when the first is visited again. Sized
+// results are small (a frame's pixels), so this holds tens of megabytes at most.
+const RASTER_RESULTS_KEPT = 64;
+const SOURCE_HASHES_KEPT = 16;
 // Device pixels per page pixel are rounded up to the next step of this ladder (the square root of two
 // apart, from 1/16), so a result holds up to 1.41 times the pixels shown and a small zoom change keeps it.
 const RASTER_SCALE_STEP = Math.SQRT2;
@@ -66,7 +70,7 @@ function sourceHash(source) {
     hash = Math.imul(hash, 16777619) >>> 0;
   }
   sourceHashes.set(source, hash);
-  while (sourceHashes.size > RASTER_CACHE_LIMIT) sourceHashes.delete(sourceHashes.keys().next().value);
+  while (sourceHashes.size > SOURCE_HASHES_KEPT) sourceHashes.delete(sourceHashes.keys().next().value);
   return hash;
 }
 
@@ -196,7 +200,7 @@ function startRasterTask(key, { family, source, config, sized }) {
     throw error;
   });
   rasterCache.set(key, entry);
-  while (rasterCache.size > RASTER_CACHE_LIMIT) {
+  while (rasterCache.size > RASTER_RESULTS_KEPT) {
     const [oldest, dropped] = rasterCache.entries().next().value;
     rasterCache.delete(oldest);
     releaseRasterEntry(dropped);
