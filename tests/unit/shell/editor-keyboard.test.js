@@ -71,7 +71,7 @@ test("nudging moves the movable selection, one history step per press", () => {
   assert.deepEqual(app.position("box"), [51, 50], "one undo takes back one press");
 });
 
-test("a nudge tells the ribbon once, after the pass, with the step it made", async () => {
+test("a nudge tells the ribbon once, after the frame showing it, with the step it made", async () => {
   const app = editor();
   const told = [];
   app.window.addEventListener("tarvo:slides-state", (event) => told.push(event.detail));
@@ -79,9 +79,13 @@ test("a nudge tells the ribbon once, after the pass, with the step it made", asy
   app.select("box");
   told.length = 0;
   app.press("ArrowRight");
+  app.press("ArrowDown");
+  assert.deepEqual(told, [], "the ribbon was built inside the nudge's frame");
+  const painted = () => new Promise((resolve) => app.window.requestAnimationFrame(() => app.window.setTimeout(resolve, 0)));
+  await painted();
   assert.deepEqual(told.map((detail) => detail.canUndo), [true]);
-  await new Promise((resolve) => app.window.requestAnimationFrame(() => resolve()));
-  assert.equal(told.length, 1, "no second announcement waits for the frame");
+  await painted();
+  assert.equal(told.length, 1, "a second announcement followed");
 });
 
 test("rules of precedence", async (t) => {
@@ -309,4 +313,30 @@ test("keys of path drawing, node editing, motion paths and guides", () => {
   app.press("Delete");
   assert.deepEqual([app.run("project.editor.guides.items.length"), app.run("objectByIdInScope('box') !== null")], [0, true],
     "Delete takes the selected guide, not the selected object");
+});
+
+test("a nudge moves the view it keeps, and takes away the prompt its object comes to cover", () => {
+  const app = editor();
+  const { document } = app.window;
+  const doc = deck();
+  doc.slides[0].layoutName = "title-content";
+  doc.slides[0].objects = doc.slides[0].objects.filter((object) => object.id === "box");
+  app.run("loadProjectData(value); resetHistory(); renderAll()", doc);
+  const content = app.run("layoutPlaceholderPrompts()")[1].rect;
+  // The box stands with its right edge five pixels short of the content placeholder's middle.
+  app.run("Object.assign(objectByIdInScope('box'), value); renderAll()", { x: content.x + content.width / 2 - 105, y: content.y + content.height / 2 - 50 });
+  const prompts = () => [...document.querySelectorAll("#canvas .layout-placeholder-prompt")].map((box) => box.dataset.placeholderIndex);
+  const view = () => document.querySelector('#canvas .canvas-object[data-object-id="box"]');
+  app.select("box");
+  const before = view();
+  const left = before.style.left;
+  assert.deepEqual(prompts(), ["0", "1"]);
+  app.press("ArrowRight");
+  assert.equal(view(), before, "the view was built again");
+  assert.notEqual(view().style.left, left, "the view stayed where it was");
+  assert.deepEqual(prompts(), ["0", "1"], "one pixel leaves the middle free");
+  app.press("ArrowRight", { shiftKey: true });
+  assert.deepEqual(prompts(), ["0"], "the prompt under the box is still drawn");
+  app.press("z", { ctrlKey: true });
+  assert.deepEqual(prompts(), ["0", "1"], "the undo left the prompt away");
 });

@@ -89,8 +89,9 @@ function joinConnectorEnds(object, list) {
 // them): the views of the objects `changed` and of the connectors glued to them are brought up to date
 // where they stand, and the overlays are drawn again; no other view is looked at. A canvas where other
 // views follow these objects (a linked frame among them, a text wrapping around objects, a text on one
-// of their paths, objects inside others) or where one of them has no view yet is drawn whole. A change
-// of the `selectionOnly` leaves every object as it was, so no other view follows it.
+// of their paths, objects inside others), where one of them has no view yet or where a placeholder's
+// prompt comes or goes under them is drawn whole. A change of the `selectionOnly` leaves every object
+// as it was, so no other view follows it.
 function renderObjectViewsInPlace(changed, { selectionOnly = false } = {}) {
   const slide = currentSlide();
   if (!slide) return;
@@ -102,7 +103,7 @@ function renderObjectViewsInPlace(changed, { selectionOnly = false } = {}) {
     const redrawn = [...changed, ...glued].map((object) => ({ object, layer: layers.order.find((entry) => entry.scope === activeScope && entry.objects.includes(object)) }));
     const kept = redrawn.map(({ object, layer }) => layer && canvasKeptViews.get(`${layer.scope}\u0000${object.id}`));
     if (kept.some((entry) => !entry) || redrawn.some(({ object }) => object.parentId)
-      || (!selectionOnly && objects.some((object) => followsStepObjects(object, ids)))) {
+      || (!selectionOnly && (objects.some((object) => followsStepObjects(object, ids)) || placeholderPromptsChanged()))) {
       renderCanvasViews();
       return;
     }

@@ -29,6 +29,15 @@ function renderSlideLayoutPlaceholders() {
   keepCanvasAid(canvas, canvas.querySelectorAll(":scope > .layout-placeholder-prompt, :scope > .layout-placeholder-edit"), boxes);
 }
 
+// Whether the prompts on the canvas are no longer those of the slide's free placeholders: an object
+// moved onto or off a prompt's middle.
+function placeholderPromptsChanged() {
+  const canvas = els.canvas || document.getElementById("canvas");
+  if (!canvas || layoutCanvasEditMode) return false;
+  const drawn = canvasAidsMatching(canvas, ".layout-placeholder-prompt").map((box) => box.dataset.placeholderIndex);
+  return !sameItems(drawn, layoutPlaceholderPrompts().map((prompt) => String(prompt.index)));
+}
+
 function placeholderKindName(kind) {
   const [key, english] = PLACEHOLDER_KIND_NAMES[kind] || PLACEHOLDER_KIND_NAMES.object;
   return ruleText(key, english);

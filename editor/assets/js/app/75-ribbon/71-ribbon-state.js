@@ -10,7 +10,8 @@ const RIBBON_USED_FONTS = 3;
 let ribbonUsedFontsCache = { snapshot: null, fonts: [] };
 let ribbonStateFailureLogged = false;
 let ribbonStateWaitDepth = 0;
-let ribbonStateFrame = 0;
+// An announcement asked for inside `whileRibbonStateWaits` and not yet made.
+let ribbonStateWaiting = false;
 
 // The snapshot with what the ribbon shows of the commands (their entries' enabled rules and captions).
 function ribbonSelectionState() {
@@ -172,20 +173,16 @@ function formatState(prop, fallback) {
 }
 
 // Announces the snapshot; whatever goes wrong while building or dispatching it is swallowed (logged once).
-// Inside `whileRibbonStateWaits` the announcement waits for the next frame, once however many asked.
+// Inside `whileRibbonStateWaits` the announcement waits until the frame showing the change is painted,
+// once however many asked: the ribbon is read a frame later, and the frame is the change's own.
 function notifyRibbonState() {
   if (ribbonStateWaitDepth > 0) {
-    if (!ribbonStateFrame) ribbonStateFrame = nextFrame(() => {
-      ribbonStateFrame = 0;
-      notifyRibbonState();
-    });
+    ribbonStateWaiting = true;
+    runAfterNextPaint(announceWaitingRibbonState);
     return;
   }
-  // An announcement made now makes one waiting for the frame needless.
-  if (ribbonStateFrame) {
-    cancelFrame(ribbonStateFrame);
-    ribbonStateFrame = 0;
-  }
+  // An announcement made now makes the waiting one needless.
+  ribbonStateWaiting = false;
   try {
     const detail = { activeTool, inkColor, ...ribbonSelectionState() };
     window.dispatchEvent(new CustomEvent("tarvo:slides-state", { detail }));
@@ -196,8 +193,13 @@ function notifyRibbonState() {
   }
 }
 
+function announceWaitingRibbonState() {
+  if (ribbonStateWaiting) notifyRibbonState();
+}
+
 // Typing runs its commits here: the ribbon shows the format at the caret, which a person reads once a
 // frame, and building it for every key cost more than the key itself.
+
 function whileRibbonStateWaits(work) {
   ribbonStateWaitDepth += 1;
   try {
@@ -205,15 +207,6 @@ function whileRibbonStateWaits(work) {
   } finally {
     ribbonStateWaitDepth -= 1;
   }
-}
-
-function nextFrame(callback) {
-  return typeof window.requestAnimationFrame === "function" ? window.requestAnimationFrame(callback) : window.setTimeout(callback, 16);
-}
-
-function cancelFrame(handle) {
-  if (typeof window.requestAnimationFrame === "function") window.cancelAnimationFrame(handle);
-  else window.clearTimeout(handle);
 }
 
 // ---- helpers

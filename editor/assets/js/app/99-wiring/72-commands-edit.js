@@ -41,16 +41,30 @@ function nudgeSelection(dx, dy) {
   const x = ruleNumber(dx, 0);
   const y = ruleNumber(dy, 0);
   if (!targets.length || (x === 0 && y === 0)) return false;
-  // The ribbon hears of the step once, after the pass.
-  whileRibbonStateWaits(() => performEdit(() => {
-    for (const object of targets) {
-      object.x = ruleNumber(object.x, 0) + x;
-      object.y = ruleNumber(object.y, 0) + y;
-    }
-    return true;
-  }, { touchedObjectIds: targets.map((object) => object.id), onlyTouched: true }));
-  editorSeams.notifyRibbonState();
+  // The ribbon hears of the step once the frame showing it is painted.
+  whileRibbonStateWaits(() => {
+    performEdit(() => {
+      for (const object of targets) {
+        object.x = ruleNumber(object.x, 0) + x;
+        object.y = ruleNumber(object.y, 0) + y;
+      }
+      return true;
+    }, { touchedObjectIds: targets.map((object) => object.id), onlyTouched: true, redraw: () => renderNudgedObjects(targets) });
+    notifyRibbonState();
+  });
   return true;
+}
+
+// A nudge moves its objects and nothing else: their views are placed where they now stand (the whole
+// canvas where other views follow them) and the slide's card follows; the place the object's tab shows
+// follows once the frame is painted. The editor's whole pass cost a full slide its frame. One pass, so
+// the card reads the objects the step left alone as the canvas did.
+function renderNudgedObjects(objects) {
+  inViewPass(() => {
+    renderObjectViewsInPlace(objects);
+    renderSlides();
+  });
+  runAfterNextPaint(renderObjectProperties);
 }
 
 // An undo or redo: the ribbon hears of it once, after the pass (the step's own announcement waits
