@@ -137,6 +137,12 @@ function bindCanvasViewHolding(canvas) {
   for (const name of ["pointerup", "pointercancel"]) document.addEventListener(name, releaseCanvasViewsAfterClick, true);
 }
 
+// A double-click is the last event of its release: once it has been handled, the views are let go at
+// once, so the editor it opened is drawn in the same task rather than in one after it.
+function releaseCanvasViewsAfterDoubleClick() {
+  letGoOfCanvasViews(canvasHeldViews);
+}
+
 // Runs `task` once no press holds the canvas's views, after the views that changed meanwhile are drawn
 // again: an edit begun by a press (a second press on a text) places its caret in the view the edit made.
 function afterCanvasViewsReleased(task) {
@@ -254,14 +260,17 @@ function holdCanvasViewsUnderPointer(event) {
 function releaseCanvasViewsAfterClick() {
   if (!canvasHeldViews.size) return;
   const released = canvasHeldViews;
-  setTimeout(() => {
-    if (canvasHeldViews !== released) return;
-    canvasHeldViews = new Set();
-    const stale = [...canvasHeldViewsStale.values()];
-    canvasHeldViewsStale = new Map();
-    if (stale.length) renderObjectViewsInPlace(stale);
-    const tasks = canvasReleaseTasks;
-    canvasReleaseTasks = [];
-    for (const task of tasks) task();
-  }, 0);
+  setTimeout(() => letGoOfCanvasViews(released), 0);
+}
+
+// Lets go of the views `released` holds, unless they were let go already or a new press holds others.
+function letGoOfCanvasViews(released) {
+  if (canvasHeldViews !== released || !released.size) return;
+  canvasHeldViews = new Set();
+  const stale = [...canvasHeldViewsStale.values()];
+  canvasHeldViewsStale = new Map();
+  if (stale.length) renderObjectViewsInPlace(stale);
+  const tasks = canvasReleaseTasks;
+  canvasReleaseTasks = [];
+  for (const task of tasks) task();
 }

@@ -11,16 +11,18 @@ const SHAPE_TOOLBAR_TOGGLES = Object.freeze({
   underline: { key: "textDecoration", on: "underline", off: "none", label: "U", title: "toolbarUnderline", isOn: (style) => style.textDecoration === "underline" },
 });
 
-function beginShapeTextEdit(objectId) {
-  return startLabelEdit(objectId, "shape");
+// `atOnce`: a double-click began the edit, the last mouse event of its press, so nothing left to come
+// moves the focus and the label takes the keys as soon as it is drawn.
+function beginShapeTextEdit(objectId, { atOnce = false } = {}) {
+  return startLabelEdit(objectId, "shape", atOnce);
 }
 
 function finishShapeTextEdit(commit = true, rerender = true) {
   return endLabelEdit("shape", commit, rerender);
 }
 
-function beginFlowchartTextEdit(objectId) {
-  return startLabelEdit(objectId, "flowchart");
+function beginFlowchartTextEdit(objectId, { atOnce = false } = {}) {
+  return startLabelEdit(objectId, "flowchart", atOnce);
 }
 
 function finishFlowchartTextEdit(commit = true, rerender = true) {
@@ -67,7 +69,7 @@ function hideShapeTextToolbar() {
 
 // ---- helpers
 
-function startLabelEdit(objectId, type) {
+function startLabelEdit(objectId, type, atOnce) {
   const object = activeObjects().find((item) => item.id === objectId);
   if (!object || object.type !== type || object.locked === true) return false;
   finishDirectObjectEditBeforeSelection(objectId);
@@ -77,9 +79,14 @@ function startLabelEdit(objectId, type) {
   else setFlowchartTextEditId(objectId);
   setSelection([objectId], objectId);
   // Only the label's view and the overlays change (and the selection's, when the edit chose the
-  // object), drawn once the press that began the edit lets its view go.
-  afterCanvasViewsReleased(() => (selectionKept ? renderObjectViewsInPlace([object]) : renderSelectionChange([...before, object])));
-  requestAnimationFrame(() => afterCanvasViewsReleased(() => focusEditedLabel(objectId, type)));
+  // object), drawn once the press that began the edit lets its view go. Otherwise the focus waits a
+  // frame for the press, click or menu that began the edit to be done with it.
+  afterCanvasViewsReleased(() => {
+    if (selectionKept) renderObjectViewsInPlace([object]);
+    else renderSelectionChange([...before, object]);
+    if (atOnce) focusEditedLabel(objectId, type);
+  });
+  if (!atOnce) requestAnimationFrame(() => afterCanvasViewsReleased(() => focusEditedLabel(objectId, type)));
   return true;
 }
 

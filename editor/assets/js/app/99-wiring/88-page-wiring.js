@@ -65,6 +65,7 @@ function onCanvasDoubleClickChain(event) {
   event.preventDefault();
   event.stopPropagation();
   rule();
+  releaseCanvasViewsAfterDoubleClick();
 }
 
 function canvasDoubleClickRule(event) {
@@ -97,7 +98,7 @@ function canvasDoubleClickRule(event) {
           editorSeams.showToast(ruleText("slideNumberFieldNotice", SLIDE_NUMBER_NOTICE));
         }
       };
-    case "flowchart": return () => beginFlowchartTextEdit(object.id);
+    case "flowchart": return () => beginFlowchartTextEdit(object.id, { atOnce: true });
     case "table": {
       const cell = target.closest(".editor-table-cell");
       return cell ? () => beginTableCellEdit(object.id, Number(cell.dataset.tableRow), Number(cell.dataset.tableColumn)) : null;
@@ -114,7 +115,7 @@ function canvasDoubleClickRule(event) {
       };
     case "image": return () => openImageEditor(object);
     case "web": return () => editWebObject(object);
-    case "shape": return () => beginShapeTextEdit(object.id);
+    case "shape": return () => beginShapeTextEdit(object.id, { atOnce: true });
     case "path": return () => beginPathEdit(object.id);
     default:
       return canIsolateObject(object) ? () => enterIsolationForObject(object) : null;
