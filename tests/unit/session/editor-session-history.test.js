@@ -185,6 +185,18 @@ test("a move that names its objects writes their slide from them alone, as writi
     assert.deepEqual([...record.trace], [...s.run("historyTraceOf")(slide, false, record.text)], name);
     assert.equal(s.get("history").at(-1).slides[0], JSON.stringify(slide), name);
   }
+  // A step that leaves the named objects' texts as they were is no step, even where a value changed
+  // to another written the same (Infinity and NaN are both null), whether the last text was read or not.
+  frame("a").opacity = Infinity;
+  assert.equal(s.commitHistory(undefined, { touchedObjectIds: ["a"], onlyTouched: true }), true, "Infinity written");
+  for (const [value, traced] of [[NaN, false], [Infinity, true], [NaN, false]]) {
+    if (traced) s.run("traceAwaitingHistoryParts()");
+    frame("a").opacity = value;
+    const steps = s.get("history").length;
+    assert.equal(s.commitHistory(undefined, { touchedObjectIds: ["a"], onlyTouched: true }), false, `${value}, traced ${traced}`);
+    assert.equal(s.get("history").length, steps);
+  }
+  frame("a").opacity = 1;
   // The rest of the slide is not looked at: a change the step does not name stays unwritten.
   s.run("traceAwaitingHistoryParts()");
   frame("a").x += 1;

@@ -137,18 +137,24 @@ function historyTakeTrace(record, part, isHead) {
 // until the text is read: copying 200 slide texts of 20 000 characters into strings of their own cost
 // up to 25 ms (WebKit), and nothing reads most of them before the pause that traces them, which keeps
 // the text it writes there instead.
+// `pieces` are the containers' new texts, in the order of the repairs; `same` says each is the text it
+// replaces (a value that differs from itself, NaN, is written as null both times).
 function historyRepairedText(record, repairs) {
   const last = record.text;
   let text = "";
   let plain = record.plain;
   let at = 0;
+  const pieces = [];
+  let same = true;
   for (let index = 0; index < repairs.length; index += 3) {
     const written = historyValueText(repairs[index + 2], true);
     text += last.slice(at, repairs[index]) + written.text;
+    pieces.push(written.text);
+    same = same && written.text === last.slice(repairs[index], repairs[index + 1]);
     plain = plain && written.plain;
     at = repairs[index + 1];
   }
-  return { text: text + last.slice(at), plain };
+  return { text: text + last.slice(at), plain, pieces, same };
 }
 
 // A step that wrote one part anew (an object moved, a key typed) has it traced at once: the panels and
@@ -279,13 +285,14 @@ function historyScannedStringLength(text) {
 }
 
 // Every container's place must start and end with its brackets in the text: a length worked out
-// wrongly would shift every place after it.
-function historyTracePlacesFit(trace, text) {
+// wrongly would shift every place after it. `text` may be the part of the whole text that starts at
+// `offset`.
+function historyTracePlacesFit(trace, text, offset = 0) {
   for (let position = 0; position < trace.length; position += 1) {
     const mark = trace[position];
     if (mark !== HISTORY_TRACE_OBJECT && mark !== HISTORY_TRACE_ARRAY) continue;
     const [open, close] = mark === HISTORY_TRACE_OBJECT ? [123, 125] : [91, 93];
-    if (text.charCodeAt(trace[position + 2]) !== open || text.charCodeAt(trace[position + 3] - 1) !== close) return false;
+    if (text.charCodeAt(trace[position + 2] - offset) !== open || text.charCodeAt(trace[position + 3] - 1 - offset) !== close) return false;
   }
   return true;
 }

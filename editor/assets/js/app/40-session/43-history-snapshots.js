@@ -10,6 +10,9 @@ const HISTORY_MEDIA_MARK = "#tarvo-history-media:";
 // token body (the part after the header's comma) -> media string, and media string -> token.
 const historyMediaByToken = new Map();
 const historyTokenByMedia = new Map();
+// snapshot -> the snapshot it was made after, where a slide rewritten from its trace is known to differ
+// from that one's text at the same place: the two are then unequal without comparing the texts.
+const historySnapshotDiffersFrom = new WeakMap();
 
 // The snapshot of a document; `previous` (a snapshot) lends the texts of the slides that did not
 // change, matched by position and else by slide id. `normalised` says the whole document has just come
@@ -30,7 +33,12 @@ function historySnapshot(documentData, previous, normalised = false, touchedObje
   const ids = historySlideIds(slides);
   const before = previous && Array.isArray(previous.slides) ? previous.slides : [];
   let positions = null;
+  let differs = false;
   const texts = records.map((record, index) => {
+    if (record !== recordsBefore[index + 1] && record.rewrote !== undefined && record.rewrote === before[index]) {
+      differs = true;
+      return record.text;
+    }
     if (before[index] === record.text) return before[index];
     if (!positions) positions = new Map((previous && previous.ids ? previous.ids : []).map((slideId, position) => [slideId, position]));
     const position = positions.get(ids[index]);
@@ -42,11 +50,14 @@ function historySnapshot(documentData, previous, normalised = false, touchedObje
   });
   const written = [documentData, ...slides].filter((part, index) => index === 0 ? headRecord !== recordsBefore[0] : records[index - 1] !== recordsBefore[index]);
   if (written.length === 1) historyTraceAtOnce(written[0], written[0] === documentData);
-  return Object.freeze({ head, slides: Object.freeze(texts), ids: Object.freeze(ids), headNormalised: headRecord.normalisedHead === head });
+  const snapshot = Object.freeze({ head, slides: Object.freeze(texts), ids: Object.freeze(ids), headNormalised: headRecord.normalisedHead === head });
+  if (differs) historySnapshotDiffersFrom.set(snapshot, previous);
+  return snapshot;
 }
 
 function historySnapshotsEqual(first, second) {
   if (first === second) return true;
+  if (historySnapshotDiffersFrom.get(first) === second || historySnapshotDiffersFrom.get(second) === first) return false;
   if (!first || !second || first.head !== second.head || first.slides.length !== second.slides.length) return false;
   return first.slides.every((text, index) => text === second.slides[index]);
 }

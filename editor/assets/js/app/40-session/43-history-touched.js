@@ -21,18 +21,24 @@ function historyTouchedIds(slide, objectIds) {
 }
 
 // The record of a traced slide whose objects but those named `ids` are as its last record says:
-// `record` itself when they did not change either, a new record ({ text, plain, trace }) when they
-// did, or null when the slide does not fit the trace that way (then it is looked at whole).
+// `record` itself when their texts did not change either, a new record ({ text, plain, trace,
+// rewrote }) when they did, or null when the slide does not fit the trace that way (then it is looked
+// at whole). `rewrote` is the text the new one differs from: the new text is a chain of pieces that
+// the engine copies into one string when it is first read (a few milliseconds for a full slide in
+// WebKit), so the snapshot learns that it differs without comparing it, and the copy waits until the
+// frame showing the step is drawn.
 function historyTouchedRecord(slide, record, ids) {
   const starts = [];
   const repairs = historyTouchedRepairs(slide, record.trace, ids, starts);
   if (!repairs) return null;
   if (!repairs.length) return record;
   const written = historyRepairedText(record, repairs);
-  if (historyRetracedInPlace(record.trace, repairs, starts, written.text)) return { text: written.text, plain: written.plain, trace: record.trace, normalisedHead: null };
-  const trace = historyPatchedTrace(record.trace, repairs);
-  if (!trace || trace[3] !== written.text.length || !historyTracePlacesFit(trace, written.text)) return null;
-  return { text: written.text, plain: written.plain, trace, normalisedHead: null };
+  if (written.same) return record;
+  const rewritten = { text: written.text, plain: written.plain, trace: record.trace, normalisedHead: null, rewrote: record.text };
+  if (historyRetracedInPlace(record.trace, repairs, starts, written.pieces)) return rewritten;
+  rewritten.trace = historyPatchedTrace(record.trace, repairs);
+  if (!rewritten.trace || rewritten.trace[3] !== written.text.length || !historyTracePlacesFit(rewritten.trace, written.text)) return null;
+  return rewritten;
 }
 
 // ---- helpers
@@ -72,15 +78,16 @@ function historyTraceItemEnd(trace, position) {
 
 // Traces each repaired container again over its own entries, when every one keeps the length of its
 // text and of its trace (a nudge: numbers that keep their digits), so no place in the trace moves;
-// answers whether it did. `starts` are the trace positions of the objects the repairs lie in; `text` the
-// part's new text, whose containers' places the new entries must fit.
-function historyRetracedInPlace(trace, repairs, starts, text) {
+// answers whether it did. `starts` are the trace positions of the objects the repairs lie in; `pieces`
+// the containers' new texts, whose places the new entries must fit (the part's whole new text is not
+// read here).
+function historyRetracedInPlace(trace, repairs, starts, pieces) {
   const fresh = [];
   for (let index = 0; index < repairs.length; index += 3) {
     const start = historyContainerAt(trace, repairs[index], starts);
     const entries = [];
     if (start < 0 || historyTraceInto(repairs[index + 2], entries, false, repairs[index]) !== repairs[index + 1]
-      || entries.length !== trace[start + 1] - start || !historyTracePlacesFit(entries, text)) return false;
+      || entries.length !== trace[start + 1] - start || !historyTracePlacesFit(entries, pieces[index / 3], repairs[index])) return false;
     fresh.push(start, entries);
   }
   for (let index = 0; index < fresh.length; index += 2) {
