@@ -91,8 +91,9 @@ function joinConnectorEnds(object, list) {
 // views follow these objects (a linked frame among them, a text wrapping around objects, a text on one
 // of their paths, objects inside others), where one of them has no view yet or where a placeholder's
 // prompt comes or goes under them is drawn whole. A change of the `selectionOnly` leaves every object
-// as it was, so no other view follows it.
-function renderObjectViewsInPlace(changed, { selectionOnly = false } = {}) {
+// as it was, so no other view follows it. A drag's step names the one overlay that follows its objects
+// (`overlays`, their selection box): the others wait for the release's pass, as they do in a move.
+function renderObjectViewsInPlace(changed, { selectionOnly = false, overlays = renderCanvasOverlays } = {}) {
   const slide = currentSlide();
   if (!slide) return;
   inViewPass(() => {
@@ -114,7 +115,7 @@ function renderObjectViewsInPlace(changed, { selectionOnly = false } = {}) {
       const view = keptCanvasObjectView(id, object, layer, pageIndex, shared);
       if (view !== kept[index].view) refillKeptView(id, kept[index].view, view);
     });
-    renderCanvasOverlays();
+    overlays();
     markFlatCanvasViews();
   });
 }

@@ -447,7 +447,7 @@ const CANVAS_DRAG_MODES = Object.freeze({
       Object.assign(object, { width: geometry.width, rotation: geometry.rotation });
     }
     interaction.lineEnds = ends;
-    renderObjectViewsInPlace([object]);
+    renderObjectViewsInPlace([object], { overlays: renderBlendSelectionOverlay });
   },
   "multi-resize"(event, point, dx, dy) {
     const bounds = multiResizeSelectionBounds(interaction.handle, interaction.initialBounds, dx, dy, event);
@@ -459,7 +459,7 @@ const CANVAS_DRAG_MODES = Object.freeze({
       setPosition: (object, x, y) => setAbsolutePosition(object, x, y, objects),
       setSize: (object, width, height) => Object.assign(object, { width, height }),
     });
-    renderObjectViewsInPlace(interaction.transformSnapshot.map((entry) => entry.object));
+    renderObjectViewsInPlace(interaction.transformSnapshot.map((entry) => entry.object), { overlays: renderMultiSelectionBox });
   },
   marquee(event, point) {
     interaction.currentX = point.x;
