@@ -42,8 +42,11 @@ function renderRulers() {
     for (const ruler of [horizontal, vertical]) delete ruler.dataset.renderKey;
     return;
   }
-  corner.textContent = "px";
+  // The boxes are read before anything here writes, and the corner's text is written only when it
+  // differs: a read after a write lays the page out again, at every step of a drag.
   const frameBox = frame.getBoundingClientRect();
+  const shift = { x: frameBox.left - horizontal.getBoundingClientRect().left, y: frameBox.top - vertical.getBoundingClientRect().top };
+  if (corner.textContent !== "px") corner.textContent = "px";
   const step = rulerMajorStep();
   const shared = [pageWidth(), pageHeight(), presentationCore().round(zoom, 2), step.majorPx];
   drawRuler(horizontal, "h", { max: pageWidth(), step, key: [...shared, "h"].join("|") });
@@ -51,8 +54,8 @@ function renderRulers() {
   const selection = visualSelectionBounds(selectedObjects());
   placeRulerSelection(horizontal, "h", selection);
   placeRulerSelection(vertical, "v", selection);
-  shiftRulerContent(horizontal, frameBox.left - horizontal.getBoundingClientRect().left, "x");
-  shiftRulerContent(vertical, frameBox.top - vertical.getBoundingClientRect().top, "y");
+  shiftRulerContent(horizontal, shift.x, "x");
+  shiftRulerContent(vertical, shift.y, "y");
 }
 
 function scheduleRulerRender() {
