@@ -137,24 +137,21 @@ function historyTakeTrace(record, part, isHead) {
 // until the text is read: copying 200 slide texts of 20 000 characters into strings of their own cost
 // up to 25 ms (WebKit), and nothing reads most of them before the pause that traces them, which keeps
 // the text it writes there instead.
-// `pieces` are the containers' new texts, in the order of the repairs; `same` says each is the text it
-// replaces (a value that differs from itself, NaN, is written as null both times).
+// `pieces` are the containers' new texts, in the order of the repairs.
 function historyRepairedText(record, repairs) {
   const last = record.text;
   let text = "";
   let plain = record.plain;
   let at = 0;
   const pieces = [];
-  let same = true;
   for (let index = 0; index < repairs.length; index += 3) {
     const written = historyValueText(repairs[index + 2], true);
     text += last.slice(at, repairs[index]) + written.text;
     pieces.push(written.text);
-    same = same && written.text === last.slice(repairs[index], repairs[index + 1]);
     plain = plain && written.plain;
     at = repairs[index + 1];
   }
-  return { text: text + last.slice(at), plain, pieces, same };
+  return { text: text + last.slice(at), plain, pieces };
 }
 
 // A step that wrote one part anew (an object moved, a key typed) has it traced at once: the panels and

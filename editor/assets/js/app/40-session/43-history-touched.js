@@ -33,7 +33,8 @@ function historyTouchedRecord(slide, record, ids) {
   if (!repairs) return null;
   if (!repairs.length) return record;
   const written = historyRepairedText(record, repairs);
-  if (written.same) return record;
+  // A value changed to another written the same (Infinity to NaN: null) leaves the text as it was.
+  if (written.pieces.every((piece, index) => piece === record.text.slice(repairs[3 * index], repairs[3 * index + 1]))) return record;
   const rewritten = { text: written.text, plain: written.plain, trace: record.trace, normalisedHead: null, rewrote: record.text };
   if (historyRetracedInPlace(record.trace, repairs, starts, written.pieces)) return rewritten;
   rewritten.trace = historyPatchedTrace(record.trace, repairs);
