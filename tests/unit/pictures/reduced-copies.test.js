@@ -108,26 +108,3 @@ test("a reduced copy serves every view of its frame, the picture itself answers 
   page.clearRasterCache();
   assert.deepEqual(page.revoked.sort(), ["blob:copy-1", "blob:copy-2"]);
 });
-
-test("with every worker busy, the canvas's pictures go before the slide cards drawn after them, the newest first", async () => {
-  const page = pageWithWorkers();
-  const frame = { width: 400, height: 300, scale: 1, natural: { width: 4000, height: 3000 } };
-  const show = async (source, view) => {
-    page.applyImageRasterEffects(page.picture(source), {}, { view });
-    await settle();
-  };
-  // More pictures than there are workers: each worker takes one and the rest wait.
-  for (let index = 0; index < 8; index += 1) await show(`blob:medium-busy-${index}`, frame);
-  const busy = page.jobs.length;
-  assert.ok(busy >= 1 && busy < 8, "the workers took only one picture each");
-  for (const [source, scale] of [["blob:medium-shown-1", 1], ["blob:medium-shown-2", 1], ["blob:medium-card-1", 0.25], ["blob:medium-card-2", 0.25]]) {
-    await show(source, { ...frame, scale });
-  }
-  const sent = [];
-  for (let answered = 0; answered < 3; answered += 1) {
-    page.jobs[answered].answer(null);
-    await settle();
-    sent.push(page.jobs.at(-1).message.name);
-  }
-  assert.deepEqual(sent, ["blob:medium-shown-2", "blob:medium-shown-1", "blob:medium-busy-7"]);
-});

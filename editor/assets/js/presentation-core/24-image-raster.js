@@ -190,7 +190,7 @@ function finishedRasterResult(family, accepts) {
 
 function startRasterTask(key, { family, source, config, sized }) {
   const entry = { task: null, address: "", source, family, frame: sized ? sized.frame : "", step: sized ? sized.step : 0 };
-  const work = sized ? renderSizedRaster(source, config, rasterTarget(sized), sized.step) : renderRasterEffects(source, config);
+  const work = sized ? renderSizedRaster(source, config, rasterTarget(sized)) : renderRasterEffects(source, config);
   entry.task = work.then((result) => {
     entry.address = result;
     if (rasterCache.get(key) !== entry) releaseRasterEntry(entry);

@@ -1,8 +1,7 @@
 // The raster workers: sized results are decoded, drawn and adjusted off the page's main thread, so the
 // page answers keys and clicks while a slide of photographs is computed. Each worker does one job at a
-// time; the jobs wait here. Those seen at the larger scale go first (the canvas's pictures before the
-// slide cards', which the canvas's results then serve), and of those the newest (it is what the user
-// just turned to: the slide clicked goes before the one left), to a worker that still holds its
+// time; the jobs wait here and the newest goes first (it is what the user just turned to: the slide
+// clicked goes before the slide cards drawn when the project opened), to a worker that still holds its
 // picture decoded where one is free. The workers keep results in the page's storage by the picture's
 // bytes, so a project opened again finds them. Where the page has no worker, or a worker cannot draw,
 // the result is computed on the page as the other qualities are.
@@ -49,14 +48,13 @@ function rasterWorker() {
 // a reduced copy, `source` itself where the worker finds the picture small enough as it is. A reduced
 // copy is never drawn on the page (decoding the picture there costs more than painting it), and only
 // of a still picture: an animation would stop at its first frame, and a drawing is sharp at any size.
-// `step` is the scale the picture is seen at, as a step of the ladder of sizes: the larger goes first.
-async function renderSizedRaster(source, config, target, step = 0) {
+async function renderSizedRaster(source, config, target) {
   startRasterWorkers();
   const onPage = () => (imageRasterActive(config) ? renderRasterEffects(source, config, target) : source);
   const picture = rasterWorkers.length && !rasterWorkersFailed ? pictureBlob(source) : null;
   if (!picture || (!imageRasterActive(config) && !STILL_PICTURE_TYPES.test(picture.type))) return onPage();
   try {
-    const result = await rasterJob({ name: pictureName(source), picture, config, target, keep: JSON.stringify([config, target]) }, step);
+    const result = await rasterJob({ name: pictureName(source), picture, config, target, keep: JSON.stringify([config, target]) });
     return result ? URL.createObjectURL(result) : source;
   } catch (error) {
     if (!(error instanceof RasterWorkerUnable)) throw error;
@@ -69,25 +67,23 @@ async function renderSizedRaster(source, config, target, step = 0) {
 // picture that fails; the page then stops asking the workers.
 class RasterWorkerUnable extends Error {}
 
-function rasterJob(message, step) {
+function rasterJob(message) {
   rasterJobCount += 1;
   const id = rasterJobCount;
   return new Promise((resolve, reject) => {
-    waitingRasterJobs.push({ id, message, step, resolve, reject });
+    waitingRasterJobs.push({ id, message, resolve, reject });
     sendRasterJobs();
   });
 }
 
-// Gives each free worker, among the waiting jobs seen at the largest scale, the newest whose picture it
-// holds, else the newest whose picture no busy worker holds (that worker will be free for it soon),
-// else the newest.
+// Gives each free worker the newest waiting job whose picture it holds, else the newest whose picture
+// no busy worker holds (that worker will be free for it soon), else the newest.
 function sendRasterJobs() {
   for (const entry of rasterWorkers) {
     if (entry.job || !waitingRasterJobs.length) continue;
     const heldByBusy = (job) => rasterWorkers.some((other) => other.job && other.pictures.includes(job.message.name));
-    const largest = Math.max(...waitingRasterJobs.map((job) => job.step));
-    const index = newestJobIndex((job) => job.step === largest && entry.pictures.includes(job.message.name))
-      ?? newestJobIndex((job) => job.step === largest && !heldByBusy(job)) ?? newestJobIndex((job) => job.step === largest);
+    const index = newestJobIndex((job) => entry.pictures.includes(job.message.name))
+      ?? newestJobIndex((job) => !heldByBusy(job)) ?? waitingRasterJobs.length - 1;
     const [job] = waitingRasterJobs.splice(index, 1);
     entry.job = job;
     entry.pictures = [job.message.name, ...entry.pictures.filter((name) => name !== job.message.name)].slice(0, RASTER_WORKER_PICTURES);
