@@ -39,18 +39,24 @@ async function press(host, selector) {
 
 test("stored settings shape the page at start", async (t) => {
   const home = configHomeWith(JSON.stringify({ ui: { language: "hr", appearance: "dark", scale: 150 } }));
-  t.after(() => fs.rmSync(home, { recursive: true, force: true }));
   const host = await startEditor({ configHome: home });
-  t.after(() => host.stop());
+  // The folder goes once the host has stopped: until then its web processes write their storage there.
+  t.after(async () => {
+    await host.stop();
+    fs.rmSync(home, { recursive: true, force: true });
+  });
   assert.deepEqual(await lookOfPage(host), ["hr", "dark", "1.5"]);
   assert.equal(await host.evaluate(`return document.querySelector('[data-ribbon-tab="home"]').textContent;`), "Polazno");
 });
 
 test("the Settings dialog saves language, theme and scale for the next start, and lists installed fonts", async (t) => {
   const home = configHomeWith();
-  t.after(() => fs.rmSync(home, { recursive: true, force: true }));
   let host = await startEditor({ configHome: home });
-  t.after(() => host.stop());
+  // The folder goes once the host has stopped: until then its web processes write their storage there.
+  t.after(async () => {
+    await host.stop();
+    fs.rmSync(home, { recursive: true, force: true });
+  });
   await press(host, '[data-ribbon-tab="file"]');
   await press(host, "[data-tarvo-office-settings-open]");
   const dialog = "#tarvoOfficeSettingsDialog";
@@ -81,9 +87,12 @@ test("the Settings dialog saves language, theme and scale for the next start, an
 
 test("a damaged settings file still lets the dialog save", async (t) => {
   const home = configHomeWith("{ not json");
-  t.after(() => fs.rmSync(home, { recursive: true, force: true }));
   const host = await startEditor({ configHome: home });
-  t.after(() => host.stop());
+  // The folder goes once the host has stopped: until then its web processes write their storage there.
+  t.after(async () => {
+    await host.stop();
+    fs.rmSync(home, { recursive: true, force: true });
+  });
   assert.deepEqual((await lookOfPage(host)).slice(2), ["1"]);
   await host.evaluate(`await TarvoSettings.open();
     document.querySelectorAll("#tarvoOfficeSettingsDialog-panel-general select")[2].value = "175";
@@ -98,7 +107,6 @@ test("the feedback button opens the maker's page in the system's browser", async
   const data = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-browser-"));
   t.after(() => fs.rmSync(data, { recursive: true, force: true }));
   const home = configHomeWith();
-  t.after(() => fs.rmSync(home, { recursive: true, force: true }));
   const record = path.join(data, "opened.txt");
   const opener = path.join(data, "record-address");
   fs.writeFileSync(opener, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${record}'\n`, { mode: 0o755 });
@@ -107,7 +115,11 @@ test("the feedback button opens the maker's page in the system's browser", async
     `[Desktop Entry]\nType=Application\nName=Test browser\nExec=${opener} %u\nMimeType=x-scheme-handler/https;\n`);
   fs.writeFileSync(path.join(home, "mimeapps.list"), "[Default Applications]\nx-scheme-handler/https=tarvo-test-browser.desktop\n");
   const host = await startEditor({ configHome: home, env: { XDG_DATA_HOME: data, XDG_DATA_DIRS: data } });
-  t.after(() => host.stop());
+  // The folder goes once the host has stopped: until then its web processes write their storage there.
+  t.after(async () => {
+    await host.stop();
+    fs.rmSync(home, { recursive: true, force: true });
+  });
   await press(host, "[data-tarvo-feedback-button]");
   const opened = await until(() => fs.existsSync(record) && fs.readFileSync(record, "utf8").trim(), { what: "the address handed to the browser" });
   assert.equal(opened, "https://tarvo.hr/feedback");
