@@ -81,7 +81,8 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {}, p
   }
 
   // The text the page kept for an answer, read again while WebKit fails to hand it back. The failure
-  // has been seen to last through five reads in a row, so the reads are spread over about 1.5 s.
+  // has been seen to last through six reads spread over 1.5 s (a camera stream running in a full run),
+  // so the reads go on for about 12 s, at most a second apart.
   async function readKeptAnswer(window, answer, timeout) {
     for (let read = 1; ; read += 1) {
       try {
@@ -89,8 +90,8 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {}, p
           return kept && kept.answer === ${answer} ? { text: kept.text } : null;` }, timeout);
       } catch (error) {
         if (error.message !== HANDED_BACK_BADLY) throw error;
-        if (read >= 6) throw new Error(`${HANDED_BACK_BADLY}, even for the kept answer, read ${read} times`);
-        await pause(50 * 2 ** (read - 1));
+        if (read >= 16) throw new Error(`${HANDED_BACK_BADLY}, even for the kept answer, read ${read} times`);
+        await pause(Math.min(1000, 50 * 2 ** (read - 1)));
       }
     }
   }
@@ -105,8 +106,8 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {}, p
     // Runs an async function body in the window's page and answers its value.
     // The page hands its value over as JSON text, and keeps it: WebKit now and then fails to hand even a
     // text back ("Unsupported result type", seen while a camera stream runs and once in a full run on an
-    // idle machine), after the body has run; the kept text is then read again (up to six times over
-    // about 1.5 s, as the read can meet the same failure) instead of running the body twice.
+    // idle machine), after the body has run; the kept text is then read again (for up to about 12 s, as
+    // the read can meet the same failure) instead of running the body twice.
     // A call that makes its own window close may never be answered (the web view goes with the answer):
     // give it a short `timeout` and let it fail.
     evaluate: async (body, window = "main", { timeout } = {}) => {
