@@ -15,3 +15,17 @@ function runAfterNextPaint(task) {
     for (const run of tasks) run();
   }, 0));
 }
+
+// Work nothing on screen waits for (a tab the page keeps current but never shows) runs once the page
+// has drawn the change and has not been asked for it again for a moment: the second press of a
+// double-click, or the next key of a run of nudges, then does not queue behind it.
+const SETTLED_DELAY_MS = 150;
+const tasksOnceSettled = new Map();
+
+function runOnceSettled(task) {
+  clearTimeout(tasksOnceSettled.get(task));
+  tasksOnceSettled.set(task, setTimeout(() => {
+    tasksOnceSettled.delete(task);
+    task();
+  }, SETTLED_DELAY_MS));
+}

@@ -57,14 +57,14 @@ function nudgeSelection(dx, dy) {
 
 // A nudge moves its objects and nothing else: their views are placed where they now stand (the whole
 // canvas where other views follow them) and the slide's card follows; the place the object's tab shows
-// follows once the frame is painted. The editor's whole pass cost a full slide its frame. One pass, so
+// follows once the page has settled. The editor's whole pass cost a full slide its frame. One pass, so
 // the card reads the objects the step left alone as the canvas did.
 function renderNudgedObjects(objects) {
   inViewPass(() => {
     renderObjectViewsInPlace(objects);
     renderSlides();
   });
-  runAfterNextPaint(renderObjectProperties);
+  runOnceSettled(renderObjectProperties);
 }
 
 // An undo or redo: the ribbon hears of it once, after the pass (the step's own announcement waits

@@ -23,9 +23,9 @@ function renderEditorPanels() {
 function renderPropertyPanels() {
   drawPanelIfChanged(renderProjectProperties);
   drawPanelIfChanged(renderSlideProperties);
-  // The properties tab is never shown on this page; built once the frame is drawn, it is kept current
+  // The properties tab is never shown on this page; built once the page has settled, it is kept current
   // without delaying the frame that shows the change (a text frame's tab costs several milliseconds).
-  runAfterNextPaint(renderObjectProperties);
+  runOnceSettled(renderObjectProperties);
 }
 
 // The panels that show the selection, drawn when it or their document changed; the layers pane only
@@ -38,9 +38,9 @@ function drawSelectionPanels() {
   followAnimationPane();
 }
 
-// The object's tab, never shown on this page, follows once the frame showing the new selection is drawn.
+// The object's tab, never shown on this page, follows once the page has settled.
 function renderSelectionProperties() {
-  runAfterNextPaint(renderObjectProperties);
+  runOnceSettled(renderObjectProperties);
   try {
     refreshImageAdjustmentsPopover();
   } catch (error) {
