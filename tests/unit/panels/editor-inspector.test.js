@@ -125,3 +125,21 @@ test("a text put on a path leaves its story and its columns; captions over 2 MiB
   assert.equal(await app.run("importCaptionsFile(currentSlide().objects[0], value)", file(60, "WEBVTT\n\n00:00.000 --> 00:01.000\nHi")), true);
   assert.deepEqual(run("[currentSlide().objects[0].accessibility.captionsFileName, currentSlide().objects[0].accessibility.captionsLanguage]"), ["talk.vtt", "en"]);
 });
+
+test("the hidden tab follows a selection once presses and keys have paused, not between the presses of a double-click", async () => {
+  fresh([{ type: "shape", name: "First" }, { type: "shape", name: "Second" }], null);
+  const [first, second] = run("currentSlide().objects.map((object) => object.id)");
+  const shownName = () => doc.getElementById("objectNameInput").value;
+  const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  run("setSelection([value], value); renderSelectionChange([])", first);
+  await pause(150);
+  win.dispatchEvent(new win.Event("pointerdown", { bubbles: true }));
+  await pause(150);
+  assert.notEqual(shownName(), "First", "built while the presses went on");
+  await pause(200);
+  assert.equal(shownName(), "First");
+  run("setSelection([value], value); renderSelectionChange([])", second);
+  win.dispatchEvent(new win.KeyboardEvent("keydown", { key: "ArrowRight", bubbles: true }));
+  await pause(400);
+  assert.equal(shownName(), "Second");
+});

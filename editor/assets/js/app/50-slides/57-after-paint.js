@@ -16,16 +16,28 @@ function runAfterNextPaint(task) {
   }, 0));
 }
 
-// Work nothing on screen waits for (a tab the page keeps current but never shows) runs once the page
-// has drawn the change and has not been asked for it again for a moment: the second press of a
-// double-click, or the next key of a run of nudges, then does not queue behind it.
-const SETTLED_DELAY_MS = 150;
-const tasksOnceSettled = new Map();
+// Work nothing on screen waits for (a tab the page keeps current but never shows) runs once the user
+// has paused: no press or key for a moment. The second press of a double-click, or the next key of a
+// run of nudges, then does not queue behind it.
+const SETTLED_DELAY_MS = 250;
+const tasksOnceSettled = new Set();
+let settledTimer = 0;
 
 function runOnceSettled(task) {
-  clearTimeout(tasksOnceSettled.get(task));
-  tasksOnceSettled.set(task, setTimeout(() => {
-    tasksOnceSettled.delete(task);
-    task();
-  }, SETTLED_DELAY_MS));
+  tasksOnceSettled.add(task);
+  waitForSettling();
+}
+
+function waitForSettling() {
+  clearTimeout(settledTimer);
+  if (!tasksOnceSettled.size) return;
+  settledTimer = setTimeout(() => {
+    const tasks = [...tasksOnceSettled];
+    tasksOnceSettled.clear();
+    for (const run of tasks) run();
+  }, SETTLED_DELAY_MS);
+}
+
+if (typeof window !== "undefined") {
+  for (const type of ["pointerdown", "keydown"]) window.addEventListener(type, waitForSettling, true);
 }
