@@ -20,6 +20,15 @@ function configHomeWith(settingsText) {
   return home;
 }
 
+// The folder goes once the host running on it (`runningHost()` at the end of the test) has stopped:
+// until then its web processes write their storage there.
+function removeWhenStopped(t, home, runningHost) {
+  t.after(async () => {
+    await runningHost().stop();
+    fs.rmSync(home, { recursive: true, force: true });
+  });
+}
+
 function readSettingsFile(home) {
   return JSON.parse(fs.readFileSync(path.join(home, SETTINGS_FOLDER, "settings.json"), "utf8"));
 }
@@ -40,11 +49,7 @@ async function press(host, selector) {
 test("stored settings shape the page at start", async (t) => {
   const home = configHomeWith(JSON.stringify({ ui: { language: "hr", appearance: "dark", scale: 150 } }));
   const host = await startEditor({ configHome: home });
-  // The folder goes once the host has stopped: until then its web processes write their storage there.
-  t.after(async () => {
-    await host.stop();
-    fs.rmSync(home, { recursive: true, force: true });
-  });
+  removeWhenStopped(t, home, () => host);
   assert.deepEqual(await lookOfPage(host), ["hr", "dark", "1.5"]);
   assert.equal(await host.evaluate(`return document.querySelector('[data-ribbon-tab="home"]').textContent;`), "Polazno");
 });
@@ -52,11 +57,7 @@ test("stored settings shape the page at start", async (t) => {
 test("the Settings dialog saves language, theme and scale for the next start, and lists installed fonts", async (t) => {
   const home = configHomeWith();
   let host = await startEditor({ configHome: home });
-  // The folder goes once the host has stopped: until then its web processes write their storage there.
-  t.after(async () => {
-    await host.stop();
-    fs.rmSync(home, { recursive: true, force: true });
-  });
+  removeWhenStopped(t, home, () => host);
   await press(host, '[data-ribbon-tab="file"]');
   await press(host, "[data-tarvo-office-settings-open]");
   const dialog = "#tarvoOfficeSettingsDialog";
@@ -88,11 +89,7 @@ test("the Settings dialog saves language, theme and scale for the next start, an
 test("a damaged settings file still lets the dialog save", async (t) => {
   const home = configHomeWith("{ not json");
   const host = await startEditor({ configHome: home });
-  // The folder goes once the host has stopped: until then its web processes write their storage there.
-  t.after(async () => {
-    await host.stop();
-    fs.rmSync(home, { recursive: true, force: true });
-  });
+  removeWhenStopped(t, home, () => host);
   assert.deepEqual((await lookOfPage(host)).slice(2), ["1"]);
   await host.evaluate(`await TarvoSettings.open();
     document.querySelectorAll("#tarvoOfficeSettingsDialog-panel-general select")[2].value = "175";
@@ -115,11 +112,7 @@ test("the feedback button opens the maker's page in the system's browser", async
     `[Desktop Entry]\nType=Application\nName=Test browser\nExec=${opener} %u\nMimeType=x-scheme-handler/https;\n`);
   fs.writeFileSync(path.join(home, "mimeapps.list"), "[Default Applications]\nx-scheme-handler/https=tarvo-test-browser.desktop\n");
   const host = await startEditor({ configHome: home, env: { XDG_DATA_HOME: data, XDG_DATA_DIRS: data } });
-  // The folder goes once the host has stopped: until then its web processes write their storage there.
-  t.after(async () => {
-    await host.stop();
-    fs.rmSync(home, { recursive: true, force: true });
-  });
+  removeWhenStopped(t, home, () => host);
   await press(host, "[data-tarvo-feedback-button]");
   const opened = await until(() => fs.existsSync(record) && fs.readFileSync(record, "utf8").trim(), { what: "the address handed to the browser" });
   assert.equal(opened, "https://tarvo.hr/feedback");
