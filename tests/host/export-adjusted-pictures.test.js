@@ -224,9 +224,13 @@ test("a moving GIF shows its first frame in the slide picture, the PDF and the p
   const gif = execFileSync("convert", ["-size", `${PICTURE.width}x${PICTURE.height}`, "-delay", "2", colour(first), "-delay", "60000",
     colour(second), "-loop", "0", "gif:-"]);
   const document = deck([["moving", [{ id: "moving", type: "image", ...PICTURE, content: { src: `data:image/gif;base64,${gif.toString("base64")}` } }]]]);
-  const [slidePicture] = await host.evaluate(`${SLIDE_PICTURE_POINTS} window.movingDeck = ${JSON.stringify(document)};
-    return slidePictureCentres(window.movingDeck);`);
-  assert.ok(distance(slidePicture, first) <= 14, `the slide picture shows ${hex(slidePicture)}`);
+  await host.evaluate(`${SLIDE_PICTURE_POINTS} window.slidePictureCentres = slidePictureCentres;
+    window.movingDeck = ${JSON.stringify(document)}; return null;`);
+  // Taken again and again: each time the picture has been shown before, and its animation has moved on.
+  for (let time = 1; time <= 3; time += 1) {
+    const [slidePicture] = await host.evaluate("return slidePictureCentres(window.movingDeck);", "main", { timeout: 30000 });
+    assert.ok(distance(slidePicture, first) <= 14, `the slide picture, time ${time}, shows ${hex(slidePicture)}`);
+  }
   const roads = [
     ["exported PDF", "moving.pdf", async (file) => {
       await host.answerFileDialog(file);

@@ -171,15 +171,16 @@
     };
   }
 
-  // A picture's first frame as a PNG: a picture just decoded is drawn at its first frame.
+  // A picture's first frame as a PNG. A bitmap made from the file holds its first frame; the image
+  // element's decode() is no road here, as WebKit settles it for a moving picture only when the
+  // animation next moves on, which an image shown before and now on a long frame may not do for minutes.
   async function firstFrame(address) {
-    const picture = new Image();
-    picture.src = address;
-    await picture.decode();
+    const bitmap = await createImageBitmap(dataBlob(address));
     const canvas = document.createElement("canvas");
-    canvas.width = picture.naturalWidth;
-    canvas.height = picture.naturalHeight;
-    canvas.getContext("2d").drawImage(picture, 0, 0);
+    canvas.width = bitmap.width;
+    canvas.height = bitmap.height;
+    canvas.getContext("2d").drawImage(bitmap, 0, 0);
+    bitmap.close();
     return new Promise((resolve, reject) => canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error(NO_STAGE))), "image/png"));
   }
 
