@@ -2,7 +2,7 @@
 // Canvas gestures in the real host window with the real pointer on the display: a shape drawn with
 // the tool the command interface arms is dragged 100 pixels with the mouse, the move is one history
 // step, and undo puts it back; a photo larger than its box, dragged twenty times, ends each drag where
-// the pointer let it go.
+// the pointer let it go; an arrow key pressed while the button holds a shape moves it for good.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
@@ -94,4 +94,38 @@ test("a photo dragged twenty times with the mouse ends each drag where it was re
       ? "where released" : `at ${after.x - before.x}, ${after.y - before.y}`);
   }
   assert.deepEqual(ends, Array(20).fill("where released"));
+});
+
+test("an arrow key pressed while the button holds a shape moves it, and the release keeps the move", async (t) => {
+  const host = await startEditor();
+  t.after(() => host.stop());
+  await host.evaluate(`await window.TarvoSlidesEditor.insertObject("shape", { shapeType: "rectangle" }); return true;`);
+  const at = await canvasPointMapper(host);
+  drag([at(400, 200), at(550, 300), at(700, 380)]);
+  const shape = await until(() => host.evaluate(`const shape = window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.at(-1);
+    const view = shape && document.querySelector('#canvas .canvas-object[data-object-id="' + shape.id + '"]');
+    if (!view) return null;
+    const box = view.getBoundingClientRect();
+    return { id: shape.id, x: shape.x, y: shape.y, centre: { x: box.left + box.width / 2, y: box.top + box.height / 2 } };`), { what: "the drawn rectangle" });
+  // Each of the press, the key and the release is waited for until the page has handled it (a task after its handlers).
+  await host.evaluate(`window.handled = [];
+    for (const name of ["pointerdown", "keydown", "pointerup"]) {
+      document.addEventListener(name, () => setTimeout(() => window.handled.push(name)), { capture: true });
+    }
+    return true;`);
+  const handled = (name) => until(() => host.evaluate(`return window.handled.includes(${JSON.stringify(name)});`), { what: `the ${name}` });
+  const placeOf = () => host.evaluate(`const shape = window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.find((o) => o.id === ${JSON.stringify(shape.id)});
+    return [shape.x, shape.y];`);
+  const [x, y] = screenPoint(shape.centre);
+  xdotool("mousemove", "--sync", x, y);
+  xdotool("mousedown", "1");
+  await handled("pointerdown");
+  xdotool("key", "Right");
+  await handled("keydown");
+  assert.deepEqual(await placeOf(), [shape.x + 1, shape.y], "the key moved the held shape");
+  xdotool("mouseup", "1");
+  await handled("pointerup");
+  assert.deepEqual(await placeOf(), [shape.x + 1, shape.y], "the release kept the move");
+  await host.evaluate(`await window.TarvoSlidesEditor.execute("undo"); return true;`);
+  assert.deepEqual(await placeOf(), [shape.x, shape.y], "one undo takes the move back");
 });

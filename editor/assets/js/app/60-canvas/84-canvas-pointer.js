@@ -195,9 +195,12 @@ function handleCanvasPointerUp(event) {
     finishMarquee(ended, pointerToCanvas(event));
   } else if (ended.mode === "move" && !ended.moved) {
     // A click: the press drew the selection, and a pointer that stirred within the threshold moved
-    // the views and drew guides, which go with the objects back.
-    restoreInitialPositions(ended);
+    // the views and drew guides, which go with the objects back. One that never stirred moved
+    // nothing, and what a key did while the button was down (the engine may even hand a key over
+    // before the release that came first) stays.
+    forgetPressedObject(ended);
     if (ended.stirred) {
+      restoreInitialPositions(ended);
       clearSmartGuides();
       renderObjectViewsInPlace(ended.initial.map((entry) => gestureObject(entry.id)).filter(Boolean));
     }
@@ -520,6 +523,10 @@ function restoreInitialPositions(ended) {
     const object = gestureObject(entry.id);
     if (object) setAbsolutePosition(object, entry.x, entry.y, objects);
   }
+}
+
+// A click on an object other than a text frame (or a flowchart shape) is no first press of a double-click on one.
+function forgetPressedObject(ended) {
   if (ended.objectId) {
     const object = gestureObject(ended.objectId);
     if (object && object.type !== "text") lastTextPointerDown = null;
