@@ -12,22 +12,26 @@ const { startEditor, until, openDocumentThroughHost } = require("./support/edito
 const { xdotool, screenPoint, drag, canvasPointMapper } = require("./support/pointer");
 const { rgbPng } = require("./support/png");
 
+// A shape of `shapeType` drawn on the canvas with the armed tool, dragged over it by the real pointer: its
+// id, place and kind, and where its view's centre lies on the page at what zoom.
+async function drawnShape(host, shapeType) {
+  await host.evaluate(`await window.TarvoSlidesEditor.insertObject("shape", { shapeType: ${JSON.stringify(shapeType)} }); return true;`);
+  const at = await canvasPointMapper(host);
+  drag([at(400, 200), at(550, 300), at(700, 380)]);
+  return until(() => host.evaluate(`const shape = window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.at(-1);
+    const view = shape && document.querySelector('#canvas .canvas-object[data-object-id="' + shape.id + '"]');
+    if (!view) return null;
+    const box = view.getBoundingClientRect();
+    return { id: shape.id, x: shape.x, y: shape.y, width: shape.width, type: shape.content.shapeType,
+      centre: { x: box.left + box.width / 2, y: box.top + box.height / 2 }, zoom: box.width / shape.width };`), { what: `the drawn ${shapeType}` });
+}
+
 test("a shape drawn with the armed tool is dragged with the mouse and undone in one step", async (t) => {
   const host = await startEditor();
   t.after(() => host.stop());
-  await host.evaluate(`await window.TarvoSlidesEditor.insertObject("shape", { shapeType: "star" }); return true;`);
-  const at = await canvasPointMapper(host);
-  drag([at(400, 200), at(550, 300), at(700, 380)]);
-  const inserted = await until(() => host.evaluate(`
-    const project = window.TarvoSlidesEditor.getProjectSnapshot();
-    if (!project.slides[0].objects.length) return null;
-    const shape = project.slides[0].objects.at(-1);
-    return { id: shape.id, x: shape.x, y: shape.y, width: shape.width, type: shape.content.shapeType };`), { what: "the drawn star" });
+  const inserted = await drawnShape(host, "star");
   assert.equal(inserted.type, "star");
-  const start = await host.evaluate(`
-    const view = document.querySelector('#canvas .canvas-object[data-object-id="${inserted.id}"]');
-    const box = view.getBoundingClientRect();
-    return { x: box.left + box.width / 2, y: box.top + box.height / 2, zoom: box.width / ${inserted.width} };`);
+  const start = { ...inserted.centre, zoom: inserted.zoom };
   // The undo below is a command, not a key, so it is not queued behind the release: wait for the page to
   // have handled the release (a task after it, once its own handlers have run).
   await host.evaluate(`window.dragReleased = false;
@@ -99,14 +103,7 @@ test("a photo dragged twenty times with the mouse ends each drag where it was re
 test("an arrow key pressed while the button holds a shape moves it, and the release keeps the move", async (t) => {
   const host = await startEditor();
   t.after(() => host.stop());
-  await host.evaluate(`await window.TarvoSlidesEditor.insertObject("shape", { shapeType: "rectangle" }); return true;`);
-  const at = await canvasPointMapper(host);
-  drag([at(400, 200), at(550, 300), at(700, 380)]);
-  const shape = await until(() => host.evaluate(`const shape = window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.at(-1);
-    const view = shape && document.querySelector('#canvas .canvas-object[data-object-id="' + shape.id + '"]');
-    if (!view) return null;
-    const box = view.getBoundingClientRect();
-    return { id: shape.id, x: shape.x, y: shape.y, centre: { x: box.left + box.width / 2, y: box.top + box.height / 2 } };`), { what: "the drawn rectangle" });
+  const shape = await drawnShape(host, "rectangle");
   // Each of the press, the key and the release is waited for until the page has handled it (a task after its handlers).
   await host.evaluate(`window.handled = [];
     for (const name of ["pointerdown", "keydown", "pointerup"]) {
