@@ -51,6 +51,7 @@ class FakeWindow : public platform::Window {
   void set_print_page(const platform::PageSizeMm& page) override { print_page = page; }
   void print_from_pdf(PdfSource pdf) override { print_pdf = std::move(pdf); }
   void on_destroyed(std::function<void()> handler) override { destroyed_handlers.push_back(std::move(handler)); }
+  void on_page_ended(std::function<void()> handler) override { page_ended_handlers.push_back(std::move(handler)); }
   void reload() override { ++reloads; }
   // The view's painting: `painter` plays it when set; otherwise the request waits forever.
   void snapshot(std::function<void(Result<platform::RgbaImage>)> done) override {
@@ -63,6 +64,7 @@ class FakeWindow : public platform::Window {
   std::optional<platform::PageSizeMm> print_page;
   PdfSource print_pdf;
   std::vector<std::function<void()>> destroyed_handlers;
+  std::vector<std::function<void()>> page_ended_handlers;
   int close_requests = 0;
   int reloads = 0;
   bool fullscreen = false;

@@ -85,6 +85,20 @@ TEST_F(StartPrint, OpensAVisiblePrintWindowWithTheJobAsGivenAndItsPaper) {
   EXPECT_EQ(std::get<json>(job), kTenSlides);
 }
 
+// The print window closes when its page's web process ends; the editor is told, so it can say the
+// print did not go out. Every such end is told; an editor that has gone hears nothing.
+TEST_F(StartPrint, APrintWindowWhosePageEndsTellsTheEditor) {
+  auto& editor = platform.window("main");
+  ASSERT_TRUE(start(kTenSlides).ok);
+  auto& print = platform.window(platform.opened_specs.back().label);
+  ASSERT_EQ(print.page_ended_handlers.size(), 1u);
+  EXPECT_TRUE(editor.events.empty());
+  print.page_ended_handlers.front()();
+  EXPECT_EQ(editor.events, std::vector<std::string>{tarvo_slidora::print_window::kPrintStoppedEvent});
+  platform.windows.erase("main");
+  print.page_ended_handlers.front()();
+}
+
 TEST_F(StartPrint, APostedJobReachesItsPrintWindowExactlyAsPostedAndOnce) {
   using tarvo_slidora::TransferDirection;
   auto& transfers = app.states.editor.byte_transfers;

@@ -8,46 +8,17 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { startEditorWithFolder } = require("./support/editor");
 const { until } = require("./support/waits");
+const { ticksOf, webProcesses } = require("./support/web-processes");
 
 // Enough slides that a busy machine, slow to see the view's process start, still finds it at work.
 const SLIDES = 36;
 const WINDOW_WENT = ["The PDF preview was closed.", "The Windows PDF renderer stopped."];
 
-// Processor time a process has used, in clock ticks.
-function ticksOf(pid) {
-  try {
-    const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
-    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-    return Number(fields[11]) + Number(fields[12]);
-  } catch {
-    return 0;
-  }
-}
 // A web process that has done this much work since the export began has started its page (a web
 // process that dies before it reports to the host takes the host with it, inside WebKit, whatever the
 // host does). The spare process the host keeps ready for the next window does far less meanwhile until a
 // window takes it over; what it did while starting, on a busy machine more than this, does not count.
 const STARTED_TICKS = 50;
-
-// The web processes the host started: processes named WebKitWebProcess among its descendants.
-function webProcesses(root) {
-  const parents = new Map();
-  for (const entry of fs.readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      parents.set(Number(entry), { parent: Number(fields[1]), name: stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")")) });
-    } catch {
-      // gone meanwhile
-    }
-  }
-  const descends = (pid) => {
-    for (let at = pid; at > 1; at = parents.get(at) ? parents.get(at).parent : 0) if (at === root) return true;
-    return false;
-  };
-  return [...parents].filter(([pid, { name }]) => name.startsWith("WebKitWebProce") && descends(pid)).map(([pid]) => pid);
-}
 
 // Page code: a deck of SLIDES slides, each with a see-through picture of noise in a box of its own
 // size, as `deck`: pictures a view has to print as pixels, which keeps its process busy for seconds.

@@ -19,6 +19,8 @@
   const LOG_PREFIX = "[Tarvo Slidora]";
   const DIRTY_CLOSE_EVENT = "tarvo-dirty-close";
   const RECORDING_COMMITTED_EVENT = "tarvo-recording-committed";
+  // The host closed a print window whose page ended: nothing of that print went out.
+  const PRINT_STOPPED_EVENT = "tarvo-print-stopped";
   const DEFAULT_EXPORT_PATH = "export.pdf";
   // The largest file a page embeds; a larger one is named and measured by the host but not sent.
   const MEDIA_MAX_BYTES = 80 * 1024 * 1024;
@@ -137,6 +139,7 @@
     };
     let suiteStore = null;
 
+    host.listen(PRINT_STOPPED_EVENT, () => callEditor("reportPrintStopped"));
     host.listen(RECORDING_COMMITTED_EVENT, (event) => {
       const metadata = event ? event.payload : null;
       state.pendingTake = { projectId: state.recordingProjectId, metadata };

@@ -147,6 +147,9 @@ Result<nlohmann::json> start_print(CommandContext& context) {
     window.value()->set_print_page(paper);
     if (pdf_follows) printed_pdf::follow_with_pdf(app, *window.value());
     window.value()->on_destroyed([&app, label] { print_window::forget_job(app, label); });
+    window.value()->on_page_ended([&app] {
+      if (auto* editor = app.platform.find_window("main")) editor->deliver_event(print_window::kPrintStoppedEvent, nullptr);
+    });
     return ok_status();
   });
   if (!opened) {

@@ -17,6 +17,9 @@ namespace print_window {
 inline constexpr const char* kWrongWindow = "Open Print from the editor.";
 inline constexpr const char* kMissingDocument = "Missing or oversized print document.";
 inline constexpr const char* kWindowTitle = "Tarvo Slidora";
+// Told to the editor when a print window's page ends before the user is done with it: the window
+// closes, and the editor says the print did not go out.
+inline constexpr const char* kPrintStoppedEvent = "tarvo-print-stopped";
 inline constexpr int kWindowWidth = 900;
 inline constexpr int kWindowHeight = 800;
 

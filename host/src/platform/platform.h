@@ -67,6 +67,9 @@ class Window {
   virtual void print_from_pdf(PdfSource pdf) = 0;
   // Called once when the window is gone, however it went (closed by the user or destroyed).
   virtual void on_destroyed(std::function<void()> handler) = 0;
+  // Called when the web process of the window's page ends (crashed, killed, out of memory); a window
+  // that only prints or paints closes after it.
+  virtual void on_page_ended(std::function<void()> handler) = 0;
   // Loads the window's page again, in the web process it already has.
   virtual void reload() = 0;
   // Paints what the web view shows, as large as the view is, on its background. `done` is called

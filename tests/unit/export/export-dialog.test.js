@@ -157,6 +157,12 @@ test("Print hands the bridge an export copy in the desktop shell and prints the 
   assert.deepEqual(calls, [["platform-print"]]);
 });
 
+test("a print whose window's page ended is told in the toast of a failed print", () => {
+  app.run("createSlidesEditorInterface().reportPrintStopped()");
+  const toasts = [...page.querySelectorAll(".toast.error")].map((toast) => toast.textContent);
+  assert.ok(toasts.includes("Print: The print preview was closed."), toasts.join(" | "));
+});
+
 test("file names lose the characters a file system refuses", () => {
   const table = [["Plan: A/B", "Plan- A-B"], ['a*?"<>|b', "a-b"], ["  two\t\nlines ", "two lines"], ["///", "-"], ["   ", "slide"]];
   for (const [value, expected] of table) assert.equal(app.run("sanitizeFileName(value)", value), expected, value);

@@ -2,7 +2,7 @@
 // Opening and saving projects through the desktop bridge over a recording fake of the host: the order
 // of host commands of each kind of save, cancelling at the dialog or the owner question, the save
 // guard, failures that leave the bridge as it was, undoing a failed open, the committed recording take
-// read into the next save, and export files.
+// read into the next save, export files, and a print window that stopped.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { bridgePage, createFakeHost, deferred, inspectFile, json, presentation } = require("../support/host-bridge-env");
@@ -284,4 +284,11 @@ test("an export file goes through the save dialog of its kind and is written who
   page.host.saveAnswers.push(null);
   assert.deepEqual(json(await page.desktop.saveExportFile({ text: "x" })), { canceled: true });
   await assert.rejects(page.desktop.saveExportFile({ defaultPath: "a.pdf" }), { message: "The export has no content to write." });
+});
+
+test("the host's word that a print window's page ended reaches the editor", () => {
+  let told = 0;
+  const page = bridgePage({ editor: { reportPrintStopped: () => { told += 1; } } });
+  page.host.emit("tarvo-print-stopped", null);
+  assert.equal(told, 1);
 });

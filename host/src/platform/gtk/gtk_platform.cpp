@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/app_config.h"
+#include "core/page_answer.h"
 #include "platform/gtk/image_encoding.h"
 #include "platform/gtk/page_bytes_messages.h"
 #include "platform/gtk/page_print.h"
@@ -38,6 +39,17 @@ bool on_asset_origin(const char* uri) {
 GdkRGBA rgba_of(std::uint32_t rgb) {
   return GdkRGBA{((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, 1.0};
 }
+
+// An answer goes to the page as the text of a refusal, the one road of a script-message reply that
+// makes no engine value in this process (the page's interface reads the text back). The engine takes
+// only UTF-8.
+void return_text(WebKitScriptMessageReply* reply, const std::string& text) {
+  gchar* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
+  webkit_script_message_reply_return_error_message(reply, valid);
+  g_free(valid);
+}
+
+void return_answer(WebKitScriptMessageReply* reply, const Result<std::string>& answer) { return_text(reply, page_answer_text(answer)); }
 
 class GtkPlatform;
 
@@ -90,6 +102,7 @@ class GtkHostWindow final : public Window {
   }
   void print_from_pdf(PdfSource pdf) override { print_pdf_ = std::move(pdf); }
   void on_destroyed(std::function<void()> handler) override { destroyed_handlers_.push_back(std::move(handler)); }
+  void on_page_ended(std::function<void()> handler) override { page_ended_handlers_.push_back(std::move(handler)); }
   void reload() override { webkit_web_view_reload(view_); }
   bool offscreen() const { return offscreen_; }
   bool ready_process() const { return ready_process_; }
@@ -118,6 +131,10 @@ class GtkHostWindow final : public Window {
   std::optional<PageSizeMm> print_page_;
   PdfSource print_pdf_;
   std::vector<std::function<void()>> destroyed_handlers_;
+  std::vector<std::function<void()>> page_ended_handlers_;
+  // The page the view shows now: left when the window goes or the page's web process ends, so
+  // answers still owed to that page are dropped.
+  std::shared_ptr<AnsweredPage> page_ = std::make_shared<AnsweredPage>();
   // The answer a print to PDF owes, while it runs; the print's own handlers hold it too.
   std::weak_ptr<std::function<void(Status)>> printing_;
   bool offscreen_ = false;
@@ -262,6 +279,10 @@ gboolean GtkHostWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
 
 void GtkHostWindow::on_destroy(GtkWidget*, gpointer self) {
   auto* window = static_cast<GtkHostWindow*>(self);
+  window->page_->leave();
+  // The view can outlive its window (a print operation holds it); what it reports then is nobody's.
+  g_signal_handlers_disconnect_by_data(window->view_, window);
+  g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(window->view_), window);
   window->drop_print();
   for (auto& handler : window->destroyed_handlers_) handler();
   window->platform_.forget(window->label_);
@@ -271,36 +292,23 @@ void GtkHostWindow::on_destroy(GtkWidget*, gpointer self) {
 gboolean GtkHostWindow::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self) {
   auto* window = static_cast<GtkHostWindow*>(self);
   if (!on_asset_origin(webkit_web_view_get_uri(window->view_))) {
-    webkit_script_message_reply_return_error_message(reply, "Only the application's own pages may call the host.");
+    return_answer(reply, Error{"Only the application's own pages may call the host."});
     return TRUE;
   }
   char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
   const auto message = nlohmann::json::parse(text ? text : "", nullptr, false);
   g_free(text);
   if (!message.is_object() || !message.contains("command") || !message["command"].is_string()) {
-    webkit_script_message_reply_return_error_message(reply, "The host received a malformed command call.");
+    return_answer(reply, Error{"The host received a malformed command call."});
     return TRUE;
   }
 
-  JSCContext* context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
   webkit_script_message_reply_ref(reply);
-  auto& platform = window->platform_;
-  auto answer = std::make_shared<Reply>([&platform, context, reply](Result<std::string> result) {
-    platform.post_to_main([context, reply, result = std::move(result)] {
-      if (result) {
-        JSCValue* returned = jsc_value_new_string(context, result.value().c_str());
-        webkit_script_message_reply_return_value(reply, returned);
-        g_object_unref(returned);
-      } else {
-        webkit_script_message_reply_return_error_message(reply, result.error().c_str());
-      }
-      webkit_script_message_reply_unref(reply);
-      g_object_unref(context);
-    });
-  });
-
+  auto answer = reply_to_page(
+      window->platform_, window->page_, [reply](const std::string& text) { return_text(reply, text); },
+      [reply] { webkit_script_message_reply_unref(reply); });
   CommandRequest request{message["command"].get<std::string>(), message.value("args", nlohmann::json::object()), window, answer};
-  platform.handlers().on_command(std::move(request));
+  window->platform_.handlers().on_command(std::move(request));
   return TRUE;
 }
 
@@ -313,6 +321,9 @@ void GtkHostWindow::on_web_process_terminated(WebKitWebView* view, WebKitWebProc
   auto* window = static_cast<GtkHostWindow*>(self);
   g_printerr("The web process of window %s ended (%s).\n", window->label_.c_str(),
              reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "out of memory" : "ended");
+  window->page_->leave();
+  window->page_ = std::make_shared<AnsweredPage>();
+  for (auto& handler : window->page_ended_handlers_) handler();
   if (!window->print_only_) return;
   window->drop_print();
   window->closing_ = true;

@@ -21,9 +21,21 @@
     } catch (error) {
       return Promise.reject(new Error("The arguments cannot be sent to the host."));
     }
-    return channel.postMessage(message).then((text) => JSON.parse(text), (reason) => {
-      throw asError(reason);
-    });
+    return channel.postMessage(message).then(() => {
+      throw new Error(NO_ANSWER);
+    }, answerOf);
+  }
+
+  // The host answers a call with one text, handed over as the message of a refusal so that it makes
+  // no script value for it: "=" and the result's JSON text, or "!" and the host's sentence. Anything
+  // else is the engine's own refusal.
+  const NO_ANSWER = "The command ended without an answer.";
+
+  function answerOf(reason) {
+    const text = reason instanceof Error ? reason.message : "";
+    if (text.startsWith("=")) return JSON.parse(text.slice(1));
+    if (text.startsWith("!")) throw new Error(text.slice(1));
+    throw asError(reason);
   }
 
   // Large payloads travel as bytes instead of as Base64 or JSON text through invoke: sendBytes hands

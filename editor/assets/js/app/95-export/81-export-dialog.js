@@ -200,6 +200,12 @@ async function printPresentationContent() {
   }
 }
 
+// A print window whose page ended has closed before anything went out; the person is told as a
+// failed print tells them.
+function reportPrintStopped() {
+  showToast(`${t("print")}: ${ruleText("printPreviewClosed", "The print preview was closed.")}`, "error");
+}
+
 // A file name from any text: runs of / : * ? < > | and the double quote become "-", white space one
 // blank; "slide" when nothing is left.
 function sanitizeFileName(value) {

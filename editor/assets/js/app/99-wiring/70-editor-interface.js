@@ -25,6 +25,7 @@ function createSlidesEditorInterface() {
     createQrCode: () => createQrCodeObject(),
     createBarcode: () => createBarcodeObject(),
     getProjectSnapshot: () => (project ? handedOutDocument(project) : null),
+    reportPrintStopped: () => reportPrintStopped(),
     setPresentationRecording(metadata) {
       if (!project) return false;
       return performEdit(() => {

@@ -1,0 +1,154 @@
+// A loop of exports, prints and slide pictures of a photo deck whose views' web processes are killed
+// at chosen moments: the editor and its document live through every round, each job ends with its
+// file or its sentence (a print's in the editor's toast), and a print afterwards writes the size the
+// deck's first print wrote.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const { startEditorWithFolder } = require("./support/editor");
+const { printedFile } = require("./support/pdf");
+const { until } = require("./support/waits");
+const { ticksOf, webProcesses } = require("./support/web-processes");
+
+const SLIDES = 10;
+const JOB_LIMIT_MS = 240000;
+// The sentences of a view that went away, as each job words them.
+const EXPORT_WENT = ["The PDF preview was closed.", "The PDF renderer stopped."];
+const PICTURES_WENT = ["The slide image window was closed.", "The slide image renderer stopped."];
+const PRINT_WENT = "The print preview was closed.";
+// When a view's web process is killed: as soon as its page is at work, or well into the job.
+const MOMENTS = [{ name: "as its page starts", ticks: 30 }, { name: "well into its work", ticks: 250 }];
+// A process that has worked this much since the job began belongs to one of its views.
+const AT_WORK_TICKS = 10;
+
+// Page code: `loopDeck`, SLIDES slides each showing a grainy photo larger than its box (a JPEG, as a
+// camera gives it), and `loopToasts`, every toast the editor shows from now on.
+const SETUP = `
+  const canvas = document.createElement("canvas");
+  canvas.width = 2400;
+  canvas.height = 1600;
+  const context = canvas.getContext("2d");
+  const noise = context.createImageData(canvas.width, canvas.height);
+  let seed = 11;
+  for (let index = 0; index < noise.data.length; index += 4) {
+    seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0;
+    noise.data.set([seed >>> 24, (seed >>> 16) & 255, (seed >>> 8) & 255, 255], index);
+  }
+  context.putImageData(noise, 0, 0);
+  const photo = canvas.toDataURL("image/jpeg", 0.9);
+  window.loopDeck = { metadata: { id: "deck-loop", title: "Loop" }, settings: { width: 1280, height: 720 },
+    master: { objects: [], topObjects: [] },
+    slides: Array.from({ length: ${SLIDES} }, (_, index) => ({ id: "slide-" + index, name: "Slide " + index, background: { color: "#ffffff" },
+      objects: [{ id: "photo", type: "image", x: 80 + index * 10, y: 60, width: 900, height: 600, content: { src: photo }, style: {} }] })) };
+  window.loopToasts = [];
+  new MutationObserver((records) => {
+    for (const record of records) {
+      for (const node of record.addedNodes) if (node.classList && node.classList.contains("toast")) window.loopToasts.push(node.textContent);
+    }
+  }).observe(document.body, { childList: true, subtree: true });
+  return true;`;
+
+test("a job loop whose views' web processes are killed leaves the editor, its document and its prints as they were", async (t) => {
+  const { host, folder } = await startEditorWithFolder(t, "tarvo-job-loop-",
+    (folder) => ({ env: { TARVO_TEST_PRINT_FILE: path.join(folder, "printed.pdf") } }));
+  const printed = path.join(folder, "printed.pdf");
+  await host.evaluate(SETUP);
+  const slidesBefore = await host.evaluate("return TarvoSlidesEditor.getProjectSnapshot().slides.length;");
+  // The editor's web process is the one that has worked most by now: the spare beside it only started.
+  const editorProcess = webProcesses(host.pid).reduce((most, pid) => (ticksOf(pid) > ticksOf(most) ? pid : most));
+  const editorStays = async (round) => {
+    assert.ok(webProcesses(host.pid).includes(editorProcess), `${round}: the editor's web process lives`);
+    assert.equal(await host.evaluate("return TarvoSlidesEditor.getProjectSnapshot().slides.length;"), slidesBefore,
+      `${round}: the editor's document stays`);
+  };
+
+  // Kills, once a web process other than the editor's has worked `ticks` since the job began, every one
+  // then at work: the job's views, whichever process each took. Nothing when the job settled first.
+  const killAt = async (ticks, settled) => {
+    const before = new Map(webProcesses(host.pid).map((pid) => [pid, ticksOf(pid)]));
+    const worked = (pid) => ticksOf(pid) - (before.get(pid) || 0);
+    const others = () => webProcesses(host.pid).filter((pid) => pid !== editorProcess);
+    await until(() => settled.done || others().some((pid) => worked(pid) >= ticks),
+      { timeout: JOB_LIMIT_MS, every: 20, what: "a view's web process at work" });
+    if (settled.done) return 0;
+    const victims = others().filter((pid) => worked(pid) >= AT_WORK_TICKS);
+    for (const pid of victims) process.kill(pid, "SIGKILL");
+    return victims.length;
+  };
+
+  const printSentenceShown = () => host.evaluate(`return window.loopToasts.some((text) => text.includes(${JSON.stringify(PRINT_WENT)}));`);
+  // The print's outcome: the file with every page, or the editor's sentence that it did not go out.
+  const printOutcome = () => until(async () => {
+    if (await printSentenceShown()) return "sentence";
+    try {
+      await printedFile(printed, SLIDES, { timeout: 1 });
+      return "printed";
+    } catch {
+      return null;
+    }
+  }, { timeout: JOB_LIMIT_MS, every: 250, what: "the print's file or its sentence" });
+
+  const print = async () => {
+    fs.rmSync(printed, { force: true });
+    await host.evaluate("window.loopToasts.length = 0; return true;");
+    assert.deepEqual(await host.evaluate("return tarvoDesktop.printDocument(loopDeck);"), { success: true, canceled: false });
+    return printOutcome();
+  };
+
+  const jobs = {
+    async export(round, settle) {
+      const file = path.join(folder, `${round}.pdf`);
+      await host.answerFileDialog(file);
+      const outcome = await host.evaluate(`return tarvoDesktop.exportPdf(loopDeck, "Loop", {}).then(() => "written", (error) => error.message);`,
+        "main", { timeout: JOB_LIMIT_MS });
+      await settle();
+      if (outcome === "written") return assert.equal((await printedFile(file, SLIDES)).pages, SLIDES);
+      assert.ok(EXPORT_WENT.includes(outcome), `${round}: the export ended with "${outcome}"`);
+      assert.ok(!fs.existsSync(file), `${round}: nothing is written`);
+    },
+    // Whether or not its file was written first, a print whose window's page was killed says so.
+    async print(round, settle) {
+      await print();
+      if (await settle()) await until(printSentenceShown, { what: `${round}: the sentence that the print did not go out` });
+    },
+    async pictures(round, settle) {
+      const file = path.join(folder, `${round}.zip`);
+      await host.answerFileDialog(file);
+      const outcome = await host.evaluate(`return tarvoDesktop.exportAllSlideImages(loopDeck, "png", "Loop", { percent: 50 })
+        .then((result) => result.count, (error) => error.message);`, "main", { timeout: JOB_LIMIT_MS });
+      await settle();
+      if (outcome === SLIDES) return assert.ok(fs.statSync(file).size > 0, `${round}: the pictures are written`);
+      assert.ok(PICTURES_WENT.includes(outcome), `${round}: the slide pictures ended with "${outcome}"`);
+    },
+  };
+
+  assert.equal(await print(), "printed", "the deck's first print");
+  const usualSize = fs.statSync(printed).size;
+
+  for (const moment of MOMENTS) {
+    for (const [name, job] of Object.entries(jobs)) {
+      const round = `${name} killed ${moment.name}`;
+      await t.test(round, async () => {
+        const settled = { done: false };
+        const kill = killAt(moment.ticks, settled);
+        // Once the job has ended: how many processes were killed. A job that ended before its views
+        // were at work kills nothing; it still has to end well.
+        const settle = () => {
+          settled.done = true;
+          return kill;
+        };
+        await job(round, settle);
+        t.diagnostic(`${round}: ${await settle()} web processes killed`);
+        await editorStays(round);
+      });
+    }
+  }
+
+  await t.test("a later print writes the usual size", async () => {
+    assert.equal(await print(), "printed");
+    const size = fs.statSync(printed).size;
+    assert.ok(Math.abs(size - usualSize) <= usualSize * 0.05, `printed ${size} bytes where the first print wrote ${usualSize}`);
+  });
+});
