@@ -1,8 +1,8 @@
 #!/usr/bin/env node
 // Runs the host test files (or the files given) over several X servers at once. A host test moves the
 // real pointer and keyboard of its display and finds its window by name, so two hosts must never share
-// a display: each shard has its own Xvfb, and its own HOME and XDG folders for what GTK, GStreamer and
-// the web view keep there. The shards take files from one queue, largest file first, so a shard that
+// a display: each shard has its own Xvfb, and its own HOME, XDG and temporary folders for what the
+// tests, GTK, GStreamer and the web view keep there, removed once the shard's processes have gone. The shards take files from one queue, largest file first, so a shard that
 // draws short files takes more of them and no table of durations has to be kept up to date. Each file
 // runs in its own `node --test`, one test at a time; its output is printed whole, under the file's
 // name, once it ends. Fails if any file fails.
@@ -60,24 +60,69 @@ function startDisplay() {
   return { display, stop };
 }
 
+// The environment entry that marks every process a shard starts, whatever it does with its home.
+const SHARD_MARK = "TARVO_HOST_SHARD";
+
+// Each shard keeps everything it makes in one folder: its home, its XDG folders and the temporary
+// folder every test and host of the shard makes its own folders in. A host's web processes may still
+// be writing there (their storage, Mesa's shader cache) for a while after the host has gone, so the
+// folder is removed once no process of the shard is left, never while one can still add files.
 function shardEnvironment(display) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-host-shard-"));
-  const env = { ...process.env, DISPLAY: display, HOME: folder };
+  const env = { ...process.env, DISPLAY: display, HOME: folder, TMPDIR: path.join(folder, "tmp"), [SHARD_MARK]: folder };
   delete env.XAUTHORITY;
+  fs.mkdirSync(env.TMPDIR);
   for (const [name, sub] of [["XDG_CONFIG_HOME", "config"], ["XDG_CACHE_HOME", "cache"], ["XDG_DATA_HOME", "data"],
     ["XDG_STATE_HOME", "state"], ["XDG_RUNTIME_DIR", "runtime"]]) {
     env[name] = path.join(folder, sub);
     fs.mkdirSync(env[name], { mode: 0o700 });
   }
-  // A web process of the last host may still be writing its shader cache there as it leaves.
-  const remove = () => {
+  return { env, remove: () => removeShardFolder(folder) };
+}
+
+// The processes still running with the shard's mark (a zombie has no environment left to read).
+function shardProcesses(folder) {
+  const mark = `${SHARD_MARK}=${folder}`;
+  const found = [];
+  for (const name of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
     try {
-      fs.rmSync(folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
-    } catch (error) {
-      console.log(`host tests: left ${folder} behind: ${error.message}`);
+      if (fs.readFileSync(`/proc/${name}/environ`, "latin1").split("\0").includes(mark)) found.push(Number(name));
+    } catch {
+      // The process ended while it was read, or is not ours to read.
     }
-  };
-  return { env, remove };
+  }
+  return found;
+}
+
+async function whenShardProcessesGone(folder, timeout) {
+  const deadline = Date.now() + timeout;
+  for (let left = shardProcesses(folder); left.length > 0; left = shardProcesses(folder)) {
+    if (Date.now() > deadline) return left;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  return [];
+}
+
+// Web processes leave within seconds of their host; one still there after half a minute is stuck and
+// is ended, as it would otherwise hold the folder for good.
+async function removeShardFolder(folder) {
+  const stuck = await whenShardProcessesGone(folder, 30000);
+  for (const pid of stuck) {
+    try {
+      process.kill(pid, "SIGKILL");
+    } catch {
+      // It has just ended.
+    }
+  }
+  if (stuck.length > 0) console.log(`host tests: ended ${stuck.length} process(es) of ${folder} that outlived their hosts`);
+  const left = await whenShardProcessesGone(folder, 5000);
+  try {
+    if (left.length > 0) throw new Error(`processes ${left.join(", ")} would not end`);
+    fs.rmSync(folder, { recursive: true, force: true });
+  } catch (error) {
+    console.log(`host tests: left ${folder} behind: ${error.message}`);
+  }
 }
 
 const running = new Set();
@@ -127,7 +172,7 @@ async function runShard(index, queue, totals) {
   } finally {
     shard.seconds = Math.round((Date.now() - started) / 1000);
     await server.stop();
-    if (environment) environment.remove();
+    if (environment) await environment.remove();
   }
   return shard;
 }

@@ -80,16 +80,27 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {}, p
     return within(answered, timeout, what).finally(() => pending.delete(id));
   }
 
+  // How the window's web process ended, as the host said it after `since` (a length of its error
+  // output), or null. WebKit hands back no answer at all once a page's process has gone.
+  function processEndedSince(window, since) {
+    const said = stderr.slice(since).split("\n").map((line) => /^The web process of window (.+) ended \((.+)\)\.$/.exec(line));
+    const ended = said.find((match) => match && match[1] === window);
+    return ended ? ended[2] : null;
+  }
+
   // The text the page kept for an answer, read again while WebKit fails to hand it back. The failure
   // has been seen to last through six reads spread over 1.5 s (a camera stream running in a full run),
-  // so the reads go on for about 12 s, at most a second apart.
-  async function readKeptAnswer(window, answer, timeout) {
+  // so the reads go on for about 12 s, at most a second apart; a page whose process ended has no
+  // answer to read, which is said at once.
+  async function readKeptAnswer(window, answer, timeout, since) {
     for (let read = 1; ; read += 1) {
       try {
         return await send({ window, eval: `const kept = window.tarvoTestAnswer;
           return kept && kept.answer === ${answer} ? { text: kept.text } : null;` }, timeout);
       } catch (error) {
         if (error.message !== HANDED_BACK_BADLY) throw error;
+        const ended = processEndedSince(window, since);
+        if (ended) throw new Error(`${HANDED_BACK_BADLY}: the web process of window ${window} ended (${ended})`);
         if (read >= 16) throw new Error(`${HANDED_BACK_BADLY}, even for the kept answer, read ${read} times`);
         await pause(Math.min(1000, 50 * 2 ** (read - 1)));
       }
@@ -112,12 +123,13 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {}, p
     // give it a short `timeout` and let it fail.
     evaluate: async (body, window = "main", { timeout } = {}) => {
       const answer = nextAnswer++;
+      const since = stderr.length;
       const text = await send({ window, eval: `const value = await (async () => {\n${body}\n})();
         const text = value === undefined ? null : JSON.stringify(value) ?? null;
         window.tarvoTestAnswer = { answer: ${answer}, text };
         return text;` }, timeout).catch(async (error) => {
         if (error.message !== HANDED_BACK_BADLY) throw error;
-        const kept = await readKeptAnswer(window, answer, timeout);
+        const kept = await readKeptAnswer(window, answer, timeout, since);
         if (!kept) throw new Error(`${HANDED_BACK_BADLY}, and the page kept no answer: the body did not run to its end`);
         return kept.text;
       });
