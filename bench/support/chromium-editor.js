@@ -12,7 +12,7 @@ const ROOT = path.resolve(__dirname, "../..");
 const WEB = path.join(ROOT, "build/web");
 const APP_FOLDER = "editor/assets/js/app";
 const LIBRARIES = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js",
-  "editor/assets/js/presentation-core.js", "editor/assets/vendor/katex/katex.js"];
+  "editor/assets/js/object-kinds.js", "editor/assets/js/presentation-core.js", "editor/assets/vendor/katex/katex.js"];
 
 function launchChromium(extraArgs = []) {
   const { chromium } = require("playwright-core");

@@ -23,4 +23,14 @@ function originOf(origins, node) {
   return origins[node.loc.start.line - 1] || null;
 }
 
-module.exports = { joinedLineOrigins, originOf };
+// The function the build wraps the fragments in: `(function () { ... })();` as the program's one statement.
+function wrapperFunction(program) {
+  for (const statement of program.body) {
+    const expression = statement.type === "ExpressionStatement" ? statement.expression : null;
+    const callee = expression && expression.type === "CallExpression" ? expression.callee : null;
+    if (callee && callee.type === "FunctionExpression") return callee;
+  }
+  return null;
+}
+
+module.exports = { joinedLineOrigins, originOf, wrapperFunction };

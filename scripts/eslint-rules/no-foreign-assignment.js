@@ -5,17 +5,7 @@
 // value does not.
 "use strict";
 
-const { joinedLineOrigins, originOf } = require("./joined-areas");
-
-// The function the build wraps the fragments in: `(function () { ... })();` as the program's one statement.
-function wrapperFunction(program) {
-  for (const statement of program.body) {
-    const expression = statement.type === "ExpressionStatement" ? statement.expression : null;
-    const callee = expression && expression.type === "CallExpression" ? expression.callee : null;
-    if (callee && callee.type === "FunctionExpression") return callee;
-  }
-  return null;
-}
+const { joinedLineOrigins, originOf, wrapperFunction } = require("./joined-areas");
 
 module.exports = {
   meta: {

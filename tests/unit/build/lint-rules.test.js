@@ -2,7 +2,8 @@
 // The build's own lint rules. A typeof guard on a function the script declares fails; feature checks of
 // what the browser or another script may lack, and guards on values that may hold a function, pass. A use of
 // a higher area's name in the joined editor script fails unless it goes through a seam.
-// A history step or a whole redraw outside the edit dispatcher fails unless a gesture marks it.
+// A history step or a whole redraw outside the edit dispatcher fails unless a gesture marks it. An area's
+// in-place change of another area's state fails, and so does a seam hook its seam does not declare.
 const test = require("node:test");
 const { RuleTester } = require("eslint");
 const rule = require("../../../scripts/eslint-rules/no-guarded-own-call");
@@ -63,6 +64,60 @@ test("a history step or a whole redraw is made by the edit dispatcher or a marke
     ],
     invalid: [
       { code: joined(dispatcher, operation), errors: [{ messageId: "direct" }, { messageId: "direct" }] },
+    ],
+  });
+});
+
+test("an area changes another area's state in place only through an operation of its owner", () => {
+  const rule = require("../../../scripts/eslint-rules/no-foreign-mutation");
+  const session = ["40-session/40-editor-session.js", "let project = {}; const chosen = new Set(); let draft = { nodes: [] };\n"
+    + "function setMember(name, value) { project[name] = value; chosen.add(name); draft.closed = true; }"];
+  const reads = ["60-canvas/56-layout.js", "function lay(chosenIds) { setMember('x', project.x); draft.nodes.push(1); chosenIds.add(1); return chosen.has('x'); }"];
+  const writes = ["60-canvas/56-layout.js", "function lay() { project.x = 1; project.y += 1; project.n++; delete project.z;\n"
+    + "chosen.add('a'); chosen.delete('b'); draft.nodes = []; project['k'] = 2; }"];
+  const foreign = (change, name) => ({ messageId: "foreign", data: { file: "60-canvas/56-layout.js", change, name, owner: "40-session", ownerFile: "40-session/40-editor-session.js" } });
+  new RuleTester({ languageOptions: { ecmaVersion: 2022, sourceType: "script" } }).run("no-foreign-mutation", rule, {
+    valid: [joined(session, reads)],
+    invalid: [
+      { code: joined(session, writes), errors: [foreign("assigns a member of", "project"), foreign("assigns a member of", "project"),
+        foreign("steps a member of", "project"), foreign("deletes a member of", "project"), foreign("calls add() on", "chosen"),
+        foreign("calls delete() on", "chosen"), foreign("assigns a member of", "draft"), foreign("assigns a member of", "project")] },
+    ],
+  });
+});
+
+test("a seam hook installed or called is one its seam declares", () => {
+  const rule = require("../../../scripts/eslint-rules/no-undeclared-seam-hook");
+  const seam = ["60-canvas/55-canvas-seams.js", "const canvasSeams = { renderPanels() {}, 'buildTableContent': () => {} };\n"
+    + "function installCanvasSeams(hooks) { for (const name in hooks) canvasSeams[name] = hooks[name]; }"];
+  const undeclared = (hook) => ({ messageId: "undeclared", data: { hook, seam: "canvasSeams" } });
+  new RuleTester({ languageOptions: { ecmaVersion: 2022, sourceType: "script" } }).run("no-undeclared-seam-hook", rule, {
+    valid: [joined(seam, ["99-wiring/73-page-seams.js", "installCanvasSeams({ renderPanels() {}, buildTableContent: () => 1 }); canvasSeams.renderPanels();"])],
+    invalid: [
+      { code: joined(seam, ["99-wiring/73-page-seams.js", "const renderPanel = () => 1; installCanvasSeams({ renderPanel }); canvasSeams.buildTable();"]),
+        errors: [undeclared("renderPanel"), undeclared("buildTable")] },
+    ],
+  });
+});
+
+test("a new comparison of an object's type with a kind's name fails, and a file's count only shrinks", () => {
+  const rule = require("../../../scripts/eslint-rules/no-kind-type-test");
+  const remaining = require("../../../scripts/eslint-rules/kind-type-tests");
+  const filename = "build/web/editor/assets/js/app.js";
+  const [listed, count] = Object.entries(remaining).find(([file]) => file.startsWith("app/"));
+  const fragment = listed.replace(/^app\//, "");
+  const comparisons = (n) => Array.from({ length: n }, (unused, index) => `if (object.type === "image" && ${index}) draw();`).join("\n");
+  const others = Object.entries(remaining).filter(([file]) => file.startsWith("app/") && file !== listed)
+    .map(([file, n]) => [file.replace(/^app\//, ""), comparisons(n)]);
+  const app = (...fragments) => joined(...others, ...fragments);
+  new RuleTester({ languageOptions: { ecmaVersion: 2022, sourceType: "script" } }).run("no-kind-type-test", rule, {
+    valid: [
+      { filename, code: app([fragment, comparisons(count)], ["60-canvas/99-new.js", "if (input.type === 'checkbox' || kindCan(object, 'canCrop')) draw();"]) },
+    ],
+    invalid: [
+      { filename, code: app([fragment, comparisons(count)], ["60-canvas/99-new.js", "if ('text' !== object.type) draw();"]),
+        errors: [{ messageId: "added", data: { file: "app/60-canvas/99-new.js", count: 1, allowed: 0 } }] },
+      { filename, code: app([fragment, comparisons(count - 1)]), errors: [{ messageId: "fewer", data: { file: listed, count: count - 1, allowed: count } }] },
     ],
   });
 });

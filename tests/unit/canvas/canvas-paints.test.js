@@ -11,7 +11,7 @@ const NAMES = ["normalizeHexColor", "normalizePaintColor", "gradientStops", "gra
   "renderConnectorVector", "shapeGradientPaint", "strokeDashArray", "roundedRectangleSubpath", "shapePathSubpath",
   "pathGeometryBounds", "fitPathObjectToGeometry", "fitSimpleLineObjectToStroke", "imageMaskClipPath", "appendImageMaskBorder",
   "shapeUsesVector", "syncConnectorGeometry"];
-const CORE = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js", "editor/assets/js/presentation-core.js"];
+const CORE = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js", "editor/assets/js/object-kinds.js", "editor/assets/js/presentation-core.js"];
 const KIT = "editor/assets/js/tarvo-office/tarvo-ui.js";
 const withKit = loadFragments("editor/assets/js/app", FRAGMENTS, NAMES, { scripts: [...CORE, KIT] });
 const withoutKit = loadFragments("editor/assets/js/app", FRAGMENTS, NAMES, { scripts: CORE });

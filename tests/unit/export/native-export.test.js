@@ -8,7 +8,7 @@ const SCRIPTS = [
   "editor/assets/js/tarvo-office/tarvo-platform.js",
   "editor/assets/js/tarvo-office/tarvo-package-core.js",
   "editor/assets/js/tarvo-office/tarvo-charts.js",
-  "editor/assets/js/presentation-core.js",
+  "editor/assets/js/object-kinds.js", "editor/assets/js/presentation-core.js",
   "editor/assets/js/runtime.js",
   "editor/assets/vendor/pdf-lib/pdf-lib.min.js",
   "editor/assets/js/slidora-jpeg-stand-ins.js",

@@ -10,7 +10,7 @@ const { archivePage } = require("../support/archive-env");
 const { mediaDeck } = require("../support/archive-fixtures");
 
 // A page with the engine's structured clone, as every web view has.
-const core = loadScripts(["editor/assets/js/tarvo-office/tarvo-charts.js", "editor/assets/js/presentation-core.js"], {
+const core = loadScripts(["editor/assets/js/tarvo-office/tarvo-charts.js", "editor/assets/js/object-kinds.js", "editor/assets/js/presentation-core.js"], {
   beforeScripts(window) {
     window.structuredClone = structuredClone;
   },

@@ -13,7 +13,7 @@ test("the module is frozen, needs the chart engine and lists the fourteen types"
   assert.ok(Object.isFrozen(core) && Object.isFrozen(core.OBJECT_TYPES) && Object.isFrozen(core.IMAGE_ADJUSTMENT_SLIDER_DEFAULTS));
   assert.equal(core.OBJECT_TYPES.length, 14);
   assert.ok(core.isPresentationObjectType("comment") && !core.isPresentationObjectType("arrow"));
-  assert.throws(() => loadScripts(["editor/assets/js/presentation-core.js"]), /Tarvo Charts runtime is not loaded\./);
+  assert.throws(() => loadScripts(["editor/assets/js/object-kinds.js", "editor/assets/js/presentation-core.js"]), /Tarvo Charts runtime is not loaded\./);
   const chart = core.normalizeChartContent({ categories: Array.from({ length: 60 }, (_, i) => `c${i}`), series: Array.from({ length: 20 }, () => ({ values: [1] })) });
   same([chart.categories.length, chart.series.length, chart.legendPosition, chart.title], [50, 12, "bottom", "Chart"]);
 });

@@ -11,7 +11,7 @@ const CHARTS = "editor/assets/js/tarvo-office/tarvo-charts.js";
 const scope = loadFragments("editor/assets/js/presentation-core", assemblyParts("editor/assets/js/presentation-core"),
   ["imageElementFilter", "imageToneTable", "imageFilterPrimitives", "imageRasterConfig", "imageRasterSize", "noiseValue",
     "applyPixelEffects", "imageMaskLayers", "applyImageRasterEffects", "imageRasterCacheKey", "imageAdjustmentsActive", "IMAGE_PIPELINE"],
-  { scripts: [CHARTS] });
+  { scripts: [CHARTS, "editor/assets/js/object-kinds.js"] });
 const { window } = scope;
 
 test("stage 1 and 2: CSS filters, the SVG chain when needed, and its primitives", () => {

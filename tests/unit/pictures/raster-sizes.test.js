@@ -9,7 +9,7 @@ const { loadFragments, assembledFragments } = require("../support/page-loader");
 const WORKER = "editor/assets/js/presentation-raster-worker";
 const scope = loadFragments(WORKER, assembledFragments(WORKER, () => false), ["imageRasterSize", "applyPixelEffects"]);
 const core = loadFragments("editor/assets/js/presentation-core", ["02-is-record.js", "03-clamp.js", "10-core.js", "20-image-keys.js", "24-image-raster.js"], ["imageRasterConfig"],
-  { scripts: ["editor/assets/js/tarvo-office/tarvo-charts.js"] });
+  { scripts: ["editor/assets/js/tarvo-office/tarvo-charts.js", "editor/assets/js/object-kinds.js"] });
 const config = (style) => core.imageRasterConfig(style, "full");
 
 test("a frame asks for the pixels it shows of the picture, never more than the picture's own", () => {

@@ -16,7 +16,7 @@ function pageWithWorkers() {
   const jobs = [];
   const revoked = [];
   const scope = loadFragments(CORE, assemblyParts(CORE), ["applyImageRasterEffects", "clearRasterCache"], {
-    scripts: ["editor/assets/js/tarvo-office/tarvo-charts.js"],
+    scripts: ["editor/assets/js/tarvo-office/tarvo-charts.js", "editor/assets/js/object-kinds.js"],
     beforeScripts(page) {
       Object.defineProperty(page.document, "currentScript", { value: { src: "https://tarvo.localhost/editor/assets/js/presentation-core.js" } });
       page.Worker = class {

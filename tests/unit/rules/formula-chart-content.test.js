@@ -74,10 +74,22 @@ test("the canvas shows the MathML, or the source in red monospace when it does n
   assert.equal(element.querySelector(".formula-fallback").style.color, "inherit");
 });
 
+test("a source typed into the properties' LaTeX field is typeset into the formula's MathML", () => {
+  app.window.measuredFormula = { width: 100, height: 50 };
+  const formula = run(`(() => {
+    const formula = defaultObject("formula");
+    writeDynamicProperty(formula, "content.latex", "a^2", true, null);
+    return formula;
+  })()`);
+  assert.equal(formula.content.latex, "a^2");
+  assert.match(formula.content.mathml, /<msup>/);
+  assert.equal(formula.content.mathError, "");
+});
+
 test("a chart takes the object's style where its content sets nothing, and keeps what it sets", () => {
   const drawChart = (content) => {
     const element = app.window.document.createElement("div");
-    run(`renderChartInto(value.element, Object.assign(defaultObject("chart"), {
+    run(`OBJECT_CONTENT_BUILDERS.chart(value.element, Object.assign(defaultObject("chart"), {
       width: 400, height: 300,
       content: Object.assign({ categories: defaultObject("chart").content.categories, series: defaultObject("chart").content.series }, value.content),
       style: { color: "#123456", background: "#fafafa", borderColor: "#ff0000", borderWidth: 3, radius: 4, fontFamily: "Georgia", gridColor: "#00ff00" },
@@ -103,7 +115,7 @@ test("a chart without the engine's renderer fails with its sentence", () => {
   const engine = app.window.TarvoCharts;
   app.window.TarvoCharts = {};
   try {
-    assert.throws(() => run("renderChartInto(document.createElement('div'), defaultObject('chart'))"), /Tarvo Charts shared SVG renderer unavailable/);
+    assert.throws(() => run("OBJECT_CONTENT_BUILDERS.chart(document.createElement('div'), defaultObject('chart'))"), /Tarvo Charts shared SVG renderer unavailable/);
   } finally {
     app.window.TarvoCharts = engine;
   }

@@ -5,6 +5,7 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const { loadRuntime, coreScripts, runtimeFragments } = require("../support/runtime-loader");
 const { loadFragments } = require("../support/page-loader");
+const { assemblyParts } = require("../../../scripts/build-web");
 
 const ACCESSIBILITY = "editor/assets/js/tarvo-office/tarvo-accessibility.js";
 
@@ -123,12 +124,16 @@ test("formula, table and web visuals", () => {
 test("a chart is drawn by the chart module with the object's frame filled in, and skipped without it", () => {
   const recorder = { inline: "window.chartCalls = []; window.TarvoCharts = Object.freeze({ ...window.TarvoCharts, "
     + "renderEmbeddedChartSvg: (host, chart, options) => window.chartCalls.push({ host, chart, options }) });", name: "chart-recorder" };
-  const { inner, window } = mountObjects([{ id: "c", type: "chart", width: 50, height: 40, style: { background: "#fafafa", color: "#333333", fontFamily: "Lora" }, content: { chartType: "bar" } }], {
+  const style = { background: "#fafafa", color: "#333333", fontFamily: "Lora", borderColor: "#ff0000" };
+  const { inner, window } = mountObjects([{ id: "c", type: "chart", width: 50, height: 40, style, content: { chartType: "bar" } },
+    // The short names of the frame's fields are the chart's own, as on the canvas.
+    { id: "short", type: "chart", style, content: { chartType: "bar", background: "#202020", borderColor: "#00aa00", radius: 2 } }], {
     scripts: coreScripts.slice(0, 1).concat(recorder, coreScripts.slice(1)),
   });
   const calls = window.chartCalls;
-  assert.equal(calls.length, 1);
-  const [{ host, chart, options }] = calls;
+  assert.equal(calls.length, 2);
+  const [{ host, chart, options }, { chart: short }] = calls;
+  assert.deepEqual([short.chartBackground, short.chartBorderColor, short.chartBorderRadius], ["#202020", "#00aa00", 2]);
   assert.equal(host, inner("c"));
   assert.ok(host.classList.contains("chart-content"));
   assert.deepEqual({ ...options }, { width: 80, height: 60, gridColor: "#d9dee5", chartLabel: "Chart", preserveAspectRatio: "none" });
@@ -181,7 +186,7 @@ test("a link click in a shown text neither advances the slide nor navigates, and
   assert.deepEqual(opened, ["https://example.test/"]);
 });
 
-test("the editor and the player share one MathML sanitiser", () => {
+test("the editor and the formula view the player draws share one MathML sanitiser", () => {
   const cases = [
     ["<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi></math>", "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi></math>"],
     ["<math><mtext id=\"t\" style=\"color:red\" onmouseover=\"x()\">a</mtext></math>", "<math><mtext>a</mtext></math>"],
@@ -191,7 +196,7 @@ test("the editor and the player share one MathML sanitiser", () => {
     ["<math", ""],
   ];
   const editor = loadFragments("editor/assets/js/app", ["13-mathml-sanitizer.js"], ["sanitizeFormulaMathml"]);
-  const player = loadFragments("editor/assets/js/runtime", runtimeFragments(), ["sanitizeFormulaMathml"], { scripts: coreScripts });
+  const player = loadFragments("editor/assets/js/object-kinds", assemblyParts("editor/assets/js/object-kinds"), ["sanitizeFormulaMathml"], { scripts: [] });
   for (const [input, expected] of cases) {
     assert.equal(editor.sanitizeFormulaMathml(input), expected, input);
     assert.equal(player.sanitizeFormulaMathml(input), expected, input);

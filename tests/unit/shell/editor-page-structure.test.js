@@ -152,7 +152,7 @@ const SCRIPTS = `tarvo-office/tarvo-platform.js tarvo-office/tarvo-suite-service
   tarvo-office/tarvo-colors.js tarvo-office/tarvo-ui.js tarvo-office/tarvo-authorship-journal.js
   tarvo-office/tarvo-zunda-evidence-ui.js tarvo-office/tarvo-graphics.js tarvo-office/tarvo-charts.js
   tarvo-office/tarvo-clipboard.js ../vendor/katex/katex.js text-wrap-geometry.js dtp-text-flow.js
-  dtp-text-path.js presentation-core.js tarvo-office/tarvo-fonts.js tarvo-office/tarvo-settings.js
+  dtp-text-path.js object-kinds.js presentation-core.js tarvo-office/tarvo-fonts.js tarvo-office/tarvo-settings.js
   slidora-startup.js runtime.js ../vendor/pdf-lib/pdf-lib.min.js slidora-jpeg-stand-ins.js slidora-pdf-shared-images.js slidora-printed-copy.js
   slidora-native-export.js
   slidora-alignment-icons.js tarvo-office/tarvo-arrange-icons.js slidora-chart-format-panel.js app.js
@@ -188,11 +188,11 @@ test("the head: language, icon, metadata, title and style sheets in their order"
   }
 });
 
-test("the inline configuration and then the 49 scripts, in order, none deferred", () => {
+test("the inline configuration and then the 50 scripts, in order, none deferred", () => {
   const order = pageScriptOrder(PAGE);
   assert.equal(typeof order[0], "object", "the inline configuration comes first");
   assert.match(order[0].inline, /^window\.TarvoWebPlatformConfig = \{/);
-  assert.equal(expectedScripts.length, 49);
+  assert.equal(expectedScripts.length, 50);
   assert.deepEqual(order.slice(1), expectedScripts);
   for (const script of document.querySelectorAll("script")) {
     assert.ok(!script.async && !script.defer && !script.type, `${script.src || "inline"} runs in order`);

@@ -12,7 +12,7 @@ const { BRIDGE_SCRIPTS, bridgePage, createFakeHost } = require("../support/host-
 const APP_FOLDER = "editor/assets/js/app";
 const APP = path.resolve(__dirname, "../../..", APP_FOLDER);
 const SCRIPTS = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js",
-  "editor/assets/js/presentation-core.js", "editor/assets/vendor/katex/katex.js", "editor/assets/js/runtime.js",
+  "editor/assets/js/object-kinds.js", "editor/assets/js/presentation-core.js", "editor/assets/vendor/katex/katex.js", "editor/assets/js/runtime.js",
   "editor/assets/js/tarvo-office/tarvo-accessibility.js"];
 const PREVIEW_NAVIGATION = { show: false, showCounter: false, keyboard: true, clickAdvance: true, hideCursor: true, cursorIdleSeconds: 3 };
 

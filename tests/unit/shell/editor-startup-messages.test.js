@@ -28,7 +28,7 @@ function editor({ language = "system", catalogue = {}, loadFails = false, fontRo
   const log = { loads: [], warnings: [], kit: [] };
   const scope = loadFragments(APP, FRAGMENTS, NAMES, {
     scripts: ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js",
-      "editor/assets/js/presentation-core.js"],
+      "editor/assets/js/object-kinds.js", "editor/assets/js/presentation-core.js"],
     beforeScripts(window) {
       window.console.warn = (...args) => log.warnings.push(args.map(String).join(" "));
       window.TarvoSuite = { settings: { get: async (key, fallback) => (key === "ui.language" ? language : fallback) } };

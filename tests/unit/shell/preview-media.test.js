@@ -11,7 +11,7 @@ const { loadScripts, assembledFragments } = require("../support/page-loader");
 const APP_FOLDER = "editor/assets/js/app";
 const APP = path.resolve(__dirname, "../../..", APP_FOLDER);
 const SCRIPTS = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js",
-  "editor/assets/js/presentation-core.js", "editor/assets/vendor/katex/katex.js", "editor/assets/js/runtime.js",
+  "editor/assets/js/object-kinds.js", "editor/assets/js/presentation-core.js", "editor/assets/vendor/katex/katex.js", "editor/assets/js/runtime.js",
   "editor/assets/js/slidora-preview-media.js"];
 
 const address = (type, bytes) => `data:${type};base64,${bytes.toString("base64")}`;

@@ -10,7 +10,7 @@ const FRAGMENTS = ["10-rich-text.js", "11-rule-support.js", "12-formulas.js", "1
   "31-normalize-object.js", "32-normalize-object-types.js", "33-normalize-image.js", "34-document-settings.js",
   "35-style-presets.js", "36-normalize-project.js"];
 const SCRIPTS = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js",
-  "editor/assets/js/presentation-core.js", "editor/assets/js/tarvo-office/tarvo-zunda-schema.js", "editor/assets/vendor/katex/katex.js"];
+  "editor/assets/js/object-kinds.js", "editor/assets/js/presentation-core.js", "editor/assets/js/tarvo-office/tarvo-zunda-schema.js", "editor/assets/vendor/katex/katex.js"];
 const NAMES = ["normalizeProject", "normalizeObject", "createBlankProject", "createSlide", "normalizeSlideBackground",
   "slideBackgroundFillCss", "stylePresetFamily", "stylePresetKeysForType", "normalizeMotionPathPoints", "documentAssetHash",
   "standardPresentationLayouts", "installRuleContext"];
@@ -20,7 +20,7 @@ function loadModel(options = {}) {
 }
 
 function loadCore() {
-  return loadScripts(["editor/assets/js/tarvo-office/tarvo-charts.js", "editor/assets/js/presentation-core.js"]).TarvoPresentationCore;
+  return loadScripts(["editor/assets/js/tarvo-office/tarvo-charts.js", "editor/assets/js/object-kinds.js", "editor/assets/js/presentation-core.js"]).TarvoPresentationCore;
 }
 
 const json = (value) => JSON.stringify(value);

@@ -8,7 +8,7 @@ const { loadScripts, assembledFragments, readFragment } = require("./page-loader
 
 const APP_FOLDER = "editor/assets/js/app";
 const SCRIPTS = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js",
-  "editor/assets/js/presentation-core.js", "editor/assets/js/tarvo-office/tarvo-zunda-schema.js", "editor/assets/vendor/katex/katex.js"];
+  "editor/assets/js/object-kinds.js", "editor/assets/js/presentation-core.js", "editor/assets/js/tarvo-office/tarvo-zunda-schema.js", "editor/assets/vendor/katex/katex.js"];
 const JOURNAL = "editor/assets/js/tarvo-office/tarvo-authorship-journal.js";
 
 // The fragments numbered 10 to 59 (the document rules, the model, the session and history, the slides

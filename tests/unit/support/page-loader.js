@@ -63,14 +63,17 @@ function loadPage(pagePath, { until, ...options } = {}) {
   return loadScripts(order.slice(0, last + 1), { pagePath, ...options });
 }
 
+const OBJECT_KINDS = "editor/assets/js/object-kinds.js";
 
 // Joins chosen source fragments of an assembled script (as the web build does) inside one function,
 // runs it in a jsdom window and returns the named bindings of that shared scope, so tests can reach
-// functions the served script keeps private.
+// functions the served script keeps private. The object kinds' registry, which every page loads before
+// the scripts that read documents, comes first.
 function loadFragments(folder, fragments, names, options = {}) {
   const body = fragments.map((name) => readFragment(folder, name)).join("\n");
   const exported = names.map((name) => `${name}: typeof ${name} === "undefined" ? undefined : ${name}`).join(", ");
-  const window = loadScripts(options.scripts ?? [], options);
+  const scripts = options.scripts ?? [];
+  const window = loadScripts(scripts.includes(OBJECT_KINDS) ? scripts : [OBJECT_KINDS, ...scripts], options);
   const script = `(function () {\n"use strict";\n${body}\nreturn { ${exported} };\n})()`;
   const bindings = new vm.Script(script, { filename: folder }).runInContext(contexts.get(window));
   return { window, ...bindings };

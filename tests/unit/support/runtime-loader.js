@@ -6,7 +6,7 @@ const { loadFragments } = require("./page-loader");
 const { assemblyParts } = require("../../../scripts/build-web");
 
 const runtimeFolder = "editor/assets/js/runtime";
-const coreScripts = ["editor/assets/js/tarvo-office/tarvo-charts.js", "editor/assets/js/presentation-core.js"];
+const coreScripts = ["editor/assets/js/tarvo-office/tarvo-charts.js", "editor/assets/js/object-kinds.js", "editor/assets/js/presentation-core.js"];
 
 function runtimeFragments() {
   return assemblyParts(runtimeFolder);

@@ -1,15 +1,15 @@
 // Tarvo Presentation Core: the stateless helpers that the editor and every page that shows a document
-// share, so that both agree on the object types, the stacking rule, the vector path model with its SVG
+// share, so that both agree on the object types (the object kinds' registry's), the stacking rule, the vector path model with its SVG
 // path data, and the lookup tables and switches of the image adjustment pipeline. Nothing in this
 // fragment keeps state; only normalizePathContent edits the object it is given.
 
 const root = typeof window !== "undefined" ? window : globalThis;
 
 const charts = findCharts();
+const kinds = findObjectKinds();
 const freezeList = (items) => Object.freeze([...items]);
 
-const OBJECT_TYPES = freezeList(["text", "formula", "chart", "image", "shape", "path", "line", "flowchart", "connector",
-  "table", "video", "audio", "web", "comment"]);
+const OBJECT_TYPES = kinds.KINDS;
 const OBJECT_TYPE_SET = Object.freeze(new Set(OBJECT_TYPES));
 const CHART_TYPES = freezeList(charts.CHART_TYPES || charts.EMBEDDED_CHART_TYPES || []);
 const CHART_PALETTE = freezeList(charts.DEFAULT_PALETTE || []);
@@ -27,7 +27,7 @@ const IMAGE_ADJUSTMENT_SLIDER_DEFAULTS = Object.freeze({
 const PATH_TYPES = freezeList(["bezier", "freehand", "boolean", "compound"]);
 const PATH_BOOLEAN_OPERATIONS = freezeList(["union", "subtract", "intersect", "exclude", ""]);
 const COLOR_BALANCE_AXES = freezeList(["cyanRed", "magentaGreen", "yellowBlue"]);
-const HSL_RANGES = freezeList(["Red", "Yellow", "Green", "Cyan", "Blue", "Magenta"]);
+const HSL_RANGES = kinds.IMAGE_HSL_RANGES;
 
 // ---- numbers and copies
 
@@ -359,6 +359,12 @@ function findCharts() {
   const engine = root.TarvoCharts;
   if (!engine || typeof engine.normalizeEmbeddedChart !== "function") throw new Error("Tarvo Charts runtime is not loaded.");
   return engine;
+}
+
+function findObjectKinds() {
+  const registry = root.TarvoObjectKinds;
+  if (!registry) throw new Error("Tarvo object kinds are not loaded.");
+  return registry;
 }
 
 function identityCurve() {

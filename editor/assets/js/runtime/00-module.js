@@ -1,10 +1,13 @@
 // The presentation runtime (TarvoPresentationRuntime): the player that shows a presentation document
 // outside the editor's canvas, on a fixed-size stage scaled to its host. This fragment holds what every
-// other one shares: the document core it cannot play without, the optional page modules it looks up at
+// other one shares: the document core and the object kinds it cannot play without, the optional page modules it looks up at
 // call time, and the small value readers of the normaliser and the player.
 
 const core = window.TarvoPresentationCore;
 if (!core || typeof core.objectStackZ !== "function") throw new Error("Tarvo Presentation Core is not loaded.");
+
+const objectKinds = window.TarvoObjectKinds;
+if (!objectKinds) throw new Error("Tarvo object kinds are not loaded.");
 
 const RUNTIME_LOG = "Tarvo Slidora runtime";
 

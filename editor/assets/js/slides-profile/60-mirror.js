@@ -113,14 +113,18 @@ function mirrorTheme(state) {
   }
 }
 
-const OBJECT_TAB_TYPES = Object.freeze(["text", "shape", "line", "connector", "flowchart", "path", "chart"]);
+// The contextual tab each object kind shows, from the object kinds' registry.
+function kindTab(type) {
+  const kind = window.TarvoObjectKinds.kindOf(type);
+  return kind ? kind.contextualTab : "";
+}
 
 function mirrorContextualTabs(state) {
   const count = Number(state.selectionCount) || 0;
-  const image = count === 1 && state.selectionType === "image";
-  const media = count === 1 && (state.selectionType === "video" || state.selectionType === "audio");
+  const image = count === 1 && kindTab(state.selectionType) === "image";
+  const media = count === 1 && kindTab(state.selectionType) === "media";
   const types = Array.isArray(state.selectionTypes) ? state.selectionTypes : (state.selectionType ? [state.selectionType] : []);
-  const object = !image && count > 0 && types.length > 0 && types.every((type) => OBJECT_TAB_TYPES.includes(type));
+  const object = !image && count > 0 && types.length > 0 && types.every((type) => kindTab(type) === "object");
   const masterSlide = state.slideEditScope === "master" || state.slideEditScope === "masterTop";
   const before = ribbon.activeTab();
   const key = JSON.stringify([masterSlide, object, image, media]);

@@ -110,3 +110,10 @@ function presentationCore() {
   if (!core) throw new Error("Tarvo Presentation Core is not loaded.");
   return core;
 }
+
+// The object kinds' registry: each kind's capabilities and shared view, and the lists of names.
+const objectKinds = (typeof window !== "undefined" && window.TarvoObjectKinds) || null;
+if (!objectKinds) throw new Error("Tarvo object kinds are not loaded.");
+
+// What a shared view of the object kinds needs of the editor: its translated texts.
+const KIND_VIEW_CONTEXT = Object.freeze({ translate: (key, fallback) => ruleText(key, fallback) });

@@ -1,7 +1,7 @@
 // The MathML sanitiser every stored and every shown formula passes. MathML read from a file is outside
 // input, so it keeps only an allow-list of MathML elements and attributes (what the formula library
-// itself produces) and drops everything else. The editor and the player share this one source: the web
-// build joins it into both scripts.
+// itself produces) and drops everything else. The editor, the player and the object kinds' formula view
+// share this one source: the web build joins it into each of their scripts.
 
 const MATHML_NAMESPACE = "http://www.w3.org/1998/Math/MathML";
 const FORMULA_MATHML_ELEMENTS = Object.freeze(["math", "semantics", "annotation", "mrow", "mi", "mn", "mo", "ms",

@@ -1,12 +1,9 @@
 // Value normalisers of object and slide styles: hex and paint colours, blend modes, animation types,
 // the project palette, the typography defaults, the gradient stop list with its legacy mirror fields,
-// and the shape and flowchart kinds. The document normaliser and the canvas share them.
+// and the shape and flowchart kinds (the lists are the object kinds'). The document normaliser and the canvas
+// share them.
 
-const BLEND_MODES = Object.freeze(["normal", "multiply", "screen", "overlay", "darken", "lighten", "color-dodge",
-  "color-burn", "hard-light", "soft-light", "difference", "exclusion", "hue", "saturation", "color", "luminosity"]);
-const ANIMATION_TYPES = Object.freeze(["none", "fade", "slide-up", "slide-down", "slide-left", "slide-right", "zoom",
-  "rotate", "grow", "spin", "float", "bounce"]);
-const FLOWCHART_TYPES = Object.freeze(["process", "decision", "terminator", "data", "document", "database"]);
+const { BLEND_MODES, ANIMATION_TYPES, FLOWCHART_KINDS: FLOWCHART_TYPES } = objectKinds;
 const GRADIENT_TYPES = Object.freeze(["linear", "radial", "diamond"]);
 const DEFAULT_TYPOGRAPHY = Object.freeze({ fontFamily: "Inter", color: "#000000", fontSize: 14, fontWeight: 400, lineHeight: 1.2 });
 const PROJECT_PALETTE_LIMIT = 24;

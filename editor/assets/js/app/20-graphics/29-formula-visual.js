@@ -1,47 +1,14 @@
-// What a formula object shows: the stored MathML (or the source as a fallback line) in the object's
-// colour, size and alignment, and the box fitted to its typeset size, measured off-screen.
+// A formula object's box fitted to its typeset size, measured off-screen with the object kinds' formula
+// view (the stored MathML, or the source as a fallback line, in the object's colour, size and alignment).
 
-const FORMULA_ERROR_COLOR = "#b42318";
 const FORMULA_FIT_ROOM = 24;
 const FORMULA_MIN_WIDTH = 36;
 const FORMULA_MIN_HEIGHT = 28;
 const FORMULA_FONT_SIZE_RANGE = Object.freeze([10, 200]);
 
+// A formula's look drawn into `element` from its content and style: the object kinds' formula view.
 function applyFormulaVisual(element, content, style) {
-  const look = ruleIsRecord(style) ? style : {};
-  const data = ruleIsRecord(content) ? content : {};
-  const align = look.textAlign === "left" || look.textAlign === "right" ? look.textAlign : "center";
-  const vertical = look.verticalAlign === "flex-start" || look.verticalAlign === "flex-end" ? look.verticalAlign : "center";
-  element.classList.add("formula-content");
-  Object.assign(element.style, {
-    display: "flex",
-    overflow: "hidden",
-    boxSizing: "border-box",
-    color: look.color || "#17202a",
-    fontSize: `${formulaFontSize({ style: look })}px`,
-    justifyContent: align === "left" ? "flex-start" : align === "right" ? "flex-end" : "center",
-    alignItems: vertical,
-    textAlign: look.textAlign || "center",
-  });
-  const mathml = sanitizeFormulaMathml(data.mathml);
-  if (mathml) {
-    element.innerHTML = mathml;
-    const math = element.querySelector("math");
-    if (math && math.style) Object.assign(math.style, { fontSize: "1em", color: "inherit", maxWidth: "100%", maxHeight: "100%" });
-    return;
-  }
-  const fallback = document.createElement("div");
-  fallback.className = "formula-fallback";
-  fallback.textContent = documentText(data.latex) || ruleText("formula", "Formula");
-  Object.assign(fallback.style, {
-    whiteSpace: "pre-wrap",
-    fontFamily: "monospace",
-    fontSize: "0.45em",
-    overflowWrap: "anywhere",
-    wordBreak: "break-all",
-    color: documentText(data.mathError) ? FORMULA_ERROR_COLOR : "inherit",
-  });
-  element.replaceChildren(fallback);
+  objectKinds.kindView("formula")(element, { type: "formula", content, style }, KIND_VIEW_CONTEXT);
 }
 
 function fitFormulaObjectToContent(object, options = {}) {

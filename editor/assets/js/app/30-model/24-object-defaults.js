@@ -2,10 +2,6 @@
 // and style, centred on the page and stacked above the layer being edited. Insertion, selection and
 // history belong to the editor; this only builds the record.
 
-const DEFAULT_OBJECT_SIZES = Object.freeze({
-  text: [520, 120], formula: [520, 160], chart: [640, 380], shape: [300, 180], path: [300, 180], line: [320, 3],
-  flowchart: [300, 160], comment: [32, 32], web: [640, 360], connector: [360, 50], table: [620, 300], image: [420, 280],
-});
 const DEFAULT_FORMULA_LATEX = "x = \\frac{-b \\pm \\sqrt{b^2 - 4ac}}{2a}";
 const FLOWCHART_LABELS = Object.freeze({
   process: ["flowProcess", "Process"], decision: ["flowDecision", "Decision"], terminator: ["flowStartEnd", "Start / End"],
@@ -45,7 +41,8 @@ function defaultObject(type) {
       motionPath: { points: "", curve: "smooth", duration: 1, delay: 0 },
     },
   };
-  if (DEFAULT_OBJECT_SIZES[type]) [object.width, object.height] = DEFAULT_OBJECT_SIZES[type];
+  const kind = objectKinds.kindOf(type);
+  if (kind && kind.defaultSize) [object.width, object.height] = kind.defaultSize;
   fillTypeDefaults(object, settings, typography);
   if (type === "formula") {
     updateFormulaMathml(object);

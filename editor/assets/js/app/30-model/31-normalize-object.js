@@ -113,7 +113,7 @@ function normalizeObjectCommonFields(object, zValue) {
   object.opacity = ruleClamp(ruleNumber(object.opacity, 1), 0, 1);
   object.visible = object.visible !== false;
   object.locked = object.locked === true;
-  object.lockAspectRatio = type === "image" ? object.lockAspectRatio !== false : object.lockAspectRatio === true;
+  object.lockAspectRatio = objectKinds.kindCan(type, "keepsRatio") ? object.lockAspectRatio !== false : object.lockAspectRatio === true;
   object.cursor = ruleChoice(object.cursor, OBJECT_CURSORS, "");
   object.tooltip = documentText(object.tooltip);
   object.tooltipPosition = ruleChoice(object.tooltipPosition, OBJECT_TOOLTIP_POSITIONS, "top");

@@ -3,11 +3,8 @@
 // shared presentation core so that the editor and the runtime read them alike.
 
 const IMAGE_MASKS = Object.freeze(["none", "ellipse", "rounded", "hexagon", "star", "heart"]);
-const IMAGE_HSL_RANGES = Object.freeze(["Red", "Yellow", "Green", "Cyan", "Blue", "Magenta"]);
-const IMAGE_BALANCE_TONES = Object.freeze(["Shadows", "Midtones", "Highlights"]);
-const IMAGE_BALANCE_AXES = Object.freeze(["CyanRed", "MagentaGreen", "YellowBlue"]);
 // key -> [min, max, neutral, whole numbers]
-const IMAGE_ADJUSTMENT_RANGES = Object.freeze(buildImageAdjustmentRanges());
+const IMAGE_ADJUSTMENT_RANGES = objectKinds.IMAGE_ADJUSTMENT_RANGES;
 const IMAGE_ADJUSTMENT_COLORS = Object.freeze({
   imageRemoveColorTarget: "#00ff00", imageReplaceColorTarget: "#ff0000", imageReplaceColorWith: "#f5840b",
 });
@@ -62,29 +59,3 @@ function normalizeImageAdjustmentStyle(style) {
   return style;
 }
 
-// ---- helpers
-
-function buildImageAdjustmentRanges() {
-  const ranges = {
-    imageBrightness: [0, 200, 100], imageContrast: [0, 200, 100], imageSaturation: [0, 200, 100], imageHue: [-180, 180, 0],
-    imageGrayscale: [0, 100, 0], imageSepia: [0, 100, 0], imageInvert: [0, 100, 0], imageThreshold: [0, 100, 0],
-    blur: [0, 40, 0], imageLevelsBlack: [0, 95, 0], imageLevelsMid: [0.2, 3, 1], imageLevelsWhite: [5, 100, 100],
-    imageExposure: [-3, 3, 0], imageGamma: [0.2, 3, 1], imageHighlights: [-100, 100, 0], imageShadows: [-100, 100, 0],
-    imageClarity: [-100, 100, 0], imageDehaze: [-100, 100, 0], imageTemperature: [-100, 100, 0], imageTint: [-100, 100, 0],
-    imageHslMasterLightness: [-100, 100, 0], imageUnsharpAmount: [0, 200, 0], imageUnsharpRadius: [0.1, 10, 1],
-    imageUnsharpThreshold: [0, 100, 0], imageNoise: [0, 100, 0], imagePosterize: [0, 16, 0, true],
-    imagePixelate: [0, 40, 0, true], imageMosaic: [0, 60, 0, true], imageRemoveColorTolerance: [0, 100, 20],
-    imageRemoveColorSoftness: [0, 100, 10], imageReplaceColorTolerance: [0, 100, 20], imageReplaceColorSoftness: [0, 100, 10],
-    imageVignetteAmount: [0, 100, 0], imageVignetteMidpoint: [10, 90, 55], imageVignetteFeather: [5, 100, 55],
-    imageFeatherEdges: [0, 100, 0],
-  };
-  for (const tone of IMAGE_BALANCE_TONES) {
-    for (const axis of IMAGE_BALANCE_AXES) ranges[`imageColorBalance${tone}${axis}`] = [-100, 100, 0];
-  }
-  for (const range of IMAGE_HSL_RANGES) {
-    ranges[`imageHsl${range}Hue`] = [-180, 180, 0];
-    ranges[`imageHsl${range}Saturation`] = [-100, 100, 0];
-    ranges[`imageHsl${range}Lightness`] = [-100, 100, 0];
-  }
-  return ranges;
-}

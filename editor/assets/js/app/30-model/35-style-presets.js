@@ -83,19 +83,7 @@ function normalizeCharacterStyleList(raw) {
 // ---- helpers
 
 // The preset keys of the image adjustment pipeline, in their fixed order.
-const IMAGE_ADJUSTMENT_PRESET_KEYS = Object.freeze([
-  "imageAdjustmentSections", "imageBrightness", "imageContrast", "imageSaturation", "imageHue", "imageLevelsBlack",
-  "imageLevelsMid", "imageLevelsWhite", "imageCurves", "imageExposure", "imageGamma", "imageHighlights", "imageShadows",
-  "imageClarity", "imageTemperature", "imageTint", "imageUnsharpAmount", "imageUnsharpRadius", "imageUnsharpThreshold",
-  "imageDehaze", "imageNoise", "imagePosterize", "imagePixelate", "imageMosaic", "imageVignetteAmount",
-  "imageVignetteMidpoint", "imageVignetteFeather", "imageFeatherEdges",
-  ...["Shadows", "Midtones", "Highlights"].flatMap((tone) => ["CyanRed", "MagentaGreen", "YellowBlue"].map((axis) => `imageColorBalance${tone}${axis}`)),
-  "blur", "imageGrayscale", "imageSepia", "imageInvert", "imageThreshold", "imageRemoveColorEnabled",
-  "imageRemoveColorTarget", "imageRemoveColorTolerance", "imageRemoveColorSoftness", "imageReplaceColorEnabled",
-  "imageReplaceColorTarget", "imageReplaceColorWith", "imageReplaceColorTolerance", "imageReplaceColorSoftness",
-  "imageHslMasterLightness",
-  ...["Red", "Yellow", "Green", "Cyan", "Blue", "Magenta"].flatMap((range) => ["Hue", "Saturation", "Lightness"].map((part) => `imageHsl${range}${part}`)),
-]);
+const IMAGE_ADJUSTMENT_PRESET_KEYS = objectKinds.IMAGE_PRESET_KEYS;
 
 function pickStyleKeys(style, keys) {
   const source = ruleIsRecord(style) ? style : {};

@@ -6,6 +6,17 @@ function replaceProject(next) {
   project = next;
 }
 
+// The document's own members (its slide list, masters, presets, assets, recording ...): an operation
+// that replaces one hands the new value here, inside its edit. Answers the value.
+function setProjectMember(name, value) {
+  project[name] = value;
+  return value;
+}
+
+function removeProjectMember(name) {
+  delete project[name];
+}
+
 function setCurrentSlide(slideId) {
   currentSlideId = slideId;
 }
@@ -109,6 +120,10 @@ function setPathDraft(draft) {
   pathDraft = draft;
 }
 
+function updatePathDraft(patch) {
+  Object.assign(pathDraft, patch);
+}
+
 function setPathEditId(objectId) {
   pathEditId = objectId;
 }
@@ -137,6 +152,10 @@ function endPathNodeEdit() {
 
 function setMotionPathCanvasEdit(edit) {
   motionPathCanvasEdit = edit;
+}
+
+function updateMotionPathCanvasEdit(patch) {
+  Object.assign(motionPathCanvasEdit, patch);
 }
 
 function setAnimationPaneSelectedIndex(index) {

@@ -68,6 +68,16 @@ function commitHistory(label, options = {}) {
   return true;
 }
 
+// Runs a change the document derives from itself (a layout brought up to date): when the document
+// matched the step on show, that step takes the result, so an opened project stays clean and a command
+// that changes nothing adds no step.
+function joinShownHistoryStep(change) {
+  const step = project && historyIndex >= 0 ? history[historyIndex] : null;
+  const clean = Boolean(step) && historySnapshotsEqual(historySnapshot(project, step), step);
+  change();
+  if (clean) history[historyIndex] = historySnapshot(project, step);
+}
+
 function undo() {
   editorSeams.recordWaitingTyping();
   return restoreHistory(historyIndex - 1);

@@ -55,7 +55,7 @@ function deleteSlide() {
   }
   return performEdit(() => {
     const firstIndex = project.slides.findIndex((slide) => doomed.has(slide.id));
-    project.slides = project.slides.filter((slide) => !doomed.has(slide.id));
+    setProjectMember("slides", project.slides.filter((slide) => !doomed.has(slide.id)));
     const next = project.slides[Math.min(firstIndex, project.slides.length - 1)];
     if (doomed.has(project.settings.startSlideId)) project.settings.startSlideId = project.slides[0].id;
     showOnlySlide(next.id);

@@ -63,7 +63,7 @@ async function deleteMasterPage() {
   const question = `Delete master page \u201c${page.name}\u201d? Pages using it will switch to ${fallback.name}.`;
   if (!(await editorSeams.confirm(question))) return false;
   return performEdit(() => {
-    project.masterPages = project.masterPages.filter((entry) => entry !== page);
+    setProjectMember("masterPages", project.masterPages.filter((entry) => entry !== page));
     for (const slide of project.slides) {
       if (slide.masterPageId === page.id) slide.masterPageId = fallback.id;
       slide.objects = slide.objects.filter((object) => object.masterOverrideMasterPageId !== page.id || !object.masterOverrideOf);

@@ -22,6 +22,10 @@ function setLayoutCanvasInteraction(drag) {
   layoutCanvasInteraction = drag;
 }
 
+function markLayoutCanvasInteractionMoved() {
+  layoutCanvasInteraction.moved = true;
+}
+
 function presentationLayoutByName(name) {
   const layouts = project && Array.isArray(project.presentationLayouts) ? project.presentationLayouts : [];
   return layouts.find((layout) => layout.name === name) || null;

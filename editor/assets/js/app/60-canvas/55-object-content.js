@@ -1,8 +1,6 @@
-// What the views of comments, web pages, shapes, flowchart symbols, lines, pictures,
-// videos and audio players show inside their content element. Views that need a later module (picture
-// adjustments, line end markers) draw a plain form until it is there.
-
-const WEB_FRAME_SANDBOX = "allow-scripts allow-forms allow-same-origin allow-popups";
+// What the views of comments, shapes, flowchart symbols, lines, pictures, videos and audio players show
+// inside their content element. Views that need a later module (picture adjustments, line end markers)
+// draw a plain form until it is there.
 
 function buildCommentContent(element, object) {
   const style = object.style || {};
@@ -19,26 +17,6 @@ function buildCommentContent(element, object) {
   });
   element.append(lucideIcon("message-square"));
   hydrateIcons(element);
-}
-
-function buildWebContent(element, object) {
-  const style = object.style || {};
-  const content = object.content || {};
-  element.classList.add("web-frame-content");
-  Object.assign(element.style, {
-    background: style.background || "#fff",
-    border: `${Math.max(0, ruleNumber(style.borderWidth, 1))}px solid ${style.borderColor || "#cfd8d3"}`,
-    borderRadius: `${ruleNumber(style.radius, 6)}px`,
-    overflow: "hidden",
-  });
-  const frame = document.createElement("iframe");
-  const source = normalizeWebUrl(content.url) || "about:blank";
-  frame.src = source;
-  frame.title = documentText(content.title) || documentText(object.name) || "Web";
-  frame.setAttribute("sandbox", webFrameSandbox(source));
-  frame.referrerPolicy = "no-referrer";
-  Object.assign(frame.style, { width: "100%", height: "100%", border: "0" });
-  element.append(frame);
 }
 
 function buildShapeContent(element, object, context) {
@@ -258,17 +236,6 @@ function buildAudioContent(element, object) {
 // ---- helpers
 
 // A page on the editor's own origin would share its storage and scripts; it gets a sandbox without it.
-function webFrameSandbox(source) {
-  try {
-    if (new URL(source, window.location.href).origin === window.location.origin) {
-      return WEB_FRAME_SANDBOX.replace(" allow-same-origin", "");
-    }
-  } catch {
-    // An address that does not parse loads nothing of ours.
-  }
-  return WEB_FRAME_SANDBOX;
-}
-
 function shapeObjectDefaults() {
   const defaults = project && project.settings && ruleIsRecord(project.settings.objectDefaults) ? project.settings.objectDefaults : {};
   return ruleIsRecord(defaults.shape) ? defaults.shape : {};

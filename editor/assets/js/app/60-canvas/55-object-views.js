@@ -7,9 +7,9 @@
 const OBJECT_CONTENT_BUILDERS = Object.freeze({
   text: buildTextObjectContent,
   comment: buildCommentContent,
-  formula: (element, object) => applyFormulaVisual(element, object.content, object.style),
-  chart: renderChartInto,
-  web: buildWebContent,
+  formula: drawSharedKindView,
+  chart: drawSharedKindView,
+  web: drawSharedKindView,
   shape: buildShapeContent,
   path: (content, object) => renderPathVector(content, object.content, object.style, object.id, object),
   flowchart: buildFlowchartContent,
@@ -20,6 +20,11 @@ const OBJECT_CONTENT_BUILDERS = Object.freeze({
   video: buildVideoContent,
   audio: buildAudioContent,
 });
+
+// A kind with one view for every surface is drawn through it; the canvas adds its decorations around it.
+function drawSharedKindView(element, object) {
+  objectKinds.kindView(object)(element, object, KIND_VIEW_CONTEXT);
+}
 
 // view -> its classes and box as writeObjectViewState last wrote them, as one text.
 const objectViewsWritten = new WeakMap();

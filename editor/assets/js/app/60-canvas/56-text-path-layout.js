@@ -72,11 +72,10 @@ function syncDtpTextPathGeometry(objects) {
     if (ruleNumber(target.z, 0) >= ruleNumber(text.z, 0) && (text.parentId || "") === (target.parentId || "")) disordered = true;
   }
   if (!writes.length && !disordered) return false;
-  const step = project && historyIndex >= 0 ? history[historyIndex] : null;
-  const clean = Boolean(step) && historySnapshotsEqual(historySnapshot(project, step), step);
-  for (const write of writes) write();
-  enforceTextPathLayerOrder(objects);
-  if (clean) history[historyIndex] = historySnapshot(project, step);
+  joinShownHistoryStep(() => {
+    for (const write of writes) write();
+    enforceTextPathLayerOrder(objects);
+  });
   return true;
 }
 

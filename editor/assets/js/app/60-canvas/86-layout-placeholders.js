@@ -141,7 +141,7 @@ function beginLayoutPlaceholderDrag(event, box, index, mode) {
           : { x: start.x + dx, y: start.y + dy, width: start.width, height: start.height };
         const placed = moveLayoutCanvasPlaceholder(index, rect);
         if (!placed) return;
-        layoutCanvasInteraction.moved = true;
+        markLayoutCanvasInteractionMoved();
         placeLayoutPlaceholderBox(box, placed);
         followPlaceholderBoundViews(layout, index);
         setDirty(true);

@@ -35,6 +35,11 @@ function refreshDtpStoryLayout(objectOrRootId) {
   }
   if (!(slices instanceof Map)) return refreshDtpTextLayout();
   for (const frame of frames) dtpTextLayoutCache.delete(frame.id);
+  return keepDtpTextSlices(slices);
+}
+
+// Slices laid out elsewhere (the story being typed in) replace the kept ones of their frames.
+function keepDtpTextSlices(slices) {
   for (const [id, slice] of slices) dtpTextLayoutCache.set(id, slice);
   return dtpTextLayoutCache;
 }

@@ -205,13 +205,13 @@ function pressPen(event) {
   if (!draft) setPathDraft({ mode: "bezier", ink: null, closed: false, nodes: [], lastClick: null });
   const nodes = pathDraft.nodes;
   if (nodes.length >= 3 && distanceBetween(point, nodes[0]) <= 10 / Math.max(0.25, zoom)) {
-    pathDraft.closed = true;
+    updatePathDraft({ closed: true });
     finalizePathDraft();
     return true;
   }
   const node = cornerNode(point.x, point.y);
   nodes.push(node);
-  pathDraft.lastClick = { time: Date.now(), clientX: event.clientX, clientY: event.clientY };
+  updatePathDraft({ lastClick: { time: Date.now(), clientX: event.clientX, clientY: event.clientY } });
   beginGesture(event, {
     mode: "path-pen-handle",
     delegate: {
@@ -274,7 +274,7 @@ function addFreehandPoint(point) {
   const nodes = pathDraft.nodes;
   const last = nodes[nodes.length - 1];
   if (distanceBetween(point, last) < Math.max(0.7, 2 / Math.max(0.25, zoom))) return;
-  if (nodes.length >= FREEHAND_NODE_LIMIT) pathDraft.nodes = nodes.filter((node, index) => index % 2 === 0);
+  if (nodes.length >= FREEHAND_NODE_LIMIT) updatePathDraft({ nodes: nodes.filter((node, index) => index % 2 === 0) });
   pathDraft.nodes.push(cornerNode(point.x, point.y));
 }
 

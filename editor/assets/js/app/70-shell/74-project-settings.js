@@ -218,7 +218,7 @@ function deletePaletteEntry(entryId) {
 
 function applyEditorAidSetting(field, value) {
   if (!project || presentationProtected()) return false;
-  const editor = project.editor || (project.editor = {});
+  const editor = project.editor || setProjectMember("editor", {});
   if (!ruleIsRecord(editor.rulers)) editor.rulers = { show: true };
   if (!ruleIsRecord(editor.guides)) editor.guides = { show: true, snap: true, items: [] };
   return performEdit(() => {

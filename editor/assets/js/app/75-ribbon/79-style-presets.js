@@ -99,7 +99,7 @@ async function deleteCurrentStylePreset(presetId = activeStylePresetId) {
   const question = ruleText("stylePresetDeleteConfirm", "Delete the style preset \u201c{name}\u201d?", { name: preset.name });
   if (!(await editorSeams.confirm(question))) return false;
   return changeStylePresets("stylePresetDeleted", "Style preset deleted.", () => {
-    project.stylePresets = documentStylePresets().filter((entry) => entry.id !== preset.id);
+    setProjectMember("stylePresets", documentStylePresets().filter((entry) => entry.id !== preset.id));
     if (activeStylePresetId === preset.id) activeStylePresetId = "";
   });
 }
@@ -159,7 +159,7 @@ function stylePresetSwatches(preset) {
 // ---- helpers
 
 function documentStylePresets() {
-  if (!Array.isArray(project.stylePresets)) project.stylePresets = [];
+  if (!Array.isArray(project.stylePresets)) setProjectMember("stylePresets", []);
   return project.stylePresets;
 }
 

@@ -167,7 +167,7 @@ function writeDynamicProperty(object, path, value, commit, control) {
     resizeTableContent(object.content, ruleClamp(Math.round(rows), 1, 30), ruleClamp(Math.round(columns), 1, 12));
   } else if (path === "content.latex" && object.type === "formula") {
     object.content.latex = documentText(value);
-    applyFormulaVisual(object);
+    updateFormulaMathml(object);
     if (commit) fitFormulaObjectToContent(object);
   } else if (path === "content.textPathTargetId" && object.type === "text") {
     attachTextToPath(object, documentText(value));

@@ -98,7 +98,7 @@ function applyRibbonMotionPathField(field, value) {
       const motion = objectMotionPath(object);
       if (field === "curve") {
         motion.curve = value === "linear" ? "linear" : "smooth";
-        if (motionPathCanvasEdit && motionPathCanvasEdit.objectId === object.id) motionPathCanvasEdit.curve = motion.curve;
+        if (motionPathCanvasEdit && motionPathCanvasEdit.objectId === object.id) updateMotionPathCanvasEdit({ curve: motion.curve });
       } else {
         const [min, max] = field === "duration" ? [0.05, 20] : [0, 60];
         motion[field] = ruleClamp(motionFieldNumber(value, motion[field]), min, max);

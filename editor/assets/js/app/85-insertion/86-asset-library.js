@@ -156,7 +156,7 @@ function removeStoredProjectAsset(id) {
     && !(asset && normalizeEmbeddedMediaDataUrl(entry.dataUrl) === asset.dataUrl));
   if (kept.length === stored.length) return false;
   performEdit(() => {
-    project.assets = kept;
+    setProjectMember("assets", kept);
   }, { redraw: () => renderAssets() });
   editorSeams.showToast(ruleText("assetRemovedFromProject", "Asset removed from Project Assets."), "success");
   return true;

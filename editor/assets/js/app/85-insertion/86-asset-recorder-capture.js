@@ -126,8 +126,8 @@ async function saveRecordedAsset() {
     trimEnd: assetRecorderStoredTrimEnd(assetRecorderDuration, assetRecorderTrimStart, assetRecorderTrimEnd),
   };
   const stored = Array.isArray(project.assets) ? project.assets : [];
-  project.assets = [asset, ...stored.filter((entry) => !ruleIsRecord(entry) || (entry.id !== id
-    && assetHash(normalizeEmbeddedMediaDataUrl(documentText(entry.dataUrl))) !== id))];
+  setProjectMember("assets", [asset, ...stored.filter((entry) => !ruleIsRecord(entry) || (entry.id !== id
+    && assetHash(normalizeEmbeddedMediaDataUrl(documentText(entry.dataUrl))) !== id))]);
   setActiveAssetScope("project");
   activateSideTab("assets");
   renderAssets();

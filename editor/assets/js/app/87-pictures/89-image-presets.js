@@ -84,7 +84,7 @@ function deleteImageAdjustmentPreset() {
   const preset = chosenDocumentPreset();
   if (!preset) return false;
   return changeImagePresets(() => {
-    project.imageAdjustmentPresets = project.imageAdjustmentPresets.filter((entry) => entry !== preset);
+    setProjectMember("imageAdjustmentPresets", project.imageAdjustmentPresets.filter((entry) => entry !== preset));
     activeImagePresetId = "";
   }, ruleText("imagePresetDeleted", "Image adjustment preset deleted."));
 }
@@ -230,7 +230,7 @@ function chosenDocumentPreset() {
 
 function addImagePreset(preset, message) {
   return changeImagePresets(() => {
-    project.imageAdjustmentPresets = [...project.imageAdjustmentPresets, preset];
+    setProjectMember("imageAdjustmentPresets", [...project.imageAdjustmentPresets, preset]);
     activeImagePresetId = preset.id;
   }, message);
 }

@@ -24,8 +24,7 @@ function renderLinkedStoryEditOverlay() {
   if (!segment.length) return null;
   const flow = dtpTextFlow();
   try {
-    const slices = flow.layoutChain(project, frames);
-    for (const [id, slice] of slices) dtpTextLayoutCache.set(id, slice);
+    keepDtpTextSlices(flow.layoutChain(project, frames));
   } catch (error) {
     console.warn("Tarvo Slidora: fresh linked-story edit layout failed", error);
   }

@@ -157,8 +157,8 @@ function finalizeTextStylesDialog(apply) {
   // Cancelled, the styles and texts go back as they were: no step.
   return performEdit(() => {
     if (!apply) {
-      project.paragraphStyles = original.paragraph;
-      project.characterStyles = original.character;
+      setProjectMember("paragraphStyles", original.paragraph);
+      setProjectMember("characterStyles", original.character);
       for (const copy of original.texts) copy.object.content = copy.content;
       setDirty(original.dirty);
     }
@@ -367,7 +367,7 @@ function textStyleDialogSelected() {
 
 function textStyleDialogList(kind) {
   const name = TEXT_STYLE_KINDS[kind].list;
-  if (!Array.isArray(project[name])) project[name] = [];
+  if (!Array.isArray(project[name])) setProjectMember(name, []);
   return project[name];
 }
 

@@ -29,15 +29,15 @@ function createSlidesEditorInterface() {
     setPresentationRecording(metadata) {
       if (!project) return false;
       return performEdit(() => {
-        if (ruleIsRecord(metadata)) project.recording = presentationCore().clone(metadata);
-        else delete project.recording;
+        if (ruleIsRecord(metadata)) setProjectMember("recording", presentationCore().clone(metadata));
+        else removeProjectMember("recording");
         return true;
       }, { redraw: () => editorSeams.notifyRibbonState() });
     },
     clearPresentationRecording() {
       if (project && project.recording !== null) {
         performEdit(() => {
-          project.recording = null;
+          setProjectMember("recording", null);
         }, { redraw: () => editorSeams.notifyRibbonState() });
       }
       return true;

@@ -2,14 +2,8 @@
 // reads. An entry that is not an object of a known type is dropped, but positions used for default ids
 // and stacking still count it, so the defaults do not shift when one entry is broken.
 
-const BLEND_MODES = Object.freeze(["normal", "multiply", "screen", "overlay", "darken", "lighten", "color-dodge",
-  "color-burn", "hard-light", "soft-light", "difference", "exclusion", "hue", "saturation", "color", "luminosity"]);
-const SHADOW_MODES = Object.freeze(["none", "soft", "medium", "strong", "custom"]);
-const FLOWCHART_KINDS = Object.freeze(["process", "decision", "terminator", "data", "document", "database"]);
-const LINE_MARKERS = Object.freeze(["none", "arrow", "circle", "square"]);
+const { BLEND_MODES, SHADOW_MODES, FLOWCHART_KINDS, LINE_MARKERS, ANIMATION_TYPES } = objectKinds;
 const CONNECTOR_SIDES = Object.freeze(["left", "right", "top", "bottom"]);
-const ANIMATION_TYPES = Object.freeze(["none", "fade", "slide-up", "slide-down", "slide-left", "slide-right", "zoom",
-  "rotate", "grow", "spin", "float", "bounce"]);
 
 const OBJECT_TYPE_RULES = Object.freeze({
   text: normalizeTextObject,

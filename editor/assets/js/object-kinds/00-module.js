@@ -1,0 +1,69 @@
+// The object kinds (TarvoObjectKinds): what the editor, the player and paper all know of each kind of
+// object a slide holds, written once. Each kind's fragment gives its default box and what the kind can
+// do; a kind that has one view for every surface gives it here too, and the canvas and the player both
+// draw it through that view. Shared lists of names (blend modes, flowchart kinds, animation types, the
+// picture adjustments' ranges and preset keys) live here beside the kinds.
+
+const root = typeof window !== "undefined" ? window : globalThis;
+
+// name -> the kind's entry, in the order the fragments define them (the order pickers and lists use).
+const kindEntries = new Map();
+
+// Every capability a kind may claim; a kind that does not name one has it off.
+const KIND_CAPABILITIES = Object.freeze({
+  canCrop: false, holdsText: false, editsOnCanvas: false, keepsRatio: false, isMedium: false, isLineLike: false,
+});
+
+// Registers a kind: its name, its default size [width, height] where the editor inserts it at one, its
+// capabilities, the ribbon's contextual tab it shows ("object", "image", "media" or none), and its view
+// where the kind has one shared by every surface.
+function defineKind(name, definition) {
+  const entry = Object.freeze({
+    name,
+    defaultSize: definition.defaultSize ? Object.freeze([...definition.defaultSize]) : null,
+    contextualTab: definition.contextualTab || "",
+    capabilities: Object.freeze({ ...KIND_CAPABILITIES, ...definition.capabilities }),
+    view: definition.view || null,
+  });
+  kindEntries.set(name, entry);
+  return entry;
+}
+
+// The kind of an object, or of a kind's name; null for what is no kind.
+function kindOf(objectOrName) {
+  const name = isRecord(objectOrName) ? objectOrName.type : objectOrName;
+  return typeof name === "string" ? kindEntries.get(name) || null : null;
+}
+
+function isKind(name) {
+  return typeof name === "string" && kindEntries.has(name);
+}
+
+// Whether an object (or a kind's name) has a capability; an unknown kind has none.
+function kindCan(objectOrName, capability) {
+  const entry = kindOf(objectOrName);
+  return Boolean(entry && entry.capabilities[capability]);
+}
+
+// The shared view of an object's kind, or null where the kind's surfaces still draw it themselves.
+function kindView(objectOrName) {
+  const entry = kindOf(objectOrName);
+  return entry ? entry.view : null;
+}
+
+// Page modules the views find at call time, so the registry loads before them.
+function presentationCore() {
+  const core = root.TarvoPresentationCore;
+  if (!core) throw new Error("Tarvo Presentation Core is not loaded.");
+  return core;
+}
+
+function numberOr(value, fallback) {
+  const number = typeof value === "number" ? value : Number(value);
+  return Number.isFinite(number) ? number : fallback;
+}
+
+// A stored text field: a non-blank string, else the default.
+function textOr(value, fallback) {
+  return typeof value === "string" && value.trim() ? value : fallback;
+}

@@ -1,0 +1,37 @@
+// Web pages: a sandboxed frame on an http or https address, else an empty frame. A page on the
+// showing page's own origin is framed without same-origin rights, so a framed script cannot reach it.
+
+const WEB_SANDBOX = "allow-scripts allow-forms allow-same-origin allow-popups";
+
+function drawWebView(element, object) {
+  const content = isRecord(object.content) ? object.content : {};
+  const style = isRecord(object.style) ? object.style : {};
+  element.classList.add("web-frame-content");
+  Object.assign(element.style, {
+    background: textOr(style.background, "#fff"),
+    border: `${Math.max(0, numberOr(style.borderWidth, 1))}px solid ${textOr(style.borderColor, "#cfd8d3")}`,
+    borderRadius: `${numberOr(style.radius, 6)}px`,
+    overflow: "hidden",
+  });
+  const address = webFrameAddress(content.url);
+  const frame = document.createElement("iframe");
+  frame.src = address;
+  frame.title = textOr(content.title, textOr(object.name, "Web"));
+  frame.setAttribute("sandbox", address !== "about:blank" && new URL(address).origin === root.location.origin
+    ? WEB_SANDBOX.replace(" allow-same-origin", "") : WEB_SANDBOX);
+  frame.referrerPolicy = "no-referrer";
+  Object.assign(frame.style, { width: "100%", height: "100%", border: "0", display: "block" });
+  element.appendChild(frame);
+}
+
+function webFrameAddress(value) {
+  if (typeof value !== "string") return "about:blank";
+  try {
+    const url = new URL(value.trim());
+    return (url.protocol === "http:" || url.protocol === "https:") && url.hostname ? url.href : "about:blank";
+  } catch {
+    return "about:blank";
+  }
+}
+
+defineKind("web", { defaultSize: [640, 360], view: drawWebView });

@@ -1,0 +1,112 @@
+"use strict";
+// The oracle of the object kinds' views in Chromium: every kind, with its fields set and with none, is
+// drawn by the editor's canvas at 100% (nothing selected, so no decoration is on it) and by the player
+// mounted over the same page at the same size, from the same document; the pixels of each object's box
+// match within a small colour distance. A chart that names its frame by the short field names is among
+// them. Comments are the editor's notes and are never shown in a presentation, so they have no case.
+// The kinds whose canvas and player still draw them each with a builder of their own, and differ, are
+// to-do cases until their one view is written.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { startBrowser } = require("./support/browser");
+const { openDeck } = require("./support/deck");
+const { decodePng } = require("./support/png");
+
+// A 4 x 4 picture of four colour quarters, as a data address.
+const PICTURE = "data:image/svg+xml;base64," + Buffer.from('<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">'
+  + '<rect width="20" height="20" fill="#d92d20"/><rect x="20" width="20" height="20" fill="#12b76a"/>'
+  + '<rect y="20" width="20" height="20" fill="#2e90fa"/><rect x="20" y="20" width="20" height="20" fill="#fdb022"/></svg>').toString("base64");
+
+const CHART = { chartType: "bar", title: "Marks", categories: ["A", "B", "C"], series: [{ name: "Class", values: [3, 5, 2] }] };
+
+// [name, kind, content, style]: each case with its fields set; every kind also comes with none.
+const SET = [
+  ["text", "text", { html: "<p>Kind <b>views</b></p>" }, { fontSize: 28, color: "#1d2939", fontFamily: "Inter" }],
+  ["formula", "formula", { latex: "x^2 + y^2 = r^2" }, { color: "#1d2939" }],
+  ["chart", "chart", CHART, { background: "#fafafa", borderColor: "#ff0000", borderWidth: 3, radius: 4, color: "#123456" }],
+  ["chart short names", "chart", { ...CHART, background: "#eef4ff", borderColor: "#00aa00", borderWidth: 4, radius: 10 }, { background: "#fafafa", borderColor: "#ff0000" }],
+  ["image", "image", { src: PICTURE, naturalWidth: 40, naturalHeight: 40 }, { objectFit: "cover", borderWidth: 2, borderColor: "#344054" }],
+  ["shape", "shape", { shapeType: "hexagon", text: "Hex" }, { fill: "#f5840b", borderColor: "#344054", borderWidth: 3, fontSize: 20 }],
+  ["path", "path", { nodes: [{ x: 0, y: 0 }, { x: 100, y: 0 }, { x: 50, y: 100 }], closed: true }, { fill: "#12b76a", borderColor: "#101828", borderWidth: 2 }],
+  ["line", "line", {}, { color: "#d92d20", lineWidth: 6, lineStyle: "dashed", endMarker: "arrow" }],
+  ["flowchart", "flowchart", { flowType: "decision", text: "Yes?" }, { fill: "#eef4ff", borderColor: "#2e90fa", borderWidth: 3, fontSize: 18 }],
+  ["connector", "connector", { routing: "elbow", startX: 0, startY: 0, endX: 100, endY: 100 }, { color: "#101828", lineWidth: 3, endMarker: "arrow" }],
+  ["table", "table", { rows: 2, columns: 2, cells: [["A", "B"], ["1", "2"]] }, { headerBackground: "#fdb022", borderColor: "#101828", fontSize: 16 }],
+  ["web", "web", { url: "" }, { background: "#f2f4f7", borderColor: "#101828", borderWidth: 2 }],
+];
+const KINDS = ["text", "formula", "chart", "image", "shape", "path", "line", "flowchart", "connector", "table", "web"];
+// case -> what still differs between its two builders.
+const DRIFTING = {
+  text: "the player places the first line higher in its box",
+  "image without fields": "the player shows a broken picture where the canvas shows none",
+};
+const CASES = [...SET, ...KINDS.map((kind) => [`${kind} without fields`, kind, {}, {}])];
+
+// Laid out in cells of 210 x 140 so no two boxes meet.
+function oracleDeck() {
+  const objects = CASES.map(([name, type, content, style], index) => ({
+    id: `case-${index}`, name, type, x: 15 + (index % 6) * 210, y: 15 + Math.floor(index / 6) * 140,
+    width: 180, height: type === "line" ? 6 : 110,
+    rotation: 0, z: index + 1, content, style,
+  }));
+  return { projectType: "presentation", metadata: { title: "Kind views" }, settings: { width: 1280, height: 720 },
+    slides: [{ id: "s1", name: "Kinds", background: "#ffffff", objects }] };
+}
+
+const colourDistance = (a, b) => Math.max(Math.abs(a[0] - b[0]), Math.abs(a[1] - b[1]), Math.abs(a[2] - b[2]));
+
+// The share of a box's pixels whose colours differ by more than `tolerance` in a channel.
+function differingShare(left, right, box, tolerance = 48) {
+  let differing = 0;
+  let count = 0;
+  for (let y = Math.max(0, box.y); y < Math.min(720, box.y + box.height); y += 1) {
+    for (let x = Math.max(0, box.x); x < Math.min(1280, box.x + box.width); x += 1) {
+      count += 1;
+      if (colourDistance(left.at(x, y), right.at(x, y)) > tolerance) differing += 1;
+    }
+  }
+  return count ? differing / count : 0;
+}
+
+test("every kind looks the same on the canvas and in the player", async (t) => {
+  const browser = await startBrowser();
+  t.after(() => browser.close());
+  const page = await openDeck(browser, oracleDeck(), { objects: CASES.length });
+  await page.setViewportSize({ width: 2200, height: 1300 });
+  await page.evaluate(() => document.getElementById("actualSizeButton").click());
+  // The canvas's own aid, the dashed outline of every box, is a decoration the slide does not have.
+  await page.evaluate(() => document.getElementById("canvas").classList.remove("show-object-bounds"));
+  await page.evaluate(() => window.TarvoPresentationCore.imagePipeline.whenRasterSettled());
+  await page.evaluate(() => document.fonts.ready);
+  const frame = await page.evaluate(() => {
+    const box = document.getElementById("canvasFrame").getBoundingClientRect();
+    return { x: box.left, y: box.top, width: 1280, height: 720 };
+  });
+  const canvas = decodePng(await page.screenshot({ clip: frame }));
+  const boxes = await page.evaluate(() => window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects
+    .map((object) => ({ name: object.name, x: Math.floor(object.x) - 2, y: Math.floor(object.y) - 2, width: Math.ceil(object.width) + 4, height: Math.ceil(object.height) + 4 })));
+
+  await page.evaluate(() => {
+    const host = document.createElement("div");
+    host.style.cssText = "position: fixed; left: 0; top: 0; width: 1280px; height: 720px; z-index: 100000; background: #fff";
+    document.body.appendChild(host);
+    const played = window.TarvoSlidesEditor.getProjectSnapshot();
+    played.settings = { ...played.settings, navigation: { showControls: false } };
+    window.oracleRuntime = window.TarvoPresentationRuntime.mount(host, played);
+  });
+  await page.evaluate(() => window.TarvoPresentationCore.imagePipeline.whenRasterSettled());
+  await page.evaluate(() => document.fonts.ready);
+  const stage = await page.evaluate(() => {
+    const box = document.querySelector(".tarvo-runtime-stage").getBoundingClientRect();
+    return { x: box.left, y: box.top, width: 1280, height: 720, scale: box.width / 1280 };
+  });
+  assert.equal(stage.scale, 1);
+  const player = decodePng(await page.screenshot({ clip: { x: stage.x, y: stage.y, width: 1280, height: 720 } }));
+
+  for (const box of boxes) {
+    await t.test(box.name, { todo: DRIFTING[box.name] }, () => {
+      const share = differingShare(canvas, player, box);
+      assert.ok(share <= 0.02, `${Math.round(share * 1000) / 10}% of the box's pixels differ`);
+    });
+  }
+});
