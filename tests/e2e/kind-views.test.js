@@ -37,7 +37,7 @@ const SET = [
 const KINDS = ["text", "formula", "chart", "image", "shape", "path", "line", "flowchart", "connector", "table", "web"];
 // case -> what still differs between its two builders.
 const DRIFTING = {
-  text: "the player places the first line higher in its box",
+  text: "the canvas gives a paragraph the browser's 1em margin, the player its own 0.25em",
   "image without fields": "the player shows a broken picture where the canvas shows none",
 };
 const CASES = [...SET, ...KINDS.map((kind) => [`${kind} without fields`, kind, {}, {}])];

@@ -59,7 +59,7 @@ test("the preview window draws every shape kind, flowchart, path kind, line and 
     for (let i = 0; i < 400 && !drawn(); i += 1) await new Promise((r) => setTimeout(r, 50));
     return ids.filter((id) => {
       const inner = document.querySelector("[data-object-id='" + id + "'] .runtime-inner");
-      const painted = inner && inner.querySelector("svg path, svg polygon, svg rect, .runtime-line");
+      const painted = inner && inner.querySelector("svg path, svg polygon, svg rect, .line-stroke");
       if (!painted) return true;
       const box = painted.getBoundingClientRect();
       return !(box.width > 0 && box.height > 0);

@@ -26,7 +26,7 @@ const KINDS = {
   comment: [[32, 32], "", []],
 };
 // The kinds every surface draws through the registry's one view.
-const SHARED_VIEWS = ["formula", "chart", "web"];
+const SHARED_VIEWS = ["formula", "chart", "line", "web"];
 const CAPABILITIES = ["canCrop", "holdsText", "editsOnCanvas", "keepsRatio", "isMedium", "isLineLike"];
 
 test("every kind, in the pickers' order, with its default box, tab and capabilities", () => {

@@ -1,6 +1,6 @@
-// What the views of comments, shapes, flowchart symbols, lines, pictures, videos and audio players show
-// inside their content element. Views that need a later module (picture adjustments, line end markers)
-// draw a plain form until it is there.
+// What the views of comments, shapes, flowchart symbols, pictures, videos and audio players show inside
+// their content element. Views that need a later module (picture adjustments) draw a plain form until it
+// is there.
 
 function buildCommentContent(element, object) {
   const style = object.style || {};
@@ -37,30 +37,6 @@ function buildShapeContent(element, object, context) {
 function buildFlowchartContent(element, object, context) {
   renderFlowchartVector(element, (object.content && object.content.flowType) || "process", object.style || {}, object.id, object);
   element.append(flowchartLabel(object, context));
-}
-
-function buildLineContent(element, object) {
-  const style = object.style || {};
-  const width = Math.max(1, ruleNumber(style.lineWidth, 3));
-  const color = style.color || "#667085";
-  element.classList.add("editor-line-content");
-  const line = document.createElement("span");
-  line.className = "editor-line";
-  line.style.height = `${width}px`;
-  if (style.lineStyle === "dashed") {
-    const dash = Math.max(8, 3 * width);
-    const gap = Math.max(5, 1.6 * width);
-    line.style.background = `transparent repeating-linear-gradient(90deg, ${color} 0px, ${color} ${dash}px, transparent ${dash}px, transparent ${dash + gap}px)`;
-  } else if (style.lineStyle === "dotted") {
-    line.style.background = `radial-gradient(circle, ${color} 0 44%, transparent 48%) 0 0 / ${Math.max(6, 2.35 * width)}px ${width}px repeat-x`;
-  } else {
-    line.style.background = color;
-  }
-  element.append(line);
-  for (const [kind, side] of [[style.startMarker, "start"], [style.endMarker, "end"]]) {
-    const marker = lineMarkerElement(kind, side, style);
-    if (marker) element.append(marker);
-  }
 }
 
 function buildImageContent(element, object, { scope }) {

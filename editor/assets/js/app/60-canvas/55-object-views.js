@@ -14,7 +14,7 @@ const OBJECT_CONTENT_BUILDERS = Object.freeze({
   path: (content, object) => renderPathVector(content, object.content, object.style, object.id, object),
   flowchart: buildFlowchartContent,
   connector: (content, object) => renderConnectorVector(content, object),
-  line: buildLineContent,
+  line: drawSharedKindView,
   image: buildImageContent,
   table: (element, object, context) => canvasSeams.buildTableContent(element, object, context),
   video: buildVideoContent,

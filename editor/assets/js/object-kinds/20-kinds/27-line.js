@@ -1,2 +1,43 @@
-// Straight lines: a stroke along the box's centre, the object's rotation giving its direction.
-defineKind("line", { defaultSize: [320, 3], contextualTab: "object", capabilities: { isLineLike: true } });
+// Straight lines: a bar along the box's horizontal centre (the object's rotation gives other
+// directions), painted solid, dashed or dotted, with a marker at each end that asks for one (arrow,
+// circle, square: a span the style sheet draws from the line's colour and width).
+
+function drawLineView(element, object) {
+  const style = isRecord(object.style) ? object.style : {};
+  const width = Math.max(1, numberOr(style.lineWidth, 3));
+  const color = textOr(style.color, "#667085");
+  element.classList.add("line-content");
+  const line = document.createElement("span");
+  line.className = "line-stroke";
+  line.style.height = `${width}px`;
+  line.style.background = linePaint(color, width, style.lineStyle);
+  element.appendChild(line);
+  for (const [end, marker] of [["start", style.startMarker], ["end", style.endMarker]]) {
+    if (!marker || marker === "none") continue;
+    const span = document.createElement("span");
+    span.className = `line-marker ${end} marker-${marker}`;
+    span.style.setProperty("--line-color", color);
+    span.style.setProperty("--line-marker-size", `${roundTo(Math.max(8, 3.2 * width))}px`);
+    span.style.setProperty("--line-marker-stroke", `${Math.max(2, width)}px`);
+    element.appendChild(span);
+  }
+}
+
+function linePaint(color, width, lineStyle) {
+  if (lineStyle === "dashed") {
+    const dash = roundTo(Math.max(8, 3 * width));
+    const gap = roundTo(Math.max(5, 1.6 * width));
+    return `repeating-linear-gradient(90deg, ${color} 0px, ${color} ${dash}px, transparent ${dash}px, transparent ${roundTo(dash + gap)}px)`;
+  }
+  if (lineStyle === "dotted") {
+    return `radial-gradient(circle, ${color} 0%, ${color} 44%, transparent 48%) 0 0 / ${roundTo(Math.max(6, 2.35 * width))}px ${width}px repeat-x`;
+  }
+  return color;
+}
+
+// Three places, as lengths are written everywhere a line is drawn.
+function roundTo(value) {
+  return Math.round(value * 1000) / 1000;
+}
+
+defineKind("line", { defaultSize: [320, 3], contextualTab: "object", capabilities: { isLineLike: true }, view: drawLineView });
