@@ -20,14 +20,14 @@ const KINDS = {
   flowchart: [[300, 160], "object", ["holdsText", "editsOnCanvas"]],
   connector: [[360, 50], "object", ["isLineLike"]],
   table: [[620, 300], "", ["holdsText", "editsOnCanvas"]],
-  video: [null, "media", ["isMedium"]],
-  audio: [null, "media", ["isMedium"]],
+  video: [null, "media", ["isMedium", "playsMedia"]],
+  audio: [null, "media", ["isMedium", "playsMedia"]],
   web: [[640, 360], "", []],
   comment: [[32, 32], "", []],
 };
 // The kinds every surface draws through the registry's one view.
 const SHARED_VIEWS = ["formula", "chart", "line", "web"];
-const CAPABILITIES = ["canCrop", "holdsText", "editsOnCanvas", "keepsRatio", "isMedium", "isLineLike"];
+const CAPABILITIES = ["canCrop", "holdsText", "editsOnCanvas", "keepsRatio", "isMedium", "playsMedia", "isLineLike"];
 
 test("every kind, in the pickers' order, with its default box, tab and capabilities", () => {
   assert.deepEqual([...kinds.KINDS], Object.keys(KINDS));

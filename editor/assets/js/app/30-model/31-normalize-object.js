@@ -100,7 +100,7 @@ function normalizeOwnedObject(source, fallbackZ, context) {
 
 function normalizeObjectCommonFields(object, zValue) {
   const type = object.type;
-  const lineLike = type === "line" || type === "connector";
+  const lineLike = objectKinds.kindCan(type, "isLineLike");
   const defaultHeight = type === "line" ? Math.max(1, ruleNumber(object.style.lineWidth, 3))
     : type === "connector" ? 10 : ["shape", "text", "image"].includes(type) ? 100 : 80;
   object.name = object.name === null || object.name === undefined ? type : documentText(object.name);

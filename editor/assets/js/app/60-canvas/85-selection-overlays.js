@@ -20,7 +20,7 @@ function blendSelectionBox(object, objects) {
   box.dataset.scope = activeScope;
   placeBlendSelectionBox(box, object, objects);
   if (object.locked !== true) {
-    if (object.type === "connector" || object.type === "line") appendLineLikeEndpointHandles(box, object);
+    if (objectKinds.kindCan(object, "isLineLike")) appendLineLikeEndpointHandles(box, object);
     else {
       const draw = graphicsMember("renderSelectionHandles");
       if (draw) {

@@ -28,8 +28,8 @@ function documentRibbonState() {
   const allUnlocked = selection.length > 0 && unlocked.length === selection.length;
   const allOf = (types) => allUnlocked && selection.every((object) => types.includes(object.type));
   const defaults = typographyDefaults();
-  const lineLike = single && (single.type === "line" || single.type === "connector");
-  const media = single && (single.type === "video" || single.type === "audio");
+  const lineLike = objectKinds.kindCan(single, "isLineLike");
+  const media = objectKinds.kindCan(single, "playsMedia");
   const image = single && single.type === "image";
   const effects = drawingKit().normalizeAdvancedEffects(style);
   const editor = ruleIsRecord(project.editor) ? project.editor : {};

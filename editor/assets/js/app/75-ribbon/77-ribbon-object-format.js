@@ -151,7 +151,7 @@ function ribbonSlides() {
 }
 
 function isLineLike(object) {
-  return object.type === "line" || object.type === "connector";
+  return objectKinds.kindCan(object, "isLineLike");
 }
 
 function isRadiusTarget(object) {

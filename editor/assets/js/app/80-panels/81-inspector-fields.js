@@ -132,7 +132,7 @@ function objectPropertyGroups(object) {
   groups.accessibility.push(["accessibility.label", "text", { def: "" }], ["accessibility.description", "text", { def: "" }],
     choice("accessibility.role", ["auto", "heading1", "heading2", "heading3", "heading4", "heading5", "heading6", "region", "image", "button"], "auto"),
     ["accessibility.decorative", "check", { def: false }], ["focusable", "check", { def: false }], num("tabOrder", 0, 0, 9999));
-  if (object.type === "audio" || object.type === "video") groups.accessibility.push(["accessibility.transcript", "textarea", { rows: 5 }], ["transcriptHelp", "hint", {}]);
+  if (objectKinds.kindCan(object, "playsMedia")) groups.accessibility.push(["accessibility.transcript", "textarea", { rows: 5 }], ["transcriptHelp", "hint", {}]);
   if (object.type === "video") groups.accessibility.push(["captions", "captions", {}]);
   groups.accessibility.push(["accessibilityHelp", "hint", {}]);
   return groups;

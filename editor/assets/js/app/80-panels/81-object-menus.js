@@ -103,7 +103,7 @@ function objectMenuState(objects, point) {
   set("releaseMasterOverride", one && one.masterOverrideOf);
   const booleans = canBooleanPathSelection(objects);
   for (const action of ["pathBooleanUnion", "pathBooleanSubtract", "pathBooleanIntersect", "pathBooleanExclude"]) set(action, booleans);
-  set("cropImage", Boolean(one) && objectKinds.kindCan(one, "canCrop"));
+  set("cropImage", objectKinds.kindCan(one, "canCrop"));
   set("imageAdjustments", unlocked && unlocked.type === "image");
   set("replaceMedia", one && MEDIA_TYPES.includes(one.type));
   set("editShapeText", unlocked && unlocked.type === "shape");

@@ -166,7 +166,7 @@ function validateObject(report, entry, printBleed) {
   if (object.type === "image" && !documentText(content.alt).trim()) {
     addIssue(report, "warning", ruleText("validationNoAltText", "Image “{name}” has no alternative text.", { name }), location);
   }
-  if (object.type === "video" || object.type === "audio") {
+  if (objectKinds.kindCan(object, "playsMedia")) {
     const end = ruleNumber(content.endTime, 0);
     if (end > 0 && end <= ruleNumber(content.startTime, 0)) {
       addIssue(report, "warning", ruleText("validationMediaEndTime", "“{name}” has an end time that is not greater than its start time.", { name }), location);

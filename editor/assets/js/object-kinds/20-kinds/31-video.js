@@ -1,2 +1,2 @@
 // Films: a medium played with its own controller.
-defineKind("video", { contextualTab: "media", capabilities: { isMedium: true } });
+defineKind("video", { contextualTab: "media", capabilities: { isMedium: true, playsMedia: true } });

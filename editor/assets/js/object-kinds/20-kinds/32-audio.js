@@ -1,2 +1,2 @@
 // Sounds: a medium played with its own controller.
-defineKind("audio", { contextualTab: "media", capabilities: { isMedium: true } });
+defineKind("audio", { contextualTab: "media", capabilities: { isMedium: true, playsMedia: true } });

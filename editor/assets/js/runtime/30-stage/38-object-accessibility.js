@@ -23,7 +23,7 @@ function decorateObjectAccessibility(outer, inner, object) {
     if (description && !control.hasAttribute("aria-description")) control.setAttribute("aria-description", description);
   }
   const transcript = typeof settings.transcript === "string" ? settings.transcript.trim() : "";
-  if ((object.type === "audio" || object.type === "video") && transcript) attachTranscript(inner, object, transcript);
+  if (objectKinds.kindCan(object, "playsMedia") && transcript) attachTranscript(inner, object, transcript);
 }
 
 function objectAccessibleName(object) {
