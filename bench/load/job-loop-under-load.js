@@ -81,10 +81,14 @@ const jobs = {
   },
 };
 
+// A web process that has worked this much has told the host its id: WebKit ends the program when a
+// web process it launched dies before that, inside its launcher, whatever the program does.
+const REPORTED_TICKS = 50;
+
 // Kills one web process other than the editor's (`editor`), picked at random, after `delay`.
 async function killLater(opened, editor, delay, killed) {
   await pause(delay);
-  const others = webProcesses(opened.host.pid).filter((pid) => pid !== editor);
+  const others = webProcesses(opened.host.pid).filter((pid) => pid !== editor && ticksOf(pid) >= REPORTED_TICKS);
   if (others.length === 0) return;
   const pid = others[Math.floor(Math.random() * others.length)];
   try {
