@@ -15,10 +15,12 @@ async function init() {
   if (icons && typeof icons.hydrate === "function") icons.hydrate(document);
   recordElementMap();
   await initUiTheme();
+  if (startupPageLeft()) return;
   bindCriticalUiEvents();
   await loadLocale();
   await loadFontCatalog();
   await initFullscreenState();
+  if (startupPageLeft()) return;
 
   performEdit(() => {
     showStartupBlankProject();
@@ -40,6 +42,7 @@ async function init() {
     console.warn("[Tarvo Slidora] page template library unavailable.", error);
   }
   await loadBuiltInLayoutNames();
+  if (startupPageLeft()) return;
 
   let launched = false;
   if (!splashBackgroundRequested()) {
@@ -50,6 +53,7 @@ async function init() {
       console.warn("[Tarvo Slidora] launch/recovery check failed.", error);
     }
   }
+  if (startupPageLeft()) return;
 
   // Not on an animation frame: the host's first frame can come seconds later (see the stable fit).
   updateColorPickerProxies();
@@ -57,8 +61,17 @@ async function init() {
   requestAnimationFrame(() => editorSeams.refreshRulers());
   editorSeams.notifyRibbonState();
   await fitted;
+  if (startupPageLeft()) return;
   window.TarvoPresentationCore.imagePipeline.startRasterWorkers();
   root.setAttribute("data-tarvo-editor-settled", "1");
+}
+
+// Whether this page has been left while its start-up waited (reloaded, or sent to another address).
+// `window` always names the page the window shows now, so a start-up going on after that would publish
+// its editor and bind its listeners on the next page, over that page's own, and take the project the
+// host was started with in its place.
+function startupPageLeft() {
+  return window.document !== document;
 }
 
 // Leaves the error on the root element and a notice that stays on the page.
