@@ -4,6 +4,7 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startBrowser } = require("./support/browser");
+const { version: PACKAGE_VERSION } = require("../../package.json");
 
 test("the editor page installs the web platform", async (t) => {
   const browser = await startBrowser();
@@ -21,8 +22,8 @@ test("the editor page installs the web platform", async (t) => {
     version: window.TarvoPlatform.config.version,
     appName: window.TarvoPlatform.config.appName,
   }));
-  assert.deepEqual(installed, { mode: "web", mark: "web", sameApi: true, config: { version: "0.9.11" },
-    version: "0.9.11", appName: "Tarvo Slidora" });
+  assert.deepEqual(installed, { mode: "web", mark: "web", sameApi: true, config: { version: PACKAGE_VERSION },
+    version: PACKAGE_VERSION, appName: "Tarvo Slidora" });
 
   const stored = await page.evaluate(async () => {
     await window.TarvoPlatform.suiteStorage.set("probe", { n: 1 });

@@ -9,39 +9,7 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { startEditor, until, openDocumentThroughHost } = require("./support/editor");
-const { xdotool, screenPoint, clickAt, settledCentre } = require("./support/pointer");
-
-// Drags a row of a list the page reorders by drag and drop, in one press, at a person's pace: the row is
-// pressed and moved past the drag threshold, the pointer goes on once the page has started the drag,
-// and it stays over the row with id `overId`, moving by a pixel as a hand does, until the page has seen
-// the drag there; then it is released. The window takes the drag over some time after the page starts
-// it, and only moves made after that reach the page as the drag's: moves made in one burst are lost.
-async function dragRow(host, from, to, overId) {
-  await host.evaluate(`window.rowDrag = { started: false, over: "" };
-    document.addEventListener("dragstart", () => { window.rowDrag.started = true; }, { capture: true, once: true });
-    document.addEventListener("dragover", (event) => {
-      const row = event.target instanceof Element && event.target.closest("[data-layer-id]");
-      window.rowDrag.over = row ? row.dataset.layerId : "";
-    }, { capture: true });
-    return true;`);
-  const [x, y] = screenPoint(from);
-  const [toX, toY] = screenPoint(to);
-  xdotool("mousemove", "--sync", x, y);
-  xdotool("mousedown", "1");
-  for (let step = 1; step <= 4; step += 1) xdotool("mousemove", "--sync", x, y + Math.sign(toY - y) * step * 4);
-  await until(() => host.evaluate("return window.rowDrag.started;"), { what: "the row's drag started" });
-  for (let step = 1; step <= 8; step += 1) {
-    xdotool("mousemove", "--sync", Math.round(x + ((toX - x) * step) / 8), Math.round(y + ((toY - y) * step) / 8));
-  }
-  let wobble = 0;
-  await until(async () => {
-    if (await host.evaluate(`return window.rowDrag.over === ${JSON.stringify(overId)};`)) return true;
-    wobble = 1 - wobble;
-    xdotool("mousemove", "--sync", toX + wobble, toY);
-    return false;
-  }, { what: `the row dragged over ${overId}` });
-  xdotool("mouseup", "1");
-}
+const { xdotool, screenPoint, clickAt, dragBetween, settledCentre } = require("./support/pointer");
 
 const objectOrder = (host) => host.evaluate(`return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects
   .slice().sort((a, b) => a.z - b.z).map((object) => object.name);`);
@@ -81,8 +49,18 @@ test("panes, menus, transitions, animations and protection in the real window", 
 
     const handle = await settledCentre(host, "[data-layer-id='shape-Back'] .layer-type-icon", "the Base handle");
     const front = await settledCentre(host, "[data-layer-id='shape-Front']", "the Front row");
-    await dragRow(host, handle, { x: front.x, y: front.top + front.height * 0.25 }, "shape-Front");
+    dragBetween(handle, { x: front.x, y: front.top + front.height * 0.25 });
     await until(async () => JSON.stringify(await objectOrder(host)) === JSON.stringify(["Middle", "Front", "Base"]), { what: "Base dragged above Front" });
+  });
+
+  await t.test("layers: the first quick drag after the pane opens restacks, and one undo puts it back", async () => {
+    await host.evaluate(`await TarvoSlidesEditor.execute("layers-panel"); await TarvoSlidesEditor.execute("layers-panel"); return true;`);
+    const middle = await settledCentre(host, "[data-layer-id='shape-Middle'] .layer-name", "the Middle row");
+    const base = await settledCentre(host, "[data-layer-id='shape-Back']", "the Base row");
+    dragBetween(middle, { x: base.x, y: base.top + base.height * 0.25 }, 3);
+    await until(async () => JSON.stringify(await objectOrder(host)) === JSON.stringify(["Front", "Base", "Middle"]), { what: "Middle dragged to the top" });
+    await host.evaluate(`await TarvoSlidesEditor.execute("undo"); return null;`);
+    assert.deepEqual(await objectOrder(host), ["Middle", "Front", "Base"], "one undo step");
   });
 
   await t.test("the canvas's right-click menu brings its object to the front", async () => {

@@ -7,7 +7,8 @@
 // bound to it in one undo step, the toolbar adds a placeholder, and Done leaves the mode.
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { startEditor, until } = require("./support/editor");
+const path = require("node:path");
+const { startEditor, startEditorWithFolder, openDocumentThroughHost, until } = require("./support/editor");
 const { clickAt, dragBetween, xdotool } = require("./support/pointer");
 
 const PROMPTS = `return [...document.querySelectorAll("#canvas .layout-placeholder-prompt")].map((box) => [
@@ -112,5 +113,47 @@ test("layout placeholders prompt, insert and are edited on the canvas", async (t
     await click('body > .layout-canvas-toolbar [data-layout-action="done"]');
     await until(() => host.evaluate(`return !document.querySelector(".layout-canvas-toolbar")
       && document.querySelectorAll("#canvas .layout-placeholder-prompt").length === 1;`), { what: "layout editing left" });
+  });
+});
+
+test("a drag from inside a prompt draws a selection box, a click on it inserts", async (t) => {
+  const { host, folder } = await startEditorWithFolder(t, "tarvo-prompt-drag-");
+  // The new presentation's title slide with a rectangle in its bottom left corner, clear of the prompts.
+  const deck = await host.evaluate(`const data = TarvoSlidesEditor.getProjectSnapshot();
+    data.metadata = { ...data.metadata, id: "prompt-drag" };
+    data.slides[0].objects = [{ id: "corner", type: "shape", name: "Corner", x: 40, y: 560, width: 200, height: 120, z: 1,
+      content: { shapeType: "rectangle" }, style: { fill: "#3366cc" } }];
+    return data;`);
+  await openDocumentThroughHost(host, path.join(folder, "prompt-drag.tslid"), deck);
+  const place = await until(() => host.evaluate(`
+    const prompt = document.querySelector('#canvas .layout-placeholder-prompt[data-placeholder-index="0"]');
+    const shape = document.querySelector("#canvas .canvas-object");
+    if (!prompt || !shape) return null;
+    const p = prompt.getBoundingClientRect();
+    const s = shape.getBoundingClientRect();
+    return { from: { x: p.left + 12, y: p.top + 12 }, to: { x: s.left + s.width / 2, y: s.top + s.height / 2 },
+      shape: [s.left, s.top, s.right, s.bottom], hint: prompt.querySelector(".layout-placeholder-hint").getBoundingClientRect().toJSON() };`),
+  { what: "the title prompt and the shape" });
+  const [left, top, right, bottom] = place.shape;
+  assert.ok(place.from.x < left || place.from.x > right || place.from.y < top || place.from.y > bottom, "the press is on the prompt alone");
+  await host.evaluate(`window.promptDrag = { marquee: false };
+    new MutationObserver(() => { if (document.querySelector("#canvas .selection-marquee")) window.promptDrag.marquee = true; })
+      .observe(document.getElementById("canvas"), { childList: true });
+    return true;`);
+
+  await t.test("the drag selects what its box covers and inserts nothing", async () => {
+    dragBetween(place.from, place.to, 6);
+    await until(() => host.evaluate(`const state = TarvoSlidesEditor.getState();
+      return window.promptDrag.marquee && state.selectionCount === 1 && state.selectionType === "shape";`),
+    { what: "the shape selected by the box drawn from the prompt" });
+    assert.deepEqual(await host.evaluate(`return TarvoSlidesEditor.getProjectSnapshot().slides[0].objects.map((object) => object.type);`), ["shape"]);
+  });
+
+  await t.test("a click on the prompt inserts its title", async () => {
+    clickAt({ x: place.hint.left + place.hint.width / 2, y: place.hint.top + place.hint.height / 2 });
+    const inserted = await until(() => host.evaluate(`const objects = TarvoSlidesEditor.getProjectSnapshot().slides[0].objects;
+      return objects.length > 1 ? { types: objects.map((object) => object.type), placeholder: objects.at(-1).presentation.placeholderIndex } : null;`),
+    { what: "the inserted title" });
+    assert.deepEqual(inserted, { types: ["shape", "text"], placeholder: 0 });
   });
 });

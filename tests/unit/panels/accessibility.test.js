@@ -152,3 +152,55 @@ test("dialog focus traps: the topmost one takes Tab and Escape wherever the focu
   assert.equal(document.activeElement.id, "opener", "the focus is back where it was when the dialog opened");
   assert.equal(press("Tab"), false, "with every trap gone Tab is the page's again");
 });
+
+test("a dialog opened from one that closed gives the focus back where that one gave it", () => {
+  const { a11y, document } = page();
+  document.body.innerHTML = `<button id="opener">Properties</button>
+    <section id="swapped"><button id="more">More settings</button></section>
+    <section id="kept"><button id="protection">Protection</button></section>
+    <section id="last"><button id="ok">OK</button></section>`;
+  const byId = (id) => document.getElementById(id);
+  const cases = [
+    // The first dialog is hidden and its trap ended before the next one is bound.
+    ["closed before", (first, next) => {
+      byId("swapped").hidden = true;
+      first.destroy();
+      return next();
+    }],
+    // The next one is bound while the focus is still on the control of the first, which ends after.
+    ["closed after", (first, next) => {
+      byId("swapped").hidden = true;
+      const opened = next();
+      first.destroy();
+      return opened;
+    }],
+    // A dialog taken out of the page.
+    ["removed", (first, next) => {
+      byId("swapped").remove();
+      first.destroy();
+      return next();
+    }],
+  ];
+  for (const [name, swap] of cases) {
+    document.body.innerHTML = document.body.innerHTML.replace(' hidden=""', "");
+    if (!byId("swapped")) document.body.insertAdjacentHTML("beforeend", '<section id="swapped"><button id="more">More settings</button></section>');
+    byId("opener").focus();
+    const first = a11y.bindDialogFocus(byId("swapped"));
+    byId("more").focus();
+    const second = swap(first, () => a11y.bindDialogFocus(byId("last")));
+    byId("ok").focus();
+    second.destroy();
+    assert.equal(document.activeElement.id, "opener", name);
+  }
+
+  // A dialog opened from one that stays open goes back to its control.
+  byId("opener").focus();
+  const kept = a11y.bindDialogFocus(byId("kept"));
+  byId("protection").focus();
+  const nested = a11y.bindDialogFocus(byId("last"));
+  byId("ok").focus();
+  nested.destroy();
+  assert.equal(document.activeElement.id, "protection");
+  kept.destroy();
+  assert.equal(document.activeElement.id, "opener");
+});

@@ -4,6 +4,8 @@
 // copy's project path, the evidence of the current project, links, and a plain browser without any of it.
 const test = require("node:test");
 const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
 const { loadScripts } = require("../support/page-loader");
 const { BRIDGE_SCRIPTS, bridgePage, createFakeHost, json, presentation } = require("../support/host-bridge-env");
 
@@ -18,6 +20,26 @@ test("the page globals: the signing service and the bridge factory in the host, 
   assert.equal(browser.TarvoSlidoraHost, undefined);
   assert.equal(browser.TarvoHostEvidence, undefined);
   assert.equal(browser.TarvoPlatform.mode, "web");
+});
+
+// The names a host source table serves: `{"name",` at the start of an entry.
+function hostCommandNames(file) {
+  const source = fs.readFileSync(path.resolve(__dirname, "../../../host/src/core", file), "utf8");
+  return [...source.matchAll(/^\s*\{"([a-z_]+|host:[a-z-]+)",/gm)].map((match) => match[1]);
+}
+
+test("the bridge keeps every member of the web variant and asks the host only for commands it serves", () => {
+  const page = bridgePage();
+  const web = loadScripts(BRIDGE_SCRIPTS.filter((script) => !script.endsWith("tarvo-slidora-host.js"))).tarvoDesktop;
+  const missing = Object.keys(web).filter((name) => typeof page.desktop[name] !== "function");
+  assert.deepEqual(missing, [], "a member the browser offers is there in the host too");
+
+  const served = new Set([...hostCommandNames("dispatcher.cpp"), ...hostCommandNames("facilities.cpp")]);
+  assert.ok(served.has("write_project") && served.has("host:open-url"), "the host's tables are read");
+  const bridgeSource = fs.readFileSync(path.resolve(__dirname, "../../../editor/assets/js/tarvo-slidora-host.js"), "utf8");
+  const asked = new Set([...bridgeSource.matchAll(/"([a-z]+(?:_[a-z]+)+|host:[a-z-]+)"/g)].map((match) => match[1]));
+  assert.ok(asked.has("pick_save"), "the bridge's commands are read");
+  assert.deepEqual([...asked].filter((name) => !served.has(name)), [], "every command the bridge asks for is in a host table");
 });
 
 test("the signing service passes its arguments to the evidence commands and answers theirs", async () => {

@@ -2,7 +2,10 @@
 // The editor's start-up scripts: page configuration, settings start, File New/Open by address, About box.
 const test = require("node:test");
 const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
 const { loadScripts } = require("../support/page-loader");
+const { version: PACKAGE_VERSION } = require("../../../package.json");
 
 const CONFIG = "editor/assets/js/slidora-platform-config.js";
 const STARTUP = "editor/assets/js/slidora-startup.js";
@@ -40,9 +43,15 @@ function fakeTimers(window) {
 
 test("the page configuration replaces the inline one", () => {
   const window = loadScripts([{ inline: "window.TarvoWebPlatformConfig = { appName: 'Old', version: '0.74.0-WIP' };", name: "inline" }, CONFIG]);
-  assert.equal(JSON.stringify(window.TarvoWebPlatformConfig), '{"version":"0.9.11"}');
+  assert.equal(JSON.stringify(window.TarvoWebPlatformConfig), JSON.stringify({ version: PACKAGE_VERSION }));
   assert.equal(JSON.stringify(window.TarvoAboutConfig),
-    '{"product":"Tarvo Slidora","version":"0.9.11","icon":"assets/images/tarvo-slidora-icon.png"}');
+    JSON.stringify({ product: "Tarvo Slidora", version: PACKAGE_VERSION, icon: "assets/images/tarvo-slidora-icon.png" }));
+});
+
+// A release raises the version in package.json; the program and its pages must say the same.
+test("the host program states the package's version", () => {
+  const source = fs.readFileSync(path.resolve(__dirname, "../../../host/src/core/app_config.cpp"), "utf8");
+  assert.equal(/config\.version = "([^"]*)";/.exec(source)?.[1], PACKAGE_VERSION);
 });
 
 test("the settings module is started without waiting, and its absence is harmless", async () => {
@@ -125,10 +134,10 @@ function aboutPage(lang, { config = true, icons } = {}) {
 
 test("the About box speaks the page's language", () => {
   const cases = [
-    ["en", "Version 0.9.11", "Web site", "Close", "The application is provided without warranty.", "OK"],
-    ["sl-SI", "Različica 0.9.11", "Spletna stran", "Zapri", "Aplikacija je na voljo brez jamstva.", "V redu"],
-    ["hr", "Verzija 0.9.11", "Web stranica", "Zatvori", "Aplikacija se isporučuje bez jamstva.", "U redu"],
-    ["de", "Version 0.9.11", "Web site", "Close", "The application is provided without warranty.", "OK"],
+    ["en", `Version ${PACKAGE_VERSION}`, "Web site", "Close", "The application is provided without warranty.", "OK"],
+    ["sl-SI", `Različica ${PACKAGE_VERSION}`, "Spletna stran", "Zapri", "Aplikacija je na voljo brez jamstva.", "V redu"],
+    ["hr", `Verzija ${PACKAGE_VERSION}`, "Web stranica", "Zatvori", "Aplikacija se isporučuje bez jamstva.", "U redu"],
+    ["de", `Version ${PACKAGE_VERSION}`, "Web site", "Close", "The application is provided without warranty.", "OK"],
   ];
   for (const [lang, version, website, close, disclaimer, ok] of cases) {
     const window = aboutPage(lang);
@@ -152,7 +161,7 @@ test("the About box speaks the page's language", () => {
   window.TarvoAbout.close();
   window.document.documentElement.lang = "hr-HR";
   window.TarvoAbout.open();
-  assert.equal(window.document.querySelector(".tarvo-about-version").textContent, "Verzija 0.9.11");
+  assert.equal(window.document.querySelector(".tarvo-about-version").textContent, `Verzija ${PACKAGE_VERSION}`);
   assert.equal(window.document.querySelectorAll(".tarvo-about-overlay").length, 1, "built once");
 });
 

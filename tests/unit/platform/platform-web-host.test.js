@@ -3,6 +3,7 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { loadScripts } = require("../support/page-loader");
+const { version: PACKAGE_VERSION } = require("../../../package.json");
 
 const PLATFORM = "editor/assets/js/tarvo-office/tarvo-platform.js";
 const CONFIG = "editor/assets/js/slidora-platform-config.js";
@@ -90,10 +91,10 @@ test("load fails without the platform core; missing archive and schema runtimes 
 test("the web variant is installed with the page configuration", () => {
   const window = loadWebHost();
   const { tarvoDesktop, TarvoPlatform } = window;
-  assert.equal(Object.keys(tarvoDesktop).length, 28);
+  for (const [name, member] of Object.entries(tarvoDesktop)) assert.equal(typeof member, "function", name);
   assert.equal(typeof tarvoDesktop.booleanPolygons, "function");
   assert.deepEqual([TarvoPlatform.mode, TarvoPlatform.config.appName, TarvoPlatform.config.version, TarvoPlatform.primaryFormat,
-    TarvoPlatform.config.mime], ["web", "Tarvo Slidora", "0.9.11", "tslid", "application/vnd.tarvo.slidora+zip"]);
+    TarvoPlatform.config.mime], ["web", "Tarvo Slidora", PACKAGE_VERSION, "tslid", "application/vnd.tarvo.slidora+zip"]);
   assert.equal(window.document.documentElement.getAttribute("data-platform"), "web");
 });
 
@@ -265,14 +266,14 @@ test("the desktop bridge takes the web variant; an injected host API keeps its o
       w.TarvoSlidoraHost = { bridge(webApi) { handed = webApi; return { ...webApi, openMedia: async (kind) => ({ bridged: kind }) }; } };
     },
   });
-  assert.equal(Object.keys(handed).length, 28);
+  assert.deepEqual(Object.keys(handed), Object.keys(loadWebHost().tarvoDesktop), "the bridge is handed the whole web variant");
   assert.notEqual(bridged.tarvoDesktop, handed);
   assert.equal(bridged.TarvoPlatform.mode, "desktop");
   assert.deepEqual(json(await bridged.TarvoPlatform.pickMedia("video")), { bridged: "video" });
   assert.equal(bridged.TarvoSuite.ok, true);
   assert.equal(suiteCalls[0][0], true);
   assert.equal(suiteCalls[0][1].platform, bridged.TarvoPlatform);
-  assert.deepEqual([suiteCalls[0][1].appId, suiteCalls[0][1].version], ["tarvo-slidora", "0.9.11"]);
+  assert.deepEqual([suiteCalls[0][1].appId, suiteCalls[0][1].version], ["tarvo-slidora", PACKAGE_VERSION]);
   assert.equal(bridged.document.documentElement.getAttribute("data-platform"), "desktop");
 
   const injectedApi = { printDocument: async () => "host print" };

@@ -79,6 +79,13 @@ test("panels hold the listed controls, every panel but File opening with History
   assert.equal(page.document.querySelector('[data-ribbon-panel="insert"] [data-insert-type="text"]').getAttribute("data-tarvo-command"), "textFrame");
 });
 
+test("every control the ribbon names by the kit's command id is one the kit knows", () => {
+  const known = page.window.TarvoUI.RIBBON_COMMANDS;
+  const named = new Set([...page.document.querySelectorAll("[data-tarvo-command]")].map((control) => control.getAttribute("data-tarvo-command")));
+  assert.ok(named.has("bold") && named.has("sendBack"), "the ribbon's controls are read");
+  assert.deepEqual([...named].filter((key) => !Object.hasOwn(known, key)), []);
+});
+
 test("every panel holds its fields, menus and commands in the listed order", () => {
   const describe = (control) => {
     for (const [attribute, prefix] of [["data-ribbon-control", "field:"], ["data-office-menu", "menu:"], ["data-color-menu-trigger", "colour:"]]) {

@@ -8,6 +8,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { JSDOM } = require("jsdom");
 const { loadScripts, pageScriptOrder, webRoot } = require("../support/page-loader");
+const { version: PACKAGE_VERSION } = require("../../../package.json");
 
 const PAGE = "editor/index-zunda.html";
 const source = fs.readFileSync(path.resolve(__dirname, "../../..", PAGE), "utf8");
@@ -180,7 +181,7 @@ test("the head: language, icon, metadata, title and style sheets in their order"
     "stylesheet assets/js/tarvo-office/tarvo-ui.css",
     "stylesheet assets/css/slidora-ribbon.css",
     "stylesheet assets/css/slidora-chart-format-panel.css",
-    "meta tarvo-zunda-desktop-profile 0.9.11",
+    `meta tarvo-zunda-desktop-profile ${PACKAGE_VERSION}`,
     "stylesheet assets/css/tarvo-about.css",
   ]);
   for (const sheet of ["app.css", "slides-profile.css", "slidora-ribbon.css", "slidora-chart-format-panel.css"]) {

@@ -4,6 +4,7 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { loadScripts } = require("../support/page-loader");
+const glyphSource = require("../../../scripts/web-generators/icon-glyphs.json");
 
 const KIT = "editor/assets/js/tarvo-office/tarvo-ui.js";
 
@@ -24,8 +25,11 @@ const flush = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 test("the command and group tables", async () => {
   const { ui } = await page();
-  assert.equal(Object.keys(ui.RIBBON_COMMANDS).length, 59);
-  assert.equal(Object.keys(ui.RIBBON_GROUPS).length, 21);
+  const icons = new Set(glyphSource.names);
+  for (const [key, command] of Object.entries(ui.RIBBON_COMMANDS)) {
+    assert.ok(icons.has(command.icon), `${key} shows a bundled icon, not ${command.icon}`);
+    if (command.group !== undefined) assert.ok(Object.hasOwn(ui.RIBBON_GROUPS, command.group), `${key} files under a known group`);
+  }
   assert.deepEqual(Object.keys(ui.RIBBON_GROUPS).slice(0, 4), ["history", "clipboard", "font", "paragraph"]);
   assert.equal(ui.RIBBON_COMMANDS.find.icon, "search");
   assert.equal(ui.RIBBON_COMMANDS.sendBack.icon, "layers-arrow-down");

@@ -32,6 +32,10 @@
   // has slipped out of the dialog (a press on its backdrop) is brought back by the next Tab, and Escape
   // still reaches the dialog's own close.
   const dialogTraps = [];
+  // Where each ended trap gave the focus back, by its container. A dialog opened from a control of
+  // another dialog that then closed (a "More settings" that swaps one dialog for the next) goes back
+  // where that dialog went, since its own opener is hidden or gone.
+  const focusHandedBack = new WeakMap();
 
   // The topmost trap whose dialog is still in the page. A dialog taken out of the page without being
   // closed ends its trap here, without moving the focus, so it no longer holds the keys of those beneath.
@@ -84,10 +88,29 @@
       doc.removeEventListener("keydown", onKeyDown);
       dialogTraps.splice(dialogTraps.indexOf(trap), 1);
       container.removeAttribute(DIALOG_MARK);
-      const back = isElement(settings.restoreFocus) ? settings.restoreFocus : settings.restoreFocus && previous;
-      if (restore && isElement(back) && back.isConnected) back.focus();
+      const back = focusReturn(isElement(settings.restoreFocus) ? settings.restoreFocus : settings.restoreFocus && previous);
+      if (back) focusHandedBack.set(container, back);
+      if (restore && back) back.focus();
     }
     return { focus, destroy: () => end(true) };
+  }
+
+  // The element the focus goes back to: the one given while it can take the focus, else where the
+  // closed dialog holding it gave its focus back; null when there is none.
+  function focusReturn(element) {
+    const seen = new Set();
+    let target = element;
+    while (isElement(target) && !canTakeFocusBack(target) && !seen.has(target)) {
+      seen.add(target);
+      let node = target.parentNode;
+      while (node && !focusHandedBack.has(node)) node = node.parentNode;
+      target = node ? focusHandedBack.get(node) : null;
+    }
+    return isElement(target) && canTakeFocusBack(target) ? target : null;
+  }
+
+  function canTakeFocusBack(element) {
+    return element.isConnected && element !== element.ownerDocument.body && !isHiddenElement(element, element.ownerDocument.documentElement);
   }
 
   function bindRovingTabindex(container, options = {}) {

@@ -131,12 +131,7 @@ function handleCanvasPointerDown(event) {
   const mod = event.ctrlKey || event.metaKey;
   const additive = mod || (event.shiftKey && !(objectOnNode && selectedObjectIds.has(objectOnNode.id)));
   if (!objectOnNode) {
-    if (!primary) return;
-    finishDirectObjectEditBeforeSelection();
-    closeImageAdjustmentsIfOpen();
-    if (!additive) clearSelection();
-    beginGesture(event, { mode: "marquee", additive, original: [...selectedObjectIds] });
-    renderSelectionState();
+    if (primary) beginMarquee(event, additive);
     return;
   }
   const object = objectOnNode;
@@ -149,6 +144,16 @@ function handleCanvasPointerDown(event) {
   if (!selectedObjectIds.has(object.id) || additive || event.altKey) selectObject(object.id, additive, event.altKey);
   if (object.locked === true || !primary || !selectedObjectIds.has(object.id)) return;
   beginObjectGesture(event, object, target);
+}
+
+// A press on the empty page draws a selection box. `click` (optional) is what the press does instead
+// when it is released without dragging: a prompt on the page waits for a click, not for a press.
+function beginMarquee(event, additive, click = null) {
+  finishDirectObjectEditBeforeSelection();
+  closeImageAdjustmentsIfOpen();
+  if (!additive) clearSelection();
+  beginGesture(event, { mode: "marquee", additive, original: [...selectedObjectIds], click });
+  renderSelectionState();
 }
 
 function handleCanvasPointerMove(event) {
@@ -192,7 +197,8 @@ function handleCanvasPointerUp(event) {
     return;
   }
   if (ended.mode === "marquee") {
-    finishMarquee(ended, pointerToCanvas(event));
+    if (ended.click && !ended.moved) ended.click();
+    else finishMarquee(ended, pointerToCanvas(event));
   } else if (ended.mode === "move" && !ended.moved) {
     // A click: the press drew the selection, and a pointer that stirred within the threshold moved
     // the views and drew guides, which go with the objects back. One that never stirred moved

@@ -16,9 +16,6 @@ const PLACEHOLDER_KIND_NAMES = Object.freeze({
   text: ["placeholderKindText", "Text"],
 });
 
-// The prompt the last press with the selection tool landed on, until its click.
-let pressedLayoutPrompt = null;
-
 function renderSlideLayoutPlaceholders() {
   const canvas = els.canvas || document.getElementById("canvas");
   const layout = activeScope === "slide" ? currentPresentationLayout() : null;
@@ -99,7 +96,9 @@ function placeLayoutPlaceholderBox(box, rect) {
 }
 
 // A press on a placeholder belongs to it while the selection tool is on and no other edit holds the
-// canvas: a prompt waits for its click, an edited placeholder is deleted, resized or moved.
+// canvas. A prompt lies on the empty page: a drag from it draws a selection box, as from the page
+// around it, and a click inserts the type of the button pressed, else the prompt's first type. An
+// edited placeholder is deleted, resized or moved.
 function handleLayoutPlaceholderPress(event) {
   const target = event.target instanceof Element ? event.target : null;
   const box = target ? target.closest(".layout-placeholder") : null;
@@ -107,7 +106,8 @@ function handleLayoutPlaceholderPress(event) {
   event.preventDefault();
   const index = Number(box.dataset.placeholderIndex);
   if (!layoutCanvasEditMode) {
-    pressedLayoutPrompt = box;
+    const type = (target.closest("[data-placeholder-type]") || box).dataset.placeholderType;
+    beginMarquee(event, event.ctrlKey || event.metaKey || event.shiftKey, () => createObjectFromLayoutPlaceholder(index, type));
     return true;
   }
   if (target.closest("[data-placeholder-delete]")) {
@@ -165,26 +165,4 @@ function followPlaceholderBoundViews(layout, index) {
   }
 }
 
-// A click on a prompt pressed with the selection tool inserts the type of the button clicked, else
-// the prompt's first type; a drawing tool's press on a prompt is that tool's.
-function onLayoutPlaceholderClick(event) {
-  const target = event.target instanceof Element ? event.target : null;
-  const box = target ? target.closest(".layout-placeholder-prompt") : null;
-  const pressed = pressedLayoutPrompt;
-  pressedLayoutPrompt = null;
-  if (!box || box !== pressed || layoutCanvasEditMode) return;
-  const choice = target.closest("[data-placeholder-type]") || box;
-  finishDirectObjectEditBeforeSelection();
-  createObjectFromLayoutPlaceholder(Number(box.dataset.placeholderIndex), choice.dataset.placeholderType);
-}
-
-function bindLayoutPlaceholderClicks() {
-  const canvas = document.getElementById("canvas");
-  if (canvas) canvas.addEventListener("click", onLayoutPlaceholderClick);
-}
-
 registerCanvasPressHandler(handleLayoutPlaceholderPress);
-if (typeof document !== "undefined") {
-  if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", bindLayoutPlaceholderClicks, { once: true });
-  else bindLayoutPlaceholderClicks();
-}

@@ -3,9 +3,6 @@
 // group), renaming in place, hiding, locking, isolating, restacking by drag and the blend mode of the
 // one selected object. Names are set as text: projects come from other people.
 
-// The layer rows being dragged.
-let dragLayerIds = [];
-
 const LAYER_TYPE_ICONS = Object.freeze({ text: "type", formula: "sigma", image: "image", shape: "square", path: "pencil-ruler",
   flowchart: "git-branch", connector: "route", table: "table-2", line: "minus", video: "video", audio: "audio-lines" });
 
@@ -93,7 +90,7 @@ function activateRightTab(name) {
 // Drops the dragged objects just above ("before") or below ("after") the target in the stack. The
 // whole layer is numbered 1, 2, 3 … from the bottom and taken out of its containers, each object
 // keeping its place on the page.
-function reorderLayersByDrop(targetId, mode, draggedIds = dragLayerIds) {
+function reorderLayersByDrop(targetId, mode, draggedIds) {
   const objects = activeObjects();
   const dragged = new Set(draggedIds);
   if (!targetId || dragged.has(targetId)) return false;
@@ -131,10 +128,7 @@ function bindLayersPanel() {
   list.dataset.layersBound = "1";
   list.addEventListener("click", onLayerRowClick);
   list.addEventListener("dblclick", onLayerRowDoubleClick);
-  list.addEventListener("dragstart", onLayerDragStart);
-  list.addEventListener("dragover", onLayerDragOver);
-  list.addEventListener("drop", onLayerDrop);
-  list.addEventListener("dragend", clearLayerDrag);
+  bindLayerRowDrag(list);
   const search = document.getElementById("layersSearchInput");
   if (search) {
     search.addEventListener("input", () => {
@@ -184,7 +178,6 @@ function layerRow(object) {
   row.className = "layer-row";
   row.dataset.layerId = object.id;
   row.setAttribute("role", "treeitem");
-  row.draggable = true;
   const active = selectedObjectIds.has(object.id);
   row.classList.toggle("active", active);
   row.classList.toggle("grouped", Boolean(object.groupId));
@@ -268,7 +261,6 @@ function beginLayerRename(name) {
   const objectId = row.dataset.layerId;
   const original = name.textContent;
   let cancelled = false;
-  row.draggable = false;
   name.contentEditable = "true";
   name.spellcheck = false;
   name.focus();
@@ -295,54 +287,6 @@ function beginLayerRename(name) {
     delete document.getElementById("layersList").dataset.rowsSignature;
     renderLayers();
   }, { once: true });
-}
-
-function onLayerDragStart(event) {
-  const row = layerRowOf(event.target);
-  if (!row || row.querySelector(".layer-name[contenteditable='true']") || (event.target instanceof Element && event.target.closest("[data-layer-action]"))) {
-    event.preventDefault();
-    return;
-  }
-  if (!selectedObjectIds.has(row.dataset.layerId)) selectObjectFromLayers(row.dataset.layerId, false, true);
-  const objects = activeObjects();
-  const movable = selectedMovementObjects().filter((object) => !hasSelectedAncestor(object, objects)).map((object) => object.id);
-  dragLayerIds = movable.length ? movable : [row.dataset.layerId];
-  if (event.dataTransfer) {
-    event.dataTransfer.effectAllowed = "move";
-    event.dataTransfer.setData("text/plain", dragLayerIds.join(","));
-  }
-}
-
-function onLayerDragOver(event) {
-  const row = layerRowOf(event.target);
-  if (!row || !dragLayerIds.length) return;
-  event.preventDefault();
-  const mode = layerDropMode(row, event.clientY);
-  for (const other of document.querySelectorAll("#layersList .drop-before, #layersList .drop-after")) {
-    if (other !== row) other.classList.remove("drop-before", "drop-after");
-  }
-  row.classList.toggle("drop-before", mode === "before");
-  row.classList.toggle("drop-after", mode === "after");
-}
-
-function onLayerDrop(event) {
-  const row = layerRowOf(event.target);
-  if (!row) return;
-  event.preventDefault();
-  const ids = dragLayerIds.length ? dragLayerIds
-    : documentText(event.dataTransfer && event.dataTransfer.getData("text/plain")).split(",").filter(Boolean);
-  reorderLayersByDrop(row.dataset.layerId, layerDropMode(row, event.clientY), ids);
-  clearLayerDrag();
-}
-
-function layerDropMode(row, clientY) {
-  const box = row.getBoundingClientRect();
-  return clientY - box.top > box.height / 2 ? "after" : "before";
-}
-
-function clearLayerDrag() {
-  dragLayerIds = [];
-  for (const row of document.querySelectorAll("#layersList .drop-before, #layersList .drop-after")) row.classList.remove("drop-before", "drop-after");
 }
 
 function renderIsolationBreadcrumb() {
