@@ -1,7 +1,8 @@
 // libFuzzer target: the byte transfers, driven by a script of puts and takes that is checked against
-// a model (a token works once, only for its window and direction, and each window keeps its newest
-// two), and Base64 texts handed to a command in place of a token, which decode only when they
-// encode back to the same text.
+// a model (a token works once, only for its window and direction, and every transfer waits until it
+// is taken: a run's few bytes come nowhere near a window's bound, nor its minutes the age limit), and
+// Base64 texts handed to a command in place of a token, which decode only when they encode back to
+// the same text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,22 +44,13 @@ class Script {
 const char* window_of(std::uint8_t bits) { return bits & 1 ? "main" : "slidora-preview"; }
 TransferDirection direction_of(std::uint8_t bits) { return bits & 2 ? TransferDirection::ToPage : TransferDirection::FromPage; }
 
-// A new entry pushes out its window's oldest when the window already holds two.
-void remember(std::vector<Expected>& model, Expected entry) {
-  std::size_t kept = 0;
-  for (auto it = model.rbegin(); it != model.rend(); ++it) {
-    if (it->present && it->window == entry.window && ++kept >= 2) it->present = false;
-  }
-  model.push_back(std::move(entry));
-}
-
 void put(tarvo_slidora::ByteTransfers& transfers, std::vector<Expected>& model, Script& script) {
   const std::uint8_t bits = script.byte();
   Expected entry{"", window_of(bits), direction_of(bits), script.bytes(script.byte() % 64)};
   const auto token = transfers.put(entry.window, entry.direction, entry.bytes);
   if (!token) __builtin_trap();
   entry.token = token.value();
-  remember(model, std::move(entry));
+  model.push_back(std::move(entry));
 }
 
 void take(tarvo_slidora::ByteTransfers& transfers, std::vector<Expected>& model, Script& script) {
@@ -89,7 +81,7 @@ void answer_by_token(tarvo_slidora::ByteTransfers& transfers, std::vector<Expect
   std::string bytes = script.bytes(script.byte() % 64);
   const auto answer = tarvo_slidora::bytes_answer(transfers, "main", true, bytes, "token");
   if (!answer) __builtin_trap();
-  remember(model, Expected{answer.value()["token"].get<std::string>(), "main", TransferDirection::ToPage, std::move(bytes)});
+  model.push_back(Expected{answer.value()["token"].get<std::string>(), "main", TransferDirection::ToPage, std::move(bytes)});
 }
 
 }  // namespace

@@ -118,14 +118,6 @@ TEST_F(ByteRoads, ATokenServesOnceItsOwnWindowAndDirection) {
   EXPECT_EQ(request("main", "GET", offered).status, 404);
   EXPECT_EQ(request("slidora-preview", "GET", offered).body, "payload");
   EXPECT_EQ(request("slidora-preview", "GET", offered).status, 404) << "fetched twice";
-
-  // A window keeps its two newest transfers; older ones go.
-  const std::string first = request("main", "POST", "", "1").body;
-  const std::string second = request("main", "POST", "", "2").body;
-  const std::string third = request("main", "POST", "", "3").body;
-  EXPECT_FALSE(states.editor.byte_transfers.take("main", TransferDirection::FromPage, first));
-  EXPECT_EQ(states.editor.byte_transfers.take("main", TransferDirection::FromPage, second).value(), "2");
-  EXPECT_EQ(states.editor.byte_transfers.take("main", TransferDirection::FromPage, third).value(), "3");
 }
 
 TEST_F(ByteRoads, RefusedRequests) {

@@ -218,9 +218,9 @@ TEST_F(DescriptorRoad, AnAbandonedTransferLeavesNoTemporaryFile) {
   EXPECT_EQ(ask("main", Step::Sent, unwritten.token, 0, false).error, "The bytes could not be transferred.");
   EXPECT_EQ(temporary_files(), 0) << "a send the web process could not write";
 
-  // A window keeps its newest two transfers; an older one, never used, goes with its file.
+  // Sends nobody used yet wait, each with its file, until the program ends.
   for (int index = 0; index < 3; ++index) ASSERT_EQ(send("%PDF-1.7", token).error, "");
-  EXPECT_EQ(temporary_files(), 2);
+  EXPECT_EQ(temporary_files(), 3);
   states.editor.byte_transfers.drop_all();
   EXPECT_EQ(temporary_files(), 0) << "the program ended";
   EXPECT_FALSE(std::filesystem::exists(work / "Out.pdf"));

@@ -236,6 +236,39 @@ TEST_F(PdfExport, TheNextPartReloadsTheParkedWindowAndTheLastTimerClosesIt) {
   EXPECT_EQ(platform.destroyed.size(), 2u);
 }
 
+// A view killed once its export is done, while it waits parked, is found by the next part before
+// the host has closed it; the part still prints, in a fresh window, with its whole job.
+TEST_F(PdfExport, APartWhoseParkedWindowGoesBeforeTakingTheJobPrintsInAFreshWindow) {
+  const auto prints = [](const auto&, const std::string& path, std::function<void(Status)> done) {
+    write_file(path, "%PDF-1.7");
+    done(tarvo_slidora::ok_status());
+  };
+  page_reports(std::nullopt, prints);
+  ASSERT_TRUE(run(kSlide).ok());
+  const std::string parked = label;
+  clock.after(seconds(1), [&] {
+    platform.destroy_window(parked);
+    page_reports(std::nullopt, prints);
+  });
+  const auto second = run(kSlide);
+  ASSERT_TRUE(second.ok()) << second.error();
+  EXPECT_NE(label, parked);
+  json whole_job = kSlide;
+  whole_job["nativePdf"] = true;
+  EXPECT_EQ(fetched, whole_job);
+  EXPECT_EQ(platform.opened_specs.size(), 2u);
+
+  // A window that goes after its page took the job ends the part with the sentence of a window gone.
+  clock.after(seconds(1), [&] {
+    call("print_payload", json::object(), label);
+    platform.destroy_window(label);
+  });
+  EXPECT_EQ(run(kSlide).error(), pdf::kPdfWindow.closed);
+  EXPECT_EQ(platform.opened_specs.size(), 2u);
+  platform.run_delayed();
+  expect_nothing_left();
+}
+
 TEST_F(PdfExport, EveryOtherOutcomeEndsWithItsSentenceAndLeavesNothing) {
   using Printer = std::function<void(const tarvo_slidora::platform::PageSizeMm&, const std::string&, std::function<void(Status)>)>;
   const auto writes = [](std::string bytes) -> Printer {

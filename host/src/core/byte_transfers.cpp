@@ -16,22 +16,32 @@ namespace tarvo_slidora {
 
 namespace {
 
-// Bytes nobody came for are not kept for long, and a window cannot pile them up: each window keeps
-// its newest few, and nothing stays past the age limit.
-constexpr std::size_t kPendingPerWindow = 2;
-constexpr auto kPendingAge = std::chrono::minutes(10);
 constexpr const char* kStrangerWindow = "Only the application's own windows may transfer bytes.";
 constexpr const char* kBytesNotWritten = "The bytes could not be transferred.";
 static_assert(kHostBytesLimit == kBase64Limit, "a posted body may be as long as the Base64 text it replaces");
+static_assert(kPendingBytesPerWindow >= kHostBytesLimit, "a window always has room for one transfer of the largest size");
 
-// Drops what is too old and makes room for one more of `window` among `entries`.
+// Drops what nobody came for in time, of every window: no page waits for it any more.
 template <typename Entry>
-void make_room(std::deque<Entry>& entries, const std::string& window, std::chrono::steady_clock::time_point now) {
+void drop_expired(std::deque<Entry>& entries, std::chrono::steady_clock::time_point now) {
   std::erase_if(entries, [&](const Entry& entry) { return now - entry.made > kPendingAge; });
-  const auto same_window = [&](const Entry& entry) { return entry.window == window; };
-  while (static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), same_window)) >= kPendingPerWindow) {
-    entries.erase(std::find_if(entries.begin(), entries.end(), same_window));
+}
+
+// The bytes `window`'s entries hold, or were announced to hold.
+template <typename Entry>
+std::uint64_t bytes_of_window(const std::deque<Entry>& entries, const std::string& window) {
+  std::uint64_t total = 0;
+  for (const Entry& entry : entries) {
+    if (entry.window == window) total += entry.size;
   }
+  return total;
+}
+
+// The size of the bytes a transfer holds, in memory, in its memory file or in its staged file.
+Result<std::uint64_t> size_of(const PendingTransfer& transfer) {
+  if (transfer.staged) return file_size(transfer.staged->fd());
+  if (transfer.memory) return file_size(transfer.memory.get());
+  return static_cast<std::uint64_t>(transfer.bytes.size());
 }
 
 // A transfer's bytes, read from its memory file where it has one.
@@ -44,16 +54,27 @@ Result<std::string> bytes_of(PendingTransfer& transfer) {
 
 }  // namespace
 
-Result<std::string> ByteTransfers::keep(PendingTransfer transfer) {
+bool ByteTransfers::fits(Store& store, const std::string& window, std::uint64_t size, std::chrono::steady_clock::time_point now) {
+  drop_expired(store.pending, now);
+  drop_expired(store.sending, now);
+  const std::uint64_t held = bytes_of_window(store.pending, window) + bytes_of_window(store.sending, window);
+  return held <= kPendingBytesPerWindow && size <= kPendingBytesPerWindow - held;
+}
+
+Result<std::string> ByteTransfers::keep(PendingTransfer transfer, Room room) {
+  const auto size = size_of(transfer);
+  if (!size) return Error{size.error()};
+  transfer.size = size.value();
   transfer.token = random_uuid();
-  transfer.made = std::chrono::steady_clock::now();
+  transfer.made = now_();
   const std::string token = transfer.token;
   auto stored = store_.with([&](Store& store) {
-    make_room(store.pending, transfer.window, transfer.made);
+    if (room == Room::Ask && !fits(store, transfer.window, transfer.size, transfer.made)) return false;
     store.pending.push_back(std::move(transfer));
-    return Unit{};
+    return true;
   });
   if (!stored) return Error{stored.error()};
+  if (!stored.value()) return Error{kBytesWaiting};
   return token;
 }
 
@@ -147,14 +168,15 @@ Result<Descriptor> ByteTransfers::open_send(const std::string& window, std::uint
   }
   UniqueFd handed = staged ? UniqueFd(::fcntl(staged->fd(), F_DUPFD_CLOEXEC, 0)) : memory.duplicate();
   if (!handed) return Error{system_text(errno)};
-  OpenSend send{random_uuid(), window, size, 0, std::move(memory), std::move(staged), session, std::chrono::steady_clock::now()};
+  OpenSend send{random_uuid(), window, size, 0, std::move(memory), std::move(staged), session, now_()};
   const std::string id = send.id;
   auto stored = store_.with([&](Store& store) {
-    make_room(store.sending, window, send.made);
+    if (!fits(store, window, size, send.made)) return false;
     store.sending.push_back(std::move(send));
-    return Unit{};
+    return true;
   });
   if (!stored) return Error{stored.error()};
+  if (!stored.value()) return Error{kBytesWaiting};
   return Descriptor{std::move(handed), size, id};
 }
 
@@ -165,7 +187,12 @@ Status ByteTransfers::check_send(const std::string& window, const std::string& i
                                     [&](const OpenSend& entry) { return entry.id == id && entry.window == window; });
     if (found == store.sending.end()) return kBytesUnavailable;
     std::string refusal = check(*found);
-    if (!refusal.empty()) store.sending.erase(found);
+    if (!refusal.empty()) {
+      store.sending.erase(found);
+    } else {
+      // A send that is still taking pieces is still awaited, however long a large one takes.
+      found->made = now_();
+    }
     return refusal;
   });
   if (!checked) return Error{checked.error()};
@@ -211,7 +238,8 @@ Result<std::string> ByteTransfers::finish_send(const std::string& window, const 
   if (send.received != total) return Error{kBytesShort};
   if (size.value() != total) return Error{kBytesNotWritten};
   // The memory file is kept as it is: a command that hands the bytes on to another page reads none.
-  return keep(PendingTransfer{{}, window, TransferDirection::FromPage, {}, std::move(send.memory), std::move(send.staged), send.session, {}});
+  return keep(PendingTransfer{{}, window, TransferDirection::FromPage, {}, std::move(send.memory), std::move(send.staged), send.session, {}},
+              Room::Taken);
 }
 
 void ByteTransfers::drop_all() {

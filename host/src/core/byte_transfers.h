@@ -7,17 +7,21 @@
 // into (for a save, the temporary file that becomes the destination); the page writes them in
 // pieces, each reported in turn and checked against the size it announced, and may write bytes it
 // already sent again (a header whose fields are known only once what follows it was written).
+// What waits for a window is bounded by its bytes and its age, never by a count: a transfer past the
+// bound is refused with kBytesWaiting, and only what nobody came for within kPendingAge goes unasked.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "app_config.h"
 #include "file_handles.h"
 #include "platform/platform.h"
 #include "poison_lock.h"
@@ -35,6 +39,13 @@ inline constexpr const char* kPieceOutOfOrder = "A piece of the bytes arrived ou
 inline constexpr const char* kPiecePastSize = "More bytes arrived than were announced.";
 inline constexpr const char* kBytesShort = "Fewer bytes arrived than were announced.";
 inline constexpr const char* kRewriteUnsent = "Bytes were written again where none had arrived.";
+inline constexpr const char* kBytesWaiting = "Too many bytes are already waiting to be transferred.";
+
+// Room for two transfers of the largest size to wait for one window at once (a save staged beside a
+// package being read, say); any number of smaller ones fit in the same room.
+inline constexpr std::uint64_t kPendingBytesPerWindow = 2 * kHostBytesLimit;
+// Bytes nobody came for in this long are dropped: no page waits for them any more.
+inline constexpr std::chrono::minutes kPendingAge{10};
 
 enum class TransferDirection { FromPage, ToPage };
 
@@ -50,6 +61,7 @@ struct PendingTransfer {
   std::optional<StagedFile> staged;
   std::string session;
   std::chrono::steady_clock::time_point made;
+  std::uint64_t size = 0;  // the bytes it holds, wherever they are
 };
 
 // A descriptor handed to a window's web process to write a page's bytes into, until it reports.
@@ -61,7 +73,7 @@ struct OpenSend {
   UniqueFd memory;
   std::optional<StagedFile> staged;
   std::string session;
-  std::chrono::steady_clock::time_point made;
+  std::chrono::steady_clock::time_point made;  // when it was opened or last took a piece
 };
 
 // The bytes a save takes: in memory, or already in the temporary file beside its destination.
@@ -80,7 +92,12 @@ struct Descriptor {
 
 class ByteTransfers {
  public:
-  // Keeps the bytes under a new token for `window` and answers the token.
+  using Now = std::function<std::chrono::steady_clock::time_point()>;
+  // `now` tells the transfers' age; tests move it themselves.
+  explicit ByteTransfers(Now now = [] { return std::chrono::steady_clock::now(); }) : now_(std::move(now)) {}
+
+  // Keeps the bytes under a new token for `window` and answers the token; kBytesWaiting when they do
+  // not fit beside what already waits for the window.
   Result<std::string> put(const std::string& window, TransferDirection direction, std::string bytes);
   // The same for `window`'s page with bytes held in a memory file, which its web process can be
   // handed as it is.
@@ -98,7 +115,8 @@ class ByteTransfers {
   // The bytes a command left for `window` under `token`, taken as take does, in a fresh memory file.
   Result<Descriptor> hand_to_page(const std::string& window, const std::string& token);
   // A descriptor for `window`'s page to write `size` bytes into: `staged` when the bytes are for the
-  // save of `session`, else a fresh memory file.
+  // save of `session`, else a fresh memory file. The size announced counts against the window's room
+  // from now on, so a send under way is never refused once it is done.
   Result<Descriptor> open_send(const std::string& window, std::uint64_t size, std::optional<StagedFile> staged,
                                const std::string& session);
   // The page's report that the send `id` holds `length` more bytes from `offset`. A piece must follow
@@ -121,13 +139,20 @@ class ByteTransfers {
     std::deque<PendingTransfer> pending;
     std::deque<OpenSend> sending;
   };
-  Result<std::string> keep(PendingTransfer transfer);
+  // Whether a transfer about to be kept still has to fit: bytes that arrive through a send took
+  // their room when the send was opened.
+  enum class Room { Ask, Taken };
+  Result<std::string> keep(PendingTransfer transfer, Room room = Room::Ask);
+  // Drops what has waited too long, of every window, and tells whether `size` more bytes fit beside
+  // what still waits for `window`.
+  static bool fits(Store& store, const std::string& window, std::uint64_t size, std::chrono::steady_clock::time_point now);
   template <typename Match>
   Result<std::optional<PendingTransfer>> take_where(Match match);
   // Runs `check` on the window's open send `id`, which answers a refusal or nothing; a refusal ends
   // the send.
   template <typename Check>
   Status check_send(const std::string& window, const std::string& id, Check check);
+  Now now_;
   PoisonLock<Store> store_;
 };
 

@@ -147,6 +147,18 @@ std::optional<std::string> take_parked_window(Application& app, const std::strin
   return taken ? taken.value() : std::nullopt;
 }
 
+// The job handed to window `label` and not fetched by its page; none when the page took it.
+std::optional<nlohmann::json> take_unfetched_job(Application& app, const std::string& label) {
+  auto taken = app.states.editor.print_jobs.with([&label](auto& jobs) -> std::optional<nlohmann::json> {
+    const auto found = jobs.find(label);
+    if (found == jobs.end() || !std::holds_alternative<nlohmann::json>(found->second)) return std::nullopt;
+    nlohmann::json job = std::move(std::get<nlohmann::json>(found->second));
+    jobs.erase(found);
+    return job;
+  });
+  return taken ? std::move(taken.value()) : std::nullopt;
+}
+
 constexpr const char* kNextJobScript = "TarvoSlidoraPrintPreview.next(); return true;";
 
 // What ExportWindow::open makes of any spec: its own label, the export page, hidden and off screen.
@@ -237,9 +249,18 @@ Status ExportWindow::open(nlohmann::json payload, WindowSpec spec, std::chrono::
     return Unit{};
   });
   if (!opened) return Error{opened.error()};
-  if (auto failure = failure_of(ready->wait(clock_, ready_timeout), sentences_.closed, sentences_.preparing)) {
-    return Error{*failure};
+  const Outcome outcome = ready->wait(clock_, ready_timeout);
+  // A parked window that went before its page took the job (its web process ended while it waited)
+  // is none of the job's doing: the job goes to a fresh window, so a view killed after its export
+  // leaves the next export or print as it would have been.
+  if (reuse_ && outcome.kind == Outcome::Kind::Dropped) {
+    if (auto job = take_unfetched_job(app_, label_)) {
+      reuse_ = false;
+      label_ = "pdf-" + random_uuid();
+      return open(std::move(*job), std::move(spec), ready_timeout);
+    }
   }
+  if (auto failure = failure_of(outcome, sentences_.closed, sentences_.preparing)) return Error{*failure};
   return ok_status();
 }
 
