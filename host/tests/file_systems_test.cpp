@@ -174,7 +174,7 @@ TEST_P(OnFileSystem, ANewFileNeverReplacesOneThatIsThere) {
 INSTANTIATE_TEST_SUITE_P(Mounted, OnFileSystem, ::testing::ValuesIn(kFileSystems), [](const auto& system) { return std::string(system.param.name); });
 
 // A disk that fills during the save: the system's sentence, the previous file whole beside its
-// ".bak", and no temporary file.
+// ".bak", and no temporary file, then or after the saves that follow once there is room again.
 class FullDisk : public tarvo_slidora::testing::CommandFixture {};
 
 TEST_F(FullDisk, GivesTheSystemsSentenceAndKeepsTheOldFile) {
@@ -188,10 +188,19 @@ TEST_F(FullDisk, GivesTheSystemsSentenceAndKeepsTheOldFile) {
   write_file(work / "filler", std::string(400000, 'x'));
   EXPECT_EQ(call("write_project", {{"token", token}, {"bytesBase64", tarvo_slidora::base64_encode(large)}}).error, "No space left on device");
   EXPECT_EQ(read_file(work / "Talk.tslid"), small);
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(work)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"Talk.tslid", "Talk.tslid.bak", "filler"}));
+  const auto names = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(work)) found.push_back(entry.path().filename());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"Talk.tslid", "Talk.tslid.bak", "filler"}));
+  std::filesystem::remove(work / "filler");
+  for (const auto& bytes : {large, small}) {
+    ASSERT_TRUE(call("write_project", {{"token", token}, {"bytesBase64", tarvo_slidora::base64_encode(bytes)}}).ok);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Talk.tslid", "Talk.tslid.bak"}));
+  }
+  EXPECT_EQ(read_file(work / "Talk.tslid.bak"), large);
   ::umount2(work.c_str(), MNT_DETACH);
 }
 

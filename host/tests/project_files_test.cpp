@@ -204,7 +204,7 @@ TEST_P(ProjectWrites, ASaveRemovesLeftoversOfInterruptedSavesOnly) {
   write_file(work / "notes.tmp", archive);
   write_file(work / "target.zip", archive);
   std::filesystem::create_symlink(work / "target.zip", work / ".tmpLink01");  // not a regular file: kept
-  ASSERT_EQ(::link((work / "target.zip").c_str(), (work / ".tmpName2").c_str()), 0);  // a second name of a kept file: kept
+  ASSERT_EQ(::link((work / "target.zip").c_str(), (work / ".tmpName02").c_str()), 0);  // a stopped backup's link: removed, the file stays
   const int held = ::open((work / ".tmpHeld01").c_str(), O_RDONLY);
   const int held_empty = ::open((work / ".tmpEmpty2").c_str(), O_RDONLY);
   ASSERT_GE(held, 0);
@@ -218,8 +218,22 @@ TEST_P(ProjectWrites, ASaveRemovesLeftoversOfInterruptedSavesOnly) {
   ::close(held_empty);
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(work)) names.insert(entry.path().filename().string());
-  EXPECT_EQ(names, (std::set<std::string>{".tmpAbC1234", ".tmpEmpty2", ".tmpHeld01", ".tmpLink01", ".tmpName2", "Talk.tslid", "notes.tmp",
-                                          "target.zip"}));
+  EXPECT_EQ(names, (std::set<std::string>{".tmpAbC1234", ".tmpEmpty2", ".tmpHeld01", ".tmpLink01", "Talk.tslid", "notes.tmp", "target.zip"}));
+  EXPECT_EQ(read_file(work / "target.zip"), archive);
+}
+
+// A name of 255 bytes has no room for ".bak" after it: the backup takes a shorter name, and every
+// later save replaces it.
+TEST_P(ProjectWrites, ANameOf255BytesSavesAgainAndAgain) {
+  const std::string name = std::string(249, 'n') + ".tslid";
+  const std::string token = save_target("tslid", work / name).value()["token"];
+  for (const char* marker : {"first", "second", "third"}) ASSERT_EQ(write(token, project(marker)), "") << marker;
+  const std::filesystem::path backup = tarvo_slidora::backup_path((work / name).string());
+  EXPECT_EQ(read_file(work / name), project("third"));
+  EXPECT_EQ(read_file(backup), project("second"));
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(work)) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{name, backup.filename().string()}));
 }
 
 TEST_P(ProjectWrites, WriteRefusesChangedOrReplacedDestinationsAndWritesNothing) {

@@ -63,7 +63,7 @@ test("a change saved as a new project is the same document, verified, when the h
     assert.equal(await host.evaluate("return await window.saving;"), true);
     assert.deepEqual(host.events.filter((event) => event.event === "fileDialog"),
       [{ event: "fileDialog", mode: "save", title: "Save Presentation", filter: "Tarvo Slidora Project", extensions: ["tslid"],
-        defaultName: "new-presentation.tslid" }]);
+        defaultName: "new-presentation.tslid", folder: null }]);
     await until(async () => (await host.evaluate("return document.title;")) === "New presentation — Tarvo Slidora", { what: "the saved title" });
     saved = await host.evaluate(SNAPSHOT);
     assert.equal(saved.slides.length, 2);

@@ -51,7 +51,8 @@ test("pick, save, record and list go through the native file dialogs", async (t)
   const target = await invoke(host, "pick_save", { kind: "tslid", title: " Deck.tslid " });
   assert.deepEqual({ path: target.path, format: target.format }, { path: path.join(folder, "Deck.tslid"), format: "tslid" });
   const saveDialog = host.events.filter((event) => event.event === "fileDialog").at(-1);
-  assert.deepEqual([saveDialog.mode, saveDialog.title, saveDialog.defaultName], ["save", "Save Presentation", "Deck.tslid"]);
+  assert.deepEqual([saveDialog.mode, saveDialog.title, saveDialog.defaultName, saveDialog.folder],
+    ["save", "Save Presentation", "Deck.tslid", folder], "the save dialog starts beside the project the window opened");
 
   const bytes = projectArchive({ marker: "saved" });
   assert.equal(await invoke(host, "write_project", { token: target.token, bytesBase64: bytes.toString("base64") }), null);

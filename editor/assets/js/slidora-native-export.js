@@ -217,7 +217,7 @@
     const options = isRecord(spec) ? spec : {};
     const printMarks = options.profile === "print" && (options.includeBleed === true || options.cropMarks === true);
     if (options.colorMode === "cmyk" || printMarks) throw new Error(RGB_ONLY);
-    const target = await host.invoke("pick_save", { kind: "pdf", title: String(title ?? "") });
+    const target = await host.invoke("pick_save", { kind: "pdf", title: String(title ?? ""), language: window.TarvoI18n.locale });
     if (!target) return { canceled: true };
     const copies = printedCopy().begin({ standIns: true });
     const bytes = await mergedPdf(printedParts(renderSlides(project, null, copies)), copies);
@@ -336,7 +336,7 @@
     const quality = options.quality === undefined ? 92 : options.quality;
     const slideCount = isRecord(project) ? arrayOrEmpty(project.slides).length : 0;
     const all = slideId === null && slideCount > 1;
-    const target = await host.invoke("pick_save", { kind: all ? "zip" : String(format), title: String(title ?? "") });
+    const target = await host.invoke("pick_save", { kind: all ? "zip" : String(format), title: String(title ?? ""), language: window.TarvoI18n.locale });
     if (!target) return { canceled: true };
     const digits = Math.max(2, String(slideCount).length);
     const entries = [];

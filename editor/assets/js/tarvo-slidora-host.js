@@ -153,7 +153,7 @@
       // `reading` ({longText}, optional): what the content holds in place of each medium (see
       // TarvoZundaPackageBrowser.inspect); the editor takes its media by reference this way.
       async openProject(reading) {
-        return openedOrCanceled(state, await openCommand("pick_project", {}), reading);
+        return openedOrCanceled(state, await openCommand("pick_project", { language: interfaceLanguage() }), reading);
       },
       async openProjectPath(path, reading) {
         return openedOrCanceled(state, await openCommand("open_recent_project", { path: String(path ?? "") }), reading);
@@ -282,7 +282,7 @@
       },
       async saveImageAdjustmentPresetFile(spec) {
         const source = isRecord(spec) ? spec : {};
-        const target = await invoke("pick_save", { kind: "json", title: `${textOf(source.name) || "image-preset"}.json` });
+        const target = await invoke("pick_save", { kind: "json", title: `${textOf(source.name) || "image-preset"}.json`, language: interfaceLanguage() });
         if (!target) return { canceled: true };
         const bytes = new TextEncoder().encode(String(source.text ?? ""));
         await writeFile(target.token, bytes);
@@ -385,7 +385,8 @@
   // ---- picked files ----------------------------------------------------------------------------
 
   function pickAttachment(kind, maxBytes) {
-    return invoke("pick_attachment", bytesRoad ? { kind, maxBytes, bytesByToken: true } : { kind, maxBytes });
+    const args = { kind, maxBytes, language: interfaceLanguage() };
+    return invoke("pick_attachment", bytesRoad ? { ...args, bytesByToken: true } : args);
   }
 
   // The host's answer as the page's picked medium. The answer is checked before the page uses it: a
@@ -467,7 +468,7 @@
     const current = state.project;
     let target = current && !saveAs ? { path: current.path, token: current.token } : null;
     if (!target) {
-      const picked = await invoke("pick_save", { kind: PROJECT_EXT, title: suggestedName });
+      const picked = await invoke("pick_save", { kind: PROJECT_EXT, title: suggestedName, language: interfaceLanguage() });
       if (!picked) return { canceled: true };
       target = { path: picked.path, token: picked.token };
     }
@@ -536,7 +537,7 @@
     const source = isRecord(spec) ? spec : {};
     const defaultPath = textOf(source.defaultPath) || DEFAULT_EXPORT_PATH;
     const bytes = await exportBytes(source);
-    const target = await invoke("pick_save", { kind: platformHelpers().fileExt(defaultPath), title: defaultPath });
+    const target = await invoke("pick_save", { kind: platformHelpers().fileExt(defaultPath), title: defaultPath, language: interfaceLanguage() });
     if (!target) return { canceled: true };
     await writeFile(target.token, bytes);
     return { canceled: false, path: target.path, name: lastPart(target.path) };
@@ -817,6 +818,11 @@
   function lastPart(path) {
     const text = String(path ?? "");
     return text.slice(Math.max(text.lastIndexOf("/"), text.lastIndexOf("\\")) + 1);
+  }
+
+  // The host's own dialogs speak the interface's language.
+  function interfaceLanguage() {
+    return window.TarvoI18n.locale;
   }
 
   function translate(key, fallback) {

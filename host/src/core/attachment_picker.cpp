@@ -6,16 +6,19 @@
 #include <vector>
 
 #include "application.h"
+#include "asset_set.h"
 #include "byte_transfers.h"
 #include "codec.h"
 #include "dispatcher.h"
 #include "file_dialogs.h"
+#include "interface_texts.h"
 #include "project_files.h"
 
 namespace tarvo_slidora {
 
 namespace {
 
+// Titles and filter names are catalogue keys.
 struct AttachmentKind {
   const char* kind;
   const char* title;                           // the file dialog's
@@ -24,12 +27,12 @@ struct AttachmentKind {
 
 const std::vector<AttachmentKind>& attachment_kinds() {
   static const std::vector<AttachmentKind> kinds = {
-      {"image", "Insert Picture", platform::FileFilter{"Images", {"png", "jpg", "jpeg", "webp", "gif", "svg", "bmp"}}},
-      {"icon", "Insert Icon", platform::FileFilter{"Images", {"png", "jpg", "jpeg", "webp", "gif", "svg", "bmp"}}},
-      {"audio", "Insert Audio", platform::FileFilter{"Audio", {"mp3", "wav", "ogg", "m4a"}}},
-      {"video", "Insert Video", platform::FileFilter{"Video", {"mp4", "webm", "mov", "m4v"}}},
-      {"preset", "Open Image Adjustment Preset", platform::FileFilter{"Image adjustment preset", {"json"}}},
-      {"file", "Attach File", std::nullopt},
+      {"image", "dialogInsertPicture", platform::FileFilter{"fileTypeImages", {"png", "jpg", "jpeg", "webp", "gif", "svg", "bmp"}}},
+      {"icon", "dialogInsertIcon", platform::FileFilter{"fileTypeImages", {"png", "jpg", "jpeg", "webp", "gif", "svg", "bmp"}}},
+      {"audio", "dialogInsertAudio", platform::FileFilter{"fileTypeAudio", {"mp3", "wav", "ogg", "m4a"}}},
+      {"video", "dialogInsertVideo", platform::FileFilter{"fileTypeVideo", {"mp4", "webm", "mov", "m4v"}}},
+      {"preset", "dialogOpenImagePreset", platform::FileFilter{"fileTypeImagePreset", {"json"}}},
+      {"file", "dialogAttachFile", std::nullopt},
   };
   return kinds;
 }
@@ -90,7 +93,11 @@ Result<nlohmann::json> pick_attachment(CommandContext& context) {
   const std::string& kind = context.args.text("kind");
   const AttachmentKind* entry = find_kind(kind);
   if (!entry) return Error{"Unknown attachment type."};
-  auto chosen = choose_file_to_open(context.app, context.label, entry->title, entry->filter);
+  const AssetSet& assets = *context.app.config.assets;
+  const auto language = context.args.optional_text("language");
+  std::optional<platform::FileFilter> filter = entry->filter;
+  if (filter) filter->name = interface_text(assets, language, filter->name);
+  auto chosen = choose_file_to_open(context.app, context.label, interface_text(assets, language, entry->title), filter);
   if (!chosen) return Error{chosen.error()};
   if (!chosen.value()) return nlohmann::json(nullptr);
   const auto max_bytes = context.args.optional_number("maxBytes");

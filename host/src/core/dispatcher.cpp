@@ -37,8 +37,8 @@ constexpr auto Main = WindowRule::Main;
 
 const std::vector<CommandSpec>& command_table() {
   static const std::vector<CommandSpec> table = {
-      {"pick_project", {{"bytesByToken", K::OptionalFlag}}, Task, false, Main, nullptr, pick_project},
-      {"pick_save", {{"kind", K::Text}, {"title", K::Text}}, Task, false, Main, nullptr, pick_save},
+      {"pick_project", {{"bytesByToken", K::OptionalFlag}, {"language", K::OptionalText}}, Task, false, Main, nullptr, pick_project},
+      {"pick_save", {{"kind", K::Text}, {"title", K::Text}, {"language", K::OptionalText}}, Task, false, Main, nullptr, pick_save},
       {"open_recent_project", {{"path", K::Text}, {"bytesByToken", K::OptionalFlag}}, Task, false, Main, nullptr, open_recent_project},
       {"launch_project", {{"bytesByToken", K::OptionalFlag}}, Task, false, Main, nullptr, launch_project},
       {"write_project", {{"token", K::Text}, {"bytesBase64", K::Text}, {"bytesToken", K::OptionalText}}, Task, false, kSavingWindows, nullptr, write_project},
@@ -56,7 +56,7 @@ const std::vector<CommandSpec>& command_table() {
       {"preferences_write", {{"settings", K::Json}}, Sync, false, Main, nullptr, preferences_write},
       {"read_rich_clipboard", {}, Pool, false, Main, nullptr, read_rich_clipboard},
       {"text_to_curves", {{"layout", K::Json}}, Task, false, Main, nullptr, text_to_curves},
-      {"pick_attachment", {{"kind", K::Text}, {"maxBytes", K::OptionalNumber}, {"bytesByToken", K::OptionalFlag}}, Task, false, Main, nullptr, pick_attachment},
+      {"pick_attachment", {{"kind", K::Text}, {"maxBytes", K::OptionalNumber}, {"bytesByToken", K::OptionalFlag}, {"language", K::OptionalText}}, Task, false, Main, nullptr, pick_attachment},
       {"open_preview", {{"payload", K::Json}, {"payloadToken", K::OptionalText}, {"mediaToken", K::OptionalText}}, Task, true, Main, "The preview has no presentation.", open_preview},
       {"start_preview", {{"title", K::Text}}, Task, true, Main, "The preview has no presentation.", start_preview},
       {"fill_preview", {{"previewId", K::Text}, {"payloadToken", K::Text}, {"mediaToken", K::OptionalText}}, Task, true, Main,

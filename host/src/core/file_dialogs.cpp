@@ -47,9 +47,9 @@ Chosen choose_file_to_open(Application& app, const std::string& label, const std
 }
 
 Chosen choose_file_to_save(Application& app, const std::string& label, const std::string& title, const platform::FileFilter& filter,
-                           const std::string& default_name) {
-  return ask(app, label, [title, filter, default_name](platform::Dialogs& dialogs, platform::Window& window, auto done) {
-    dialogs.save_file(window, title, filter, default_name, std::move(done));
+                           const std::string& default_name, const std::optional<std::string>& folder) {
+  return ask(app, label, [title, filter, default_name, folder](platform::Dialogs& dialogs, platform::Window& window, auto done) {
+    dialogs.save_file(window, title, filter, default_name, folder, std::move(done));
   });
 }
 

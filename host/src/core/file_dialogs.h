@@ -15,7 +15,9 @@ struct Application;
 // The chosen path, or none when cancelled. `title` says what the file is for.
 Result<std::optional<std::string>> choose_file_to_open(Application& app, const std::string& label, const std::string& title,
                                                        const std::optional<platform::FileFilter>& filter);
+// `folder`: where the dialog starts; none leaves it to the platform.
 Result<std::optional<std::string>> choose_file_to_save(Application& app, const std::string& label, const std::string& title,
-                                                       const platform::FileFilter& filter, const std::string& default_name);
+                                                       const platform::FileFilter& filter, const std::string& default_name,
+                                                       const std::optional<std::string>& folder);
 
 }  // namespace tarvo_slidora

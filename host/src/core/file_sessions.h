@@ -17,4 +17,10 @@ Result<std::string> register_file_session(EditorState& editor, const std::string
 Result<FileSession> resolve_save_token(EditorState& editor, const std::string& token);
 Status store_session_digest(EditorState& editor, const std::string& token, const Sha256& digest);
 
+// A window's project folder: where its save dialogs start, so an export lands beside the project
+// (on the stick it came from). Kept from each project the window opens or saves.
+void remember_project_folder(EditorState& editor, const std::string& window, const std::string& project_path);
+// The folder of the project the window last opened or saved, while it is still a folder.
+std::optional<std::string> project_folder(EditorState& editor, const std::string& window);
+
 }  // namespace tarvo_slidora

@@ -10,12 +10,14 @@
 #include <future>
 
 #include "application.h"
+#include "asset_set.h"
 #include "byte_transfers.h"
 #include "codec.h"
 #include "dispatcher.h"
 #include "file_dialogs.h"
 #include "file_handles.h"
 #include "file_sessions.h"
+#include "interface_texts.h"
 #include "project_archive.h"
 #include "recent_projects.h"
 #include "safe_write.h"
@@ -33,15 +35,14 @@ constexpr std::uint64_t kPageHashedBelow = 1 << 16;
 
 struct SaveKind {
   const char* extension;
-  const char* label;
+  const char* label;  // the catalogue key of the kind's name
 };
 
 constexpr SaveKind kSaveKinds[] = {
-    {"tslid", "Tarvo Slidora Project"}, {"pdf", "Portable Document Format"}, {"png", "PNG image"},
-    {"jpg", "JPEG image"},              {"webp", "WebP image"},              {"zip", "ZIP archive"},
-    {"svg", "SVG image"},               {"json", "JSON"},                    {"webm", "WebM recording"},
-    {"mp4", "MP4 recording"},           {"m4a", "MPEG-4 audio recording"},   {"ogg", "Ogg audio recording"},
-    {"ogv", "Ogg video recording"},     {"wav", "WAV audio recording"},
+    {"tslid", "fileTypeProject"}, {"pdf", "fileTypePdf"},   {"png", "fileTypePng"},   {"jpg", "fileTypeJpeg"},
+    {"webp", "fileTypeWebp"},     {"zip", "fileTypeZip"},   {"svg", "fileTypeSvg"},   {"json", "fileTypeJson"},
+    {"webm", "fileTypeWebm"},     {"mp4", "fileTypeMp4"},   {"m4a", "fileTypeM4a"},   {"ogg", "fileTypeOgg"},
+    {"ogv", "fileTypeOgv"},       {"wav", "fileTypeWav"},
 };
 
 // Names that must carry their own kind's extension; "zip" and "wav" are not among them.
@@ -137,22 +138,49 @@ Result<Sha256> digest_of_file(const std::string& path) {
 // The ".bak" beside a project is its previous file: a second name for it where the file system
 // allows, else a copy of its bytes.
 Status keep_backup(int previous, const std::string& path) {
-  auto linked = link_safely(previous, path + ".bak");
+  const std::string backup = backup_path(path);
+  auto linked = link_safely(previous, backup);
   if (!linked) return Error{linked.error()};
   if (linked.value()) return ok_status();
   struct stat info {};
   if (::fstat(previous, &info) != 0) return Error{system_text(errno)};
   auto bytes = read_whole(previous, static_cast<std::uint64_t>(info.st_size));
   if (!bytes) return Error{bytes.error()};
-  return write_file_safely(path + ".bak", bytes.value(), WriteOptions{Replace::Existing, info.st_mode & 07777});
+  return write_file_safely(backup, bytes.value(), WriteOptions{Replace::Existing, info.st_mode & 07777});
 }
+
+// The interface language a page names with its call, for the host's dialogs.
+std::optional<std::string> language_of(const CommandContext& context) { return context.args.optional_text("language"); }
 
 // The caller's window when it asked for the package by token.
 std::optional<std::string> bytes_for(const CommandContext& context) {
   return context.args.optional_flag("bytesByToken") ? std::optional<std::string>(context.label) : std::nullopt;
 }
 
+// The project at `path` opened for the calling window, which keeps its folder.
+Result<nlohmann::json> open_for_window(CommandContext& context, const std::string& path) {
+  EditorState& editor = context.app.states.editor;
+  auto opened = open_project_target(editor, path, bytes_for(context));
+  if (opened) remember_project_folder(editor, context.label, opened.value()["path"].get<std::string>());
+  return opened;
+}
+
 }  // namespace
+
+std::string backup_path(const std::string& path) {
+  constexpr std::size_t kLongestName = 255;  // bytes, on every file system a project is saved to
+  const auto slash = path.find_last_of('/');
+  const std::size_t name_at = slash == std::string::npos ? 0 : slash + 1;
+  const std::string name = path.substr(name_at);
+  if (name.size() + 4 <= kLongestName) return path + ".bak";
+  const Sha256 digest = sha256_of(name);
+  const auto extension = extension_of(name);
+  const std::string tail = "~" + hex_of(std::string_view(reinterpret_cast<const char*>(digest.data()), 4)) +
+                           (extension && extension->size() <= 16 ? "." + *extension : "") + ".bak";
+  std::size_t kept = kLongestName - tail.size();
+  while (kept > 0 && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
+  return path.substr(0, name_at) + name.substr(0, kept) + tail;
+}
 
 Result<std::string> read_file_limited(const std::string& path, Sha256* digest) {
   auto fd = open_regular(path);
@@ -214,6 +242,10 @@ Result<nlohmann::json> open_project_target(EditorState& editor, const std::strin
   if (!canonical) return Error{canonical.error()};
   if (!is_project_path(canonical.value())) return Error{"Choose a Tarvo Slidora project (.tslid)."};
   if (!is_valid_utf8(canonical.value())) return Error{kInvalidUtf8Path};
+  // What killed saves left beside the project goes while the project is read.
+  auto cleaned = std::async(std::launch::async, [folder = parent_folder(canonical.value())] {
+    if (folder) remove_leftover_temporaries(*folder);
+  });
   if (bytes_for_window) return open_project_by_token(editor, canonical.value(), *bytes_for_window);
   Sha256 digest{};
   auto bytes = read_file_limited(canonical.value(), &digest);
@@ -291,10 +323,13 @@ Result<nlohmann::json> settle_save_target(EditorState& editor, const std::string
 }
 
 Result<nlohmann::json> pick_project(CommandContext& context) {
-  auto chosen = choose_file_to_open(context.app, context.label, "Open Presentation", platform::FileFilter{"Tarvo Slidora Project", {"tslid"}});
+  const AssetSet& assets = *context.app.config.assets;
+  const auto language = language_of(context);
+  auto chosen = choose_file_to_open(context.app, context.label, interface_text(assets, language, "dialogOpenPresentation"),
+                                    platform::FileFilter{interface_text(assets, language, "fileTypeProject"), {"tslid"}});
   if (!chosen) return Error{chosen.error()};
   if (!chosen.value()) return nlohmann::json(nullptr);
-  return open_project_target(context.app.states.editor, *chosen.value(), bytes_for(context));
+  return open_for_window(context, *chosen.value());
 }
 
 Result<nlohmann::json> open_recent_project(CommandContext& context) {
@@ -307,7 +342,7 @@ Result<nlohmann::json> open_recent_project(CommandContext& context) {
   auto canonical = canonical_path(path);
   if (!canonical) return Error{canonical.error()};
   if (!same_path(canonical.value(), path)) return Error{"The project location changed. Open it using the file dialog."};
-  return open_project_target(context.app.states.editor, path, bytes_for(context));
+  return open_for_window(context, path);
 }
 
 Result<nlohmann::json> launch_project(CommandContext& context) {
@@ -318,7 +353,7 @@ Result<nlohmann::json> launch_project(CommandContext& context) {
   });
   if (!waiting) return Error{waiting.error()};
   if (!waiting.value()) return nlohmann::json(nullptr);
-  return open_project_target(context.app.states.editor, *waiting.value(), bytes_for(context));
+  return open_for_window(context, *waiting.value());
 }
 
 Result<nlohmann::json> pick_save(CommandContext& context) {
@@ -326,9 +361,14 @@ Result<nlohmann::json> pick_save(CommandContext& context) {
   const auto* found = std::find_if(std::begin(kSaveKinds), std::end(kSaveKinds), [&](const SaveKind& k) { return kind == k.extension; });
   if (found == std::end(kSaveKinds)) return Error{"Unknown presentation format."};
   const std::string extension = found->extension;
-  const std::string title = extension == "tslid" ? "Save Presentation" : std::string("Export as ") + found->label;
-  auto chosen = choose_file_to_save(context.app, context.label, title, platform::FileFilter{found->label, {extension}},
-                                    default_save_name(context.args.text("title"), extension));
+  const AssetSet& assets = *context.app.config.assets;
+  const auto language = language_of(context);
+  const std::string label = interface_text(assets, language, found->label);
+  const std::string title = extension == "tslid" ? interface_text(assets, language, "dialogSavePresentation")
+                                                 : interface_text(assets, language, "dialogExportAs", {{"format", label}});
+  auto chosen = choose_file_to_save(context.app, context.label, title, platform::FileFilter{label, {extension}},
+                                    default_save_name(context.args.text("title"), extension),
+                                    project_folder(context.app.states.editor, context.label));
   if (!chosen) return Error{chosen.error()};
   if (!chosen.value()) return nlohmann::json(nullptr);
   return settle_save_target(context.app.states.editor, extension, *chosen.value());
@@ -440,6 +480,7 @@ Result<nlohmann::json> write_project(CommandContext& context) {
       placed = write_file_safely(path, bytes, options);
     }
     if (!placed) return placed;
+    if (project) remember_project_folder(editor, context.label, path);
     return store_session_digest(editor, token, digest);
   });
   if (!written) return Error{written.error()};

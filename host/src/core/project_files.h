@@ -25,6 +25,13 @@ Result<std::string> read_file_limited(const std::string& path, Sha256* digest = 
 Result<nlohmann::json> open_project_target(EditorState& editor, const std::string& path,
                                            const std::optional<std::string>& bytes_for_window = std::nullopt);
 
+// Where the save of the project at `path` keeps the file it replaces: "<name>.bak" beside it. Where
+// that name would pass 255 bytes, the longest a folder takes, it is the name's start (never cut inside
+// a character), "~", the first eight hexadecimal digits of the whole name's SHA-256, the name's
+// extension and ".bak": at most 255 bytes, the same for every save of the project, and apart from the backup
+// of any other name.
+std::string backup_path(const std::string& path);
+
 // The file name the save dialog proposes for a page's title.
 std::string default_save_name(const std::string& title, const std::string& extension);
 // {token, path, format} for the path chosen in the save dialog for a save kind's extension.

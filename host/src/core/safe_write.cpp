@@ -30,17 +30,18 @@ bool temporary_name(std::string_view name) {
   return true;
 }
 
-// Removes the file when it is a leftover: ours, regular, of one name and held by no write in
-// progress (a write keeps its temporary file locked until the file is in place). Its bytes say
-// nothing: a write may fill its file in any order, so one stopped half way can start with zeros.
+// Removes the file when it is a leftover: ours, regular and held by no write in progress (a write
+// keeps its temporary file locked until the file is in place, and a new link keeps the file it names
+// locked until the link has its final name). Its bytes say nothing: a write may fill its file in any
+// order, so one stopped half way can start with zeros. A name of a file with further names goes too:
+// it is the temporary link of a stopped backup, and the file stays under its other names.
 // The lock is held until the name is gone, so a write that has just created the file either fails
 // to lock it or finds its name gone, and starts over with another (see StagedFile::create).
 void remove_if_leftover(int folder_fd, const char* name) {
   const int fd = ::openat(folder_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1 &&
-      ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
     ::unlinkat(folder_fd, name, 0);
   }
   ::close(fd);
@@ -52,6 +53,15 @@ bool still_named(int fd, const std::string& path) {
   struct stat named {};
   return ::fstat(fd, &open_file) == 0 && ::lstat(path.c_str(), &named) == 0 && open_file.st_dev == named.st_dev &&
          open_file.st_ino == named.st_ino;
+}
+
+// A lock on the open file through a description of its own, so the caller's description (and any
+// lock it holds) is left as it was. None where the file cannot be opened again or another holds it:
+// then a cleaner cannot lock it either.
+UniqueFd lock_of(int fd) {
+  UniqueFd own(::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!own || ::flock(own.get(), LOCK_EX | LOCK_NB) != 0) return UniqueFd();
+  return own;
 }
 
 Error system_error(int error_number = errno) { return Error{system_text(error_number)}; }
@@ -245,6 +255,11 @@ Status write_file_safely(const std::string& destination, std::string_view bytes,
 Result<bool> link_safely(int fd, const std::string& destination) {
   const auto folder = parent_folder(destination);
   if (!folder) return system_error(ENOENT);
+  // Renaming a name onto another name of the same file does nothing and keeps both, so a file that
+  // already has the name (its last save failed after the backup was made) gets no temporary link.
+  if (still_named(fd, destination)) return true;
+  // Held while the temporary link exists, so that no cleaner takes the link for a leftover.
+  const UniqueFd locked = lock_of(fd);
   // The open file itself is linked, not whatever its old name shows by now.
   const std::string source = "/proc/self/fd/" + std::to_string(fd);
   bool unsupported = false;
@@ -261,6 +276,8 @@ Result<bool> link_safely(int fd, const std::string& destination) {
     ::unlink(linked.value().c_str());
     return system_error(error_number);
   }
+  // The destination became another name of the file after the check above: the rename did nothing.
+  if (still_named(fd, linked.value())) ::unlink(linked.value().c_str());
   flush_folder(*folder);
   return true;
 }

@@ -52,6 +52,8 @@ using PrintJob = std::variant<nlohmann::json, std::string>;
 
 struct EditorState {
   PoisonLock<std::map<std::string, FileSession>> file_sessions;
+  // By window label, the folder of the project that window last opened or saved.
+  PoisonLock<std::map<std::string, std::string>> project_folders;
   PoisonLock<std::optional<std::string>> startup_project;
   PoisonLock<std::map<std::string, PrintJob>> print_jobs;
   // The PDFs print windows print from, by window label, from the window's start to its end.

@@ -93,9 +93,10 @@ class Dialogs {
   // `done` receives the chosen local path, or none when the user cancels. Never blocks.
   virtual void open_file(Window& parent, const std::string& title, const std::optional<FileFilter>& filter,
                          std::function<void(std::optional<std::string>)> done) = 0;
-  // The save dialog with its title, one filter and a proposed file name; `done` as for open_file.
+  // The save dialog with its title, one filter and a proposed file name, showing `folder` first (none:
+  // the user's documents); `done` as for open_file.
   virtual void save_file(Window& parent, const std::string& title, const FileFilter& filter, const std::string& default_name,
-                         std::function<void(std::optional<std::string>)> done) = 0;
+                         const std::optional<std::string>& folder, std::function<void(std::optional<std::string>)> done) = 0;
 };
 
 // A call as it arrives from a page. `window` is null when the calling web view is in no window.

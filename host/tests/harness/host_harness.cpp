@@ -11,8 +11,8 @@
 //                                                                display shows there, as Base64 rows of RGB
 // TARVO_HARNESS_MAIN_PAGE, when set, is the page the main window opens instead of the editor.
 // Native dialogs are scripted: each one opened prints {"event":"dialog","text":...,"ask":...} and waits
-// for answerDialog; each file dialog prints {"event":"fileDialog","mode":"open"|"save","filter",
-// "extensions"[,"defaultName"]} and takes the answer of answerFileDialog. It prints {"event":"ready"}
+// for answerDialog; each file dialog prints {"event":"fileDialog","mode":"open"|"save","title","filter",
+// "extensions"[,"defaultName","folder"]} and takes the answer of answerFileDialog. It prints {"event":"ready"}
 // once the main window exists. End of input ends the application.
 #include <gtk/gtk.h>
 
@@ -61,8 +61,9 @@ class ScriptedDialogs final : public tarvo_slidora::platform::Dialogs {
     file_dialog("open", title, filter, nullptr, std::move(done));
   }
   void save_file(tarvo_slidora::platform::Window&, const std::string& title, const tarvo_slidora::platform::FileFilter& filter,
-                 const std::string& default_name, std::function<void(std::optional<std::string>)> done) override {
-    file_dialog("save", title, filter, &default_name, std::move(done));
+                 const std::string& default_name, const std::optional<std::string>& folder,
+                 std::function<void(std::optional<std::string>)> done) override {
+    file_dialog("save", title, filter, &default_name, std::move(done), folder ? json(*folder) : json(nullptr));
   }
   // Answers the oldest open file dialog, or keeps the answer for the next one to open.
   void answer_file_dialog(std::optional<std::string> path) {
@@ -76,14 +77,18 @@ class ScriptedDialogs final : public tarvo_slidora::platform::Dialogs {
   }
 
  private:
+  // `folder` is the save dialog's first folder (null: the backend's choice); an open dialog has none.
   void file_dialog(const char* mode, const std::string& title, const std::optional<tarvo_slidora::platform::FileFilter>& filter,
-                   const std::string* default_name, std::function<void(std::optional<std::string>)> done) {
+                   const std::string* default_name, std::function<void(std::optional<std::string>)> done, json folder = json()) {
     json event = {{"event", "fileDialog"}, {"mode", mode}, {"title", title}, {"filter", nullptr}, {"extensions", json::array()}};
     if (filter) {
       event["filter"] = filter->name;
       event["extensions"] = filter->extensions;
     }
-    if (default_name) event["defaultName"] = *default_name;
+    if (default_name) {
+      event["defaultName"] = *default_name;
+      event["folder"] = std::move(folder);
+    }
     print(event);
     if (scripted_files_.empty()) {
       open_files_.push_back(std::move(done));

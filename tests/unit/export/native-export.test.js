@@ -5,6 +5,8 @@ const { PDFDocument } = require("pdf-lib");
 const { loadScripts } = require("../support/page-loader");
 
 const SCRIPTS = [
+  "editor/assets/js/tarvo-office/tarvo-i18n.js",
+  "assets/i18n/i18n.js",
   "editor/assets/js/tarvo-office/tarvo-platform.js",
   "editor/assets/js/tarvo-office/tarvo-package-core.js",
   "editor/assets/js/tarvo-office/tarvo-charts.js",
@@ -201,7 +203,7 @@ test("pdf prints the slides as parts of many pages, at most 100 slides a part, m
   const result = await page.api.pdf(deckOf(101), "Deck", {});
   assert.deepEqual({ ...result }, { canceled: false, path: "/home/ana/Deck.pdf", name: "Deck.pdf" });
   assert.deepEqual(page.calls.map((call) => call.command), ["pick_save", "export_pdf_part", "export_pdf_part", "write_project"]);
-  assert.deepEqual({ ...page.calls[0].args }, { kind: "pdf", title: "Deck" });
+  assert.deepEqual({ ...page.calls[0].args }, { kind: "pdf", title: "Deck", language: "en" });
   const [first, second] = [page.calls[1].args.payload, page.calls[2].args.payload];
   assert.deepEqual(Object.keys(first).sort(), ["html", "locale", "page", "pages"]);
   assert.deepEqual([first.pages, second.pages], [100, 1]);
@@ -400,7 +402,7 @@ test("image writes every slide into one stored ZIP of numbered pictures named af
   const page = sharedPage(pictureHost(written));
   const result = await page.api.image(deck(named(9), { width: 1000, height: 500 }), null, "webp", "Deck", { percent: 150, quality: 40, extra: 1 });
   assert.deepEqual({ ...result }, { canceled: false, path: "/home/ana/Deck.zip", count: 9 });
-  assert.deepEqual({ ...page.calls[0].args }, { kind: "zip", title: "Deck" });
+  assert.deepEqual({ ...page.calls[0].args }, { kind: "zip", title: "Deck", language: "en" });
   // 1500 × 750 output pixels: eleven slides would fit one painting, six go at once, so the nine go
   // as two batches of five and four.
   const request = page.calls[1].args;
@@ -463,7 +465,7 @@ test("image of one slide, or of a one-slide document, writes the host's picture 
     const page = sharedPage(pictureHost(written, () => ({ token: "t-2", path: `/tmp/one.${item.format}` })));
     const result = await page.api.image(item.project, item.slideId, item.format, "One");
     assert.deepEqual({ ...result }, { canceled: false, path: `/tmp/one.${item.format}`, count: 1 });
-    assert.deepEqual({ ...page.calls[0].args }, { kind: item.format, title: "One" });
+    assert.deepEqual({ ...page.calls[0].args }, { kind: item.format, title: "One", language: "en" });
     assert.equal(written[0].toString(), `${item.format} 1280x720 1/1`);
   }
 });

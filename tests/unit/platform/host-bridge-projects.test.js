@@ -24,7 +24,7 @@ test("a new project: save dialog, owner question, create-and-save, write, recent
   const result = await page.desktop.saveProject(presentation(), "volcanoes", journal);
 
   assert.deepEqual(page.host.sequence(), ["pick_save", "owner-prompt", "write_project", "record_recent_project", "set_project_dirty"]);
-  assert.deepEqual(page.host.callsOf("pick_save"), [{ kind: "tslid", title: "volcanoes" }]);
+  assert.deepEqual(page.host.callsOf("pick_save"), [{ kind: "tslid", title: "volcanoes", language: "en" }]);
   const [token] = page.host.callsOf("write_project").map((args) => args.token);
   assert.deepEqual(page.host.callsOf("record_recent_project"), [{ token }]);
   assert.deepEqual(page.host.callsOf("set_project_dirty"), [{ title: "volcanoes — Tarvo Slidora", dirty: false }]);
@@ -268,10 +268,10 @@ test("clearing a take the host has lost fails and keeps it pending", async () =>
 test("an export file goes through the save dialog of its kind and is written whole", async () => {
   const page = bridgePage();
   const cases = [
-    [{ defaultPath: "Volcanoes.PDF", bytes: new Uint8Array([37, 80, 68, 70]) }, { kind: "pdf", title: "Volcanoes.PDF" }, "%PDF"],
-    [{ text: "slide one" }, { kind: "pdf", title: "export.pdf" }, "slide one"],
-    [{ defaultPath: "slides.zip", base64: Buffer.from("zip!").toString("base64") }, { kind: "zip", title: "slides.zip" }, "zip!"],
-    [{ defaultPath: "slide.png", blob: new page.window.Blob(["png"]) }, { kind: "png", title: "slide.png" }, "png"],
+    [{ defaultPath: "Volcanoes.PDF", bytes: new Uint8Array([37, 80, 68, 70]) }, { kind: "pdf", title: "Volcanoes.PDF", language: "en" }, "%PDF"],
+    [{ text: "slide one" }, { kind: "pdf", title: "export.pdf", language: "en" }, "slide one"],
+    [{ defaultPath: "slides.zip", base64: Buffer.from("zip!").toString("base64") }, { kind: "zip", title: "slides.zip", language: "en" }, "zip!"],
+    [{ defaultPath: "slide.png", blob: new page.window.Blob(["png"]) }, { kind: "png", title: "slide.png", language: "en" }, "png"],
   ];
   for (const [spec, dialog, content] of cases) {
     page.host.calls.length = 0;

@@ -140,7 +140,7 @@ for (const road of ["base64", "bytes"]) {
     if (road === "base64") assert.equal(await pick("image"), "The file could not be loaded.");
     assert.equal(await pick("image"), "The file could not be loaded.");
     assert.deepEqual(host.callsOf("pick_attachment")[0],
-      { kind: "video", maxBytes: 80 * 1024 * 1024, ...(road === "bytes" && { bytesByToken: true }) });
+      { kind: "video", maxBytes: 80 * 1024 * 1024, language: "en", ...(road === "bytes" && { bytesByToken: true }) });
   });
 }
 

@@ -8,6 +8,8 @@ const { loadScripts } = require("./page-loader");
 const { OFFICE, createSigningIdentity, installWebView } = require("./archive-env");
 
 const BRIDGE_SCRIPTS = [
+  `${OFFICE}tarvo-i18n.js`,
+  "assets/i18n/i18n.js",
   `${OFFICE}tarvo-platform.js`,
   `${OFFICE}tarvo-package-core.js`,
   `${OFFICE}tarvo-student-owner.js`,

@@ -59,7 +59,7 @@ class GtkDialogs final : public Dialogs {
   void open_file(Window& parent, const std::string& title, const std::optional<FileFilter>& filter,
                  std::function<void(std::optional<std::string>)> done) override;
   void save_file(Window& parent, const std::string& title, const FileFilter& filter, const std::string& default_name,
-                 std::function<void(std::optional<std::string>)> done) override;
+                 const std::optional<std::string>& folder, std::function<void(std::optional<std::string>)> done) override;
 };
 
 class GtkHostWindow final : public Window {
@@ -717,8 +717,9 @@ std::string any_case_pattern(const std::string& extension) {
   return pattern;
 }
 
+// `default_name` and `folder` are given for a save dialog only.
 void show_file_chooser(Window& parent, GtkFileChooserAction action, const std::string& title, const std::optional<FileFilter>& filter,
-                       const std::string* default_name, std::function<void(std::optional<std::string>)> done) {
+                       const std::string* default_name, const char* folder, std::function<void(std::optional<std::string>)> done) {
   GtkFileChooserNative* chooser =
       gtk_file_chooser_native_new(title.c_str(), static_cast<GtkHostWindow&>(parent).gtk_window(), action, nullptr, nullptr);
   if (filter) {
@@ -731,6 +732,7 @@ void show_file_chooser(Window& parent, GtkFileChooserAction action, const std::s
     gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
     gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), default_name->c_str());
   }
+  if (folder) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), folder);
   g_signal_connect_data(
       chooser, "response",
       G_CALLBACK(+[](GtkNativeDialog* self, gint response, gpointer raw) {
@@ -755,12 +757,15 @@ void show_file_chooser(Window& parent, GtkFileChooserAction action, const std::s
 
 void GtkDialogs::open_file(Window& parent, const std::string& title, const std::optional<FileFilter>& filter,
                            std::function<void(std::optional<std::string>)> done) {
-  show_file_chooser(parent, GTK_FILE_CHOOSER_ACTION_OPEN, title, filter, nullptr, std::move(done));
+  show_file_chooser(parent, GTK_FILE_CHOOSER_ACTION_OPEN, title, filter, nullptr, nullptr, std::move(done));
 }
 
 void GtkDialogs::save_file(Window& parent, const std::string& title, const FileFilter& filter, const std::string& default_name,
-                           std::function<void(std::optional<std::string>)> done) {
-  show_file_chooser(parent, GTK_FILE_CHOOSER_ACTION_SAVE, title, filter, &default_name, std::move(done));
+                           const std::optional<std::string>& folder, std::function<void(std::optional<std::string>)> done) {
+  // Without a folder of its own the dialog would show the program's working folder.
+  const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+  const char* start = folder ? folder->c_str() : documents && g_file_test(documents, G_FILE_TEST_IS_DIR) ? documents : g_get_home_dir();
+  show_file_chooser(parent, GTK_FILE_CHOOSER_ACTION_SAVE, title, filter, &default_name, start, std::move(done));
 }
 
 void GtkPlatform::read_clipboard_text(std::function<void(Result<std::string>)> done) {
