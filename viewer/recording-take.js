@@ -491,7 +491,6 @@
   }
 
   function messageOf(error, fallback) {
-    const text = error && typeof error.message === "string" ? error.message.trim() : "";
-    return text || fallback;
+    return window.TarvoSlidoraCaptureErrors.sentence(error, fallback);
   }
 })();

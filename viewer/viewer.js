@@ -20,6 +20,8 @@
   });
   const DEFAULT_SCREEN_BACKGROUND = "#0b0f14";
   const DEFAULT_PROJECT_COLOR = "#f5840b";
+  // The dark text of a button too light for white text.
+  const DARK_INK = "#1b2430";
 
   const elements = {};
   ["viewerEmpty", "viewerHost", "viewerControls", "viewerOpenButton", "openButton", "viewerFullscreenButton",
@@ -57,13 +59,20 @@
   start().catch(reportStartFailure);
 
   async function start() {
-    await loadCatalogues();
     if (window.TarvoIcons) window.TarvoIcons.hydrate(document);
-    if (!view.mode) return;
+    if (!view.mode) {
+      await loadCatalogues("en");
+      return;
+    }
     for (const id of ["viewerOpenButton", "openButton", "viewerFullscreenButton", "viewerControls"]) {
       elements[id].hidden = true;
     }
-    const payload = await readPayload(view.mode);
+    let payload = null;
+    try {
+      payload = await readPayload(view.mode);
+    } finally {
+      await loadCatalogues(wantedLocale(payload));
+    }
     await showProject(payload.project);
     if (view.mode === "playback") prepareRecordedPlayback(payload);
   }
@@ -105,7 +114,9 @@
     document.title = nonEmptyText(metadata.title) || translate("presentation", "Presentation");
     const rootStyle = document.documentElement.style;
     rootStyle.setProperty("--viewer-screen-bg", nonEmptyText(settings.viewerBackground) || DEFAULT_SCREEN_BACKGROUND);
-    rootStyle.setProperty("--viewer-project-color", nonEmptyText(settings.projectColor) || DEFAULT_PROJECT_COLOR);
+    const projectColor = nonEmptyText(settings.projectColor) || DEFAULT_PROJECT_COLOR;
+    rootStyle.setProperty("--viewer-project-color", projectColor);
+    rootStyle.setProperty("--viewer-project-ink", inkOn(projectColor));
 
     const serial = ++view.loadSerial;
     destroyRuntime();
@@ -292,11 +303,40 @@
     return document_;
   }
 
-  async function loadCatalogues() {
+  // The text colour that reads best on a button of `colour`: white or the viewer's dark ink, by the
+  // contrast ratio of each with it.
+  function inkOn(colour) {
+    const luminance = luminanceOf(colour);
+    return 1.05 / (luminance + 0.05) >= (luminance + 0.05) / (luminanceOf(DARK_INK) + 0.05) ? "#ffffff" : DARK_INK;
+  }
+
+  // The relative luminance of a CSS colour, as the page computes it.
+  function luminanceOf(colour) {
+    const probe = document.createElement("span");
+    probe.style.color = colour;
+    document.body.append(probe);
+    const channels = (getComputedStyle(probe).color.match(/[\d.]+/g) || ["0", "0", "0"]).slice(0, 3).map((value) => Number(value) / 255);
+    probe.remove();
+    const [red, green, blue] = channels.map((value) => (value <= 0.04045 ? value / 12.92 : ((value + 0.055) / 1.055) ** 2.4));
+    return 0.2126 * red + 0.7152 * green + 0.0722 * blue;
+  }
+
+  async function loadCatalogues(locale) {
     try {
-      if (window.TarvoI18n) await window.TarvoI18n.load("en");
+      if (window.TarvoI18n) await window.TarvoI18n.load(locale);
     } catch {
       // Without catalogues the page keeps its built-in English texts.
+    }
+  }
+
+  // The recording window speaks the language its editor passed on, the playback frame its opener's.
+  function wantedLocale(payload) {
+    if (isRecord(payload) && isRecord(payload.config) && typeof payload.config.locale === "string") return payload.config.locale;
+    try {
+      const opener = inOtherWindowsFrame() ? window.parent.TarvoI18n : null;
+      return (opener && opener.locale) || "en";
+    } catch {
+      return "en";
     }
   }
 

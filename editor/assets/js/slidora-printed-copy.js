@@ -23,6 +23,7 @@
   // few of its pixels at 254 or so.
   const SEEN_THROUGH = 250;
   const BLUR = /blur\(\s*([-\d.]+)px\s*\)/i;
+  const SVG_ADDRESS = /^data:image\/svg\+xml[;,]/i;
 
   window.TarvoSlidoraPrintedCopy = Object.freeze({ begin });
 
@@ -104,7 +105,7 @@
       const filter = cssFilterFunctions(copied.style.filter) || /url\(/.test(copied.style.filter || "") ? copied.style.filter : "";
       copied.style.filter = "";
       // Measured on the slide: the copy is laid out nowhere yet.
-      const part = shownPart(live, frame && live.parentElement, blur);
+      const part = shownPart(live, frame && live.parentElement, blur, SVG_ADDRESS.test(source));
       if (!part) return null;
       // A stand-in lands where the photo's pixels would only when it can be stretched over them.
       const stretchable = part.placeable || fillsBox(live);
@@ -144,7 +145,9 @@
     // same size, so the document holds it once.
     function drawnPicture(source, filter, blur, part) {
       const { x, y, width, height } = part.source;
-      const key = `${filter}|${blur}|${x},${y},${width},${height}|${part.width}x${part.height}`;
+      // An SVG's drawing also depends on the viewport it is laid out in.
+      const viewport = SVG_ADDRESS.test(source) ? `|${part.laidOut.width}x${part.laidOut.height}` : "";
+      const key = `${filter}|${blur}|${x},${y},${width},${height}|${part.width}x${part.height}${viewport}`;
       let forSource = drawings.get(source);
       if (!forSource) drawings.set(source, (forSource = new Map()));
       if (!forSource.has(key)) forSource.set(key, drawPicture(source, filter, blur, part));
@@ -170,10 +173,11 @@
   // The part of a picture that its box shows: the rectangle of the picture's own pixels (`source`),
   // where it lies in its frame in CSS pixels (`box`; the whole picture's rectangle is `whole`), the
   // pixel size it goes to paper at (`width`, `height`: at most its box at paper resolution, never more
-  // than the source's own) and, for a blurred frame, the margin in CSS pixels its blur reaches past
+  // than the source's own unless it is a `vector` picture, which has no pixels of its own), the size the
+  // page lays the picture out at before any zoom (`laidOut`: an SVG's viewport) and, for a blurred frame, the margin in CSS pixels its blur reaches past
   // that box. `placeable`: the copy can be laid over those rectangles of its frame (an upright picture
   // in a frame); `crops`: the frame cuts some of the picture off. Null when the box shows nothing of it.
-  function shownPart(live, frame, blur) {
+  function shownPart(live, frame, blur, vector) {
     const natural = { width: live.naturalWidth, height: live.naturalHeight };
     if (natural.width < 1 || natural.height < 1 || live.offsetWidth <= 0 || live.offsetHeight <= 0) return null;
     const style = window.getComputedStyle(live);
@@ -201,10 +205,11 @@
       box: shown,
       whole: box,
       natural,
+      laidOut: { width: content.width, height: content.height },
       placeable,
       crops: placeable && (shown.width < box.width - 0.01 || shown.height < box.height - 0.01),
-      width: Math.max(1, Math.round(Math.min(source.width, shown.width * scale))),
-      height: Math.max(1, Math.round(Math.min(source.height, shown.height * scale))),
+      width: Math.max(1, Math.round(Math.min(vector ? Infinity : source.width, shown.width * scale))),
+      height: Math.max(1, Math.round(Math.min(vector ? Infinity : source.height, shown.height * scale))),
       margin: blur > 0 && placeable ? blur * BLUR_REACH : 0,
     };
   }
@@ -248,7 +253,6 @@
   // and the blur of its frame (the blur reaching past its edge into a transparent margin); answers
   // its address and whether it is a photo (sent as JPEG) or a PNG.
   async function drawPicture(source, filter, blur, part) {
-    const picture = await decoded(source);
     const { source: shown, natural, margin } = part;
     const scaleX = part.width / shown.width;
     const scaleY = part.height / shown.height;
@@ -257,15 +261,19 @@
     const width = part.width + 2 * marginX;
     const height = part.height + 2 * marginY;
     let canvas;
-    if (!filter && blur === 0) {
+    // A canvas draws an SVG the page has shown at the size of the box it was last laid out in, whatever
+    // size it is asked for: one without a viewBox then shows a corner of itself. An image element of
+    // its own in the drawing lays it out anew, as the slide does.
+    if (!filter && blur === 0 && !SVG_ADDRESS.test(source)) {
+      const picture = await decoded(source);
       canvas = sizedCanvas(width, height);
       const context = canvas.getContext("2d");
       context.imageSmoothingQuality = "high";
       context.drawImage(picture, shown.x, shown.y, shown.width, shown.height, 0, 0, width, height);
       letGoOfPicture(picture);
     } else {
-      const href = source.startsWith("data:") ? source : pngOf(canvasOf(picture, natural.width, natural.height));
-      letGoOfPicture(picture);
+      const vector = SVG_ADDRESS.test(source);
+      const href = vector ? svgSizedTo(source, part.laidOut) : source.startsWith("data:") ? source : await pngOfPicture(source, natural);
       // The blur is in CSS pixels of the slide; the drawing's pixels are smaller or larger.
       const blurred = blur > 0 ? ` blur(${blur * (part.width / part.box.width)}px)` : "";
       const svg = document.createElementNS(SVG_NS, "svg");
@@ -283,9 +291,14 @@
       if (blurred) defs.appendChild(filterElement("blurred", pipeline().cssFilterPrimitives(blurred), { x: "0", y: "0", width: "100%", height: "100%", filterUnits: "userSpaceOnUse" }));
       svg.appendChild(defs);
       const image = document.createElementNS(SVG_NS, "image");
-      const placement = { x: marginX - shown.x * scaleX, y: marginY - shown.y * scaleY, width: natural.width * scaleX, height: natural.height * scaleY,
-        preserveAspectRatio: "none" };
-      for (const [name, value] of Object.entries(placement)) image.setAttribute(name, String(value));
+      const x = marginX - shown.x * scaleX;
+      const y = marginY - shown.y * scaleY;
+      // An SVG is laid out at the size the page lays it out at, as on the slide, and scaled to the drawing.
+      const placement = vector
+        ? { width: part.laidOut.width, height: part.laidOut.height,
+          transform: `translate(${x} ${y}) scale(${(natural.width * scaleX) / part.laidOut.width} ${(natural.height * scaleY) / part.laidOut.height})` }
+        : { x, y, width: natural.width * scaleX, height: natural.height * scaleY };
+      for (const [name, value] of Object.entries({ ...placement, preserveAspectRatio: "none" })) image.setAttribute(name, String(value));
       if (filter) image.setAttribute("filter", "url(#printed)");
       image.setAttribute("href", href);
       // The filters see the whole picture, as on the slide; only then is it cut to the part shown,
@@ -371,6 +384,33 @@
 
   // ---- helpers
 
+  // The SVG of a data address with a width and height of its own where its root gives none or percents
+  // of its viewport: a page lays such a picture out over its box at its own scale (without a viewBox it
+  // shows more or less of itself by that size), while an image element in a drawing would stretch the
+  // 300 × 150 it stands for by default over the box. Any other answers the address as it is.
+  function svgSizedTo(source, size) {
+    const comma = source.indexOf(",");
+    const head = source.slice(0, comma);
+    let text;
+    try {
+      const body = source.slice(comma + 1);
+      text = /;base64$/i.test(head) ? new TextDecoder().decode(Uint8Array.from(atob(body), (character) => character.charCodeAt(0)))
+        : decodeURIComponent(body);
+    } catch {
+      return source;
+    }
+    const root = new DOMParser().parseFromString(text, "image/svg+xml").documentElement;
+    if (!root || root.localName !== "svg" || root.namespaceURI !== SVG_NS) return source;
+    const own = (name) => /^\s*[\d.]+(?:e[-+]?\d+)?\s*(?:px|pt|pc|mm|cm|in|em|ex)?\s*$/i.test(root.getAttribute(name) || "");
+    if (own("width") && own("height")) return source;
+    for (const [name, length] of [["width", size.width], ["height", size.height]]) {
+      if (own(name)) continue;
+      const percent = /^\s*([\d.]+)%\s*$/.exec(root.getAttribute(name) || "");
+      root.setAttribute(name, String(percent ? (length * Number(percent[1])) / 100 : length));
+    }
+    return `data:image/svg+xml;charset=utf-8,${encodeURIComponent(new XMLSerializer().serializeToString(root))}`;
+  }
+
   function cssFilterFunctions(text) {
     return Boolean(text) && text !== "none" && pipeline().cssFilterHasFunctions(text);
   }
@@ -423,7 +463,10 @@
     canvas.height = 0;
   }
 
-  function pngOf(canvas) {
+  async function pngOfPicture(source, natural) {
+    const picture = await decoded(source);
+    const canvas = canvasOf(picture, natural.width, natural.height);
+    letGoOfPicture(picture);
     const address = canvas.toDataURL("image/png");
     letGoOfCanvas(canvas);
     return address;

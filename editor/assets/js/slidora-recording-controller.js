@@ -281,7 +281,9 @@
     try {
       const snapshot = editorInterface().getProjectSnapshot?.();
       if (!snapshot) throw new Error(translate("presentationDataUnavailable", "Presentation data is unavailable."));
-      const config = { cameraDeviceId: camera, microphoneDeviceId: microphone, camera: Boolean(camera), microphone: Boolean(microphone) };
+      // The recording window speaks the editor's language.
+      const config = { cameraDeviceId: camera, microphoneDeviceId: microphone, camera: Boolean(camera), microphone: Boolean(microphone),
+        locale: window.TarvoI18n ? window.TarvoI18n.locale : "en" };
       const opened = await desktop().startPresentationRecording(snapshot, config);
       if (opened === false) throw new Error(translate("recordingWindowNotOpened", "Recording window could not be opened."));
       controller.dialogOpen = false;
@@ -360,8 +362,7 @@
   }
 
   function messageOf(error, fallback) {
-    const text = error && typeof error.message === "string" ? error.message.trim() : typeof error === "string" ? error : "";
-    return text || fallback;
+    return window.TarvoSlidoraCaptureErrors.sentence(error, fallback);
   }
 
   function desktop() {

@@ -695,7 +695,7 @@
     const bar = document.createElement("div");
     bar.style.cssText = "display:flex;align-items:center;justify-content:space-between;";
     const title = document.createElement("span");
-    title.textContent = translate("playRecording", "Play recording");
+    title.textContent = translate("playRecording", "Play Recording");
     title.style.cssText = "color:#fff;font-weight:600;font-size:14px;";
     const close = document.createElement("button");
     close.type = "button";

@@ -122,6 +122,8 @@ test("the prompt: a labelled modal form with focus on the first name; one prompt
     assert.equal(document.activeElement, expected, init.key);
   }
 
+  form.querySelector(".tarvo-owner-primary").click();
+  assert.equal(document.querySelector(".tarvo-owner-error").textContent, "Unesite svoje ime.");
   fill(document, " Ana  ", "Horvat", true);
   form.querySelector(".tarvo-owner-primary").click();
   const answer = await first;
@@ -146,18 +148,18 @@ test("the prompt: Escape wins over other handlers, Cancel answers null, invalid 
   assert.equal(await cancelled, null);
 
   const pending = ui.prompt();
-  const form = fill(document, "", "Horvat", true);
   const error = document.querySelector(".tarvo-owner-error");
-  form.querySelector(".tarvo-owner-primary").click();
-  assert.equal(error.textContent, "");
-  fill(document, "   ", "Horvat", true);
-  form.querySelector(".tarvo-owner-primary").click();
-  assert.equal(error.textContent, INVALID);
-  form.noValidate = true;
-  fill(document, "Ana", "Horvat", false);
-  form.querySelector(".tarvo-owner-primary").click();
-  assert.equal(error.textContent, "Enter both names and confirm the declaration.");
+  // Each missing answer is named by the dialog's own sentence, and the focus goes to it.
+  for (const [first, last, confirmed, sentence, field] of [["", "Horvat", true, "Enter your first name.", "firstName"],
+    ["   ", "Horvat", true, "Enter your first name.", "firstName"], ["Ana", "", false, "Enter your family name.", "lastName"],
+    ["Ana", "Horvat", false, "Confirm the declaration to sign.", "confirm"], ["A", "Horvat", true, INVALID, null]]) {
+    const form = fill(document, first, last, confirmed);
+    form.querySelector(".tarvo-owner-primary").click();
+    assert.equal(error.textContent, sentence, JSON.stringify([first, last, confirmed]));
+    if (field) assert.equal(document.activeElement, form.elements[field]);
+  }
   assert.notEqual(document.querySelector(".tarvo-owner-backdrop"), null);
+  const form = document.querySelector(".tarvo-owner-dialog");
   fill(document, "Ana", "Horvat", true);
   form.querySelector(".tarvo-owner-primary").click();
   assert.equal(JSON.stringify(await pending), JSON.stringify({ firstName: "Ana", lastName: "Horvat" }));

@@ -30,7 +30,7 @@ function openController({ bridge = {}, recording = null, devicesHidden = false, 
       { kind: "audioinput", deviceId: "mic-b", label: "Desk microphone" }]
     : [{ kind: "videoinput", deviceId: "", label: "" }, { kind: "audioinput", deviceId: "", label: "" }]);
   let editorRecording = recording;
-  const window = loadScripts(["editor/assets/js/slidora-recording-controller.js"], {
+  const window = loadScripts(["editor/assets/js/slidora-capture-errors.js", "editor/assets/js/slidora-recording-controller.js"], {
     beforeScripts(window) {
       window.document.body.insertAdjacentHTML("afterbegin", RIBBON);
       window.alert = (text) => alerts.push(text);
@@ -162,7 +162,7 @@ test("starting: nothing without a device, the host's refusal re-arms the setup, 
   page.byId("startRecordPresentationButton").click();
   await answerMedia(page);
   assert.deepEqual(page.calls.slice(0, 2), [
-    ["startPresentationRecording", { cameraDeviceId: "", microphoneDeviceId: "mic-b", camera: false, microphone: true }],
+    ["startPresentationRecording", { cameraDeviceId: "", microphoneDeviceId: "mic-b", camera: false, microphone: true, locale: "en" }],
     ["allowRecordingSetup", true]]);
   assert.deepEqual(page.alerts, ["Recording window could not be opened."]);
   assert.equal(page.byId("recordPresentationDialog").classList.contains("hidden"), false);

@@ -147,7 +147,7 @@ const SURFACES = [
 const SCRIPTS = `tarvo-office/tarvo-platform.js tarvo-office/tarvo-suite-services.js tarvo-office/tarvo-package-core.js
   tarvo-office/tarvo-student-owner.js tarvo-office/tarvo-student-owner-ui.js
   tarvo-office/tarvo-entry-stream.js tarvo-office/tarvo-zunda-package-browser.js tarvo-office/tarvo-zunda-schema.js
-  tarvo-office/tarvo-code-generator.js slidora-platform-config.js slidora-recording-media.js
+  tarvo-office/tarvo-code-generator.js slidora-platform-config.js slidora-recording-media.js slidora-capture-errors.js
   slidora-preview-media.js tarvo-slidora-host.js tarvo-web-platform.js tarvo-about.js tarvo-office/tarvo-i18n.js
   tarvo-office/tarvo-accessibility.js ../../../assets/i18n/i18n.js ../../assets/fonts/catalog.js icons.js
   tarvo-office/tarvo-colors.js tarvo-office/tarvo-ui.js tarvo-office/tarvo-authorship-journal.js

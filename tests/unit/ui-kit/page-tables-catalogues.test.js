@@ -1,5 +1,5 @@
 // The translation catalogues as shipped: every English key translated into Croatian and Slovenian with the
-// same placeholders, the shared catalogue complete in all three languages, every key the editor asks
+// same placeholders, the shared catalogue complete in all three languages, every key a page asks
 // for present with the English its code falls back on, and one catalogue per language.
 "use strict";
 const test = require("node:test");
@@ -47,30 +47,43 @@ test("the shared catalogue has the same 145 keys in all three languages", () => 
   }
 });
 
-// Every text the editor asks for by key, with the English it falls back on when none is loaded.
-function editorTextRequests() {
+// The folders of every page (editor, print page, viewer, preview) and of the scripts they load.
+const PAGE_FOLDERS = ["editor", "viewer", "preview", "assets/i18n"];
+// The functions a page script asks for a catalogue text with: the key first, then (where given) the English
+// it falls back on.
+const TEXT_REQUEST = /\b(?:ruleText|tf?|translate(?:Format)?|tableText|menuNote)\(\s*"([A-Za-z0-9_]+)"(?:\s*,\s*"((?:[^"\\]|\\.)*)")?/g;
+const MARKUP_REQUEST = /\sdata-i18n(?:-title|-aria-label|-placeholder)?="([^"]+)"/g;
+
+// Every text a page asks for by key, in its scripts and its markup, with the English a script falls back on
+// when none is loaded.
+function pageTextRequests() {
   const requests = [];
   const walk = (dir) => {
     for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
       const file = path.join(dir, entry.name);
-      if (entry.isDirectory()) walk(file);
-      else if (entry.name.endsWith(".js")) {
-        const source = fs.readFileSync(file, "utf8");
-        for (const [, key, english] of source.matchAll(/\b(?:ruleText|tf?)\(\s*"([A-Za-z0-9_]+)"(?:\s*,\s*"((?:[^"\\]|\\.)*)")?/g)) {
-          requests.push({ key, english: english === undefined ? undefined : JSON.parse(`"${english}"`), file: path.relative(root, file) });
+      const where = path.relative(root, file);
+      if (entry.isDirectory()) {
+        if (entry.name !== "vendor") walk(file);
+      } else if (entry.name.endsWith(".js")) {
+        for (const [, key, english] of fs.readFileSync(file, "utf8").matchAll(TEXT_REQUEST)) {
+          requests.push({ key, english: english === undefined ? undefined : JSON.parse(`"${english}"`), file: where });
         }
+      } else if (entry.name.endsWith(".html")) {
+        for (const [, key] of fs.readFileSync(file, "utf8").matchAll(MARKUP_REQUEST)) requests.push({ key, english: undefined, file: where });
       }
     }
   };
-  walk(path.join(root, "editor/assets/js/app"));
+  for (const folder of PAGE_FOLDERS) walk(path.join(root, folder));
   return requests;
 }
 
-test("every text the editor asks for is in the catalogues, and its English fallback is the catalogue's", () => {
+test("every text a page asks for is in the catalogues, and its English fallback is the catalogue's", () => {
   const { CATALOG } = loadScripts(["editor/assets/js/tarvo-office/tarvo-i18n.js"], { html: "<!doctype html><body></body>" }).TarvoOfficeI18n;
   const english = { ...CATALOG.en, ...files.en };
-  const requests = editorTextRequests();
-  assert.ok(requests.length > 300, "the editor's requests were found");
+  const requests = pageTextRequests();
+  for (const folder of ["editor/assets/js/app/", "editor/assets/js/slides-profile/", "viewer/", "editor/index-zunda.html"]) {
+    assert.ok(requests.some(({ file }) => file.startsWith(folder)), `the requests of ${folder} were found`);
+  }
   assert.deepEqual(requests.filter(({ key }) => !(key in english)).map(({ key, file }) => `${key} (${file})`), [], "keys no catalogue has");
   assert.deepEqual(requests.filter(({ key, english: fallback }) => fallback !== undefined && key in english && fallback !== english[key])
     .map(({ key, english: fallback, file }) => `${key}: "${fallback}" in ${file}, "${english[key]}" in the catalogue`), []);

@@ -140,7 +140,7 @@ function prepareCaptionWords(panel) {
 function setUpPanelOverflow(panel) {
   const key = panel.getAttribute("data-ribbon-panel") || "";
   const groups = [...panel.children];
-  const label = translate("more", "More…");
+  const label = translate("more", "More...");
   const menuId = `slidora-ribbon-more-${key}`;
   const button = element("button", ["tarvo-ribbon-overflow-button", "hidden"], { type: "button", title: label, "aria-label": label,
     "aria-expanded": "false", "aria-controls": menuId });

@@ -18,7 +18,10 @@
       agree: "I confirm these are my own details and understand I cannot change the name later.",
       cancel: "Cancel",
       sign: "Sign and save",
-      invalid: "Enter both names and confirm the declaration.",
+      firstMissing: "Enter your first name.",
+      lastMissing: "Enter your family name.",
+      agreeMissing: "Confirm the declaration to sign.",
+      badNames: "Enter a valid first name and family name (2–80 characters each).",
       info: "The signature detects later modifications, but entering a name alone does not independently verify identity.",
     }),
     hr: Object.freeze({
@@ -29,7 +32,10 @@
       agree: "Potvrđujem da su ovo moji podaci i da se ime i prezime više neće moći mijenjati.",
       cancel: "Odustani",
       sign: "Potpiši i spremi",
-      invalid: "Unesite ime i prezime te označite potvrdu.",
+      firstMissing: "Unesite svoje ime.",
+      lastMissing: "Unesite svoje prezime.",
+      agreeMissing: "Za potpis označite potvrdu.",
+      badNames: "Unesite ispravno ime i prezime (svako od 2 do 80 znakova).",
       info: "Potpis otkriva naknadne izmjene, ali samo upisivanje imena ne potvrđuje identitet neovisnom provjerom.",
     }),
     sl: Object.freeze({
@@ -40,7 +46,10 @@
       agree: "Potrjujem, da so to moji podatki in da jih pozneje ne morem spremeniti.",
       cancel: "Prekliči",
       sign: "Podpiši in shrani",
-      invalid: "Vnesite ime in priimek ter potrdite izjavo.",
+      firstMissing: "Vnesite svoje ime.",
+      lastMissing: "Vnesite svoj priimek.",
+      agreeMissing: "Za podpis potrdite izjavo.",
+      badNames: "Vnesite veljavno ime in priimek (vsako od 2 do 80 znakov).",
       info: "Podpis zazna spremembe, vendar sam vnos imena ni neodvisno preverjanje identitete.",
     }),
   });
@@ -81,6 +90,9 @@
     addStyle();
     const backdrop = element("div", "tarvo-owner-backdrop");
     const form = element("form", "tarvo-owner-dialog");
+    // The engine would name an empty field in a bubble of its own words and language: the dialog names
+    // it itself.
+    form.noValidate = true;
     form.setAttribute("role", "dialog");
     form.setAttribute("aria-modal", "true");
     form.setAttribute("aria-labelledby", TITLE_ID);
@@ -132,14 +144,17 @@
     cancel.addEventListener("click", () => finish(null));
     form.addEventListener("submit", (event) => {
       event.preventDefault();
-      if (!confirm.checked) {
-        error.textContent = texts.invalid;
+      const missing = [[firstName, texts.firstMissing, firstName.value.trim()], [lastName, texts.lastMissing, lastName.value.trim()],
+        [confirm, texts.agreeMissing, confirm.checked]].find(([, , filled]) => !filled);
+      if (missing) {
+        error.textContent = missing[1];
+        missing[0].focus();
         return;
       }
       try {
         finish(window.TarvoStudentOwner.names({ firstName: firstName.value, lastName: lastName.value }));
-      } catch (failure) {
-        error.textContent = failure && failure.message ? failure.message : String(failure);
+      } catch {
+        error.textContent = texts.badNames;
       }
     });
     firstName.focus();

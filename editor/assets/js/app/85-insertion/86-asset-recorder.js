@@ -130,8 +130,7 @@ function assetRecorderMediaDevices() {
 }
 
 function assetRecorderMessage(error, fallback) {
-  const message = error && typeof error.message === "string" ? error.message.trim() : typeof error === "string" ? error.trim() : "";
-  return message || fallback;
+  return window.TarvoSlidoraCaptureErrors.sentence(error, fallback);
 }
 
 function setAssetRecorderStatus(text, error = false) {
