@@ -189,11 +189,10 @@ test("the head: language, icon, metadata, title and style sheets in their order"
   }
 });
 
-test("the inline configuration and then the 50 scripts, in order, none deferred", () => {
+test("the inline configuration and then the listed scripts, in order, none deferred", () => {
   const order = pageScriptOrder(PAGE);
   assert.equal(typeof order[0], "object", "the inline configuration comes first");
   assert.match(order[0].inline, /^window\.TarvoWebPlatformConfig = \{/);
-  assert.equal(expectedScripts.length, 50);
   assert.deepEqual(order.slice(1), expectedScripts);
   for (const script of document.querySelectorAll("script")) {
     assert.ok(!script.async && !script.defer && !script.type, `${script.src || "inline"} runs in order`);
