@@ -9,7 +9,7 @@ const { loadScripts, assembledFragments } = require("./page-loader");
 const APP_FOLDER = "editor/assets/js/app";
 const APP = path.resolve(__dirname, "../../..", APP_FOLDER);
 const SCRIPTS = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js",
-  "editor/assets/js/object-kinds.js", "editor/assets/js/presentation-core.js", "editor/assets/js/tarvo-office/tarvo-zunda-schema.js", "editor/assets/vendor/katex/katex.js"];
+  "editor/assets/js/object-kinds.js", "editor/assets/js/presentation-core.js", "editor/assets/js/slidora-capture-errors.js", "editor/assets/js/tarvo-office/tarvo-zunda-schema.js", "editor/assets/vendor/katex/katex.js"];
 
 // What the frames after a pass draw: every slide card left waiting, however many slices that takes (a
 // slice is a span of time, which a loaded machine can spend on one card).
