@@ -33,4 +33,27 @@ function wrapperFunction(program) {
   return null;
 }
 
-module.exports = { joinedLineOrigins, originOf, wrapperFunction };
+// Calls visit(variable, reference, owner, user) for every reference to a top-level binding of the joined
+// script made from an area other than the one that declares it (owner and user: { area, file }).
+function forEachForeignReference(context, program, visit) {
+  const wrapper = wrapperFunction(program);
+  if (!wrapper) return;
+  const origins = joinedLineOrigins(context.sourceCode.text);
+  const scope = context.sourceCode.scopeManager.acquire(wrapper);
+  for (const variable of scope.variables) {
+    const definition = variable.defs[0];
+    const owner = definition && originOf(origins, definition.name);
+    if (!owner) continue;
+    for (const reference of variable.references) {
+      const user = originOf(origins, reference.identifier);
+      if (user && user.area !== owner.area) visit(variable, reference, owner, user);
+    }
+  }
+}
+
+// How a report names the area that owns a binding.
+function ownerName(owner) {
+  return owner.area || "the folder's own fragments";
+}
+
+module.exports = { joinedLineOrigins, originOf, wrapperFunction, forEachForeignReference, ownerName };

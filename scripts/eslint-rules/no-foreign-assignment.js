@@ -5,7 +5,7 @@
 // value does not.
 "use strict";
 
-const { joinedLineOrigins, originOf, wrapperFunction } = require("./joined-areas");
+const { forEachForeignReference, ownerName } = require("./joined-areas");
 
 module.exports = {
   meta: {
@@ -19,25 +19,14 @@ module.exports = {
   create(context) {
     return {
       "Program:exit"(program) {
-        const wrapper = wrapperFunction(program);
-        if (!wrapper) return;
-        const origins = joinedLineOrigins(context.sourceCode.text);
-        const scope = context.sourceCode.scopeManager.acquire(wrapper);
-        for (const variable of scope.variables) {
-          const definition = variable.defs[0];
-          const owner = definition && originOf(origins, definition.name);
-          if (!owner) continue;
-          for (const reference of variable.references) {
-            if (!reference.isWrite() || reference.init) continue;
-            const writer = originOf(origins, reference.identifier);
-            if (!writer || writer.area === owner.area) continue;
-            context.report({
-              node: reference.identifier,
-              messageId: "foreign",
-              data: { name: variable.name, owner: owner.area || "the folder's own fragments", ownerFile: owner.file, file: writer.file },
-            });
-          }
-        }
+        forEachForeignReference(context, program, (variable, reference, owner, writer) => {
+          if (!reference.isWrite() || reference.init) return;
+          context.report({
+            node: reference.identifier,
+            messageId: "foreign",
+            data: { name: variable.name, owner: ownerName(owner), ownerFile: owner.file, file: writer.file },
+          });
+        });
       },
     };
   },

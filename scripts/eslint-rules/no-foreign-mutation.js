@@ -5,7 +5,7 @@
 // owner's to make through an operation of its own.
 "use strict";
 
-const { joinedLineOrigins, originOf, wrapperFunction } = require("./joined-areas");
+const { forEachForeignReference, ownerName } = require("./joined-areas");
 
 const CHANGING_CALLS = new Set(["set", "add", "delete", "clear", "push", "pop", "shift", "unshift", "splice", "sort", "reverse", "fill", "copyWithin"]);
 
@@ -34,26 +34,15 @@ module.exports = {
   create(context) {
     return {
       "Program:exit"(program) {
-        const wrapper = wrapperFunction(program);
-        if (!wrapper) return;
-        const origins = joinedLineOrigins(context.sourceCode.text);
-        const scope = context.sourceCode.scopeManager.acquire(wrapper);
-        for (const variable of scope.variables) {
-          const definition = variable.defs[0];
-          const owner = definition && originOf(origins, definition.name);
-          if (!owner) continue;
-          for (const reference of variable.references) {
-            const change = inPlaceChange(reference.identifier);
-            if (!change) continue;
-            const writer = originOf(origins, reference.identifier);
-            if (!writer || writer.area === owner.area) continue;
-            context.report({
-              node: reference.identifier,
-              messageId: "foreign",
-              data: { name: variable.name, change, owner: owner.area || "the folder's own fragments", ownerFile: owner.file, file: writer.file },
-            });
-          }
-        }
+        forEachForeignReference(context, program, (variable, reference, owner, writer) => {
+          const change = inPlaceChange(reference.identifier);
+          if (!change) return;
+          context.report({
+            node: reference.identifier,
+            messageId: "foreign",
+            data: { name: variable.name, change, owner: ownerName(owner), ownerFile: owner.file, file: writer.file },
+          });
+        });
       },
     };
   },
