@@ -15,6 +15,4 @@ root.TarvoObjectKinds = Object.freeze({
   isKind,
   kindCan,
   kindView,
-  strokeDashArray,
-  connectorLocalPoints,
 });
