@@ -8,7 +8,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { startEditorWithFolder } = require("./support/editor");
 const { until } = require("./support/waits");
-const { ticksOf, webProcesses } = require("./support/web-processes");
+const { launchedWebProcesses, ticksOf, webProcesses } = require("./support/web-processes");
 
 // Enough slides that a busy machine, slow to see the view's process start, still finds it at work.
 const SLIDES = 36;
@@ -52,7 +52,7 @@ test("a killed print or export view leaves the editor and its document", async (
   // over, or one started for it); answers its id.
   const killWorking = async (before) => {
     const started = (pid) => pid !== editorProcess && ticksOf(pid) - (before.get(pid) || 0) >= STARTED_TICKS;
-    const pid = await until(() => webProcesses(host.pid).find(started),
+    const pid = await until(() => launchedWebProcesses(host.pid).find(started),
       { timeout: 120000, every: 20, what: "the view's web process to start its page" });
     process.kill(pid, "SIGKILL");
     return pid;

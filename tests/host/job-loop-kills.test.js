@@ -10,7 +10,7 @@ const path = require("node:path");
 const { startEditorWithFolder } = require("./support/editor");
 const { printedFile } = require("./support/pdf");
 const { until } = require("./support/waits");
-const { ticksOf, webProcesses } = require("./support/web-processes");
+const { launchedWebProcesses, ticksOf, webProcesses } = require("./support/web-processes");
 
 const SLIDES = 10;
 const JOB_LIMIT_MS = 240000;
@@ -18,9 +18,8 @@ const JOB_LIMIT_MS = 240000;
 const EXPORT_WENT = ["The PDF preview was closed.", "The PDF renderer stopped."];
 const PICTURES_WENT = ["The slide image window was closed.", "The slide image renderer stopped."];
 const PRINT_WENT = "The print preview was closed.";
-// When a view's web process is killed: once its page is at work, or well into the job. Never before
-// it has told the host its id: WebKit ends the program when a web process it launched dies before
-// that (inside its launcher, whatever the program does).
+// When a view's web process is killed: once its page is at work, or well into the job. Only once the
+// host has finished launching it (see launchedWebProcesses).
 const MOMENTS = [{ name: "as its page starts", ticks: 50 }, { name: "well into its work", ticks: 250 }];
 
 // Page code: `loopDeck`, SLIDES slides each showing a grainy photo larger than its box (a JPEG, as a
@@ -69,7 +68,7 @@ test("a job loop whose views' web processes are killed leaves the editor, its do
   // the job settled first.
   const killAt = async (ticks, settled) => {
     const before = new Map(webProcesses(host.pid).map((pid) => [pid, ticksOf(pid)]));
-    const atWork = () => webProcesses(host.pid).find((pid) => pid !== editorProcess && ticksOf(pid) - (before.get(pid) || 0) >= ticks);
+    const atWork = () => launchedWebProcesses(host.pid).find((pid) => pid !== editorProcess && ticksOf(pid) - (before.get(pid) || 0) >= ticks);
     const victim = await until(() => settled.done || atWork(), { timeout: JOB_LIMIT_MS, every: 20, what: "a view's web process at work" });
     if (settled.done) return 0;
     process.kill(victim, "SIGKILL");

@@ -9,7 +9,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { startEditorWithFolder } = require("./support/editor");
 const { printedFile } = require("./support/pdf");
-const { ticksOf, webProcesses } = require("./support/web-processes");
+const { launchedWebProcesses, ticksOf, webProcesses } = require("./support/web-processes");
 
 // Few slides, so the print's first part reaches the host while the export's view still waits parked.
 const SLIDES = 2;
@@ -63,7 +63,7 @@ test("a photo deck printed right after an export whose parked view was killed ha
   await host.answerFileDialog(path.join(folder, "exported.pdf"));
   await host.evaluate(`return tarvoDesktop.exportPdf(window.photoDeck, "Photos", {});`, "main", { timeout: 300000 });
   const worked = (pid) => ticksOf(pid) - (before.get(pid) || 0);
-  const parked = webProcesses(host.pid).filter((pid) => pid !== editorProcess).reduce((most, pid) => (worked(pid) > worked(most) ? pid : most));
+  const parked = launchedWebProcesses(host.pid).filter((pid) => pid !== editorProcess).reduce((most, pid) => (worked(pid) > worked(most) ? pid : most));
   // On a machine so busy that laying the print's slides out outlasts the park, the view has gone by
   // its own timer: the print then finds none, as it should, and its size is checked all the same.
   const after = await print(() => {
