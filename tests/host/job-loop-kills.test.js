@@ -8,6 +8,7 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const { startEditorWithFolder } = require("./support/editor");
+const { NOISE_PICTURE } = require("./support/noise-pictures");
 const { printedFile } = require("./support/pdf");
 const { until } = require("./support/waits");
 const { launchedWebProcesses, ticksOf, webProcesses } = require("./support/web-processes");
@@ -24,19 +25,8 @@ const MOMENTS = [{ name: "as its page starts", ticks: 50 }, { name: "well into i
 
 // Page code: `loopDeck`, SLIDES slides each showing a grainy photo larger than its box (a JPEG, as a
 // camera gives it), and `loopToasts`, every toast the editor shows from now on.
-const SETUP = `
-  const canvas = document.createElement("canvas");
-  canvas.width = 2400;
-  canvas.height = 1600;
-  const context = canvas.getContext("2d");
-  const noise = context.createImageData(canvas.width, canvas.height);
-  let seed = 11;
-  for (let index = 0; index < noise.data.length; index += 4) {
-    seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0;
-    noise.data.set([seed >>> 24, (seed >>> 16) & 255, (seed >>> 8) & 255, 255], index);
-  }
-  context.putImageData(noise, 0, 0);
-  const photo = canvas.toDataURL("image/jpeg", 0.9);
+const SETUP = `${NOISE_PICTURE}
+  const photo = noisePicture(2400, 1600, { seed: 11 });
   window.loopDeck = { metadata: { id: "deck-loop", title: "Loop" }, settings: { width: 1280, height: 720 },
     master: { objects: [], topObjects: [] },
     slides: Array.from({ length: ${SLIDES} }, (_, index) => ({ id: "slide-" + index, name: "Slide " + index, background: { color: "#ffffff" },
