@@ -31,9 +31,14 @@ std::string photo(int width, int height, unsigned char shade) {
   return bytes;
 }
 
-Result<std::string> kept(DecodedPictures& pictures, std::string bytes) {
+// The digest of the kept picture.
+Result<std::string> kept(DecodedPictures& pictures, std::string bytes, PictureSize* shown = nullptr) {
   std::promise<Result<std::string>> answer;
-  pictures.keep(std::move(bytes), [&](Result<std::string> digest) { answer.set_value(std::move(digest)); });
+  pictures.keep(std::move(bytes), [&](Result<tarvo_slidora::KeptPicture> picture) {
+    if (!picture) return answer.set_value(tarvo_slidora::Error{picture.error()});
+    if (shown) *shown = picture.value().shown;
+    answer.set_value(picture.value().digest);
+  });
   return answer.get_future().get();
 }
 
@@ -56,8 +61,10 @@ std::uint32_t read32(const std::string& bytes, std::size_t at) {
 TEST(DecodedPictures, AKeptPictureIsDecodedOncePerSizeAndShared) {
   DecodedPictures pictures;
   const std::string bytes = photo(800, 600, 90);
-  auto digest = kept(pictures, bytes);
+  PictureSize shown;
+  auto digest = kept(pictures, bytes, &shown);
   ASSERT_TRUE(digest.ok());
+  EXPECT_EQ(shown, (PictureSize{800, 600}));
   const auto sum = tarvo_slidora::sha256_of(bytes);
   EXPECT_EQ(digest.value(), tarvo_slidora::hex_of(std::string_view(reinterpret_cast<const char*>(sum.data()), sum.size())));
 

@@ -1,7 +1,8 @@
 // Adjusted phone photos in the real host: a slide of six different 4000 × 3000 photos, each with raster
 // work of its own, opened by a click in the slide list, is shown at once (each photo with a picture
-// while its result is on its way), answers a key and a click while the raster workers compute, and ends
-// with each photo showing the adjusted picture at the size its frame is seen at.
+// while its result is on its way), answers a key and a click while the raster workers compute, never
+// paints a picture of more than twice the pixels its box shows (no photo decoded whole to stand in),
+// and ends with each photo showing the adjusted picture at the size its frame is seen at.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -32,11 +33,19 @@ const DECK = `${phonePhotosScript(`
 const PHOTO_VIEWS = `[...document.querySelectorAll('#canvas .canvas-object[data-object-id^="photo-"] img')]`;
 
 // Page code: from now on, each key and pointer press the page sees, with how many photos still waited
-// for their result then, and the time each photo first showed its result.
+// for their result then, the time each photo first showed its result, and every picture the canvas
+// and the slide cards loaded, with its pixels and the device pixels of its box.
 const WATCH = `
   const photos = () => ${PHOTO_VIEWS};
   const waiting = (image) => image.hasAttribute("data-tarvo-raster-fx-pending");
-  window.photoWatch = { inputs: [], adjusted: {} };
+  window.photoWatch = { inputs: [], adjusted: {}, painted: [] };
+  document.addEventListener("load", ({ target }) => {
+    if (target.tagName !== "IMG" || !target.closest("#canvas, #slidesList")) return;
+    const box = target.getBoundingClientRect();
+    const device = window.devicePixelRatio;
+    window.photoWatch.painted.push({ source: target.getAttribute("src").slice(0, 48), pixels: target.naturalWidth * target.naturalHeight,
+      shown: Math.round(box.width * device) * Math.round(box.height * device) });
+  }, true);
   for (const type of ["keydown", "pointerdown"]) {
     document.addEventListener(type, (event) => window.photoWatch.inputs.push({ type, waiting: photos().filter(waiting).length, shown: photos().length }), true);
   }
@@ -118,6 +127,15 @@ test("a slide of six adjusted phone photos opens at once and answers while its p
     const inputs = await until(() => host.evaluate(`const seen = window.photoWatch.inputs;
       return seen.some((input) => input.type === "keydown") && seen.some((input) => input.type === "pointerdown") ? seen : null;`), { what: "the key and the click" });
     for (const input of inputs) assert.ok(input.waiting > 0, `${input.type} came after every photo was adjusted: ${JSON.stringify(inputs)}`);
+  });
+
+  await t.test("no picture the page painted held more than twice the pixels its box shows", async () => {
+    await until(() => host.evaluate(`return Object.keys(window.photoWatch.adjusted).length === 6;`), { timeout: 120000, what: "six adjusted photos" });
+    const painted = await host.evaluate(`return window.photoWatch.painted;`);
+    assert.ok(painted.length >= 6, `the photos' pictures were seen loading: ${painted.length}`);
+    // Rounding each side of a box to device pixels may add a pixel's row or column.
+    const tooLarge = painted.filter((picture) => picture.shown > 1 && picture.pixels > 2.05 * picture.shown);
+    assert.deepEqual(tooLarge, []);
   });
 
   await t.test("each photo ends showing the adjusted picture at the size it is seen", async () => {

@@ -69,7 +69,7 @@ void DecodedPictures::keep(std::string bytes, Digested done) {
         add(sources, digest, Source{bytes, head.value()}, limits_.source_bytes, [](const Source& source) { return source.bytes->size(); });
       }
     }
-    done(std::move(digest));
+    done(KeptPicture{std::move(digest), head.value().shown()});
   });
 }
 

@@ -31,19 +31,26 @@ struct PictureDecodeLimits {
   std::size_t threads = 0;  // 0: one per core
 };
 
+// A picture kept: the SHA-256 of its bytes (lower-case hexadecimal) and its size as shown.
+struct KeptPicture {
+  std::string digest;
+  pictures::PictureSize shown;
+};
+
 class DecodedPictures {
  public:
   // A decode as the page road answers it (see kDecodeHeadBytes), shared by everyone who asks.
   using Packed = std::shared_ptr<const std::string>;
-  using Digested = std::function<void(Result<std::string>)>;
+  using Digested = std::function<void(Result<KeptPicture>)>;
   using Decoded = std::function<void(Result<Packed>)>;
 
-  explicit DecodedPictures(PictureDecodeLimits limits = {});
+  DecodedPictures() : DecodedPictures(PictureDecodeLimits{}) {}
+  explicit DecodedPictures(PictureDecodeLimits limits);
   DecodedPictures(const DecodedPictures&) = delete;
   DecodedPictures& operator=(const DecodedPictures&) = delete;
 
-  // Keeps a picture's bytes and answers their SHA-256 (lower-case hexadecimal), or why the bytes are
-  // no picture; on a thread of the pool.
+  // Keeps a picture's bytes and answers what it is, or why the bytes are no picture; on a thread of
+  // the pool.
   void keep(std::string bytes, Digested done);
   // The kept picture `digest` at the smallest reduction whose pixels cover `cover` (shown pixels; none
   // asks for the whole picture); kPictureNotHeld when it was never kept or has been let go. Answered at

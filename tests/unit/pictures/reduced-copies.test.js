@@ -61,7 +61,8 @@ test("a reduced copy is asked for where the frame shows less than half of a phot
     page.applyImageRasterEffects(image, style, { view });
     await settle();
     assert.equal(page.jobs.length, wanted ? 1 : 0, name);
-    assert.equal(image.getAttribute("src"), source, `${name}: the picture itself is shown meanwhile`);
+    // A photo its copy is wanted for is never decoded whole meanwhile.
+    assert.equal(image.getAttribute("src") === source, !wanted, `${name}: the picture itself is shown meanwhile only where no copy is wanted`);
     assert.equal(image.hasAttribute("data-tarvo-raster-fx-pending"), wanted, name);
     if (wanted) {
       const { config, target } = page.jobs[0].message;
@@ -107,4 +108,29 @@ test("a reduced copy serves every view of its frame, the picture itself answers 
 
   page.clearRasterCache();
   assert.deepEqual(page.revoked.sort(), ["blob:copy-1", "blob:copy-2"]);
+});
+
+test("an adjusted photo seen small with nothing to stand in for it shows its reduced copy while its result is made, never the photo itself", async () => {
+  const frame = { width: 400, height: 300, scale: 1, natural: { width: 4000, height: 3000 } };
+  for (const [name, firstAnswered] of [["the copy first", "copy"], ["the result first", "result"]]) {
+    const page = pageWithWorkers();
+    const source = `blob:medium-${name}`;
+    const image = page.picture(source);
+    const done = page.applyImageRasterEffects(image, { imageNoise: 20 }, { view: frame });
+    await settle();
+    assert.notEqual(image.getAttribute("src"), source, `${name}: the photo is not shown meanwhile`);
+    const [result, copy] = page.jobs.splice(0);
+    assert.deepEqual([result.message.config.noise, copy.message.config.noise], [20, 0], `${name}: the result, then the copy the workers make first`);
+    const answers = { copy: () => copy.answer(new page.window.Blob(["copy"])), result: () => result.answer(new page.window.Blob(["result"])) };
+    answers[firstAnswered]();
+    await settle();
+    if (firstAnswered === "copy") assert.equal(image.hasAttribute("data-tarvo-raster-fx-pending"), true, `${name}: still waiting for the result`);
+    answers[firstAnswered === "copy" ? "result" : "copy"]();
+    await done;
+    await settle();
+    const shown = image.getAttribute("src");
+    assert.equal(image.hasAttribute("data-tarvo-raster-fx-pending"), false, name);
+    assert.equal(page.revoked.includes(shown), false, name);
+    assert.equal(shown, firstAnswered === "copy" ? "blob:copy-2" : "blob:copy-1", `${name}: the result is what stays shown`);
+  }
 });

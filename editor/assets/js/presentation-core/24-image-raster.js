@@ -118,13 +118,30 @@ function applyImageRasterEffects(image, renderStyle, { quality = "full", before 
     return Promise.resolve();
   }
   const meanwhile = sized && standInResult(source, family, quality);
-  show(meanwhile ? meanwhile.address : image.getAttribute("src") || source, true);
+  const reducedOnItsWay = !meanwhile && sized && reducedCopyWanted(view.natural, sized);
+  show(meanwhile ? meanwhile.address : reducedOnItsWay ? NOTHING_SHOWN : image.getAttribute("src") || source, true);
   const entry = cached || startRasterTask(key, { family, source, config, sized });
+  if (reducedOnItsWay && imageRasterActive(config)) standInWhenReduced(source, quality, sized, (reduced) => image.dataset.tarvoRasterFxPending && show(reduced, true));
   return entry.task.then(show, () => {
     if (image.dataset.tarvoRasterFxKey !== key) return;
     delete image.dataset.tarvoRasterFxPending;
     holdFilterOverSource(image, false);
   });
+}
+
+// What a picture shows while neither its result nor a reduced copy is there: a photo seen small is
+// never decoded whole to stand in, which would hold the page longer than its reduced copy takes.
+const NOTHING_SHOWN = "data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7";
+
+// Asks for the reduced copy of the untouched picture for the frame `sized`, after the result it
+// stands in for, so the raster workers (which take the newest job first) make it first; `show` gets
+// it once made.
+function standInWhenReduced(source, quality, sized, show) {
+  const config = imageRasterConfig({}, quality);
+  const family = imageRasterCacheKey(source, config);
+  const key = `${family}:${sized.frame}:${sized.step}`;
+  const entry = rasterCache.get(key) || startRasterTask(key, { family, source, config, sized });
+  entry.task.then(show, () => {});
 }
 
 // Whether an unadjusted picture seen in the frame `sized` is shown from a reduced copy: where its
