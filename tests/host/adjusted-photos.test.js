@@ -136,6 +136,8 @@ test("a slide of six adjusted phone photos opens at once and answers while its p
     // Rounding each side of a box to device pixels may add a pixel's row or column.
     const tooLarge = painted.filter((picture) => picture.shown > 1 && picture.pixels > 2.05 * picture.shown);
     assert.deepEqual(tooLarge, []);
+    // The raster workers' pictures were decoded by the host, which refused none of them.
+    assert.doesNotMatch(host.stderr, /refused a picture request/);
   });
 
   await t.test("each photo ends showing the adjusted picture at the size it is seen", async () => {

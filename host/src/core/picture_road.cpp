@@ -1,6 +1,7 @@
 #include "picture_road.h"
 
 #include <charconv>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -37,7 +38,11 @@ bool parse_address(const std::string& address, std::string& digest, pictures::Pi
 }  // namespace
 
 void answer_picture_request(Application& app, platform::BytesCall call, std::function<void(platform::SharedBytesReply)> answer) {
-  if (call.window.empty()) return answer(text_reply(403, kStrangerWindow));
+  if (call.window.empty()) {
+    // A page of ours refused here decodes nothing natively: said aloud, as nothing else shows it.
+    std::cerr << "Tarvo Slidora refused a picture request from outside its windows: " << call.method << " " << kHostPicturesPath << call.token << std::endl;
+    return answer(text_reply(403, kStrangerWindow));
+  }
   if (call.method == "POST" && call.token.empty()) {
     return app.pictures.keep(std::move(call.body), [answer](Result<KeptPicture> kept) {
       if (!kept) return answer(text_reply(415, kept.error()));

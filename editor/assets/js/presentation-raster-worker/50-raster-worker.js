@@ -25,8 +25,8 @@ const DECODE_HEAD_BYTES = 16;
 // digest (a promise of the picture's SHA-256), working (the kept decoded picture, or null)}
 const knownPictures = new Map();
 let resultsDatabase = null;
-// Cleared once the host's road is found missing (a page outside the desktop host).
-let hostRoad = true;
+// The desktop host serves its pages from its own scheme; a page anywhere else has no such road.
+const IN_DESKTOP_HOST = self.location.protocol === "tarvo:";
 
 self.onmessage = ({ data }) => {
   adjustedPicture(data).then((result) => self.postMessage({ id: data.id, result }), (error) => {
@@ -82,6 +82,8 @@ function knownPicture(name, picture) {
   if (!known) {
     const held = heldByHost(picture);
     known = { held, digest: held.then((answer) => (answer ? answer.digest : pictureDigest(picture))), working: null };
+    // A hand-over that failed is tried again by the picture's next job.
+    held.catch(() => knownPictures.get(name) === known && knownPictures.delete(name));
   }
   knownPictures.delete(name);
   knownPictures.set(name, known);
@@ -145,19 +147,15 @@ async function drawingSource(known, picture, config, target) {
 
 // What the host answered for the picture's bytes ({digest, width, height}), or null where it decodes
 // none: a page outside the desktop host, or bytes the host cannot decode (a drawing), which the
-// engine decodes here as before.
+// engine decodes here as before. In the host a road that fails is a fault the job reports, never a
+// quiet fall back to the engine's decode of a whole photo.
 async function heldByHost(picture) {
-  if (!hostRoad || typeof fetch === "undefined") return null;
-  try {
-    const response = await fetch(HOST_PICTURES, { method: "POST", body: picture, cache: "no-store" });
-    if (response.status === 415) return null;
-    if (!response.ok) throw new Error(await response.text());
-    const [digest, width, height] = (await response.text()).split(" ");
-    return { digest, width: Number(width), height: Number(height) };
-  } catch {
-    hostRoad = false;
-    return null;
-  }
+  if (!IN_DESKTOP_HOST) return null;
+  const response = await fetch(HOST_PICTURES, { method: "POST", body: picture, cache: "no-store" });
+  if (response.status === 415) return null;
+  if (!response.ok) throw new Error(await response.text());
+  const [digest, width, height] = (await response.text()).split(" ");
+  return { digest, width: Number(width), height: Number(height) };
 }
 
 // The picture decoded by the host at the smallest size that covers `size`, as a bitmap; a picture
