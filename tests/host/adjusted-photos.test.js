@@ -89,14 +89,28 @@ const COMPARE = `
     const a = pixels(shown, width, height);
     const b = pixels(expected, width, height);
     // Colours as they show over the slide (each channel times its alpha), so a pixel colour removal
-    // made all but transparent counts by what is seen of it.
+    // made all but transparent counts by what is seen of it; each compared as the mean of a block of
+    // BLOCK × BLOCK pixels, since a photo's grain, reduced tenfold, keeps more or less of itself by how
+    // it was reduced (the host's scaled decode averages it away, the engine's draw samples it).
+    const BLOCK = 8;
+    const blocks = (data) => {
+      const means = new Float64Array(Math.ceil(width / BLOCK) * Math.ceil(height / BLOCK) * 4);
+      const across = Math.ceil(width / BLOCK);
+      for (let y = 0; y < height; y += 1) {
+        for (let x = 0; x < width; x += 1) {
+          const at = (y * width + x) * 4;
+          const block = (Math.floor(y / BLOCK) * across + Math.floor(x / BLOCK)) * 4;
+          for (let channel = 0; channel < 3; channel += 1) means[block + channel] += (data[at + channel] * data[at + 3]) / 255;
+          means[block + 3] += data[at + 3];
+        }
+      }
+      return means.map((value) => value / (BLOCK * BLOCK));
+    };
+    const [meansA, meansB] = [blocks(a), blocks(b)];
     let sum = 0;
-    for (let index = 0; index < a.length; index += 4) {
-      for (let channel = 0; channel < 3; channel += 1) sum += Math.abs(a[index + channel] * a[index + 3] - b[index + channel] * b[index + 3]) / 255;
-      sum += Math.abs(a[index + 3] - b[index + 3]);
-    }
+    for (let index = 0; index < meansA.length; index += 1) sum += Math.abs(meansA[index] - meansB[index]);
     const seen = image.closest(".canvas-object").getBoundingClientRect().width * window.devicePixelRatio;
-    answers.push({ id, width, height, seen, expected: [expected.naturalWidth, expected.naturalHeight], difference: sum / a.length });
+    answers.push({ id, width, height, seen, expected: [expected.naturalWidth, expected.naturalHeight], difference: sum / meansA.length });
   }
   return answers;`;
 

@@ -42,7 +42,8 @@
   }
 
   async function handedOver(address) {
-    const bytes = await (await fetch(address)).blob();
+    // The bytes themselves: WebKitGTK ends the program when the host reads a posted Blob's body.
+    const bytes = await (await fetch(address)).arrayBuffer();
     const response = await fetch(HOST_PICTURES, { method: "POST", body: bytes, cache: "no-store" });
     if (response.status === 415) return null;
     if (!response.ok) throw new Error(await response.text());

@@ -151,7 +151,8 @@ async function drawingSource(known, picture, config, target) {
 // quiet fall back to the engine's decode of a whole photo.
 async function heldByHost(picture) {
   if (!IN_DESKTOP_HOST) return null;
-  const response = await fetch(HOST_PICTURES, { method: "POST", body: picture, cache: "no-store" });
+  // The bytes themselves: WebKitGTK ends the program when the host reads a posted Blob's body.
+  const response = await fetch(HOST_PICTURES, { method: "POST", body: await picture.arrayBuffer(), cache: "no-store" });
   if (response.status === 415) return null;
   if (!response.ok) throw new Error(await response.text());
   const [digest, width, height] = (await response.text()).split(" ");
