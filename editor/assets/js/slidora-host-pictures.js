@@ -42,13 +42,25 @@
   }
 
   async function handedOver(address) {
-    // The bytes themselves: WebKitGTK ends the program when the host reads a posted Blob's body.
-    const bytes = await (await fetch(address)).arrayBuffer();
+    const bytes = bytesOf(address);
+    if (!bytes) return null;
     const response = await fetch(HOST_PICTURES, { method: "POST", body: bytes, cache: "no-store" });
     if (response.status === 415) return null;
     if (!response.ok) throw new Error(await response.text());
     const [digest, width, height] = (await response.text()).split(" ");
     return { digest, width: Number(width), height: Number(height) };
+  }
+
+  // The bytes of a Base64 data address, as the bytes themselves (WebKitGTK ends the program when the
+  // host reads a posted Blob's body, and the page's content policy lets it fetch no data address);
+  // null for any other address, which the engine decodes.
+  function bytesOf(address) {
+    const comma = address.indexOf(",");
+    if (!/^data:[^,]*;base64$/i.test(address.slice(0, comma))) return null;
+    const text = atob(address.slice(comma + 1));
+    const bytes = new Uint8Array(text.length);
+    for (let index = 0; index < text.length; index += 1) bytes[index] = text.charCodeAt(index);
+    return bytes;
   }
 
   function canvasOfPixels(buffer) {

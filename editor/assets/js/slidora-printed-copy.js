@@ -252,14 +252,11 @@
 
   // The part of the picture drawn at its paper size through an SVG filter made of its CSS filter list
   // and the blur of its frame (the blur reaching past its edge into a transparent margin); answers
-  // its address and whether it is a photo (sent as JPEG) or a PNG. The host decodes a photo at the
-  // size its part goes to paper at; the engine decodes only what the host leaves to it, whole.
+  // its address and whether it is a photo (sent as JPEG) or a PNG. The host decodes a plain photo at
+  // the size its part goes to paper at; the engine decodes only what the host leaves to it, whole.
   async function drawPicture(source, filter, blur, part, hostPictures) {
     const { source: shown, natural, margin } = part;
     const vector = SVG_ADDRESS.test(source);
-    const reduced = vector ? null : await hostPictures.decodedCanvas(source, { width: natural.width * (part.width / shown.width), height: natural.height * (part.height / shown.height) });
-    const pixelsX = reduced ? reduced.width / natural.width : 1;
-    const pixelsY = reduced ? reduced.height / natural.height : 1;
     const scaleX = part.width / shown.width;
     const scaleY = part.height / shown.height;
     const marginX = Math.round(margin * (part.width / part.box.width));
@@ -271,14 +268,17 @@
     // size it is asked for: one without a viewBox then shows a corner of itself. An image element of
     // its own in the drawing lays it out anew, as the slide does.
     if (!filter && blur === 0 && !vector) {
+      const reduced = await hostPictures.decodedCanvas(source, { width: natural.width * (part.width / shown.width), height: natural.height * (part.height / shown.height) });
       const picture = reduced || await decoded(source);
+      const pixelsX = reduced ? reduced.width / natural.width : 1;
+      const pixelsY = reduced ? reduced.height / natural.height : 1;
       canvas = sizedCanvas(width, height);
       const context = canvas.getContext("2d");
       context.imageSmoothingQuality = "high";
       context.drawImage(picture, shown.x * pixelsX, shown.y * pixelsY, shown.width * pixelsX, shown.height * pixelsY, 0, 0, width, height);
       letGoOf(picture);
     } else {
-      const href = vector ? svgSizedTo(source, part.laidOut) : reduced ? pngOf(reduced) : source.startsWith("data:") ? source : await pngOfPicture(source, natural);
+      const href = vector ? svgSizedTo(source, part.laidOut) : source.startsWith("data:") ? source : await pngOfPicture(source, natural);
       // The blur is in CSS pixels of the slide; the drawing's pixels are smaller or larger.
       const blurred = blur > 0 ? ` blur(${blur * (part.width / part.box.width)}px)` : "";
       const svg = document.createElementNS(SVG_NS, "svg");
