@@ -73,6 +73,18 @@ test("a reduced copy is asked for where the frame shows less than half of a phot
   }
 });
 
+test("at any zoom and device pixel ratio, a copy holds the pixels its frame shows and at most the square root of two times them", async () => {
+  const page = pageWithWorkers();
+  for (const scale of [0.1, 0.3, 0.5, 0.733, 0.99, 1, 1.5, 2.2, 3.9]) {
+    page.applyImageRasterEffects(page.picture(`blob:medium-${scale}`), {}, { view: { width: 400, height: 300, scale, natural: { width: 8000, height: 6000 } } });
+    await settle();
+    const [{ message: { target }, answer }] = page.jobs.splice(0);
+    answer(null);
+    const held = (target.width * target.height) / (400 * scale * 300 * scale);
+    assert.ok(held >= 1 - 1e-9 && held <= Math.SQRT2 + 1e-9, `at ${scale} device pixels a page pixel the copy holds ${held.toFixed(3)} times the pixels shown`);
+  }
+});
+
 test("a reduced copy serves every view of its frame, the picture itself answers where no copy is worth it, and neither is let go while the document holds it", async () => {
   const page = pageWithWorkers();
   const frame = { width: 400, height: 300, scale: 1 };
