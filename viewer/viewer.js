@@ -144,7 +144,7 @@
     view.activeProject = document_;
     elements.viewerHost.hidden = false;
     elements.viewerControls.hidden = false;
-    const options = { initialState: null, onStateChange: storeNothing };
+    const options = { initialState: null, onStateChange: storeNothing, picturesAsSeen: true };
     if (view.mode === "recording") options.onSlideChange = recordingSlideChanged;
     view.runtime = window.TarvoPresentationRuntime.mount(elements.viewerHost, document_, options);
     // The runtime also focuses its root on the next frame; this frame's callback runs after that one,

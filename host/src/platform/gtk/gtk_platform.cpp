@@ -183,6 +183,8 @@ class GtkPlatform final : public Platform {
  private:
   static void serve_asset(WebKitURISchemeRequest* request, gpointer self);
   void serve_bytes(WebKitURISchemeRequest* request, const std::string& token);
+  void serve_picture(WebKitURISchemeRequest* request, const std::string& address);
+  BytesCall bytes_call_of(WebKitURISchemeRequest* request, const std::string& token) const;
 
   const AppConfig* config_ = nullptr;
   Handlers handlers_;
@@ -882,9 +884,9 @@ std::string read_body(GInputStream* body, std::uint64_t limit) {
   return bytes;
 }
 
-// The bytes road: only a window of ours that shows a page of the asset origin is named to the core,
-// which refuses everyone else.
-void GtkPlatform::serve_bytes(WebKitURISchemeRequest* request, const std::string& token) {
+// The bytes and pictures roads: only a window of ours that shows a page of the asset origin is named
+// to the core, which refuses everyone else.
+BytesCall GtkPlatform::bytes_call_of(WebKitURISchemeRequest* request, const std::string& token) const {
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
   BytesCall call;
   for (const auto& [label, window] : windows_) {
@@ -898,14 +900,38 @@ void GtkPlatform::serve_bytes(WebKitURISchemeRequest* request, const std::string
     call.body = read_body(body, kHostBytesLimit);
     if (body) g_object_unref(body);
   }
-  BytesReply reply = handlers_.on_bytes ? handlers_.on_bytes(std::move(call)) : BytesReply{404, "text/plain", "Not Found"};
-  WebKitURISchemeResponse* response =
-      response_of(std::make_shared<const std::string>(std::move(reply.body)), reply.status, reply.content_type.c_str());
+  return call;
+}
+
+// Answers a request of the bytes or pictures road, which no cache keeps.
+void finish_uncached(WebKitURISchemeRequest* request, std::shared_ptr<const std::string> bytes, int status, const char* content_type) {
+  WebKitURISchemeResponse* response = response_of(std::move(bytes), status, content_type);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Cache-Control", "no-store");
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
+}
+
+void GtkPlatform::serve_bytes(WebKitURISchemeRequest* request, const std::string& token) {
+  BytesCall call = bytes_call_of(request, token);
+  BytesReply reply = handlers_.on_bytes ? handlers_.on_bytes(std::move(call)) : BytesReply{404, "text/plain", "Not Found"};
+  finish_uncached(request, std::make_shared<const std::string>(std::move(reply.body)), reply.status, reply.content_type.c_str());
+}
+
+// A decode is answered when it is done, on the event loop; the request is held until then.
+void GtkPlatform::serve_picture(WebKitURISchemeRequest* request, const std::string& address) {
+  if (!handlers_.on_picture) {
+    finish_uncached(request, std::make_shared<const std::string>("Not Found"), 404, "text/plain");
+    return;
+  }
+  g_object_ref(request);
+  handlers_.on_picture(bytes_call_of(request, address), [this, request](SharedBytesReply reply) {
+    post_to_main([request, reply = std::move(reply)] {
+      finish_uncached(request, reply.body, reply.status, reply.content_type.c_str());
+      g_object_unref(request);
+    });
+  });
 }
 
 void GtkPlatform::serve_asset(WebKitURISchemeRequest* request, gpointer self) {
@@ -914,6 +940,11 @@ void GtkPlatform::serve_asset(WebKitURISchemeRequest* request, gpointer self) {
   const std::string bytes_path = kHostBytesPath;
   if (path && std::string(path).rfind(bytes_path, 0) == 0) {
     platform->serve_bytes(request, std::string(path).substr(bytes_path.size()));
+    return;
+  }
+  const std::string pictures_path = kHostPicturesPath;
+  if (path && std::string(path).rfind(pictures_path, 0) == 0) {
+    platform->serve_picture(request, std::string(path).substr(pictures_path.size()));
     return;
   }
   auto served = platform->config_->assets->serve(path ? path : "/");

@@ -58,11 +58,27 @@ function buildImageContent(element, object, { scope }) {
 function pictureView(object, scope) {
   const ratio = ruleNumber(window.devicePixelRatio, 1);
   const content = object.content || {};
-  return { width: ruleNumber(object.width, 1), height: ruleNumber(object.height, 1), scale: (scope === "thumbnail" ? SLIDE_CARD_PICTURE_SCALE : zoom) * ratio,
+  return { width: ruleNumber(object.width, 1), height: ruleNumber(object.height, 1), scale: (scope === "thumbnail" ? slideCardPictureScale() : zoom) * ratio,
     natural: { width: ruleNumber(content.naturalWidth, 0), height: ruleNumber(content.naturalHeight, 0) } };
 }
 
+// Before any slide card is laid out, the scale of a card in a panel of its usual width.
 const SLIDE_CARD_PICTURE_SCALE = 0.25;
+// The scale last measured on a laid-out card, kept for the rest of the frame: a pass over many
+// pictures reads the layout once.
+let measuredSlideCardScale = 0;
+
+// Page pixels to a slide card's pixels: a card's width over the page's, as its scene is fitted.
+function slideCardPictureScale() {
+  if (measuredSlideCardScale) return measuredSlideCardScale;
+  const box = document.querySelector("#slidesList .slide-thumb");
+  if (!box || !(box.clientWidth > 0)) return SLIDE_CARD_PICTURE_SCALE;
+  measuredSlideCardScale = box.clientWidth / Math.max(1, pageWidth());
+  requestAnimationFrame(() => {
+    measuredSlideCardScale = 0;
+  });
+  return measuredSlideCardScale;
+}
 
 // The zoom the canvas's pictures were last asked for. A pass at another zoom keeps its views, so each
 // picture among `views` is asked again for its result at the new zoom, showing what it shows until then.

@@ -24,14 +24,31 @@ objectVisualBuilders.image = function buildImageVisual(player, object, inner) {
   image.draggable = false;
   inner.appendChild(image);
   const render = core.imageAdjustmentStyleForRender(style);
-  image.style.filter = pipeline.elementFilter(object.id, style);
-  pipeline.applyRasterEffects(image, render, { quality: "full" });
+  const filter = pipeline.elementFilter(object.id, style);
+  const show = () => {
+    image.style.filter = filter;
+    pipeline.applyRasterEffects(image, render, { quality: "full", view: seenPictureView(player, object) });
+  };
+  show();
+  if (player.picturesAsSeen) {
+    player.seenPictures.add(show);
+    player.slideCleanups.push(() => player.seenPictures.delete(show));
+  }
   pipeline.applyFraming(image, style);
   inner.style.clipPath = IMAGE_MASK_CLIPS[style.imageMask] || "";
   pipeline.applyFrameEffects(inner, style);
   inner.style.borderRadius = imageCornerRadius(style);
   applyImageMaskBorder(inner, style);
 };
+
+// The frame a picture is seen in on the screen, for a player that shows pictures at that size (in the
+// desktop host decoded there, at the smallest reduction that covers it); null for one drawing for paper.
+function seenPictureView(player, object) {
+  if (!player.picturesAsSeen) return null;
+  const { content } = object;
+  return { width: core.num(object.width, 1), height: core.num(object.height, 1), scale: stageDeviceScale(player),
+    natural: { width: core.num(content.naturalWidth, 0), height: core.num(content.naturalHeight, 0) } };
+}
 
 function imageCornerRadius(style) {
   if (style.imageMask === "ellipse") return "50%";
