@@ -4,8 +4,6 @@
 // mounted over the same page at the same size, from the same document; the pixels of each object's box
 // match within a small colour distance. A chart that names its frame by the short field names is among
 // them. Comments are the editor's notes and are never shown in a presentation, so they have no case.
-// The kinds whose canvas and player still draw them each with a builder of their own, and differ, are
-// to-do cases until their one view is written.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startBrowser } = require("./support/browser");
@@ -35,11 +33,6 @@ const SET = [
   ["web", "web", { url: "" }, { background: "#f2f4f7", borderColor: "#101828", borderWidth: 2 }],
 ];
 const KINDS = ["text", "formula", "chart", "image", "shape", "path", "line", "flowchart", "connector", "table", "web"];
-// case -> what still differs between its two builders.
-const DRIFTING = {
-  text: "the canvas gives a paragraph the browser's 1em margin, the player its own 0.25em",
-  "image without fields": "the player shows a broken picture where the canvas shows none",
-};
 const CASES = [...SET, ...KINDS.map((kind) => [`${kind} without fields`, kind, {}, {}])];
 
 // Laid out in cells of 210 x 140 so no two boxes meet.
@@ -104,7 +97,7 @@ test("every kind looks the same on the canvas and in the player", async (t) => {
   const player = decodePng(await page.screenshot({ clip: { x: stage.x, y: stage.y, width: 1280, height: 720 } }));
 
   for (const box of boxes) {
-    await t.test(box.name, { todo: DRIFTING[box.name] }, () => {
+    await t.test(box.name, () => {
       const share = differingShare(canvas, player, box);
       assert.ok(share <= 0.02, `${Math.round(share * 1000) / 10}% of the box's pixels differ`);
     });

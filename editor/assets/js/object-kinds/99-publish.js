@@ -15,4 +15,6 @@ root.TarvoObjectKinds = Object.freeze({
   isKind,
   kindCan,
   kindView,
+  strokeDashArray,
+  connectorLocalPoints,
 });

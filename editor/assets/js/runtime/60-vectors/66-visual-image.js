@@ -11,15 +11,17 @@ objectEffectFilters.image = function imageEffectFilter(player, object) {
   return objectEffectFilter(core.imageAdjustmentStyleForRender(object.style));
 };
 
+// A picture with no source yet is an empty box, as on the canvas, rather than a broken picture on
+// the slideshow and on paper.
 objectVisualBuilders.image = function buildImageVisual(player, object, inner) {
   const { content, style } = object;
   const pipeline = core.imagePipeline;
   inner.classList.add("runtime-image-content");
+  const source = typeof content.src === "string" ? content.src : "";
+  if (!source) return;
   const image = document.createElement("img");
   image.className = "runtime-image";
-  const source = typeof content.src === "string" ? content.src : "";
-  if (source) image.dataset.tarvoOriginalSrc = source;
-  else image.setAttribute("src", "");
+  image.dataset.tarvoOriginalSrc = source;
   image.alt = typeof content.alt === "string" ? content.alt : "";
   image.draggable = false;
   inner.appendChild(image);
