@@ -24,6 +24,8 @@ const SET = [
   ["chart", "chart", CHART, { background: "#fafafa", borderColor: "#ff0000", borderWidth: 3, radius: 4, color: "#123456" }],
   ["chart short names", "chart", { ...CHART, background: "#eef4ff", borderColor: "#00aa00", borderWidth: 4, radius: 10 }, { background: "#fafafa", borderColor: "#ff0000" }],
   ["image", "image", { src: PICTURE, naturalWidth: 40, naturalHeight: 40 }, { objectFit: "cover", borderWidth: 2, borderColor: "#344054" }],
+  ["image masked", "image", { src: PICTURE }, { imageMask: "star", borderWidth: 4, borderColor: "#101828", cropZoom: 150 }],
+  ["image rounded", "image", { src: PICTURE }, { imageMask: "rounded", maskRadius: 12, radiusTL: 40, borderWidth: 4, borderColor: "#101828", lineStyle: "dashed" }],
   ["shape", "shape", { shapeType: "hexagon", text: "Hex" }, { fill: "#f5840b", borderColor: "#344054", borderWidth: 3, fontSize: 20 }],
   ["path", "path", { nodes: [{ x: 0, y: 0 }, { x: 100, y: 0 }, { x: 50, y: 100 }], closed: true }, { fill: "#12b76a", borderColor: "#101828", borderWidth: 2 }],
   ["line", "line", {}, { color: "#d92d20", lineWidth: 6, lineStyle: "dashed", endMarker: "arrow" }],

@@ -1,5 +1,5 @@
 "use strict";
-// Fill and effect CSS, SVG paints, outlines, path geometry, connectors and masks of the editing canvas,
+// Fill and effect CSS, SVG paints, outlines, path geometry, and connectors of the editing canvas,
 // each paint table run with the UI kit's gradient functions on the page and without them.
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -9,7 +9,7 @@ const FRAGMENTS = assembledFragments("editor/assets/js/app", (name) => /^(?:1\d|
 const NAMES = ["normalizeHexColor", "normalizePaintColor", "gradientStops", "gradientStopsCss", "gradientPreviewCss", "gradientColorAt",
   "proceduralGradientSvg", "fillCss", "effectFilterCss", "renderShapeVector", "renderPathVector", "renderFlowchartVector",
   "shapeGradientPaint", "strokeDashArray", "roundedRectangleSubpath", "shapePathSubpath",
-  "pathGeometryBounds", "fitPathObjectToGeometry", "fitSimpleLineObjectToStroke", "imageMaskClipPath", "appendImageMaskBorder",
+  "pathGeometryBounds", "fitPathObjectToGeometry", "fitSimpleLineObjectToStroke",
   "shapeUsesVector", "syncConnectorGeometry"];
 const CORE = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js", "editor/assets/js/object-kinds.js", "editor/assets/js/presentation-core.js"];
 const KIT = "editor/assets/js/tarvo-office/tarvo-ui.js";
@@ -161,10 +161,4 @@ test("flowcharts draw in their own units; picture masks outline their shape", ()
     assert.equal(svg.getAttribute("viewBox"), viewBox, kind);
     assert.equal(svg.querySelector(".flowchart-vector-path").localName, tag, kind);
   }
-  assert.equal(r.imageMaskClipPath({ imageMask: "hexagon" }), "polygon(25% 0%,75% 0%,100% 50%,75% 100%,25% 100%,0% 50%)");
-  assert.equal(r.imageMaskClipPath({ imageMask: "heart" }), "");
-  r.appendImageMaskBorder(host, { imageMask: "star", borderWidth: 3, borderColor: "#ff0000" });
-  assert.equal(host.querySelector("svg.image-mask-border polygon").getAttribute("stroke"), "#ff0000");
-  r.appendImageMaskBorder(host, { imageMask: "star", borderWidth: 0 });
-  assert.equal(host.querySelector(".image-mask-border"), null, "a width of 0 removes the border");
 });

@@ -8,6 +8,8 @@ const { loadScripts } = require("../support/page-loader");
 
 const page = loadScripts(["editor/assets/js/object-kinds.js"]);
 const kinds = page.TarvoObjectKinds;
+// Pictures are drawn through the document core's pipeline.
+const pictured = loadScripts(["editor/assets/js/tarvo-office/tarvo-charts.js", "editor/assets/js/object-kinds.js", "editor/assets/js/presentation-core.js"]);
 
 // kind: [default size, contextual tab, capabilities it has]
 const KINDS = {
@@ -27,7 +29,7 @@ const KINDS = {
   comment: [[32, 32], "", []],
 };
 // The kinds every surface draws through the registry's one view.
-const SHARED_VIEWS = ["formula", "chart", "line", "connector", "web"];
+const SHARED_VIEWS = ["formula", "chart", "image", "line", "connector", "web"];
 const CAPABILITIES = ["canCrop", "holdsText", "editsOnCanvas", "keepsRatio", "isMedium", "playsMedia", "isLineLike"];
 
 test("every kind, in the pickers' order, with its default box, tab and capabilities", () => {
@@ -91,6 +93,34 @@ test("a connector's view draws its route in the box's pixels, with its dashes an
   assert.equal(arrows.marker.querySelector("path").getAttribute("fill"), "#112233");
   const bare = draw({}, { endMarker: "none" });
   assert.deepEqual([bare.start, bare.end, bare.dashes], [null, null, null]);
+});
+
+test("a picture's view: an empty box without a source, else the picture clipped to its mask with the mask's border", () => {
+  const draw = (content, style = {}) => {
+    const element = pictured.document.createElement("div");
+    pictured.TarvoObjectKinds.kindView("image")(element, { id: "p", type: "image", width: 200, height: 100, content, style },
+      { mediumAddress: (source) => `${source}#stored`, pictureLook: () => ({ before: true }) });
+    return element;
+  };
+  const empty = draw({}, { borderWidth: 3 });
+  assert.deepEqual([empty.className, empty.children.length], ["image-content", 0]);
+  const star = draw({ src: "data:image/png;base64,AA", alt: "Dot" }, { imageMask: "star", borderWidth: 3, borderColor: "#ff0000" });
+  const picture = star.querySelector("img.image-picture");
+  assert.deepEqual([picture.dataset.tarvoOriginalSrc, picture.alt], ["data:image/png;base64,AA#stored", "Dot"]);
+  assert.match(star.style.clipPath, /^polygon\(50% 0%/);
+  assert.equal(star.querySelector("svg.image-mask-border polygon").getAttribute("stroke"), "#ff0000");
+  // [style, the corners, the border's line] of the boxes that draw their border as CSS
+  const boxes = [
+    [{ imageMask: "rounded", maskRadius: 12, borderWidth: 2, lineStyle: "dashed" }, "12px 12px 12px 12px", "2px dashed"],
+    [{ imageMask: "rounded", maskRadius: 12, radiusTL: 30, borderWidth: 2 }, "30px 12px 12px 12px", "2px solid"],
+    [{ imageMask: "ellipse", borderWidth: 4 }, "50%", "4px solid"],
+  ];
+  for (const [style, corners, line] of boxes) {
+    const element = draw({ src: "data:image/png;base64,AA" }, style);
+    const border = element.querySelector(".image-mask-border-box");
+    assert.deepEqual([element.style.borderRadius, border.style.borderRadius, border.style.border.startsWith(line)], [corners, corners, true], JSON.stringify(style));
+  }
+  assert.equal(draw({ src: "data:image/png;base64,AA" }, { borderWidth: 0 }).querySelector(".image-mask-border"), null, "no border at a width of 0");
 });
 
 test("dash patterns of a stroke by its width", () => {
