@@ -422,11 +422,11 @@
 
   function pictureFrame(image) {
     const frame = image.parentElement;
-    return frame && frame.classList.contains("runtime-image-content") ? frame : null;
+    return frame && frame.classList.contains("image-content") ? frame : null;
   }
 
   function pictureOf(frame) {
-    return frame.classList.contains("runtime-image-content") ? frame.querySelector(":scope > img") : null;
+    return frame.classList.contains("image-content") ? frame.querySelector(":scope > img") : null;
   }
 
   function filterHolder() {

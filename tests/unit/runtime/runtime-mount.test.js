@@ -374,7 +374,7 @@ test("a player showing slides on a screen asks for each photo at the pixels its 
     controller.refreshLayout();
     clock.tick(200);
     assert.deepEqual(jobs.map((job) => Math.round(job.target.width)), widths, JSON.stringify(options));
-    const image = host.querySelector(".runtime-image");
+    const image = host.querySelector(".image-picture");
     assert.equal(image.getAttribute("src") === "blob:photo", widths.length === 0, "the photo itself is shown only where no copy is asked for");
   }
 });

@@ -15,4 +15,7 @@ root.TarvoObjectKinds = Object.freeze({
   isKind,
   kindCan,
   kindView,
+  styleImageView,
+  strokeDashArray,
+  connectorLocalPoints,
 });

@@ -35,9 +35,4 @@ function linePaint(color, width, lineStyle) {
   return color;
 }
 
-// Three places, as lengths are written everywhere a line is drawn.
-function roundTo(value) {
-  return Math.round(value * 1000) / 1000;
-}
-
 defineKind("line", { defaultSize: [320, 3], contextualTab: "object", capabilities: { isLineLike: true }, view: drawLineView });
