@@ -592,22 +592,31 @@ void GtkHostWindow::print_to_pdf(const PageSizeMm& page, std::uint32_t pages, co
       operation, "finished",
       G_CALLBACK(+[](WebKitPrintOperation* operation, gpointer raw) {
         auto* job = static_cast<Job*>(raw);
-        if (*job->done) {
-          auto done = std::move(*job->done);
-          *job->done = nullptr;
-          if (job->failure) {
-            done(Error{*job->failure});
-          } else if (!g_file_test(job->path.c_str(), G_FILE_TEST_IS_REGULAR)) {
-            done(Error{kNotSaved});
-          } else {
-            done(ok_status());
-          }
-        }
-        // Our reference kept the operation alive while it ran; let go of it outside this emission.
-        g_idle_add([](gpointer operation) -> gboolean {
-          g_object_unref(operation);
-          return G_SOURCE_REMOVE;
-        }, operation);
+        Status status = job->failure ? Status{Error{*job->failure}}
+                        : !g_file_test(job->path.c_str(), G_FILE_TEST_IS_REGULAR) ? Status{Error{kNotSaved}}
+                                                                                  : ok_status();
+        // A web process that ends mid-print finishes the operation, without a file, before the view
+        // hears that its process ended, in the same dispatch: the answer waits for that to pass, so
+        // such a print ends with its window's sentence, not as a file that could not be saved. Our
+        // reference kept the operation alive while it ran; it goes outside this emission too.
+        struct Finish {
+          std::shared_ptr<std::function<void(Status)>> done;
+          Status status;
+          WebKitPrintOperation* operation;
+        };
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT,
+            [](gpointer raw) -> gboolean {
+              auto* finish = static_cast<Finish*>(raw);
+              if (*finish->done) {
+                auto done = std::move(*finish->done);
+                *finish->done = nullptr;
+                done(std::move(finish->status));
+              }
+              g_object_unref(finish->operation);
+              return G_SOURCE_REMOVE;
+            },
+            new Finish{job->done, std::move(status), operation}, [](gpointer raw) { delete static_cast<Finish*>(raw); });
       }),
       job, [](gpointer raw, GClosure*) { delete static_cast<Job*>(raw); }, static_cast<GConnectFlags>(0));
   webkit_print_operation_print(operation);
