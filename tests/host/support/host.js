@@ -8,6 +8,7 @@ const path = require("node:path");
 const readline = require("node:readline");
 const { spawn } = require("node:child_process");
 const { scaled, pause, until, within } = require("./waits");
+const { stuckReport } = require("./stuck-report");
 
 const harness = path.resolve(__dirname, "../../../build/tarvo-host-harness");
 // What WebKit answers when it fails to hand a page's value back.
@@ -82,7 +83,11 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {}, p
       child.stdin.write(`${JSON.stringify({ id, ...request })}\n`);
     });
     const what = `an answer to ${JSON.stringify(request).slice(0, 160)}`;
-    return within(answered, timeout, what).finally(() => pending.delete(id));
+    return within(answered, timeout, what).catch((error) => {
+      // A short limit is a test letting a request that may go unanswered fail (see `evaluate`).
+      if (!error.deadline || gone || timeout < 30000) throw error;
+      throw new Error(`${error.message}\nWhere the host and its web processes stood:\n${stuckReport(child.pid)}`);
+    }).finally(() => pending.delete(id));
   }
 
   // How the window's web process ended, as the host said it after `since` (a length of its error
