@@ -3,21 +3,17 @@
 // and the shape and flowchart kinds (the lists are the object kinds'). The document normaliser and the canvas
 // share them.
 
-const { BLEND_MODES, ANIMATION_TYPES, FLOWCHART_KINDS: FLOWCHART_TYPES } = objectKinds;
-const GRADIENT_TYPES = Object.freeze(["linear", "radial", "diamond"]);
+const { BLEND_MODES, ANIMATION_TYPES, FLOWCHART_KINDS: FLOWCHART_TYPES, GRADIENT_TYPES, LINE_STYLES } = objectKinds;
+const { IMAGE_ADJUSTMENT_RANGES, IMAGE_ADJUSTMENT_COLORS } = objectKinds;
 const DEFAULT_TYPOGRAPHY = Object.freeze({ fontFamily: "Inter", color: "#000000", fontSize: 14, fontWeight: 400, lineHeight: 1.2 });
 const PROJECT_PALETTE_LIMIT = 24;
 
 function normalizeHexColor(value, fallback = "#f5840b") {
-  const text = typeof value === "string" ? value.trim() : "";
-  if (/^#[0-9a-f]{6}$/i.test(text)) return text.toLowerCase();
-  if (/^#[0-9a-f]{3}$/i.test(text)) return `#${[...text.slice(1)].map((digit) => digit + digit).join("")}`.toLowerCase();
-  return fallback;
+  return objectKinds.hexColor(value, fallback);
 }
 
 function normalizePaintColor(value, fallback = "#f5840b") {
-  if (typeof value === "string" && value.trim().toLowerCase() === "transparent") return "transparent";
-  return normalizeHexColor(value, fallback);
+  return objectKinds.paintColor(value, fallback);
 }
 
 function normalizeBlendMode(value) {
@@ -102,14 +98,7 @@ function syncGradientStops(style, fallback = "#ffffff") {
 
 // Keeps a line's centre while its box takes the height of its stroke.
 function fitSimpleLineObjectToStroke(object) {
-  if (!ruleIsRecord(object) || object.type !== "line") return false;
-  const style = ruleIsRecord(object.style) ? object.style : {};
-  const height = Math.max(1, ruleNumber(style.lineWidth, 3));
-  const previous = Math.max(1, ruleNumber(object.height, 1));
-  if (Math.abs(height - previous) < 0.001) return false;
-  object.y = ruleNumber(object.y, 0) + (previous - height) / 2;
-  object.height = height;
-  return true;
+  return ruleIsRecord(object) && object.type === "line" && objectKinds.fitLineToStroke(object);
 }
 
 // ---- helpers

@@ -34,4 +34,14 @@ function webFrameAddress(value) {
   }
 }
 
-defineKind("web", { defaultSize: [640, 360], view: drawWebView });
+function normaliseWeb(object, context) {
+  const { content, style } = object;
+  content.url = context.webAddress(content.url, { placeholder: true });
+  content.title = storedText(content.title);
+  style.borderWidth = Math.max(0, storedNumber(style.borderWidth, 1));
+  style.borderColor = hexColor(style.borderColor, "#cfd8d3");
+  style.radius = Math.max(0, storedNumber(style.radius, 6));
+}
+
+defineKind("web", { defaultSize: [640, 360], view: drawWebView ,
+  normaliseFirst: normaliseWeb });

@@ -108,7 +108,7 @@ function normalizeSettings(raw) {
 function objectContext(settings) {
   return {
     typography: settings.typographyDefaults,
-    shape: settings.objectDefaults.shape,
+    projectColor: settings.projectColor,
     language: settings.accessibility.language,
   };
 }
