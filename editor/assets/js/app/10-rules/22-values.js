@@ -1,10 +1,11 @@
 // Value normalisers of object and slide styles: hex and paint colours, blend modes, animation types,
 // the project palette, the typography defaults, the gradient stop list with its legacy mirror fields,
-// and the shape and flowchart kinds (the lists are the object kinds'). The document normaliser and the canvas
-// share them.
+// and the shape and flowchart kinds. The lists of names are the object kinds'. The document normaliser
+// and the canvas share them.
 
 const { BLEND_MODES, ANIMATION_TYPES, FLOWCHART_KINDS: FLOWCHART_TYPES, GRADIENT_TYPES, LINE_STYLES } = objectKinds;
-const { IMAGE_ADJUSTMENT_RANGES, IMAGE_ADJUSTMENT_COLORS } = objectKinds;
+const { IMAGE_ADJUSTMENT_RANGES, IMAGE_ADJUSTMENT_COLORS, IMAGE_MASKS, LINE_MARKERS } = objectKinds;
+const { TEXT_ALIGNS: TEXT_ALIGNMENTS, VERTICAL_ALIGNS: VERTICAL_ALIGNMENTS } = objectKinds;
 const DEFAULT_TYPOGRAPHY = Object.freeze({ fontFamily: "Inter", color: "#000000", fontSize: 14, fontWeight: 400, lineHeight: 1.2 });
 const PROJECT_PALETTE_LIMIT = 24;
 
