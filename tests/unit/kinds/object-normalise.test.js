@@ -30,7 +30,6 @@ function services(calls = []) {
     actionLink: (link) => (link && typeof link === "object" && link.target ? link : null),
     advancedEffects: () => ({ effectGlow: "none" }),
     gradientStops: (style) => { calls.push(["gradientStops", style.gradientColor1]); },
-    tableContent: (content) => { content.rows = Math.min(30, Number(content.rows) || 4); },
   };
 }
 
@@ -113,12 +112,15 @@ const TABLE = {
       { rotation: 0, content: { fromAnchor: { side: "top", t: 100 }, toAnchor: null, startX: 0 }, style: { startMarker: "none", endMarker: "arrow" } }],
   ],
   table: [
-    { content: { rows: 4 }, style: { background: "#ffffff", headerBackground: "#eef4f1", headerColor: "#17202a", borderWidth: 1, fontSize: 18, cellPadding: 10, radius: 6, radiusTL: 6 } },
-    { content: { rows: 2 }, style: { background: "transparent", headerBackground: "#000000", color: "#111111", headerColor: "#222222", borderColor: "#333333",
+    { content: { rows: 4, columns: 4, headerRow: true, columnWidths: [25, 25, 25, 25], mergedCells: [] }, style: { background: "#ffffff", headerBackground: "#eef4f1", headerColor: "#17202a", borderWidth: 1, fontSize: 18, cellPadding: 10, radius: 6, radiusTL: 6 } },
+    { content: { rows: 2, columns: 1, headerRow: false, cells: [["a"], ["b"]], cellStyles: [[{ fontSize: 20, borderTopStyle: "none" }], [{}]],
+      columnWidths: [100], rowHeights: [40, 60], mergedCells: [{ row: 0, column: 0, rowSpan: 2, columnSpan: 1 }] }, style: { background: "transparent", headerBackground: "#000000", color: "#111111", headerColor: "#222222", borderColor: "#333333",
       borderWidth: 12, fontFamily: "Mono", fontSize: 80, fontWeight: "700", textAlign: "right", cellPadding: 40, lineStyle: "dotted", radius: 0 } },
-    // The header's text takes the body's colour where it names none.
-    [{ content: { rows: 99 }, style: { color: "#ABCDEF", borderWidth: 13, fontSize: 7, radius: 2000 } },
-      { content: { rows: 30 }, style: { color: "#abcdef", headerColor: "#abcdef", borderWidth: 12, fontSize: 8, radius: 1000, radiusBR: 1000 } }],
+    // The header's text takes the body's colour where it names none; tracks share out 100 %.
+    [{ content: { rows: 2, columns: 0, headerRow: "no", cells: [[1, null]], cellStyles: [[{ fontSize: 999, verticalAlign: "top", padding: 4 }]],
+      rowHeights: [1, 3], mergedCells: [{ row: 1, column: 0, rowSpan: 2, columnSpan: 2 }, "junk"] }, style: { color: "#ABCDEF", borderWidth: 13, fontSize: 7, radius: 2000 } },
+      { content: { rows: 2, columns: 1, headerRow: true, cells: [["1"], [""]], cellStyles: [[{ fontSize: 240, verticalAlign: "top" }], [{}]],
+        rowHeights: [25, 75], mergedCells: [] }, style: { color: "#abcdef", headerColor: "#abcdef", borderWidth: 12, fontSize: 8, radius: 1000, radiusBR: 1000 } }],
   ],
   video: [
     { content: { src: "", controls: true, autoplay: false, volume: 100, playbackRate: 1, preload: "metadata", embedUrl: "", muted: false },

@@ -17,7 +17,6 @@ const EDITOR_KIND_SERVICES = Object.freeze({
   actionLink: normalizeActionLink,
   advancedEffects: (style) => drawingKit().normalizeAdvancedEffects(style),
   gradientStops: syncGradientStops,
-  tableContent: normalizeTableContent,
 });
 
 // `context` (optional) carries the document values that object defaults depend on: { typography,

@@ -47,5 +47,5 @@ function normaliseImageAdjustments(style) {
   return style;
 }
 
-defineKind("image", { defaultSize: [420, 280], contextualTab: "image", capabilities: { canCrop: true, keepsRatio: true, isMedium: true } ,
+defineKind("image", { defaultSize: [420, 280], contextualTab: "image", capabilities: { canCrop: true, keepsRatio: true, isMedium: true },
   normalise: normaliseImage });

@@ -63,5 +63,5 @@ function fitLineToStroke(object) {
   return true;
 }
 
-defineKind("line", { defaultSize: [320, 3], contextualTab: "object", capabilities: { isLineLike: true }, view: drawLineView ,
+defineKind("line", { defaultSize: [320, 3], contextualTab: "object", capabilities: { isLineLike: true }, view: drawLineView,
   normaliseFirst: normaliseLine });

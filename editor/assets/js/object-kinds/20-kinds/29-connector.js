@@ -23,5 +23,5 @@ function normaliseConnectorAnchor(value) {
   return isRecord(value) && CONNECTOR_SIDES.includes(value.side) ? { side: value.side, t: numberWithin(value.t, 50, 0, 100) } : null;
 }
 
-defineKind("connector", { defaultSize: [360, 50], contextualTab: "object", capabilities: { isLineLike: true } ,
+defineKind("connector", { defaultSize: [360, 50], contextualTab: "object", capabilities: { isLineLike: true },
   normaliseFirst: normaliseConnector });

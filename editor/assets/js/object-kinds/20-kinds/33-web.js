@@ -43,5 +43,5 @@ function normaliseWeb(object, context) {
   style.radius = Math.max(0, storedNumber(style.radius, 6));
 }
 
-defineKind("web", { defaultSize: [640, 360], view: drawWebView ,
+defineKind("web", { defaultSize: [640, 360], view: drawWebView,
   normaliseFirst: normaliseWeb });

@@ -15,7 +15,6 @@ const PLAYER_KIND_SERVICES = Object.freeze({
   actionLink: (link) => (isRecord(link) ? link : null),
   advancedEffects: () => ({}),
   gradientStops: () => {},
-  tableContent: normalizeTableContent,
 });
 
 function normalizeObjectList(list, context) {
@@ -48,35 +47,4 @@ function parseMotionPoints(value) {
     .map((line) => line.split(","))
     .filter((parts) => parts.length >= 2)
     .map((parts) => [core.num(parts[0].trim(), 0), core.num(parts[1].trim(), 0)]);
-}
-
-// A table's grid, cells and cell styles as stored; merges are kept in order, and one that covers a
-// single cell, or any cell an earlier merge already covers, is dropped.
-function normalizeTableContent(content) {
-  content.rows = roundedIn(content.rows, 4, 1, 30);
-  content.columns = roundedIn(content.columns, 4, 1, 12);
-  if (!Array.isArray(content.cells)) content.cells = [];
-  if (!Array.isArray(content.cellStyles)) content.cellStyles = [];
-  content.mergedCells = normalizeMergedCells(content.mergedCells, content.rows, content.columns);
-}
-
-function normalizeMergedCells(list, rows, columns) {
-  const covered = new Set();
-  const kept = [];
-  for (const entry of Array.isArray(list) ? list : []) {
-    if (!isRecord(entry)) continue;
-    const row = roundedIn(entry.row, 0, 0, rows - 1);
-    const column = roundedIn(entry.column, 0, 0, columns - 1);
-    const rowSpan = roundedIn(entry.rowSpan, 1, 1, rows - row);
-    const columnSpan = roundedIn(entry.columnSpan, 1, 1, columns - column);
-    if (rowSpan * columnSpan === 1) continue;
-    const cells = [];
-    for (let r = row; r < row + rowSpan; r += 1) {
-      for (let c = column; c < column + columnSpan; c += 1) cells.push(`${r}:${c}`);
-    }
-    if (cells.some((cell) => covered.has(cell))) continue;
-    cells.forEach((cell) => covered.add(cell));
-    kept.push({ row, column, rowSpan, columnSpan });
-  }
-  return kept;
 }
