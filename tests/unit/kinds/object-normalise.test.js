@@ -25,7 +25,6 @@ function services(calls = []) {
       return { html, text: html.replace(/<[^>]*>/g, "").replace(/&lt;/g, "<") };
     },
     typesetFormula: (object) => { calls.push(["typesetFormula", object.content.latex]); },
-    webAddress: (value, options) => (typeof value === "string" && value.startsWith("https://") ? value : options.placeholder ? "https://" : ""),
     mediaSource: (address) => address,
     actionLink: (link) => (link && typeof link === "object" && link.target ? link : null),
     advancedEffects: () => ({ effectGlow: "none" }),

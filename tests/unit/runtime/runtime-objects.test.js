@@ -87,7 +87,7 @@ test("formula, table and web visuals", () => {
       mergedCells: [{ row: 0, column: 0, rowSpan: 2, columnSpan: 2 }, { row: 1, column: 1, rowSpan: 2, columnSpan: 2 }],
       cellStyles: [[{ borderTopWidth: 0, background: "#ff0000" }]] } },
     { id: "header", type: "table", content: { rows: 2, columns: 2, cells: [["H"]] } },
-    ...["ftp://x.test/", "/relative", "https://", "https://example.test/page", "https://tarvo.localhost/editor/"]
+    ...["ftp://x.test/", "javascript:alert(1)", "https://", "https://example.test/page", "https://tarvo.localhost/editor/"]
       .map((url, index) => ({ id: `web${index}`, type: "web", content: { url } })),
   ]);
   const math = inner("math");

@@ -7,8 +7,8 @@
 // language }), the stacking and id of an object that has none (`fallbackZ`, `newId()`), and the
 // conversions that need the caller's own modules: `fontFamily(name)` (the name a font is kept under),
 // `richText({ html } | { text })` (clean HTML and its text), `typesetFormula(object)`,
-// `webAddress(value, { placeholder })`, `mediaSource(address)`, `actionLink(link)` (the link kept, or
-// null), `advancedEffects(style)` (the glow and reflection fields) and `gradientStops(style, fill)`.
+// `mediaSource(address)`, `actionLink(link)` (the link kept, or null), `advancedEffects(style)` (the
+// glow and reflection fields) and `gradientStops(style, fill)`.
 
 // ---- the document's value rules
 

@@ -26,6 +26,7 @@ root.TarvoObjectKinds = Object.freeze({
   normaliseMotionPath,
   normaliseMotionPoints,
   fitLineToStroke,
+  normaliseWebAddress,
   TABLE_MAX_ROWS,
   TABLE_MAX_COLUMNS,
   TABLE_BORDER_SIDES,

@@ -1,7 +1,7 @@
 // The object normaliser of the editor's model: reads the older shapes of an object (type synonyms, the
 // flat fields of the drawing kit's first files), then hands it to the object kinds' one normalising
 // rule with what the editor knows: the open document's values, new ids, the font catalogue, the rich
-// text sanitiser, the formula typesetter, addresses, interned media, links, effects and gradients.
+// text sanitiser, the formula typesetter, interned media, links, effects and gradients.
 
 const OBJECT_TYPE_SYNONYMS = Object.freeze({
   arrow: "line", "text-frame": "text", textframe: "text", textbox: "text", "text-box": "text", picture: "image", photo: "image",
@@ -12,7 +12,6 @@ const EDITOR_KIND_SERVICES = Object.freeze({
   fontFamily: normalizeFontFamilyName,
   richText: normalizeRichTextContent,
   typesetFormula: updateFormulaMathml,
-  webAddress: normalizeWebUrl,
   mediaSource: documentMediaDataUrl,
   actionLink: normalizeActionLink,
   advancedEffects: (style) => drawingKit().normalizeAdvancedEffects(style),

@@ -13,7 +13,7 @@ function normaliseMedium(object, context) {
   content.fileName = storedText(content.fileName);
   if (film) {
     content.videoUrl = storedText(content.videoUrl);
-    content.embedUrl = context.webAddress(content.embedUrl, { placeholder: false });
+    content.embedUrl = normaliseWebAddress(content.embedUrl);
     content.posterSrc = storedText(content.posterSrc);
     content.posterFileName = storedText(content.posterFileName);
     content.muted = content.muted === true;

@@ -10,7 +10,6 @@ const PLAYER_KIND_SERVICES = Object.freeze({
   fontFamily: (name) => name,
   richText: playedRichText,
   typesetFormula: () => {},
-  webAddress: (value) => objectKinds.storedText(value),
   mediaSource: (address) => address,
   actionLink: (link) => (isRecord(link) ? link : null),
   advancedEffects: () => ({}),
