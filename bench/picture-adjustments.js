@@ -1,12 +1,14 @@
 #!/usr/bin/env node
-// A slide of six adjusted 12-megapixel phone photos (each different, each with its own raster work:
-// noise, selective colour, colour removal, mosaic, and the SVG chain) in the editor, in the host
-// (WebKitGTK): from a click on its card in the slide list until the six pictures show their adjusted
-// results made for the canvas, painted, on the first visit (pictures the page and its storage have
-// never seen: each round opens a deck whose photos differ by a pixel) and on a repeated visit, beside
-// the visit of a slide of the same photos unadjusted, with the longest main-thread task of the first
-// visit; and the first visit once the project is opened again. Each round measures the program on all
-// the machine's cores and then on two (`taskset -c 0,1`), each in a host of its own.
+// A slide of six adjusted camera photos (12 and 18 megapixels, progressive, EXIF-turned and CMYK among
+// them, each cropped by its 400 × 300 box and each with its own raster work: noise, selective colour,
+// colour removal, mosaic, and the SVG chain) in the editor, in the host (WebKitGTK): from a click on
+// its card in the slide list until the six pictures show their adjusted results made for the canvas,
+// painted, on the first visit (pictures the page and its storage have never seen: each round opens a
+// deck whose photos differ by a comment in their bytes) and on a repeated visit, beside the visit of a
+// slide of the same photos unadjusted and `djpeg` decoding the six whole on one core, with the longest
+// main-thread task of the first visit; and the first visit once the project is opened again. Each round
+// measures the program on all the machine's cores and then on two (`taskset -c 0,1`), each in a host of
+// its own.
 // Needs make build; runs itself under xvfb-run when there is no display.
 "use strict";
 
@@ -18,17 +20,16 @@ const os = require("node:os");
 const { startHost } = require("../tests/host/support/host");
 const { writeArchiveScript } = require("../tests/host/support/editor");
 const { until } = require("../tests/host/support/waits");
-const { PHONE_PHOTO_ADJUSTMENTS, phonePhotosScript } = require("../tests/host/support/phone-photos");
+const { PHONE_PHOTO_ADJUSTMENTS } = require("../tests/host/support/phone-photos");
+const { makeCameraPhotos, MARKED_PHOTO, djpegSeconds, describeShapes } = require("./support/camera-photos");
 const { onTwoCores } = require("./support/cores");
 const { benchConfigHome } = require("./support/large-deck");
 const { painted } = require("./support/pointer");
 const { benchmark } = require("./support/runner");
 
 // Page code: the deck `mark` as `deck`: a title slide, the six adjusted photos, the same six
-// unadjusted; each photo is a 4000 × 3000 JPEG, with one pixel of the deck's own.
-const deckOf = (mark) => `${phonePhotosScript(`
-    context.fillStyle = "rgb(${mark % 256}, ${Math.floor(mark / 256)}, 7)";
-    context.fillRect(0, 0, 1, 1);`)}
+// unadjusted; each photo is one of the host's `benchPhotos`, with a comment of the deck's own.
+const deckOf = (mark) => `const photoSources = window.benchPhotos.map((address) => (${MARKED_PHOTO})(address, ${mark}));
   const photos = (prefix, styled) => ${JSON.stringify(PHONE_PHOTO_ADJUSTMENTS)}.map((style, index) => ({ id: prefix + index, type: "image",
     x: 20 + (index % 3) * 420, y: 20 + Math.floor(index / 3) * 340, width: 400, height: 300, content: { src: photoSources[index] },
     style: styled ? style : {} }));
@@ -96,10 +97,15 @@ async function openProject(host, file, id) {
 }
 
 // A host on its cores, with a title project to go to between the openings of a deck.
-async function photoHost(folder, label, options) {
+// The page is handed the photos' data addresses one at a time, as `benchPhotos`.
+async function photoHost(folder, label, options, photos) {
   const host = await startHost({ configHome: benchConfigHome(), ...options });
   await host.waitForPage("main", { timeout: 120000 });
   await until(() => host.evaluate(`return document.documentElement.getAttribute("data-tarvo-editor-settled") === "1";`), { timeout: 120000, what: "the editor" });
+  for (const { file } of photos) {
+    const address = `data:image/jpeg;base64,${fs.readFileSync(file).toString("base64")}`;
+    await host.evaluate(`(window.benchPhotos ||= []).push(${JSON.stringify(address)}); return true;`, "main", { timeout: 120000 });
+  }
   const title = path.join(folder, `title-${label}.tslid`);
   await host.answerFileDialog(title);
   await host.evaluate(`const deck = { metadata: { id: "deck-title", title: "Title" }, settings: { width: 1280, height: 720 },
@@ -129,21 +135,29 @@ benchmark("picture-adjustments", async (bench) => {
   const cores = os.availableParallelism ? os.availableParallelism() : os.cpus().length;
   const hosts = [];
   try {
-    hosts.push(await photoHost(folder, "all", {}));
-    hosts.push(await photoHost(folder, "two", onTwoCores()));
+    const photos = makeCameraPhotos(folder, PHONE_PHOTO_ADJUSTMENTS.length);
+    hosts.push(await photoHost(folder, "all", {}, photos));
+    hosts.push(await photoHost(folder, "two", onTwoCores(), photos));
     let mark = 0;
     const series = await bench.rounds(async (take) => {
+      const djpeg = djpegSeconds(photos.map(({ file }) => file)) * 1000;
+      take.value("djpeg six", djpeg);
+      take.value("djpeg one", djpeg / photos.length);
       for (const host of hosts) await measureDeck(take, folder, host, (mark += 1));
     });
     const anchorName = "the same pictures unadjusted";
+    const djpegSix = { anchorKey: "djpeg six", anchorName: "djpeg decoding the six whole, one after another, on one core" };
+    const slide = `a slide of six adjusted camera photos (${describeShapes(photos)})`;
     for (const { label } of hosts) {
       const two = label === "two";
       const where = two ? "WebKitGTK, two cores (taskset -c 0,1)" : `WebKitGTK, ${cores} cores`;
       const key = (name) => `${label} ${name}`;
-      bench.row({ measure: `${where}: first visit of a slide of six adjusted 4000 × 3000 photos, click to the adjusted pictures painted`,
-        series, key: key("first"), anchorKey: key("plain"), anchorName, unit: "ms", limit: two ? 2000 : 1000, maxRatio: two ? null : 10 });
-      bench.row({ measure: `${where}: longest main-thread task during that visit${two ? " (diagnosis)" : ""}`, series, key: key("longest"), unit: "ms",
-        limit: two ? null : 100 });
+      const first = `${where}: first visit of ${slide}, click to the adjusted pictures painted`;
+      bench.row({ measure: first, series, key: key("first"), ...djpegSix, unit: "ms", maxRatio: 2 });
+      bench.row({ measure: first, series, key: key("first"), anchorKey: key("plain"), anchorName, unit: "ms", maxRatio: 3 });
+      if (two) bench.row({ measure: first, series, key: key("first"), anchorKey: "all first", anchorName: "the same visit on all cores", unit: "ms", maxRatio: 2 });
+      bench.row({ measure: `${where}: longest main-thread task during that visit${two ? " (diagnosis)" : ""}`, series, key: key("longest"),
+        anchorKey: "djpeg one", anchorName: "djpeg decoding one of them whole", unit: "ms", maxRatio: two ? null : 1 });
       bench.row({ measure: `${where}: repeated visit of that slide${two ? " (diagnosis)" : ""}`, series, key: key("repeated"), anchorKey: key("plain"),
         anchorName, unit: "ms", limit: two ? null : 50 });
       bench.row({ measure: `${where}: first visit of that slide in the project opened again (diagnosis)`, series, key: key("reopened"),

@@ -36,6 +36,7 @@
     runtime = window.TarvoPresentationRuntime.mount(hostSection, payload.project, {
       respectViewerSizing: false,
       customVideoPlayer: true,
+      picturesAsSeen: true,
     });
     afterTwoFrames(() => {
       runtime.refreshLayout();

@@ -55,7 +55,9 @@ const borrowedFragments = {
   "editor/assets/js/object-kinds": {
     "01-shape-kinds.js": SHAPE_KINDS,
     "02-is-record.js": IS_RECORD,
+    "03-clamp.js": CLAMP,
     "04-shape-type.js": SHAPE_TYPE,
+    "05-shape-polygons.js": SHAPE_POLYGONS,
     "20-kinds/20-mathml-sanitizer.js": "editor/assets/js/app/10-rules/13-mathml-sanitizer.js",
   },
   "editor/assets/js/presentation-core": { "02-is-record.js": IS_RECORD, "03-clamp.js": CLAMP, "06-shape-paths.js": SHAPE_PATHS },

@@ -81,13 +81,13 @@
     if (mode === "playback") {
       const payload = await playbackPayload();
       if (!isRecord(payload) || !payload.project || !payload.recording) {
-        throw new Error("Recorded presentation data is unavailable.");
+        throw sentenceError("recordedPresentationUnavailable", "Recorded presentation data is unavailable.");
       }
       return payload;
     }
     const getRecordingData = desktop().getRecordingData;
     const payload = typeof getRecordingData === "function" ? await getRecordingData() : null;
-    if (!isRecord(payload) || !payload.project) throw new Error("Recording presentation data is unavailable.");
+    if (!isRecord(payload) || !payload.project) throw sentenceError("recordingPresentationUnavailable", "Recording presentation data is unavailable.");
     view.recordingConfig = isRecord(payload.config) ? payload.config : {};
     view.take.configure(view.recordingConfig);
     return payload;
@@ -144,7 +144,7 @@
     view.activeProject = document_;
     elements.viewerHost.hidden = false;
     elements.viewerControls.hidden = false;
-    const options = { initialState: null, onStateChange: storeNothing };
+    const options = { initialState: null, onStateChange: storeNothing, picturesAsSeen: true };
     if (view.mode === "recording") options.onSlideChange = recordingSlideChanged;
     view.runtime = window.TarvoPresentationRuntime.mount(elements.viewerHost, document_, options);
     // The runtime also focuses its root on the next frame; this frame's callback runs after that one,
@@ -195,7 +195,9 @@
     elements.viewerControls.hidden = true;
     elements.recordingSetupControls.hidden = true;
     elements.viewerEmpty.hidden = false;
-    const message = error && error.message ? error.message : translate("projectCouldNotOpen", "Project could not be opened.");
+    // A sentence of ours is worded once the catalogues have loaded, which is after the payload failed.
+    const message = !error || !error.message ? translate("projectCouldNotOpen", "Project could not be opened.")
+      : error.sentenceKey ? translate(error.sentenceKey, error.message) : error.message;
     window.alert(message);
   }
 
@@ -384,6 +386,10 @@
     } catch {
       return null;
     }
+  }
+
+  function sentenceError(key, english) {
+    return Object.assign(new Error(english), { sentenceKey: key });
   }
 
   function translate(key, fallback) {

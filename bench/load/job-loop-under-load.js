@@ -14,7 +14,7 @@ const path = require("node:path");
 const { spawn, spawnSync } = require("node:child_process");
 const { openInHost, teacherDeck } = require("../support/large-deck");
 const { pageCount } = require("../support/anchors");
-const { ticksOf, webProcesses } = require("../../tests/host/support/web-processes");
+const { launchedWebProcesses, ticksOf, webProcesses } = require("../../tests/host/support/web-processes");
 
 const MINUTES = Number(process.argv[2]) || 60;
 const STRESS = ["--cpu", "16", "--vm", "4", "--vm-bytes", "1G", "--io", "2"];
@@ -81,14 +81,11 @@ const jobs = {
   },
 };
 
-// A web process that has worked this much has told the host its id: WebKit ends the program when a
-// web process it launched dies before that, inside its launcher, whatever the program does.
-const REPORTED_TICKS = 50;
 
 // Kills one web process other than the editor's (`editor`), picked at random, after `delay`.
 async function killLater(opened, editor, delay, killed) {
   await pause(delay);
-  const others = webProcesses(opened.host.pid).filter((pid) => pid !== editor && ticksOf(pid) >= REPORTED_TICKS);
+  const others = launchedWebProcesses(opened.host.pid).filter((pid) => pid !== editor);
   if (others.length === 0) return;
   const pid = others[Math.floor(Math.random() * others.length)];
   try {

@@ -12,6 +12,7 @@ const path = require("node:path");
 const { startBrowser } = require("../../tests/e2e/support/browser");
 const { startHost, makeConfigHome, harness } = require("../../tests/host/support/host");
 const { writeProjectThroughHost } = require("../../tests/host/support/editor");
+const { makeCameraPhotos } = require("./camera-photos");
 const { until, scaled } = require("../../tests/host/support/waits");
 
 // A large deck takes minutes to open on a busy machine; past this (scaled) it did not open.
@@ -33,10 +34,10 @@ function benchConfigHome() {
   return home;
 }
 
-// A teacher's deck: twenty camera photos (3840 × 2160, grainy) each filling an 800 × 540 box (which
-// crops it) on three of its 60 slides, every third photo brightened.
+// A teacher's deck: twenty photos as cameras give them (bench/support/camera-photos.js) each filling an
+// 800 × 540 box (which crops it) on three of its 60 slides, every third photo brightened.
 const teacherDeck = (title) => ({ title, slides: 60, texts: 2, pictures: 20,
-  photo: { width: 3840, height: 2160, grain: 6, box: { width: 800, height: 540 }, showings: 3, adjusted: 3 } });
+  photo: { camera: true, box: { width: 800, height: 540 }, showings: 3, adjusted: 3 } });
 
 // The deck with about 100 MB of media (twenty pictures of 2.5–3 MB and two films of 20 MB) for the
 // file rows, and its larger sizes (`scale` times as many slides and media); `idPrefix` as buildDeck's.
@@ -44,40 +45,17 @@ const mediaDeck = (scale = 1, idPrefix = "") => ({ title: `Media ${scale * 100} 
   pictures: 20 * scale, pictureBytes: 55e6 * scale, films: 2 * scale, filmBytes: 20e6, idPrefix });
 
 // Runs in the page. `options`: title, slides, texts, shapes and lines per slide, pictures (how many) and
-// pictureBytes (all of them together; each picture within a tenth of its share) or, for photos of a
-// camera's size, `photo` {width, height, grain (how far each pixel strays from a smooth picture),
-// box {width, height} each photo fills, showings (slides that show each photo), adjusted (every
-// how-many-th photo is brightened)}, films (how many) and
+// pictureBytes (all of them together; each picture within a tenth of its share) or, for photos as
+// cameras give them (the page's `benchPhotos`, handed over before), `photo` {camera: true, box {width,
+// height} each photo fills, showings (slides that show each photo), adjusted (every how-many-th photo
+// is brightened)}, films (how many) and
 // filmBytes (each), linked (the first slide's first two text frames form one story), idPrefix (put
 // before every slide's and object's id, so two decks of the same content tell apart on the canvas).
 async function buildDeck(options) {
   const { title, slides, texts = 0, shapes = 0, lines = 0, pictures = 0, pictureBytes = 0, films = 0, filmBytes = 0, linked = false,
     idPrefix = "", photo: cameraPhotos = null } = options;
-  // A camera-sized photo: colour ramps that differ by seed, with grain on every pixel.
-  const cameraPhoto = (seed) => {
-    const { width, height, grain } = cameraPhotos;
-    const canvas = document.createElement("canvas");
-    canvas.width = width;
-    canvas.height = height;
-    const context = canvas.getContext("2d");
-    const image = context.createImageData(width, height);
-    let state = seed * 2654435761 + 1;
-    for (let y = 0; y < height; y += 1) {
-      for (let x = 0; x < width; x += 1) {
-        const at = (y * width + x) * 4;
-        const smooth = [40 + ((x * 180) / width + seed * 37) % 180, 40 + ((y * 170) / height + seed * 53) % 170, 220 - (((x + y) * 150) / (width + height))];
-        for (let channel = 0; channel < 3; channel += 1) {
-          state = (state * 1103515245 + 12345) >>> 0;
-          image.data[at + channel] = smooth[channel] + ((state >>> 24) % (2 * grain + 1)) - grain;
-        }
-        image.data[at + 3] = 255;
-      }
-    }
-    context.putImageData(image, 0, 0);
-    return canvas.toDataURL("image/jpeg", 0.9);
-  };
   const photo = (seed) => {
-    if (cameraPhotos) return cameraPhoto(seed);
+    if (cameraPhotos) return window.benchPhotos[seed - 1];
     // A noise JPEG takes about 1.15 bytes a pixel at this quality.
     const share = (pictureBytes / pictures) * (0.9 + 0.2 * ((seed * 7) % 10) / 9);
     const pixels = Math.max(64 * 64, Math.round(share / 1.15));
@@ -201,11 +179,23 @@ async function writeDeckFile(options, file) {
     // The save dialog keeps a name that ends in the project's extension.
     const partial = path.join(DECKS, `${name}.partial.tslid`);
     fs.mkdirSync(SIGNER_HOME, { recursive: true });
-    await writeProjectThroughHost(partial, null, `await ${deckExpression(options)}`, { configHome: SIGNER_HOME });
+    await writeProjectThroughHost(partial, null, `await ${deckExpression(options)}`, { configHome: SIGNER_HOME }, cameraPhotosPrelude(options));
     fs.renameSync(partial, kept);
   }
   fs.copyFileSync(kept, file);
   return file;
+}
+
+// Page code handing the page the deck's camera photos, made now, one at a time as `benchPhotos`.
+function cameraPhotosPrelude(options) {
+  if (!options.photo || !options.photo.camera) return [];
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-bench-camera-"));
+  try {
+    return makeCameraPhotos(folder, options.pictures).map(({ file }) => `(window.benchPhotos ||= [])
+      .push(${JSON.stringify(`data:image/jpeg;base64,${fs.readFileSync(file).toString("base64")}`)}); return true;`);
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
 }
 
 // The host limited to two cores, as on a school laptop: the program and every process it starts (the

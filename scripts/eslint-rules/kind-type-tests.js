@@ -18,7 +18,6 @@ module.exports = {
   "app/40-session/44-history.js": 1,
   "app/50-slides/50-slides.js": 2,
   "app/50-slides/53-layouts.js": 1,
-  "app/60-canvas/55-object-content.js": 1,
   "app/60-canvas/55-object-views.js": 4,
   "app/60-canvas/56-gradient-handles.js": 3,
   "app/60-canvas/56-text-path-layout.js": 2,

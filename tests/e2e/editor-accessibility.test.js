@@ -7,6 +7,7 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const { startBrowser } = require("./support/browser");
 const { EDITOR_DIALOGS, openEditor, editorReady, loadDialogDeck, openDialog, closeDialog, anyModalShown } = require("./support/editor-dialogs");
+const { englishShown } = require("./support/english-shown");
 
 const AXE = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
 const LANGUAGES = ["en", "hr"];
@@ -21,25 +22,6 @@ function violations(scope) {
     .filter((violation) => ["serious", "critical"].includes(violation.impact))
     .map((violation) => `${violation.id} (${violation.impact}): ${violation.nodes.length} × ${violation.help}: `
       + violation.nodes.slice(0, 6).map((node) => node.target.join(" ")).join(" | ")));
-}
-
-// The interface's texts within `scope` (shown text, titles, names and placeholders; the document's own
-// content aside) that are English catalogue texts and none of the loaded language's.
-function englishShown(scope) {
-  const loader = window.TarvoI18n;
-  const own = new Set(Object.values(loader.catalog));
-  const english = new Set(Object.values(loader.english).filter((text) => !own.has(text)));
-  const root = scope ? document.querySelector(scope) : document.body;
-  const shown = (element) => element.getClientRects().length > 0 && !element.closest("#canvas, .slide-card, .tarvo-runtime");
-  const texts = [];
-  const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
-  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-    if (node.parentElement && shown(node.parentElement)) texts.push(node.textContent.trim());
-  }
-  for (const element of root.querySelectorAll("[title], [aria-label], [placeholder]")) {
-    if (shown(element)) texts.push(...["title", "aria-label", "placeholder"].map((name) => element.getAttribute(name)));
-  }
-  return [...new Set(texts.filter((text) => english.has(text)))];
 }
 
 async function useLanguage(page, locale) {

@@ -4,8 +4,6 @@
 // mounted over the same page at the same size, from the same document; the pixels of each object's box
 // match within a small colour distance. A chart that names its frame by the short field names is among
 // them. Comments are the editor's notes and are never shown in a presentation, so they have no case.
-// The kinds whose canvas and player still draw them each with a builder of their own, and differ, are
-// to-do cases until their one view is written.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startBrowser } = require("./support/browser");
@@ -26,6 +24,8 @@ const SET = [
   ["chart", "chart", CHART, { background: "#fafafa", borderColor: "#ff0000", borderWidth: 3, radius: 4, color: "#123456" }],
   ["chart short names", "chart", { ...CHART, background: "#eef4ff", borderColor: "#00aa00", borderWidth: 4, radius: 10 }, { background: "#fafafa", borderColor: "#ff0000" }],
   ["image", "image", { src: PICTURE, naturalWidth: 40, naturalHeight: 40 }, { objectFit: "cover", borderWidth: 2, borderColor: "#344054" }],
+  ["image masked", "image", { src: PICTURE }, { imageMask: "star", borderWidth: 4, borderColor: "#101828", cropZoom: 150 }],
+  ["image rounded", "image", { src: PICTURE }, { imageMask: "rounded", maskRadius: 12, radiusTL: 40, borderWidth: 4, borderColor: "#101828", lineStyle: "dashed" }],
   ["shape", "shape", { shapeType: "hexagon", text: "Hex" }, { fill: "#f5840b", borderColor: "#344054", borderWidth: 3, fontSize: 20 }],
   ["path", "path", { nodes: [{ x: 0, y: 0 }, { x: 100, y: 0 }, { x: 50, y: 100 }], closed: true }, { fill: "#12b76a", borderColor: "#101828", borderWidth: 2 }],
   ["line", "line", {}, { color: "#d92d20", lineWidth: 6, lineStyle: "dashed", endMarker: "arrow" }],
@@ -35,11 +35,6 @@ const SET = [
   ["web", "web", { url: "" }, { background: "#f2f4f7", borderColor: "#101828", borderWidth: 2 }],
 ];
 const KINDS = ["text", "formula", "chart", "image", "shape", "path", "line", "flowchart", "connector", "table", "web"];
-// case -> what still differs between its two builders.
-const DRIFTING = {
-  text: "the canvas gives a paragraph the browser's 1em margin, the player its own 0.25em",
-  "image without fields": "the player shows a broken picture where the canvas shows none",
-};
 const CASES = [...SET, ...KINDS.map((kind) => [`${kind} without fields`, kind, {}, {}])];
 
 // Laid out in cells of 210 x 140 so no two boxes meet.
@@ -104,7 +99,7 @@ test("every kind looks the same on the canvas and in the player", async (t) => {
   const player = decodePng(await page.screenshot({ clip: { x: stage.x, y: stage.y, width: 1280, height: 720 } }));
 
   for (const box of boxes) {
-    await t.test(box.name, { todo: DRIFTING[box.name] }, () => {
+    await t.test(box.name, () => {
       const share = differingShare(canvas, player, box);
       assert.ok(share <= 0.02, `${Math.round(share * 1000) / 10}% of the box's pixels differ`);
     });

@@ -1,7 +1,8 @@
 // Adjusted phone photos in the real host: a slide of six different 4000 × 3000 photos, each with raster
 // work of its own, opened by a click in the slide list, is shown at once (each photo with a picture
-// while its result is on its way), answers a key and a click while the raster workers compute, and ends
-// with each photo showing the adjusted picture at the size its frame is seen at.
+// while its result is on its way), answers a key and a click while the raster workers compute, never
+// paints a picture of more than twice the pixels its box shows (no photo decoded whole to stand in),
+// and ends with each photo showing the adjusted picture at the size its frame is seen at.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -32,11 +33,19 @@ const DECK = `${phonePhotosScript(`
 const PHOTO_VIEWS = `[...document.querySelectorAll('#canvas .canvas-object[data-object-id^="photo-"] img')]`;
 
 // Page code: from now on, each key and pointer press the page sees, with how many photos still waited
-// for their result then, and the time each photo first showed its result.
+// for their result then, the time each photo first showed its result, and every picture the canvas
+// and the slide cards loaded, with its pixels and the device pixels of its box.
 const WATCH = `
   const photos = () => ${PHOTO_VIEWS};
   const waiting = (image) => image.hasAttribute("data-tarvo-raster-fx-pending");
-  window.photoWatch = { inputs: [], adjusted: {} };
+  window.photoWatch = { inputs: [], adjusted: {}, painted: [] };
+  document.addEventListener("load", ({ target }) => {
+    if (target.tagName !== "IMG" || !target.closest("#canvas, #slidesList")) return;
+    const box = target.getBoundingClientRect();
+    const device = window.devicePixelRatio;
+    window.photoWatch.painted.push({ source: target.getAttribute("src").slice(0, 48), pixels: target.naturalWidth * target.naturalHeight,
+      shown: Math.round(box.width * device) * Math.round(box.height * device) });
+  }, true);
   for (const type of ["keydown", "pointerdown"]) {
     document.addEventListener(type, (event) => window.photoWatch.inputs.push({ type, waiting: photos().filter(waiting).length, shown: photos().length }), true);
   }
@@ -80,14 +89,28 @@ const COMPARE = `
     const a = pixels(shown, width, height);
     const b = pixels(expected, width, height);
     // Colours as they show over the slide (each channel times its alpha), so a pixel colour removal
-    // made all but transparent counts by what is seen of it.
+    // made all but transparent counts by what is seen of it; each compared as the mean of a block of
+    // BLOCK × BLOCK pixels, since a photo's grain, reduced tenfold, keeps more or less of itself by how
+    // it was reduced (the host's scaled decode averages it away, the engine's draw samples it).
+    const BLOCK = 8;
+    const blocks = (data) => {
+      const means = new Float64Array(Math.ceil(width / BLOCK) * Math.ceil(height / BLOCK) * 4);
+      const across = Math.ceil(width / BLOCK);
+      for (let y = 0; y < height; y += 1) {
+        for (let x = 0; x < width; x += 1) {
+          const at = (y * width + x) * 4;
+          const block = (Math.floor(y / BLOCK) * across + Math.floor(x / BLOCK)) * 4;
+          for (let channel = 0; channel < 3; channel += 1) means[block + channel] += (data[at + channel] * data[at + 3]) / 255;
+          means[block + 3] += data[at + 3];
+        }
+      }
+      return means.map((value) => value / (BLOCK * BLOCK));
+    };
+    const [meansA, meansB] = [blocks(a), blocks(b)];
     let sum = 0;
-    for (let index = 0; index < a.length; index += 4) {
-      for (let channel = 0; channel < 3; channel += 1) sum += Math.abs(a[index + channel] * a[index + 3] - b[index + channel] * b[index + 3]) / 255;
-      sum += Math.abs(a[index + 3] - b[index + 3]);
-    }
+    for (let index = 0; index < meansA.length; index += 1) sum += Math.abs(meansA[index] - meansB[index]);
     const seen = image.closest(".canvas-object").getBoundingClientRect().width * window.devicePixelRatio;
-    answers.push({ id, width, height, seen, expected: [expected.naturalWidth, expected.naturalHeight], difference: sum / a.length });
+    answers.push({ id, width, height, seen, expected: [expected.naturalWidth, expected.naturalHeight], difference: sum / meansA.length });
   }
   return answers;`;
 
@@ -118,6 +141,17 @@ test("a slide of six adjusted phone photos opens at once and answers while its p
     const inputs = await until(() => host.evaluate(`const seen = window.photoWatch.inputs;
       return seen.some((input) => input.type === "keydown") && seen.some((input) => input.type === "pointerdown") ? seen : null;`), { what: "the key and the click" });
     for (const input of inputs) assert.ok(input.waiting > 0, `${input.type} came after every photo was adjusted: ${JSON.stringify(inputs)}`);
+  });
+
+  await t.test("no picture the page painted held more than twice the pixels its box shows", async () => {
+    await until(() => host.evaluate(`return Object.keys(window.photoWatch.adjusted).length === 6;`), { timeout: 120000, what: "six adjusted photos" });
+    const painted = await host.evaluate(`return window.photoWatch.painted;`);
+    assert.ok(painted.length >= 6, `the photos' pictures were seen loading: ${painted.length}`);
+    // Rounding each side of a box to device pixels may add a pixel's row or column.
+    const tooLarge = painted.filter((picture) => picture.shown > 1 && picture.pixels > 2.05 * picture.shown);
+    assert.deepEqual(tooLarge, []);
+    // The raster workers' pictures were decoded by the host, which refused none of them.
+    assert.doesNotMatch(host.stderr, /refused a picture request/);
   });
 
   await t.test("each photo ends showing the adjusted picture at the size it is seen", async () => {

@@ -83,7 +83,8 @@ test("a project with every object type opens in the host window and draws each o
   });
 
   // A selected view is drawn on a layer of its own, so that moving it repaints nothing under it; what
-  // the display shows must be what it shows with no layer (a view drawn through a mask takes none).
+  // the display shows must be what it shows with no layer (a view drawn through a mask takes none, nor
+  // does a text box, whose letters a layer resized to the zoom would soften).
   const frames = `const frames = (count) => new Promise((resolve) => {
     const next = (left) => (left ? requestAnimationFrame(() => next(left - 1)) : resolve());
     next(count);
@@ -132,7 +133,7 @@ test("a project with every object type opens in the host window and draws each o
   await t.test("each selected view looks the same with and without its layer", async () => {
     const layerLooks = [];
     for (const type of TYPES) layerLooks.push({ type, ...(await select(type)), ...(await layerLook(type)) });
-    assert.deepEqual(layerLooks, TYPES.map((type) => ({ type, selected: true, layer: type === "path" ? "auto" : "transform", flatLayer: "auto", differing: "none" })),
+    assert.deepEqual(layerLooks, TYPES.map((type) => ({ type, selected: true, layer: ["path", "text"].includes(type) ? "auto" : "transform", flatLayer: "auto", differing: "none" })),
       "each selected view looks the same with and without its layer");
   });
 

@@ -7,8 +7,9 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const { startEditorWithFolder } = require("./support/editor");
+const { NOISE_PICTURE } = require("./support/noise-pictures");
 const { until } = require("./support/waits");
-const { ticksOf, webProcesses } = require("./support/web-processes");
+const { launchedWebProcesses, ticksOf, webProcesses } = require("./support/web-processes");
 
 // Enough slides that a busy machine, slow to see the view's process start, still finds it at work.
 const SLIDES = 36;
@@ -22,19 +23,8 @@ const STARTED_TICKS = 50;
 
 // Page code: a deck of SLIDES slides, each with a see-through picture of noise in a box of its own
 // size, as `deck`: pictures a view has to print as pixels, which keeps its process busy for seconds.
-const DECK = `
-  const canvas = document.createElement("canvas");
-  canvas.width = 1200;
-  canvas.height = 800;
-  const context = canvas.getContext("2d");
-  const noise = context.createImageData(1200, 800);
-  let seed = 7;
-  for (let index = 0; index < noise.data.length; index += 1) {
-    seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0;
-    noise.data[index] = seed >>> 24;
-  }
-  context.putImageData(noise, 0, 0);
-  const photo = canvas.toDataURL("image/png");
+const DECK = `${NOISE_PICTURE}
+  const photo = noisePicture(1200, 800, { seed: 7, type: "image/png", seeThrough: true });
   const deck = { metadata: { id: "deck-killed", title: "Killed" }, settings: { width: 1280, height: 720 },
     master: { objects: [], topObjects: [] },
     slides: Array.from({ length: ${SLIDES} }, (_, index) => ({ id: "slide-" + index, name: "Slide " + index, background: { color: "#ffffff" },
@@ -52,7 +42,7 @@ test("a killed print or export view leaves the editor and its document", async (
   // over, or one started for it); answers its id.
   const killWorking = async (before) => {
     const started = (pid) => pid !== editorProcess && ticksOf(pid) - (before.get(pid) || 0) >= STARTED_TICKS;
-    const pid = await until(() => webProcesses(host.pid).find(started),
+    const pid = await until(() => launchedWebProcesses(host.pid).find(started),
       { timeout: 120000, every: 20, what: "the view's web process to start its page" });
     process.kill(pid, "SIGKILL");
     return pid;

@@ -13,7 +13,7 @@ const path = require("node:path");
 const { execFileSync } = require("node:child_process");
 const { startEditorWithFolder } = require("./support/editor");
 const { pageAverages, printedFile } = require("./support/pdf");
-const { PNG_PIXELS, rgbPng } = require("./support/png");
+const { rgbPng, slidePicturePoints } = require("./support/png");
 
 const WIDTH = 1280;
 const HEIGHT = 720;
@@ -86,29 +86,7 @@ function deck(names) {
   };
 }
 
-// Page code: every slide's picture from the host as PNG, answered as the mean colour round each point.
-const SLIDE_PICTURE_POINTS = `${PNG_PIXELS}
-  async function slidePicturePoints(deck) {
-    const slides = [];
-    for await (const slide of TarvoSlidoraNativeExport.renderSlides(deck)) {
-      const encoded = await TarvoHostInterface.invoke("export_slide_image", { html: slide.html, width: slide.width,
-        height: slide.height, percent: 100, format: "png", quality: 92 });
-      const { width, data } = await pngPixels(encoded);
-      slides.push(${JSON.stringify(POINTS)}.map(([x, y]) => {
-        const sum = [0, 0, 0];
-        let count = 0;
-        for (let dy = -${RADIUS}; dy <= ${RADIUS}; dy += 1) {
-          for (let dx = -${RADIUS}; dx <= ${RADIUS}; dx += 1) {
-            const at = ((y + dy) * width + x + dx) * 4;
-            for (let index = 0; index < 3; index += 1) sum[index] += data[at + index];
-            count += 1;
-          }
-        }
-        return sum.map((value) => Math.round(value / count));
-      }));
-    }
-    return slides;
-  }`;
+const SLIDE_PICTURE_POINTS = slidePicturePoints(POINTS, RADIUS);
 
 const distance = (a, b) => Math.max(...a.map((value, index) => Math.abs(value - b[index])));
 

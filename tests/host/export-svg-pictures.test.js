@@ -8,7 +8,7 @@ const assert = require("node:assert/strict");
 const path = require("node:path");
 const { startEditorWithFolder } = require("./support/editor");
 const { pageAverages, printedFile } = require("./support/pdf");
-const { PNG_PIXELS } = require("./support/png");
+const { slidePicturePoints } = require("./support/png");
 
 const WIDTH = 960;
 const HEIGHT = 540;
@@ -48,26 +48,7 @@ const deck = {
     objects: [{ id: "svg", type: "image", ...BOX, content: { src }, style }] })),
 };
 
-// Page code: every slide's picture from the host as PNG, answered as the mean colour round each point.
-const SLIDE_PICTURE_POINTS = `${PNG_PIXELS}
-  async function slidePicturePoints(deck) {
-    const slides = [];
-    for await (const slide of TarvoSlidoraNativeExport.renderSlides(deck)) {
-      const encoded = await TarvoHostInterface.invoke("export_slide_image", { html: slide.html, width: slide.width,
-        height: slide.height, percent: 100, format: "png", quality: 92 });
-      const { width, data } = await pngPixels(encoded);
-      slides.push(${JSON.stringify(POINTS)}.map(([x, y]) => {
-        const sum = [0, 0, 0];
-        for (let dy = -${RADIUS}; dy <= ${RADIUS}; dy += 1) {
-          for (let dx = -${RADIUS}; dx <= ${RADIUS}; dx += 1) {
-            for (let index = 0; index < 3; index += 1) sum[index] += data[((y + dy) * width + x + dx) * 4 + index];
-          }
-        }
-        return sum.map((value) => Math.round(value / ${(2 * RADIUS + 1) ** 2}));
-      }));
-    }
-    return slides;
-  }`;
+const SLIDE_PICTURE_POINTS = slidePicturePoints(POINTS, RADIUS);
 
 const hex = (rgb) => rgb.map((value) => value.toString(16).padStart(2, "0")).join("");
 const distance = (a, b) => Math.max(...a.map((value, index) => Math.abs(value - b[index])));

@@ -8,9 +8,10 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const { startEditorWithFolder } = require("./support/editor");
+const { NOISE_PICTURE } = require("./support/noise-pictures");
 const { printedFile } = require("./support/pdf");
 const { until } = require("./support/waits");
-const { ticksOf, webProcesses } = require("./support/web-processes");
+const { launchedWebProcesses, ticksOf, webProcesses } = require("./support/web-processes");
 
 const SLIDES = 10;
 const JOB_LIMIT_MS = 240000;
@@ -18,26 +19,17 @@ const JOB_LIMIT_MS = 240000;
 const EXPORT_WENT = ["The PDF preview was closed.", "The PDF renderer stopped."];
 const PICTURES_WENT = ["The slide image window was closed.", "The slide image renderer stopped."];
 const PRINT_WENT = "The print preview was closed.";
-// When a view's web process is killed: once its page is at work, or well into the job. Never before
-// it has told the host its id: WebKit ends the program when a web process it launched dies before
-// that (inside its launcher, whatever the program does).
-const MOMENTS = [{ name: "as its page starts", ticks: 50 }, { name: "well into its work", ticks: 250 }];
+// When a view's web process is killed, by the processor time it has used since the job began: when
+// the first export's page (in a fresh window) has laid its slides out and is printed, about 50 ticks
+// here; as its page starts; and well into the job. Only once the host has finished launching it (see
+// launchedWebProcesses).
+const MOMENTS = [{ name: "as its slides are laid out", ticks: 50 }, { name: "as its page starts", ticks: 5 },
+  { name: "well into its work", ticks: 250 }];
 
 // Page code: `loopDeck`, SLIDES slides each showing a grainy photo larger than its box (a JPEG, as a
 // camera gives it), and `loopToasts`, every toast the editor shows from now on.
-const SETUP = `
-  const canvas = document.createElement("canvas");
-  canvas.width = 2400;
-  canvas.height = 1600;
-  const context = canvas.getContext("2d");
-  const noise = context.createImageData(canvas.width, canvas.height);
-  let seed = 11;
-  for (let index = 0; index < noise.data.length; index += 4) {
-    seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0;
-    noise.data.set([seed >>> 24, (seed >>> 16) & 255, (seed >>> 8) & 255, 255], index);
-  }
-  context.putImageData(noise, 0, 0);
-  const photo = canvas.toDataURL("image/jpeg", 0.9);
+const SETUP = `${NOISE_PICTURE}
+  const photo = noisePicture(2400, 1600, { seed: 11 });
   window.loopDeck = { metadata: { id: "deck-loop", title: "Loop" }, settings: { width: 1280, height: 720 },
     master: { objects: [], topObjects: [] },
     slides: Array.from({ length: ${SLIDES} }, (_, index) => ({ id: "slide-" + index, name: "Slide " + index, background: { color: "#ffffff" },
@@ -64,12 +56,13 @@ test("a job loop whose views' web processes are killed leaves the editor, its do
       `${round}: the editor's document stays`);
   };
 
-  // Kills the first web process other than the editor's that has worked `ticks` since the job began:
-  // the first of the job's views at work (a print's window lays its slides out first). Nothing when
-  // the job settled first.
-  const killAt = async (ticks, settled) => {
+  // Kills the first web process other than the editor's that has worked the moment's ticks since the
+  // job began: the first of the job's views at work (a print's window lays its slides out first).
+  // Nothing when the job settled first.
+  const killAt = async (moment, settled) => {
     const before = new Map(webProcesses(host.pid).map((pid) => [pid, ticksOf(pid)]));
-    const atWork = () => webProcesses(host.pid).find((pid) => pid !== editorProcess && ticksOf(pid) - (before.get(pid) || 0) >= ticks);
+    const atWork = () => launchedWebProcesses(host.pid)
+      .find((pid) => pid !== editorProcess && ticksOf(pid) - (before.get(pid) || 0) >= moment.ticks);
     const victim = await until(() => settled.done || atWork(), { timeout: JOB_LIMIT_MS, every: 20, what: "a view's web process at work" });
     if (settled.done) return 0;
     process.kill(victim, "SIGKILL");
@@ -131,7 +124,7 @@ test("a job loop whose views' web processes are killed leaves the editor, its do
       const round = `${name} killed ${moment.name}`;
       await t.test(round, async () => {
         const settled = { done: false };
-        const kill = killAt(moment.ticks, settled);
+        const kill = killAt(moment, settled);
         // Once the job has ended: how many processes were killed. A job that ended before its views
         // were at work kills nothing; it still has to end well.
         const settle = () => {

@@ -37,10 +37,12 @@ test("opened media are handed out and saved as the file holds them; an altered m
   const fileMedia = opened.slides.map((slide) => slide.objects[0].content.src);
   assert.deepEqual(fileMedia, [PICTURES[0], PICTURES[1], PICTURES[0]]);
   assert.deepEqual(await host.evaluate(SNAPSHOT_MEDIA), fileMedia);
-  assert.equal(await host.evaluate(`
+  // The canvas sets a picture's address once the size it is seen at is known, a moment after drawing.
+  assert.equal(await until(() => host.evaluate(`
     const picture = document.querySelector('#canvas .canvas-object[data-object-id="picture-1"] img');
+    if (!picture.src.startsWith("blob:")) return false;
     await picture.decode();
-    return picture.src.startsWith("blob:") && picture.naturalWidth;`), 64, "the canvas draws the picture from the store");
+    return picture.naturalWidth;`), { what: "the canvas's picture from the store" }), 64, "the canvas draws the picture from the store");
 
   // Saved again under another name, the media are written as they came.
   const again = path.join(folder, "again.tslid");

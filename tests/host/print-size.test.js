@@ -8,8 +8,9 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const { startEditorWithFolder } = require("./support/editor");
+const { NOISE_PICTURE } = require("./support/noise-pictures");
 const { printedFile } = require("./support/pdf");
-const { ticksOf, webProcesses } = require("./support/web-processes");
+const { launchedWebProcesses, ticksOf, webProcesses } = require("./support/web-processes");
 
 // Few slides, so the print's first part reaches the host while the export's view still waits parked.
 const SLIDES = 2;
@@ -18,24 +19,10 @@ const SAME_SIZE = 0.02;
 
 // Page code: SLIDES slides, each with a grainy JPEG photo of its own in a box of another shape, as
 // `window.photoDeck`.
-const DECK = `
-  const canvas = document.createElement("canvas");
-  canvas.width = 2400;
-  canvas.height = 1600;
-  const context = canvas.getContext("2d");
-  const grain = context.createImageData(2400, 1600);
-  let seed = 11;
-  const slides = [];
-  for (let index = 0; index < ${SLIDES}; index += 1) {
-    for (let at = 0; at < grain.data.length; at += 4) {
-      seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0;
-      const noise = (seed >>> 26) - 32;
-      grain.data.set([120 + index * 30 + noise, 90 + noise, 200 - index * 30 + noise, 255], at);
-    }
-    context.putImageData(grain, 0, 0);
-    slides.push({ id: "slide-" + index, name: "Photo " + index, background: { color: "#ffffff" },
-      objects: [{ id: "photo", type: "image", x: 120, y: 60, width: 1040, height: 600, content: { src: canvas.toDataURL("image/jpeg", 0.9) }, style: {} }] });
-  }
+const DECK = `${NOISE_PICTURE}
+  const slides = Array.from({ length: ${SLIDES} }, (_, index) => ({ id: "slide-" + index, name: "Photo " + index, background: { color: "#ffffff" },
+    objects: [{ id: "photo", type: "image", x: 120, y: 60, width: 1040, height: 600, style: {},
+      content: { src: noisePicture(2400, 1600, { seed: 11 + index, tint: [120 + index * 30, 90, 200 - index * 30], spread: 64 }) } }] }));
   window.photoDeck = { metadata: { id: "deck-printed-size", title: "Photos" }, settings: { width: 1280, height: 720 },
     master: { objects: [], topObjects: [] }, slides };
   return null;`;
@@ -63,7 +50,7 @@ test("a photo deck printed right after an export whose parked view was killed ha
   await host.answerFileDialog(path.join(folder, "exported.pdf"));
   await host.evaluate(`return tarvoDesktop.exportPdf(window.photoDeck, "Photos", {});`, "main", { timeout: 300000 });
   const worked = (pid) => ticksOf(pid) - (before.get(pid) || 0);
-  const parked = webProcesses(host.pid).filter((pid) => pid !== editorProcess).reduce((most, pid) => (worked(pid) > worked(most) ? pid : most));
+  const parked = launchedWebProcesses(host.pid).filter((pid) => pid !== editorProcess).reduce((most, pid) => (worked(pid) > worked(most) ? pid : most));
   // On a machine so busy that laying the print's slides out outlasts the park, the view has gone by
   // its own timer: the print then finds none, as it should, and its size is checked all the same.
   const after = await print(() => {

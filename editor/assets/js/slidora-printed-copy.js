@@ -36,6 +36,7 @@
     const byAddress = new Map();
     // Pixels the hidden view decodes for a copied picture drawn for paper or shown by a stand-in.
     const printedPixels = new WeakMap();
+    const hostPictures = window.TarvoSlidoraHostPictures.begin();
     let filters = 0;
     return {
       standIns: made,
@@ -150,7 +151,7 @@
       const key = `${filter}|${blur}|${x},${y},${width},${height}|${part.width}x${part.height}${viewport}`;
       let forSource = drawings.get(source);
       if (!forSource) drawings.set(source, (forSource = new Map()));
-      if (!forSource.has(key)) forSource.set(key, drawPicture(source, filter, blur, part));
+      if (!forSource.has(key)) forSource.set(key, drawPicture(source, filter, blur, part, hostPictures));
       return forSource.get(key);
     }
 
@@ -251,9 +252,11 @@
 
   // The part of the picture drawn at its paper size through an SVG filter made of its CSS filter list
   // and the blur of its frame (the blur reaching past its edge into a transparent margin); answers
-  // its address and whether it is a photo (sent as JPEG) or a PNG.
-  async function drawPicture(source, filter, blur, part) {
+  // its address and whether it is a photo (sent as JPEG) or a PNG. The host decodes a plain photo at
+  // the size its part goes to paper at; the engine decodes only what the host leaves to it, whole.
+  async function drawPicture(source, filter, blur, part, hostPictures) {
     const { source: shown, natural, margin } = part;
+    const vector = SVG_ADDRESS.test(source);
     const scaleX = part.width / shown.width;
     const scaleY = part.height / shown.height;
     const marginX = Math.round(margin * (part.width / part.box.width));
@@ -264,15 +267,17 @@
     // A canvas draws an SVG the page has shown at the size of the box it was last laid out in, whatever
     // size it is asked for: one without a viewBox then shows a corner of itself. An image element of
     // its own in the drawing lays it out anew, as the slide does.
-    if (!filter && blur === 0 && !SVG_ADDRESS.test(source)) {
-      const picture = await decoded(source);
+    if (!filter && blur === 0 && !vector) {
+      const reduced = await hostPictures.decodedCanvas(source, { width: natural.width * (part.width / shown.width), height: natural.height * (part.height / shown.height) });
+      const picture = reduced || await decoded(source);
+      const pixelsX = reduced ? reduced.width / natural.width : 1;
+      const pixelsY = reduced ? reduced.height / natural.height : 1;
       canvas = sizedCanvas(width, height);
       const context = canvas.getContext("2d");
       context.imageSmoothingQuality = "high";
-      context.drawImage(picture, shown.x, shown.y, shown.width, shown.height, 0, 0, width, height);
-      letGoOfPicture(picture);
+      context.drawImage(picture, shown.x * pixelsX, shown.y * pixelsY, shown.width * pixelsX, shown.height * pixelsY, 0, 0, width, height);
+      letGoOf(picture);
     } else {
-      const vector = SVG_ADDRESS.test(source);
       const href = vector ? svgSizedTo(source, part.laidOut) : source.startsWith("data:") ? source : await pngOfPicture(source, natural);
       // The blur is in CSS pixels of the slide; the drawing's pixels are smaller or larger.
       const blurred = blur > 0 ? ` blur(${blur * (part.width / part.box.width)}px)` : "";
@@ -417,11 +422,11 @@
 
   function pictureFrame(image) {
     const frame = image.parentElement;
-    return frame && frame.classList.contains("runtime-image-content") ? frame : null;
+    return frame && frame.classList.contains("image-content") ? frame : null;
   }
 
   function pictureOf(frame) {
-    return frame.classList.contains("runtime-image-content") ? frame.querySelector(":scope > img") : null;
+    return frame.classList.contains("image-content") ? frame.querySelector(":scope > img") : null;
   }
 
   function filterHolder() {
@@ -456,6 +461,11 @@
   // which a deck's twenty photos drawn one after another do not wait for: each gives them up once drawn.
   function letGoOfPicture(picture) {
     picture.removeAttribute("src");
+  }
+
+  function letGoOf(drawable) {
+    if (drawable.localName === "canvas") letGoOfCanvas(drawable);
+    else letGoOfPicture(drawable);
   }
 
   function letGoOfCanvas(canvas) {

@@ -689,7 +689,7 @@
     overlay.id = "tarvoSynchronizedPlayback";
     overlay.setAttribute("role", "dialog");
     overlay.setAttribute("aria-modal", "true");
-    overlay.setAttribute("aria-label", "Play recorded presentation");
+    overlay.setAttribute("aria-label", translate("playRecordedPresentation", "Play recorded presentation"));
     overlay.style.cssText = "position:fixed;inset:0;z-index:2147483550;display:flex;flex-direction:column;gap:8px;"
       + "padding:16px;box-sizing:border-box;background:rgba(9,14,23,.92);";
     const bar = document.createElement("div");
@@ -701,11 +701,11 @@
     close.type = "button";
     close.className = "tarvo-playback-close";
     close.textContent = "✕";
-    close.setAttribute("aria-label", "Close recording playback");
+    close.setAttribute("aria-label", translate("closeRecordingPlayback", "Close recording playback"));
     close.style.cssText = "width:38px;height:34px;border:1px solid #64748b;border-radius:6px;background:transparent;color:#fff;cursor:pointer;";
     bar.append(title, close);
     const frame = document.createElement("iframe");
-    frame.title = "Recorded presentation and camera playback";
+    frame.title = translate("recordedPresentationPlayback", "Recorded presentation and camera playback");
     frame.allow = "autoplay";
     frame.style.cssText = "flex:1 1 auto;width:100%;border:0;border-radius:8px;background:#000;";
     overlay.append(bar, frame);

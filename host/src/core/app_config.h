@@ -14,6 +14,8 @@ inline constexpr const char* kAssetScheme = "tarvo";
 inline constexpr const char* kAssetOrigin = "tarvo://localhost";
 // Under this path of the asset origin pages post and fetch large byte payloads (see byte_transfers.h).
 inline constexpr const char* kHostBytesPath = "/host-bytes/";
+// Under this path pages hand the host pictures to decode and fetch them decoded (see picture_road.h).
+inline constexpr const char* kHostPicturesPath = "/host-pictures/";
 // The largest body a page may post there: the longest Base64 text the commands accept.
 inline constexpr std::uint64_t kHostBytesLimit = 357913944;
 

@@ -11,6 +11,7 @@
 #include "byte_transfers.h"
 #include "close_guard.h"
 #include "dispatcher.h"
+#include "picture_road.h"
 #include "startup_project.h"
 #include "temporary_files.h"
 
@@ -74,6 +75,9 @@ void run_application(const std::vector<std::string>& arguments, StartupHooks hoo
   handlers.on_close_requested = [&app](platform::Window& window) { return on_main_window_event(app, window); };
   handlers.on_bytes = [&app](platform::BytesCall call) { return answer_bytes_request(app, std::move(call)); };
   handlers.on_descriptor = [&app](platform::DescriptorCall call) { return answer_descriptor_request(app, std::move(call)); };
+  handlers.on_picture = [&app](platform::BytesCall call, std::function<void(platform::SharedBytesReply)> answer) {
+    answer_picture_request(app, std::move(call), std::move(answer));
+  };
 
   if (auto started = platform->start(app.config, app_data_folder(app.config.identifier), handlers); !started) {
     fatal("Tarvo Slidora could not start: " + started.error());

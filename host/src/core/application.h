@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app_config.h"
+#include "decoded_pictures.h"
 #include "platform/platform.h"
 #include "states.h"
 #include "task_runtime.h"
@@ -18,6 +19,7 @@ struct Application {
   SharedStates& states;
   platform::Platform& platform;
   TaskRuntime tasks;
+  DecodedPictures pictures{};
 };
 
 struct StartupHooks {

@@ -122,6 +122,13 @@ struct BytesReply {
   std::string body;
 };
 
+// A reply whose bytes stay shared with whoever keeps them (a kept decode), never copied.
+struct SharedBytesReply {
+  int status = 200;
+  std::string content_type;
+  std::shared_ptr<const std::string> body;
+};
+
 // A request of the program's web process extension, which moves a page's large payloads through
 // file descriptors: `Receive` the bytes a command left under `token`; `Send` `size` bytes of the page,
 // for the save of file session `token` when it is not empty; `Sent`, the report on the send that
@@ -152,6 +159,8 @@ struct Handlers {
   std::function<BytesReply(BytesCall)> on_bytes;
   // The same payloads as file descriptors, where the program's web process extension runs.
   std::function<DescriptorReply(DescriptorCall)> on_descriptor;
+  // Pictures the host decodes for pages (kHostPicturesPath): answered later, from any thread.
+  std::function<void(BytesCall, std::function<void(SharedBytesReply)>)> on_picture;
   // Answers true to hold the close back.
   std::function<bool(Window&)> on_close_requested;
 };

@@ -65,11 +65,13 @@ function writeArchiveScript(documentData, source = JSON.stringify(documentData))
 }
 
 // Writes a document as a signed project archive at `file` through the host's own commands, in a host
-// of its own (started with `hostOptions`) that is stopped afterwards.
-async function writeProjectThroughHost(file, deck, source, hostOptions = {}) {
+// of its own (started with `hostOptions`) that is stopped afterwards; `prelude` is page code run first,
+// one call each, for what is too large to send at once.
+async function writeProjectThroughHost(file, deck, source, hostOptions = {}, prelude = []) {
   const writer = await startHost(hostOptions);
   try {
     await writer.waitForPage();
+    for (const part of prelude) await writer.evaluate(part, "main", { timeout: 120000 });
     await writer.answerFileDialog(file);
     await writer.evaluate(`
       const deadline = Date.now() + 10000;

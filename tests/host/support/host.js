@@ -48,9 +48,13 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {}, p
   const events = [];
   let stderr = "";
   child.stderr.on("data", (chunk) => { stderr += chunk; });
+  // Once the host has gone, why (its exit and the last lines it wrote), for every request then and after.
+  let gone = null;
   const exited = new Promise((resolve) => child.on("exit", (code, signal) => {
+    const lastSaid = stderr.trimEnd().split("\n").slice(-12).join("\n");
+    gone = `the host exited (${code ?? signal})${lastSaid ? `; it last wrote:\n${lastSaid}` : ""}`;
     // A request the host can no longer answer fails instead of leaving the test waiting.
-    for (const waiter of pending.values()) waiter.reject(new Error(`the host exited (${code ?? signal})`));
+    for (const waiter of pending.values()) waiter.reject(new Error(gone));
     pending.clear();
     resolve({ code, signal });
   }));
@@ -71,6 +75,7 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {}, p
   // A request the page never answers (a promise that never settles, a stalled web process) fails after
   // a few minutes, so one stuck page costs its test and not the whole run.
   function send(request, timeout = 180000) {
+    if (gone) return Promise.reject(new Error(gone));
     const id = nextId++;
     const answered = new Promise((resolve, reject) => {
       pending.set(id, { resolve, reject });

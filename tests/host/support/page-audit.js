@@ -2,6 +2,7 @@
 // of the interface that are still English catalogue texts in another language.
 "use strict";
 const fs = require("node:fs");
+const { englishShown: pageEnglishShown } = require("../../e2e/support/english-shown");
 
 const AXE = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
 
@@ -19,25 +20,9 @@ function violations(host, scope, window = "main") {
         + violation.nodes.slice(0, 6).map((node) => node.target.join(" ") + " " + (node.failureSummary || "").replace(/\\s+/g, " ")).join(" | "));`, window);
 }
 
-// The texts shown within `scope` (text, titles, names and placeholders) that are English texts of the
-// loaded catalogues and none of the loaded language's, and the English words of the web view's capture
-// errors (which no catalogue holds).
+// The English texts left within `scope` of the page of `window`, the capture errors' words among them.
 function englishShown(host, scope, window = "main") {
-  return host.evaluate(`const loader = window.TarvoI18n;
-    const own = new Set(Object.values(loader.catalog));
-    const english = new Set(Object.values(loader.english).filter((text) => !own.has(text)));
-    const root = document.querySelector(${JSON.stringify(scope)});
-    const shown = (element) => element.getClientRects().length > 0;
-    const texts = [];
-    const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
-    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-      if (node.parentElement && shown(node.parentElement)) texts.push(node.textContent.trim());
-    }
-    for (const element of root.querySelectorAll("[title], [aria-label], [placeholder]")) {
-      if (shown(element)) texts.push(...["title", "aria-label", "placeholder"].map((name) => element.getAttribute(name)));
-    }
-    const engine = /constraint|denied|not allowed|not found|could not start|permission/i;
-    return [...new Set(texts.filter((text) => english.has(text) || (engine.test(text || "") && !own.has(text))))];`, window);
+  return host.evaluate(`return (${pageEnglishShown})(${JSON.stringify(scope)}, true);`, window);
 }
 
 module.exports = { withAxe, violations, englishShown };

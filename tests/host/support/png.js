@@ -52,4 +52,28 @@ function noisePngAddress(width, height) {
   return `data:image/png;base64,${rgbPng(width, height, () => [next(), next(), next()]).toString("base64")}`;
 }
 
-module.exports = { rgbPng, noisePngAddress, PNG_PIXELS };
+// Page code that defines `slidePicturePoints(deck)`: every slide's picture from the host as PNG, as the
+// mean colour of the square of `radius` round each of `points` (page pixels).
+function slidePicturePoints(points, radius) {
+  return `${PNG_PIXELS}
+  async function slidePicturePoints(deck) {
+    const slides = [];
+    for await (const slide of TarvoSlidoraNativeExport.renderSlides(deck)) {
+      const encoded = await TarvoHostInterface.invoke("export_slide_image", { html: slide.html, width: slide.width,
+        height: slide.height, percent: 100, format: "png", quality: 92 });
+      const { width, data } = await pngPixels(encoded);
+      slides.push(${JSON.stringify(points)}.map(([x, y]) => {
+        const sum = [0, 0, 0];
+        for (let dy = -${radius}; dy <= ${radius}; dy += 1) {
+          for (let dx = -${radius}; dx <= ${radius}; dx += 1) {
+            for (let index = 0; index < 3; index += 1) sum[index] += data[((y + dy) * width + x + dx) * 4 + index];
+          }
+        }
+        return sum.map((value) => Math.round(value / ${(2 * radius + 1) ** 2}));
+      }));
+    }
+    return slides;
+  }`;
+}
+
+module.exports = { rgbPng, noisePngAddress, PNG_PIXELS, slidePicturePoints };

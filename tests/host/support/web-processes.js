@@ -38,4 +38,21 @@ function webProcesses(root) {
   return [...parents].filter(([pid, { name }]) => name.startsWith("WebKitWebProce") && descends(pid)).map(([pid]) => pid);
 }
 
-module.exports = { ticksOf, webProcesses };
+// Whether the host has finished launching a web process: our web process extension is loaded only
+// once the host has read the process's id and sent it its first message. WebKit ends the program when
+// a web process it launched dies before that ("readPIDFromPeer: Unexpected short read"), even one that
+// has already worked half a second on a busy machine.
+function launchFinished(pid) {
+  try {
+    return fs.readFileSync(`/proc/${pid}/maps`, "utf8").includes("libtarvo-page-bytes.so");
+  } catch {
+    return false;
+  }
+}
+
+// The web processes of `root` that a test may kill.
+function launchedWebProcesses(root) {
+  return webProcesses(root).filter(launchFinished);
+}
+
+module.exports = { launchedWebProcesses, ticksOf, webProcesses };

@@ -1,5 +1,5 @@
 "use strict";
-// Fill and effect CSS, SVG paints, outlines, path geometry, connectors and masks of the editing canvas,
+// Fill and effect CSS, SVG paints, outlines, path geometry, and connectors of the editing canvas,
 // each paint table run with the UI kit's gradient functions on the page and without them.
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -8,8 +8,8 @@ const { loadFragments, assembledFragments } = require("../support/page-loader");
 const FRAGMENTS = assembledFragments("editor/assets/js/app", (name) => /^(?:1\d|2\d|30)-[a-z0-9-]+\.js$/.test(name));
 const NAMES = ["normalizeHexColor", "normalizePaintColor", "gradientStops", "gradientStopsCss", "gradientPreviewCss", "gradientColorAt",
   "proceduralGradientSvg", "fillCss", "effectFilterCss", "renderShapeVector", "renderPathVector", "renderFlowchartVector",
-  "renderConnectorVector", "shapeGradientPaint", "strokeDashArray", "roundedRectangleSubpath", "shapePathSubpath",
-  "pathGeometryBounds", "fitPathObjectToGeometry", "fitSimpleLineObjectToStroke", "imageMaskClipPath", "appendImageMaskBorder",
+  "shapeGradientPaint", "strokeDashArray", "roundedRectangleSubpath", "shapePathSubpath",
+  "pathGeometryBounds", "fitPathObjectToGeometry", "fitSimpleLineObjectToStroke",
   "shapeUsesVector", "syncConnectorGeometry"];
 const CORE = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js", "editor/assets/js/object-kinds.js", "editor/assets/js/presentation-core.js"];
 const KIT = "editor/assets/js/tarvo-office/tarvo-ui.js";
@@ -150,18 +150,9 @@ test("paths: boolean masks and clips, bounds with extrema, and the refit that ke
   assert.deepEqual([line.y, line.height], [108, 4]);
 });
 
-test("connectors and flowcharts draw in their own units; picture masks outline their shape", () => {
+test("flowcharts draw in their own units; picture masks outline their shape", () => {
   const host = svgHost(r);
-  const connector = { id: "c 1", type: "connector", width: 200, height: 40, content: { startX: 3, startY: 50, endX: 97, endY: 50, routing: "elbow" },
-    style: { color: "#112233", startMarker: "arrow" } };
-  r.renderConnectorVector(host, connector);
-  const line = host.querySelector(".connector-vector-path");
-  assert.equal(line.getAttribute("d"), "M 6 20 L 100 20 L 100 20 L 194 20");
-  const marker = host.querySelector("marker");
-  assert.match(marker.id, /^connector-arrow-c-1-\d+$/);
-  assert.equal(line.getAttribute("marker-start"), `url(#${marker.id})`);
-  assert.equal(line.getAttribute("marker-end"), `url(#${marker.id})`);
-  assert.equal(marker.querySelector("path").getAttribute("fill"), "#112233");
+  const connector = { id: "c 1", type: "connector", width: 200, height: 40, content: { startX: 3, startY: 50, endX: 97, endY: 50, routing: "elbow" }, style: {} };
   assert.equal(r.syncConnectorGeometry(connector, []), false, "without the kit's routing a connector stays");
 
   const views = [["process", "2 2 96 96", "rect"], ["terminator", "2 10 96 80", "rect"], ["document", "2 2 96 83", "path"], ["nonsense", "2 2 96 96", "rect"]];
@@ -170,10 +161,4 @@ test("connectors and flowcharts draw in their own units; picture masks outline t
     assert.equal(svg.getAttribute("viewBox"), viewBox, kind);
     assert.equal(svg.querySelector(".flowchart-vector-path").localName, tag, kind);
   }
-  assert.equal(r.imageMaskClipPath({ imageMask: "hexagon" }), "polygon(25% 0%,75% 0%,100% 50%,75% 100%,25% 100%,0% 50%)");
-  assert.equal(r.imageMaskClipPath({ imageMask: "heart" }), "");
-  r.appendImageMaskBorder(host, { imageMask: "star", borderWidth: 3, borderColor: "#ff0000" });
-  assert.equal(host.querySelector("svg.image-mask-border polygon").getAttribute("stroke"), "#ff0000");
-  r.appendImageMaskBorder(host, { imageMask: "star", borderWidth: 0 });
-  assert.equal(host.querySelector(".image-mask-border"), null, "a width of 0 removes the border");
 });

@@ -15,6 +15,7 @@ const SCRIPTS = [
   "editor/assets/vendor/pdf-lib/pdf-lib.min.js",
   "editor/assets/js/slidora-jpeg-stand-ins.js",
   "editor/assets/js/slidora-pdf-shared-images.js",
+  "editor/assets/js/slidora-host-pictures.js",
   "editor/assets/js/slidora-printed-copy.js",
   "editor/assets/js/slidora-native-export.js",
 ];

@@ -135,7 +135,9 @@ test("each medium of the document is kept once under one object address, which v
   const revoked = [];
   app.window.URL.createObjectURL = (blob) => { made.push(blob); return `blob:medium-${made.length}`; };
   app.window.URL.revokeObjectURL = (address) => revoked.push(address);
-  app.run("loadProjectData(value)", deck([{ id: "p", type: "image", x: 0, y: 0, width: 100, height: 100, content: { src: photo } }]));
+  // The picture's stored size is its box's, so the canvas shows it as it is rather than waiting for a
+  // reduced copy.
+  app.run("loadProjectData(value)", deck([{ id: "p", type: "image", x: 0, y: 0, width: 100, height: 100, content: { src: photo, naturalWidth: 100, naturalHeight: 100 } }]));
   assert.equal(app.run("project.slides[0].objects[0].content.src"), "blob:medium-1", "opening moves the picture into the store");
   assert.deepEqual([made[0].size, made[0].type], [60000, "image/jpeg"]);
   const address = (value) => app.run("mediumViewAddress(value)", value);

@@ -6,7 +6,10 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const { loadScripts } = require("../support/page-loader");
 
-const kinds = loadScripts(["editor/assets/js/object-kinds.js"]).TarvoObjectKinds;
+const page = loadScripts(["editor/assets/js/object-kinds.js"]);
+const kinds = page.TarvoObjectKinds;
+// Pictures are drawn through the document core's pipeline.
+const pictured = loadScripts(["editor/assets/js/tarvo-office/tarvo-charts.js", "editor/assets/js/object-kinds.js", "editor/assets/js/presentation-core.js"]);
 
 // kind: [default size, contextual tab, capabilities it has]
 const KINDS = {
@@ -26,7 +29,7 @@ const KINDS = {
   comment: [[32, 32], "", []],
 };
 // The kinds every surface draws through the registry's one view.
-const SHARED_VIEWS = ["formula", "chart", "line", "web"];
+const SHARED_VIEWS = ["formula", "chart", "image", "line", "connector", "web"];
 const CAPABILITIES = ["canCrop", "holdsText", "editsOnCanvas", "keepsRatio", "isMedium", "playsMedia", "isLineLike"];
 
 test("every kind, in the pickers' order, with its default box, tab and capabilities", () => {
@@ -64,4 +67,63 @@ test("the lists of names and the pictures' adjustment ranges", () => {
   const presetKeys = new Set(kinds.IMAGE_PRESET_KEYS);
   assert.equal(presetKeys.size, kinds.IMAGE_PRESET_KEYS.length);
   assert.deepEqual(Object.keys(ranges).filter((key) => !presetKeys.has(key)), []);
+});
+
+test("a connector's view draws its route in the box's pixels, with its dashes and arrow heads, and redraws in place", () => {
+  const element = page.document.createElement("div");
+  const draw = (content, style = {}) => {
+    kinds.kindView("connector")(element, { id: "c 1", type: "connector", width: 200, height: 100, content, style });
+    const line = element.querySelector(".connector-vector-path");
+    const marker = element.querySelector("marker");
+    return { d: line.getAttribute("d"), dashes: line.getAttribute("stroke-dasharray"), start: line.getAttribute("marker-start"),
+      end: line.getAttribute("marker-end"), marker, drawings: element.querySelectorAll("svg").length };
+  };
+  // [content, the route]: an elbow turns halfway along its longer direction; ends stay within the box.
+  const routes = [
+    [{ startX: 0, startY: 0, endX: 100, endY: 30, routing: "elbow" }, "M 0 0 H 100 V 30 H 200"],
+    [{ startX: 0, startY: 0, endX: 15, endY: 100, routing: "elbow" }, "M 0 0 V 50 H 30 V 100"],
+    [{ startX: 0, startY: 0, endX: 15, endY: 100 }, "M 0 0 L 30 100"],
+    [{}, "M 6 50 L 194 50"],
+    [{ startX: -20, endX: 150 }, "M 0 50 L 200 50"],
+  ];
+  for (const [content, d] of routes) assert.equal(draw(content).d, d, JSON.stringify(content));
+  const arrows = draw({}, { color: "#112233", startMarker: "arrow", lineStyle: "dashed", lineWidth: 2 });
+  assert.match(arrows.marker.id, /^connector-arrow-c-1-\d+$/);
+  assert.deepEqual([arrows.start, arrows.end, arrows.dashes, arrows.drawings], [`url(#${arrows.marker.id})`, `url(#${arrows.marker.id})`, "8 5", 1]);
+  assert.equal(arrows.marker.querySelector("path").getAttribute("fill"), "#112233");
+  const bare = draw({}, { endMarker: "none" });
+  assert.deepEqual([bare.start, bare.end, bare.dashes], [null, null, null]);
+});
+
+test("a picture's view: an empty box without a source, else the picture clipped to its mask with the mask's border", () => {
+  const draw = (content, style = {}) => {
+    const element = pictured.document.createElement("div");
+    pictured.TarvoObjectKinds.kindView("image")(element, { id: "p", type: "image", width: 200, height: 100, content, style },
+      { mediumAddress: (source) => `${source}#stored`, pictureLook: () => ({ before: true }) });
+    return element;
+  };
+  const empty = draw({}, { borderWidth: 3 });
+  assert.deepEqual([empty.className, empty.children.length], ["image-content", 0]);
+  const star = draw({ src: "data:image/png;base64,AA", alt: "Dot" }, { imageMask: "star", borderWidth: 3, borderColor: "#ff0000" });
+  const picture = star.querySelector("img.image-picture");
+  assert.deepEqual([picture.dataset.tarvoOriginalSrc, picture.alt], ["data:image/png;base64,AA#stored", "Dot"]);
+  assert.match(star.style.clipPath, /^polygon\(50% 0%/);
+  assert.equal(star.querySelector("svg.image-mask-border polygon").getAttribute("stroke"), "#ff0000");
+  // [style, the corners, the border's line] of the boxes that draw their border as CSS
+  const boxes = [
+    [{ imageMask: "rounded", maskRadius: 12, borderWidth: 2, lineStyle: "dashed" }, "12px 12px 12px 12px", "2px dashed"],
+    [{ imageMask: "rounded", maskRadius: 12, radiusTL: 30, borderWidth: 2 }, "30px 12px 12px 12px", "2px solid"],
+    [{ imageMask: "ellipse", borderWidth: 4 }, "50%", "4px solid"],
+  ];
+  for (const [style, corners, line] of boxes) {
+    const element = draw({ src: "data:image/png;base64,AA" }, style);
+    const border = element.querySelector(".image-mask-border-box");
+    assert.deepEqual([element.style.borderRadius, border.style.borderRadius, border.style.border.startsWith(line)], [corners, corners, true], JSON.stringify(style));
+  }
+  assert.equal(draw({ src: "data:image/png;base64,AA" }, { borderWidth: 0 }).querySelector(".image-mask-border"), null, "no border at a width of 0");
+});
+
+test("dash patterns of a stroke by its width", () => {
+  const cases = [["dotted", 2, "0.12 4"], ["dashed", 2, "8 5"], ["dashed", 10, "30 16"], ["dotted", 0, "0.1 4"], ["solid", 4, ""]];
+  for (const [style, width, expected] of cases) assert.equal(kinds.strokeDashArray(style, width), expected, `${style} ${width}`);
 });

@@ -196,7 +196,7 @@ test("an element's filter waits while its untouched photo stands in for the resu
   assert.equal(shownAtOnce.style.filter, "url(\"#third\")", "a finished result is shown with its filter at once");
 });
 
-test("stage 4, activity and the player's picture builder", () => {
+test("stage 4, activity and the pictures' one view in the player", () => {
   const [heart, feather] = scope.imageMaskLayers({ imageMask: "heart", imageFeatherEdges: 40 });
   assert.match(heart, /^url\("data:image\/svg\+xml,/);
   assert.equal(feather, "radial-gradient(ellipse farthest-corner at center, #000 0%, #000 71.2%, transparent 100%)");
@@ -217,7 +217,7 @@ test("stage 4, activity and the player's picture builder", () => {
   const inner = (id) => host.querySelector(`[data-object-id="${id}"] .runtime-inner`);
   const round = inner("round");
   assert.deepEqual([round.style.borderRadius, round.style.filter, round.querySelector("img").style.transform, round.querySelector("img").alt],
-    ["1000px", "blur(4px)", "scale(2)", "Tree"]);
+    ["1000px 1000px 1000px 1000px", "blur(4px)", "scale(2)", "Tree"]);
   assert.ok(round.querySelector(".image-mask-border.image-mask-border-box"));
   const star = inner("star");
   assert.match(star.style.clipPath, /^polygon\(50% 0%/);

@@ -9,8 +9,9 @@ const { loadFragments, assembledFragments } = require("../support/page-loader");
 const WORKER = "editor/assets/js/presentation-raster-worker";
 
 // A worker in a window of its own, with a storage, a decoder and a canvas whose answers the test gives
-// by hand: each storage request and each decode waits in `pending` until the test settles it.
-function rasterWorker() {
+// by hand: each storage request and each decode waits in `pending` until the test settles it. `fetch`,
+// where given, is the desktop host's road, the worker then being served from the host's asset origin.
+function rasterWorker({ fetch } = {}) {
   const pending = { reads: [], decodes: [] };
   const stored = new Map();
   const drawn = [];
@@ -30,9 +31,16 @@ function rasterWorker() {
   };
   const database = { transaction: () => ({ objectStore: () => objectStore }) };
   const { window } = loadFragments(WORKER, assembledFragments(WORKER), [], {
+    ...(fetch ? { served: "tarvo://localhost" } : {}),
     beforeScripts(page) {
+      if (fetch) page.fetch = fetch;
+      page.ImageData = class {
+        constructor(data, width, height) {
+          Object.assign(this, { data, width, height });
+        }
+      };
       page.indexedDB = { open: () => request((asked, succeed) => queueMicrotask(() => succeed(database))) };
-      page.createImageBitmap = () => new Promise((resolve) => pending.decodes.push(() => resolve({ width: 40, height: 30, close() {} })));
+      page.createImageBitmap = (from) => new Promise((resolve) => pending.decodes.push(() => resolve({ width: from.width || 40, height: from.height || 30, from, close() {} })));
       page.OffscreenCanvas = class {
         constructor(width, height) {
           Object.assign(this, { width, height });
@@ -55,7 +63,7 @@ function rasterWorker() {
       page.postMessage = (message) => answers.push(message);
     },
   });
-  const job = (id, { noise = 20, width = 20, height = 15 } = {}) => window.onmessage({ data: { id, name: "blob:photo", picture: { arrayBuffer: async () => new ArrayBuffer(8) },
+  const job = (id, { noise = 20, width = 20, height = 15 } = {}) => window.onmessage({ data: { id, name: "blob:photo", picture: { arrayBuffer: async () => new ArrayBuffer(8), size: 8 },
     config: { mode: "", block: 0, noise, selectiveActive: false, selective: {}, removeColor: { enabled: false }, replaceColor: { enabled: false }, quality: "full" },
     target: { width, height, fit: "contain", zoom: 1, manual: null }, keep: "settings" } });
   return { window, pending, stored, drawn, answers, job };
@@ -114,4 +122,72 @@ test("a reduced copy is drawn only for a frame showing less than half of the pic
   assert.deepEqual(worker.pending.decodes, [], "the kept decoded picture serves the next frame");
   const [[width, height, made]] = worker.drawn;
   assert.deepEqual([width, height, worker.answers[1].result], [10, 8, made]);
+});
+
+// The host's answers: a status and its body, and a decode of `width` × `height` pixels after its head.
+const hostAnswer = (status, body) => ({ status, ok: status === 200, text: async () => body, arrayBuffer: async () => body });
+const hostPixels = (width, height) => {
+  const buffer = new ArrayBuffer(16 + width * height * 4);
+  new DataView(buffer).setUint32(0, width, true);
+  new DataView(buffer).setUint32(4, height, true);
+  return buffer;
+};
+
+// Runs a job to its answer, settling every decode and storage read on the way.
+async function runJob(worker, id, size) {
+  worker.job(id, size);
+  for (let turn = 0; turn < 5; turn += 1) {
+    await settle();
+    while (worker.pending.decodes.length) worker.pending.decodes.shift()();
+    while (worker.pending.reads.length) worker.pending.reads.shift().answer(undefined);
+  }
+}
+
+test("in the desktop host a photo is handed over once, decoded there at the size that covers each result, and handed again once the host let it go", async () => {
+  const asked = [];
+  let letGo = false;
+  const digest = "ab".repeat(32);
+  const worker = rasterWorker({
+    fetch: async (address, { method = "GET" } = {}) => {
+      asked.push(`${method} ${address}`);
+      if (method === "POST") return hostAnswer(200, `${digest} 4000 3000`);
+      if (letGo) {
+        letGo = false;
+        return hostAnswer(404, "The picture is no longer held.");
+      }
+      const [width, height] = address.split("/").at(-1).split("x").map(Number);
+      return hostAnswer(200, hostPixels(Math.ceil(width * 1.2), Math.ceil(height * 1.2)));
+    },
+  });
+  const run = (id, size) => runJob(worker, id, size);
+  await run(1, { width: 400, height: 300 });
+  await run(2, { width: 200, height: 150 });
+  letGo = true;
+  await run(3, { width: 100, height: 75 });
+  assert.deepEqual(asked, ["POST /host-pictures/", `GET /host-pictures/${digest}/400x300`, `GET /host-pictures/${digest}/200x150`,
+    `GET /host-pictures/${digest}/100x75`, "POST /host-pictures/", `GET /host-pictures/${digest}/100x75`]);
+  assert.deepEqual(worker.drawn.map(([width, height]) => [width, height]), [[400, 300], [200, 150], [100, 75]]);
+  assert.deepEqual(worker.answers.map((message) => message.id), [1, 2, 3]);
+  assert.match([...worker.stored.keys()][0], new RegExp(`^${digest}:`), "kept under the host's digest");
+});
+
+test("in the desktop host a picture the host refuses fails its job rather than being decoded whole by the engine, and its next job hands it over again", async () => {
+  const asked = [];
+  const digest = "cd".repeat(32);
+  let refuse = true;
+  const worker = rasterWorker({
+    fetch: async (address, { method = "GET" } = {}) => {
+      asked.push(method);
+      if (refuse) return hostAnswer(403, "Only the application's own windows may decode pictures.");
+      if (method === "POST") return hostAnswer(200, `${digest} 4000 3000`);
+      return hostAnswer(200, hostPixels(400, 300));
+    },
+  });
+  await runJob(worker, 1, { width: 400, height: 300 });
+  assert.deepEqual([worker.answers[0].error, worker.drawn.length], ["Only the application's own windows may decode pictures.", 0]);
+  refuse = false;
+  await runJob(worker, 2, { width: 400, height: 300 });
+  assert.deepEqual(asked, ["POST", "POST", "GET"]);
+  assert.equal(worker.answers[1].id, 2);
+  assert.ok(worker.answers[1].result, "the second job is drawn from the host's decode");
 });

@@ -61,7 +61,8 @@ test("a reduced copy is asked for where the frame shows less than half of a phot
     page.applyImageRasterEffects(image, style, { view });
     await settle();
     assert.equal(page.jobs.length, wanted ? 1 : 0, name);
-    assert.equal(image.getAttribute("src"), source, `${name}: the picture itself is shown meanwhile`);
+    // A photo its copy is wanted for is never decoded whole meanwhile.
+    assert.equal(image.getAttribute("src") === source, !wanted, `${name}: the picture itself is shown meanwhile only where no copy is wanted`);
     assert.equal(image.hasAttribute("data-tarvo-raster-fx-pending"), wanted, name);
     if (wanted) {
       const { config, target } = page.jobs[0].message;
@@ -69,6 +70,18 @@ test("a reduced copy is asked for where the frame shows less than half of a phot
       assert.equal(Math.round(target.width), view.width * view.scale, `${name}: made for the frame`);
     }
     page.jobs.splice(0);
+  }
+});
+
+test("at any zoom and device pixel ratio, a copy holds the pixels its frame shows and at most the square root of two times them", async () => {
+  const page = pageWithWorkers();
+  for (const scale of [0.1, 0.3, 0.5, 0.733, 0.99, 1, 1.5, 2.2, 3.9]) {
+    page.applyImageRasterEffects(page.picture(`blob:medium-${scale}`), {}, { view: { width: 400, height: 300, scale, natural: { width: 8000, height: 6000 } } });
+    await settle();
+    const [{ message: { target }, answer }] = page.jobs.splice(0);
+    answer(null);
+    const held = (target.width * target.height) / (400 * scale * 300 * scale);
+    assert.ok(held >= 1 - 1e-9 && held <= Math.SQRT2 + 1e-9, `at ${scale} device pixels a page pixel the copy holds ${held.toFixed(3)} times the pixels shown`);
   }
 });
 
@@ -107,4 +120,29 @@ test("a reduced copy serves every view of its frame, the picture itself answers 
 
   page.clearRasterCache();
   assert.deepEqual(page.revoked.sort(), ["blob:copy-1", "blob:copy-2"]);
+});
+
+test("an adjusted photo seen small with nothing to stand in for it shows its reduced copy while its result is made, never the photo itself", async () => {
+  const frame = { width: 400, height: 300, scale: 1, natural: { width: 4000, height: 3000 } };
+  for (const [name, firstAnswered] of [["the copy first", "copy"], ["the result first", "result"]]) {
+    const page = pageWithWorkers();
+    const source = `blob:medium-${name}`;
+    const image = page.picture(source);
+    const done = page.applyImageRasterEffects(image, { imageNoise: 20 }, { view: frame });
+    await settle();
+    assert.notEqual(image.getAttribute("src"), source, `${name}: the photo is not shown meanwhile`);
+    const [result, copy] = page.jobs.splice(0);
+    assert.deepEqual([result.message.config.noise, copy.message.config.noise], [20, 0], `${name}: the result, then the copy the workers make first`);
+    const answers = { copy: () => copy.answer(new page.window.Blob(["copy"])), result: () => result.answer(new page.window.Blob(["result"])) };
+    answers[firstAnswered]();
+    await settle();
+    if (firstAnswered === "copy") assert.equal(image.hasAttribute("data-tarvo-raster-fx-pending"), true, `${name}: still waiting for the result`);
+    answers[firstAnswered === "copy" ? "result" : "copy"]();
+    await done;
+    await settle();
+    const shown = image.getAttribute("src");
+    assert.equal(image.hasAttribute("data-tarvo-raster-fx-pending"), false, name);
+    assert.equal(page.revoked.includes(shown), false, name);
+    assert.equal(shown, firstAnswered === "copy" ? "blob:copy-2" : "blob:copy-1", `${name}: the result is what stays shown`);
+  }
 });

@@ -23,12 +23,12 @@ const deck = () => ({
 function openViewer({ query, opener, invoke, desktop, mountError } = {}) {
   const calls = [];
   const alerts = [];
-  const english = JSON.parse(fs.readFileSync(path.join(webRoot, "assets/i18n/en.json"), "utf8"));
+  const catalogue = (url) => path.join(webRoot, "assets/i18n", (/[a-z]{2}\.json$/.exec(String(url)) || ["none"])[0]);
   const window = loadPage("viewer/index.html", {
     query,
     beforeScripts(window) {
       window.alert = (message) => alerts.push(message);
-      window.fetch = async (url) => ({ ok: url.endsWith("/en.json"), json: async () => english });
+      window.fetch = async (url) => ({ ok: fs.existsSync(catalogue(url)), json: async () => JSON.parse(fs.readFileSync(catalogue(url), "utf8")) });
       if (opener) Object.defineProperty(window, "parent", { value: opener, configurable: true });
       if (desktop) window.tarvoDesktop = desktop(calls);
       if (invoke) {
@@ -150,6 +150,8 @@ test("a failed start alerts once and leaves the empty screen", async (t) => {
     ["playback without a recording", inFrame({ payload: { project: deck() } }), "Recorded presentation data is unavailable."],
     ["playback without a project", inFrame({ payload: { recording: {} } }), "Recorded presentation data is unavailable."],
     ["playback when the opener published nothing", inFrame(undefined), "Recorded presentation data is unavailable."],
+    ["playback in a Croatian editor's frame that published nothing", { query: "?playback=1&embedded=1", opener: { TarvoI18n: { locale: "hr" } } },
+      "Podaci snimljene prezentacije nisu dostupni."],
     ["playback in its own window without an adapter", { query: "?playback=1" }, "Recorded presentation data is unavailable."],
     ["recording without a project", recording(() => ({ config: {} })), "Recording presentation data is unavailable."],
     ["recording outside the host", { query: "?record=1" }, "Recording presentation data is unavailable."],

@@ -1,5 +1,5 @@
 "use strict";
-// Vector objects of the player: outlines, dash patterns, connector geometry and routes, paths by kind,
+// Vector objects of the player: outlines, connector geometry, paths by kind,
 // flowcharts and lines with their markers.
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -7,7 +7,7 @@ const { loadRuntime, coreScripts, runtimeFragments } = require("../support/runti
 const { loadFragments } = require("../support/page-loader");
 
 const scope = loadFragments("editor/assets/js/runtime", runtimeFragments(),
-  ["strokeDashArray", "connectorGeometry", "connectorRoute"],
+  ["connectorGeometry"],
   { scripts: coreScripts });
 
 function mountObjects(objects) {
@@ -20,9 +20,7 @@ function mountObjects(objects) {
   return { host, inner, outer };
 }
 
-test("dash patterns and rounded rectangle radii", () => {
-  const cases = [["dotted", 2, "0.12 4"], ["dashed", 2, "8 5"], ["dashed", 10, "30 16"], ["dotted", 0, "0.1 4"], ["solid", 4, ""]];
-  for (const [style, width, expected] of cases) assert.equal(scope.strokeDashArray(style, width), expected, `${style} ${width}`);
+test("rounded rectangle radii", () => {
   // 100 x 50 with radius 40: scaled by 0.625 to 25 px corners, i.e. 25 % of the width and 50 % of the height.
   const outline = scope.window.TarvoPresentationCore.roundedRectangleSubpath({ radius: 40 }, 100, 50);
   assert.deepEqual([outline.nodes[0].x, outline.nodes[7].y, outline.nodes.length], [25, 50, 8]);
@@ -44,9 +42,6 @@ test("connector geometry between two objects", () => {
   // A rotated source faces the target with its visible bounds.
   const turned = scope.connectorGeometry(connector({}), { ...a, rotation: 90, width: 200, height: 20, x: 0, y: 40 }, b);
   assert.equal(Math.round(turned.x * 1000) / 1000, 110);
-  assert.equal(scope.connectorRoute({ x: 0, y: 0 }, { x: 100, y: 30 }, "elbow"), "M 0 0 H 50 V 30 H 100");
-  assert.equal(scope.connectorRoute({ x: 0, y: 0 }, { x: 30, y: 100 }, "elbow"), "M 0 0 V 50 H 30 V 100");
-  assert.equal(scope.connectorRoute({ x: 0, y: 0 }, { x: 30, y: 100 }, "straight"), "M 0 0 L 30 100");
 });
 
 test("shapes, paths, flowcharts, lines and connectors draw their SVG and markers", () => {

@@ -154,7 +154,7 @@ const SCRIPTS = `tarvo-office/tarvo-platform.js tarvo-office/tarvo-suite-service
   tarvo-office/tarvo-zunda-evidence-ui.js tarvo-office/tarvo-graphics.js tarvo-office/tarvo-charts.js
   tarvo-office/tarvo-clipboard.js ../vendor/katex/katex.js text-wrap-geometry.js dtp-text-flow.js
   dtp-text-path.js object-kinds.js presentation-core.js tarvo-office/tarvo-fonts.js tarvo-office/tarvo-settings.js
-  slidora-startup.js runtime.js ../vendor/pdf-lib/pdf-lib.min.js slidora-jpeg-stand-ins.js slidora-pdf-shared-images.js slidora-printed-copy.js
+  slidora-startup.js runtime.js ../vendor/pdf-lib/pdf-lib.min.js slidora-jpeg-stand-ins.js slidora-pdf-shared-images.js slidora-host-pictures.js slidora-printed-copy.js
   slidora-native-export.js
   slidora-alignment-icons.js tarvo-office/tarvo-arrange-icons.js slidora-chart-format-panel.js app.js
   slides-profile.js slidora-recording-controller.js slidora-splash-startup.js tarvo-office/tarvo-feedback.js`;

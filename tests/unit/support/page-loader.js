@@ -39,8 +39,9 @@ function pageScriptOrder(pagePath) {
 
 // A jsdom window on `pagePath` (its markup, without running its scripts) that then runs `scripts`
 // in order (served paths, or { inline, name }). `beforeScripts(window)` may install fakes first (a host interface, storage, timers).
-function loadScripts(scripts, { pagePath = "editor/index-zunda.html", query = "", html, beforeScripts } = {}) {
-  const url = `${origin}/${pagePath.replace(/^\//, "")}${query}`;
+// `served` is the origin the page is served from (the desktop host's asset origin, for one).
+function loadScripts(scripts, { pagePath = "editor/index-zunda.html", query = "", html, beforeScripts, served = origin } = {}) {
+  const url = `${served}/${pagePath.replace(/^\//, "")}${query}`;
   const markup = html ?? readServed(pagePath).replace(/<script\b[\s\S]*?<\/script>/gi, "");
   const dom = new JSDOM(markup, { url, runScripts: "outside-only", pretendToBeVisual: true });
   openWindows.add(dom.window);

@@ -243,7 +243,8 @@ function fillMeasurement(box, html, entry, documentValue) {
   applyContinuationPresentation(box, box.style.textAlign);
 }
 
-// The block margins of the player's style sheet, written inline on the measurement copy.
+// The block margins the style sheet gives a text's paragraphs and lists on every surface, written inline
+// on the measurement copy.
 function applyPlayerBlockMargins(box) {
   const unlessSet = (element, property, value) => {
     if (!styleValue(element, property)) element.style.setProperty(property, value);

@@ -65,6 +65,11 @@ function numberOr(value, fallback) {
   return Number.isFinite(number) ? number : fallback;
 }
 
+// Three places, as lengths are written everywhere an object is drawn.
+function roundTo(value) {
+  return Math.round(value * 1000) / 1000;
+}
+
 // A stored text field: a non-blank string, else the default.
 function textOr(value, fallback) {
   return typeof value === "string" && value.trim() ? value : fallback;

@@ -11,9 +11,10 @@
 // results are small (a frame's pixels), so this holds tens of megabytes at most.
 const RASTER_RESULTS_KEPT = 64;
 const SOURCE_HASHES_KEPT = 16;
-// Device pixels per page pixel are rounded up to the next step of this ladder (the square root of two
-// apart, from 1/16), so a result holds up to 1.41 times the pixels shown and a small zoom change keeps it.
-const RASTER_SCALE_STEP = Math.SQRT2;
+// Device pixels per page pixel are rounded up to the next step of this ladder (from 1/16, four steps to
+// each doubling, so each the fourth root of two above the last): a result holds at most the square root
+// of two times the pixels shown (a step's ratio counts on both sides), and a small zoom change keeps it.
+const RASTER_SCALE_STEPS_PER_DOUBLING = 4;
 const RASTER_SCALE_FLOOR = 1 / 16;
 // key -> { task, address, source, family, frame, step }: `address` once the task is done; results of one
 // source and settings share a family, and a frame's results differ only by their step.
@@ -118,13 +119,30 @@ function applyImageRasterEffects(image, renderStyle, { quality = "full", before 
     return Promise.resolve();
   }
   const meanwhile = sized && standInResult(source, family, quality);
-  show(meanwhile ? meanwhile.address : image.getAttribute("src") || source, true);
+  const reducedOnItsWay = !meanwhile && sized && reducedCopyWanted(view.natural, sized);
+  show(meanwhile ? meanwhile.address : reducedOnItsWay ? NOTHING_SHOWN : image.getAttribute("src") || source, true);
   const entry = cached || startRasterTask(key, { family, source, config, sized });
+  if (reducedOnItsWay && imageRasterActive(config)) standInWhenReduced(source, quality, sized, (reduced) => image.dataset.tarvoRasterFxPending && show(reduced, true));
   return entry.task.then(show, () => {
     if (image.dataset.tarvoRasterFxKey !== key) return;
     delete image.dataset.tarvoRasterFxPending;
     holdFilterOverSource(image, false);
   });
+}
+
+// What a picture shows while neither its result nor a reduced copy is there: a photo seen small is
+// never decoded whole to stand in, which would hold the page longer than its reduced copy takes.
+const NOTHING_SHOWN = "data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7";
+
+// Asks for the reduced copy of the untouched picture for the frame `sized`, after the result it
+// stands in for, so the raster workers (which take the newest job first) make it first; `show` gets
+// it once made.
+function standInWhenReduced(source, quality, sized, show) {
+  const config = imageRasterConfig({}, quality);
+  const family = imageRasterCacheKey(source, config);
+  const key = `${family}:${sized.frame}:${sized.step}`;
+  const entry = rasterCache.get(key) || startRasterTask(key, { family, source, config, sized });
+  entry.task.then(show, () => {});
 }
 
 // Whether an unadjusted picture seen in the frame `sized` is shown from a reduced copy: where its
@@ -156,13 +174,13 @@ function rasterFrame(view, style) {
   const width = Math.max(1, Math.round(num(view.width, 1)));
   const height = Math.max(1, Math.round(num(view.height, 1)));
   const framing = imageFraming(style);
-  const step = Math.max(0, Math.ceil(Math.log(Math.max(RASTER_SCALE_FLOOR, num(view.scale, 1)) / RASTER_SCALE_FLOOR) / Math.log(RASTER_SCALE_STEP) - 1e-9));
+  const step = Math.max(0, Math.ceil(Math.log2(Math.max(RASTER_SCALE_FLOOR, num(view.scale, 1)) / RASTER_SCALE_FLOOR) * RASTER_SCALE_STEPS_PER_DOUBLING - 1e-9));
   return { width, height, framing, step, frame: JSON.stringify([width, height, framing]) };
 }
 
 // The target the raster work computes for: the frame and its framing in device pixels.
 function rasterTarget({ width, height, framing, step }) {
-  const scale = RASTER_SCALE_FLOOR * RASTER_SCALE_STEP ** step;
+  const scale = RASTER_SCALE_FLOOR * 2 ** (step / RASTER_SCALE_STEPS_PER_DOUBLING);
   const manual = framing.manual ? { width: framing.manual.width * scale, height: framing.manual.height * scale } : null;
   return { width: width * scale, height: height * scale, fit: framing.fit, zoom: framing.zoom, manual };
 }

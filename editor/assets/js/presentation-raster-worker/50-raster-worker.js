@@ -3,9 +3,11 @@
 // its own, runs the pixel effects and answers {id, result (a PNG Blob, or null for a reduced copy not
 // worth making)} or {id, error}; `unable` when this worker cannot draw at all. Results are kept in the
 // page's storage under the SHA-256 of the picture's bytes and `keep` (the settings and size), so the
-// same picture in a project opened again is not computed twice. Decoding a phone photo costs more than
-// all the rest of a job, so the last few pictures stay decoded, reduced to a working size that serves
-// the slide cards and the canvas alike: the page sends a picture's next job here.
+// same picture in a project opened again is not computed twice. In the desktop host the picture is
+// decoded by the host, natively and on several cores at once, at the smallest size that covers the
+// result, and its pixels come back as they are; elsewhere the engine decodes it here, and since that
+// costs more than all the rest of a job, the last few pictures stay decoded, reduced to a working size
+// that serves the slide cards and the canvas alike: the page sends a picture's next job here.
 
 const RESULT_STORE = "results";
 const RESULTS_KEPT = 240;
@@ -14,9 +16,17 @@ const RESULTS_KEPT = 240;
 const WORKING_SIDE = 2048;
 const PICTURES_KEPT = 2;
 const DIGESTS_KEPT = 64;
-// name -> {digest (a promise of the picture's SHA-256), working (the kept decoded picture, or null)}
+// Where the host takes a picture's bytes and answers its digest and shown size, then its pixels at a
+// size (see the host's picture road): "<digest> <width> <height>", and a head of four little-endian
+// 32-bit numbers (the pixels' width and height, the picture's) before the pixels.
+const HOST_PICTURES = "/host-pictures/";
+const DECODE_HEAD_BYTES = 16;
+// name -> {held (a promise of what the host answered for the picture, or null where it decodes none),
+// digest (a promise of the picture's SHA-256), working (the kept decoded picture, or null)}
 const knownPictures = new Map();
 let resultsDatabase = null;
+// The desktop host serves its pages from its own scheme; a page anywhere else has no such road.
+const IN_DESKTOP_HOST = self.location.protocol === "tarvo:";
 
 self.onmessage = ({ data }) => {
   adjustedPicture(data).then((result) => self.postMessage({ id: data.id, result }), (error) => {
@@ -53,7 +63,7 @@ async function adjustedPicture({ name, picture, config, target, keep }) {
 async function drawnPicture(known, picture, config, target, answered) {
   const { source, size, natural } = await drawingSource(known, picture, config, target);
   const reduction = !config.mode && !rasterPixelWork(config);
-  if (answered() || (reduction && !rasterReductionWanted(natural.width, natural.height, target))) {
+  if (!source || answered() || (reduction && !rasterReductionWanted(natural.width, natural.height, target))) {
     releaseSource(known, source);
     return null;
   }
@@ -68,7 +78,13 @@ async function drawnPicture(known, picture, config, target, answered) {
 // The picture's entry, made the most recently used; past the limits the oldest entries let go of
 // their decoded pictures, then of their digests.
 function knownPicture(name, picture) {
-  const known = knownPictures.get(name) || { digest: pictureDigest(picture), working: null };
+  let known = knownPictures.get(name);
+  if (!known) {
+    const held = heldByHost(picture);
+    known = { held, digest: held.then((answer) => (answer ? answer.digest : pictureDigest(picture))), working: null };
+    // A hand-over that failed is tried again by the picture's next job.
+    held.catch(() => knownPictures.get(name) === known && knownPictures.delete(name));
+  }
   knownPictures.delete(name);
   knownPictures.set(name, known);
   while (knownPictures.size > DIGESTS_KEPT) knownPictures.delete(knownPictures.keys().next().value);
@@ -88,7 +104,7 @@ function keepWorkingPicture(known, working) {
 }
 
 function releaseSource(known, source) {
-  if (!known.working || source !== known.working.picture) source.close();
+  if (source && (!known.working || source !== known.working.picture)) source.close();
 }
 
 async function pictureDigest(picture) {
@@ -101,6 +117,14 @@ async function pictureDigest(picture) {
 // and kept for the next job.
 async function drawingSource(known, picture, config, target) {
   if (typeof OffscreenCanvas === "undefined") throw new CannotDraw("This engine has no canvas off the page.");
+  const held = await known.held;
+  if (held) {
+    const size = imageRasterSize(held.width, held.height, config, target);
+    const natural = { width: held.width, height: held.height };
+    const reduction = !config.mode && !rasterPixelWork(config);
+    if (reduction && !rasterReductionWanted(natural.width, natural.height, target)) return { source: null, size, natural };
+    return { source: await hostDecoded(known, picture, size), size, natural };
+  }
   const kept = known.working;
   if (kept) {
     const size = imageRasterSize(kept.width, kept.height, config, target);
@@ -117,6 +141,39 @@ async function drawingSource(known, picture, config, target) {
   }
   if (working !== decoded || !known.working) keepWorkingPicture(known, { picture: working, width, height });
   return { source: working, size, natural: { width, height } };
+}
+
+// ---- pictures the host decodes
+
+// What the host answered for the picture's bytes ({digest, width, height}), or null where it decodes
+// none: a page outside the desktop host, or bytes the host cannot decode (a drawing), which the
+// engine decodes here as before. In the host a road that fails is a fault the job reports, never a
+// quiet fall back to the engine's decode of a whole photo.
+async function heldByHost(picture) {
+  if (!IN_DESKTOP_HOST) return null;
+  // The bytes themselves: WebKitGTK ends the program when the host reads a posted Blob's body.
+  const response = await fetch(HOST_PICTURES, { method: "POST", body: await picture.arrayBuffer(), cache: "no-store" });
+  if (response.status === 415) return null;
+  if (!response.ok) throw new Error(await response.text());
+  const [digest, width, height] = (await response.text()).split(" ");
+  return { digest, width: Number(width), height: Number(height) };
+}
+
+// The picture decoded by the host at the smallest size that covers `size`, as a bitmap; a picture
+// the host has let go of since is handed to it again, once.
+async function hostDecoded(known, picture, size, again = true) {
+  const held = await known.held;
+  const response = await fetch(`${HOST_PICTURES}${held.digest}/${size.width}x${size.height}`, { cache: "no-store" });
+  if (response.status === 404 && again) {
+    known.held = heldByHost(picture);
+    if (await known.held) return hostDecoded(known, picture, size, false);
+  }
+  if (!response.ok) throw new Error(await response.text());
+  const buffer = await response.arrayBuffer();
+  const head = new DataView(buffer, 0, DECODE_HEAD_BYTES);
+  const width = head.getUint32(0, true);
+  const height = head.getUint32(4, true);
+  return createImageBitmap(new ImageData(new Uint8ClampedArray(buffer, DECODE_HEAD_BYTES, width * height * 4), width, height));
 }
 
 // The picture at half its size, each pixel the mean of the four it covers (a draw at exactly half the

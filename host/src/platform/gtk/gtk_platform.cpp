@@ -183,6 +183,8 @@ class GtkPlatform final : public Platform {
  private:
   static void serve_asset(WebKitURISchemeRequest* request, gpointer self);
   void serve_bytes(WebKitURISchemeRequest* request, const std::string& token);
+  void serve_picture(WebKitURISchemeRequest* request, const std::string& address);
+  BytesCall bytes_call_of(WebKitURISchemeRequest* request, const std::string& token) const;
 
   const AppConfig* config_ = nullptr;
   Handlers handlers_;
@@ -590,22 +592,31 @@ void GtkHostWindow::print_to_pdf(const PageSizeMm& page, std::uint32_t pages, co
       operation, "finished",
       G_CALLBACK(+[](WebKitPrintOperation* operation, gpointer raw) {
         auto* job = static_cast<Job*>(raw);
-        if (*job->done) {
-          auto done = std::move(*job->done);
-          *job->done = nullptr;
-          if (job->failure) {
-            done(Error{*job->failure});
-          } else if (!g_file_test(job->path.c_str(), G_FILE_TEST_IS_REGULAR)) {
-            done(Error{kNotSaved});
-          } else {
-            done(ok_status());
-          }
-        }
-        // Our reference kept the operation alive while it ran; let go of it outside this emission.
-        g_idle_add([](gpointer operation) -> gboolean {
-          g_object_unref(operation);
-          return G_SOURCE_REMOVE;
-        }, operation);
+        Status status = job->failure ? Status{Error{*job->failure}}
+                        : !g_file_test(job->path.c_str(), G_FILE_TEST_IS_REGULAR) ? Status{Error{kNotSaved}}
+                                                                                  : ok_status();
+        // A web process that ends mid-print finishes the operation, without a file, before the view
+        // hears that its process ended, in the same dispatch: the answer waits for that to pass, so
+        // such a print ends with its window's sentence, not as a file that could not be saved. Our
+        // reference kept the operation alive while it ran; it goes outside this emission too.
+        struct Finish {
+          std::shared_ptr<std::function<void(Status)>> done;
+          Status status;
+          WebKitPrintOperation* operation;
+        };
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT,
+            [](gpointer raw) -> gboolean {
+              auto* finish = static_cast<Finish*>(raw);
+              if (*finish->done) {
+                auto done = std::move(*finish->done);
+                *finish->done = nullptr;
+                done(std::move(finish->status));
+              }
+              g_object_unref(finish->operation);
+              return G_SOURCE_REMOVE;
+            },
+            new Finish{job->done, std::move(status), operation}, [](gpointer raw) { delete static_cast<Finish*>(raw); });
       }),
       job, [](gpointer raw, GClosure*) { delete static_cast<Job*>(raw); }, static_cast<GConnectFlags>(0));
   webkit_print_operation_print(operation);
@@ -882,9 +893,9 @@ std::string read_body(GInputStream* body, std::uint64_t limit) {
   return bytes;
 }
 
-// The bytes road: only a window of ours that shows a page of the asset origin is named to the core,
-// which refuses everyone else.
-void GtkPlatform::serve_bytes(WebKitURISchemeRequest* request, const std::string& token) {
+// The bytes and pictures roads: only a window of ours that shows a page of the asset origin is named
+// to the core, which refuses everyone else.
+BytesCall GtkPlatform::bytes_call_of(WebKitURISchemeRequest* request, const std::string& token) const {
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
   BytesCall call;
   for (const auto& [label, window] : windows_) {
@@ -898,14 +909,38 @@ void GtkPlatform::serve_bytes(WebKitURISchemeRequest* request, const std::string
     call.body = read_body(body, kHostBytesLimit);
     if (body) g_object_unref(body);
   }
-  BytesReply reply = handlers_.on_bytes ? handlers_.on_bytes(std::move(call)) : BytesReply{404, "text/plain", "Not Found"};
-  WebKitURISchemeResponse* response =
-      response_of(std::make_shared<const std::string>(std::move(reply.body)), reply.status, reply.content_type.c_str());
+  return call;
+}
+
+// Answers a request of the bytes or pictures road, which no cache keeps.
+void finish_uncached(WebKitURISchemeRequest* request, std::shared_ptr<const std::string> bytes, int status, const char* content_type) {
+  WebKitURISchemeResponse* response = response_of(std::move(bytes), status, content_type);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Cache-Control", "no-store");
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
+}
+
+void GtkPlatform::serve_bytes(WebKitURISchemeRequest* request, const std::string& token) {
+  BytesCall call = bytes_call_of(request, token);
+  BytesReply reply = handlers_.on_bytes ? handlers_.on_bytes(std::move(call)) : BytesReply{404, "text/plain", "Not Found"};
+  finish_uncached(request, std::make_shared<const std::string>(std::move(reply.body)), reply.status, reply.content_type.c_str());
+}
+
+// A decode is answered when it is done, on the event loop; the request is held until then.
+void GtkPlatform::serve_picture(WebKitURISchemeRequest* request, const std::string& address) {
+  if (!handlers_.on_picture) {
+    finish_uncached(request, std::make_shared<const std::string>("Not Found"), 404, "text/plain");
+    return;
+  }
+  g_object_ref(request);
+  handlers_.on_picture(bytes_call_of(request, address), [this, request](SharedBytesReply reply) {
+    post_to_main([request, reply = std::move(reply)] {
+      finish_uncached(request, reply.body, reply.status, reply.content_type.c_str());
+      g_object_unref(request);
+    });
+  });
 }
 
 void GtkPlatform::serve_asset(WebKitURISchemeRequest* request, gpointer self) {
@@ -914,6 +949,11 @@ void GtkPlatform::serve_asset(WebKitURISchemeRequest* request, gpointer self) {
   const std::string bytes_path = kHostBytesPath;
   if (path && std::string(path).rfind(bytes_path, 0) == 0) {
     platform->serve_bytes(request, std::string(path).substr(bytes_path.size()));
+    return;
+  }
+  const std::string pictures_path = kHostPicturesPath;
+  if (path && std::string(path).rfind(pictures_path, 0) == 0) {
+    platform->serve_picture(request, std::string(path).substr(pictures_path.size()));
     return;
   }
   auto served = platform->config_->assets->serve(path ? path : "/");

@@ -1,43 +1,16 @@
-// Connectors on the canvas: their SVG drawing with arrow heads, the end handles of lines and connectors,
-// and the editor's adapters to the graphics kit's connector functions (page positions, visual bounds,
-// the current zoom). Without the kit's functions the adapters answer null (false for the re-routing)
-// and connectors stay where they are.
+// Connectors on the canvas, which draws them through their one view in the object kinds' registry: the
+// end handles of lines and connectors, and the editor's adapters to the graphics kit's connector
+// functions (page positions, visual bounds, the current zoom). Without the kit's functions the adapters
+// answer null (false for the re-routing) and connectors stay where they are.
 
 const CONNECTOR_MIN_EXTENT = 20;
 const CONNECTOR_SNAP_TOLERANCE = 14;
 const CONNECTOR_GEOMETRY_KEYS = Object.freeze(["x", "y", "width", "height", "rotation"]);
 const CONNECTOR_END_KEYS = Object.freeze(["startX", "startY", "endX", "endY", "fromAnchor", "toAnchor"]);
 
-function renderConnectorVector(content, object) {
-  const { w, h, start, end } = connectorLocalPoints(object);
-  const style = ruleIsRecord(object.style) ? object.style : {};
-  const color = style.color || "#667085";
-  const width = Math.max(1, ruleNumber(style.lineWidth, 3));
-  content.replaceChildren();
-  content.classList.add("connector-vector-content");
-  const svg = setSvgAttributes(svgNode("svg"), { class: "connector-vector-svg", viewBox: `0 0 ${w} ${h}`, "aria-hidden": "true", focusable: "false" });
-  const marker = setSvgAttributes(svgNode("marker"), {
-    viewBox: "0 0 12 12", refX: 11, refY: 6, markerWidth: 12, markerHeight: 12, markerUnits: "userSpaceOnUse",
-    preserveAspectRatio: "xMidYMid meet", orient: "auto-start-reverse",
-  });
-  marker.id = uniqueSvgId("connector-arrow-", object.id);
-  marker.append(setSvgAttributes(svgNode("path"), { d: "M 0 0 L 12 6 L 0 12 Z", fill: color }));
-  svgDefinitions(svg).append(marker);
-  const line = setSvgAttributes(svgNode("path"), {
-    class: "connector-vector-path", d: connectorPathData(start, end, routingOf(object)), fill: "none",
-    stroke: color, "stroke-width": width, "vector-effect": "non-scaling-stroke", "stroke-linejoin": "round", "stroke-linecap": "round",
-  });
-  const dash = strokeDashArray(style.lineStyle, width);
-  if (dash) line.setAttribute("stroke-dasharray", dash);
-  if (style.startMarker === "arrow") line.setAttribute("marker-start", `url(#${marker.id})`);
-  if (style.endMarker !== "none") line.setAttribute("marker-end", `url(#${marker.id})`);
-  svg.append(line);
-  content.append(svg);
-}
-
 function appendLineLikeEndpointHandles(host, object) {
   const connector = object.type === "connector";
-  const points = connector ? connectorLocalPoints(object) : null;
+  const points = connector ? objectKinds.connectorLocalPoints(object) : null;
   for (const side of ["start", "end"]) {
     const handle = document.createElement("span");
     handle.className = `line-endpoint-handle ${side}${connector ? " connector-endpoint" : ""}`;
@@ -97,34 +70,6 @@ function syncConnectorGeometry(object, objects) {
 function graphicsMember(name) {
   const kit = graphicsKit();
   return kit && typeof kit[name] === "function" ? kit[name] : null;
-}
-
-function routingOf(object) {
-  return object.content && object.content.routing === "elbow" ? "elbow" : "straight";
-}
-
-// The connector's end points in its own pixels, with the box size they were measured in.
-function connectorLocalPoints(object) {
-  const content = ruleIsRecord(object.content) ? object.content : {};
-  const w = Math.max(1, ruleNumber(object.width, 1));
-  const h = Math.max(1, ruleNumber(object.height, 1));
-  const percent = (value, fallback) => ruleClamp(ruleNumber(value, fallback), 0, 100) / 100;
-  return {
-    w, h,
-    start: { x: w * percent(content.startX, 3), y: h * percent(content.startY, 50) },
-    end: { x: w * percent(content.endX, 97), y: h * percent(content.endY, 50) },
-  };
-}
-
-function connectorPathData(start, end, routing) {
-  const point = (x, y) => `${roundTo(x, 3)} ${roundTo(y, 3)}`;
-  if (routing !== "elbow") return `M ${point(start.x, start.y)} L ${point(end.x, end.y)}`;
-  if (Math.abs(end.x - start.x) >= Math.abs(end.y - start.y)) {
-    const middle = (start.x + end.x) / 2;
-    return `M ${point(start.x, start.y)} L ${point(middle, start.y)} L ${point(middle, end.y)} L ${point(end.x, end.y)}`;
-  }
-  const middle = (start.y + end.y) / 2;
-  return `M ${point(start.x, start.y)} L ${point(start.x, middle)} L ${point(end.x, middle)} L ${point(end.x, end.y)}`;
 }
 
 function copyChangedValues(target, source, keys) {

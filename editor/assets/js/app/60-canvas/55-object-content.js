@@ -39,17 +39,31 @@ function buildFlowchartContent(element, object, context) {
   element.append(flowchartLabel(object, context));
 }
 
+// A picture is drawn through its kind's one view from the address the media store gives it, seen at
+// the canvas's zoom and shown as the open adjustments panel asks (before its adjustments, or quickly
+// while a slider moves).
 function buildImageContent(element, object, { scope }) {
-  const content = object.content || {};
-  if (!content.src) return;
-  const image = document.createElement("img");
-  // The picture's source is set by its adjustments, so a finished result is shown without loading
-  // the untouched picture first.
-  image.dataset.tarvoOriginalSrc = mediumViewAddress(content.src);
-  image.alt = documentText(content.alt);
-  image.draggable = false;
-  element.append(image);
-  applyImageVisualStyle(image, element, object.style || {}, object.id, { ...canvasSeams.imageViewFlags(object), view: pictureView(object, scope) });
+  objectKinds.kindView(object)(element, object, {
+    ...KIND_VIEW_CONTEXT, mediumAddress: mediumViewAddress, pictureLook: (picture) => canvasPictureLook(picture, scope),
+  });
+  writeCanvasPictureFilter(element, object);
+}
+
+// Puts a drawn picture's look on it again, after an adjustment or at a new zoom.
+function restyleCanvasPicture(image, element, object, scope) {
+  objectKinds.styleImageView(image, element, object, canvasPictureLook(object, scope));
+  writeCanvasPictureFilter(element, object);
+}
+
+function canvasPictureLook(object, scope) {
+  return { ...canvasSeams.imageViewFlags(object), view: pictureView(object, scope) };
+}
+
+// The box's shadow and blur, of the picture's style with the adjustments the panel bypasses taken out;
+// the before view shows the picture unblurred.
+function writeCanvasPictureFilter(element, object) {
+  const bypassed = presentationCore().imagePipeline.bypassedStyle(object.style);
+  element.style.filter = effectFilterCss(canvasSeams.imageViewFlags(object).before ? { ...bypassed, blur: 0 } : bypassed);
 }
 
 // Where a picture is seen: its frame on the page and the device pixels per page pixel, at the zoom on
@@ -58,11 +72,27 @@ function buildImageContent(element, object, { scope }) {
 function pictureView(object, scope) {
   const ratio = ruleNumber(window.devicePixelRatio, 1);
   const content = object.content || {};
-  return { width: ruleNumber(object.width, 1), height: ruleNumber(object.height, 1), scale: (scope === "thumbnail" ? SLIDE_CARD_PICTURE_SCALE : zoom) * ratio,
+  return { width: ruleNumber(object.width, 1), height: ruleNumber(object.height, 1), scale: (scope === "thumbnail" ? slideCardPictureScale() : zoom) * ratio,
     natural: { width: ruleNumber(content.naturalWidth, 0), height: ruleNumber(content.naturalHeight, 0) } };
 }
 
+// Before any slide card is laid out, the scale of a card in a panel of its usual width.
 const SLIDE_CARD_PICTURE_SCALE = 0.25;
+// The scale last measured on a laid-out card, kept for the rest of the frame: a pass over many
+// pictures reads the layout once.
+let measuredSlideCardScale = 0;
+
+// Page pixels to a slide card's pixels: a card's width over the page's, as its scene is fitted.
+function slideCardPictureScale() {
+  if (measuredSlideCardScale) return measuredSlideCardScale;
+  const box = document.querySelector("#slidesList .slide-thumb");
+  if (!box || !(box.clientWidth > 0)) return SLIDE_CARD_PICTURE_SCALE;
+  measuredSlideCardScale = box.clientWidth / Math.max(1, pageWidth());
+  requestAnimationFrame(() => {
+    measuredSlideCardScale = 0;
+  });
+  return measuredSlideCardScale;
+}
 
 // The zoom the canvas's pictures were last asked for. A pass at another zoom keeps its views, so each
 // picture among `views` is asked again for its result at the new zoom, showing what it shows until then.
@@ -72,11 +102,9 @@ function fitCanvasPicturesToZoom(views) {
   if (canvasPicturesZoom === zoom) return;
   canvasPicturesZoom = zoom;
   for (const view of views) {
-    const image = view.querySelector(":scope > .object-content > img");
+    const image = view.querySelector(":scope > .object-content > img.image-picture");
     const object = image ? objectByIdInScope(view.dataset.objectId, scopeObjects(view.dataset.scope)) : null;
-    if (object && object.type === "image") {
-      applyImageVisualStyle(image, image.parentElement, object.style || {}, object.id, { ...canvasSeams.imageViewFlags(object), view: pictureView(object, view.dataset.scope) });
-    }
+    if (object) restyleCanvasPicture(image, image.parentElement, object, view.dataset.scope);
   }
 }
 

@@ -13,7 +13,7 @@ const OBJECT_CONTENT_BUILDERS = Object.freeze({
   shape: buildShapeContent,
   path: (content, object) => renderPathVector(content, object.content, object.style, object.id, object),
   flowchart: buildFlowchartContent,
-  connector: (content, object) => renderConnectorVector(content, object),
+  connector: drawSharedKindView,
   line: drawSharedKindView,
   image: buildImageContent,
   table: (element, object, context) => canvasSeams.buildTableContent(element, object, context),
@@ -138,7 +138,7 @@ function updateAttachedConnectorsLive(objects) {
     if (!view) continue;
     Object.assign(view.style, { left: `${connector.x}px`, top: `${connector.y}px`, width: `${connector.width}px`, height: `${connector.height}px` });
     const content = view.querySelector(".object-content");
-    if (content) renderConnectorVector(content, connector);
+    if (content) drawSharedKindView(content, connector);
   }
 }
 

@@ -10,6 +10,7 @@ function buildTextObjectContent(element, object, context) {
   const pathTarget = dtpTextPathTarget(object, context.list);
   const textPath = typeof window !== "undefined" ? window.TarvoDtpTextPath : null;
   const effective = textFrameEffectiveStyle(object);
+  element.classList.add("rich-text-content");
   if (pathTarget && textPath && typeof textPath.renderInto === "function" && textPath.renderInto(element, object, pathTarget, html, effective)) {
     element.style.display = "block";
     if (!editing) return;

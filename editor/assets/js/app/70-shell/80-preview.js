@@ -17,7 +17,7 @@ const PREVIEW_NAVIGATION = Object.freeze({
   hideCursor: true,
   cursorIdleSeconds: 3,
 });
-const PREVIEW_RUNTIME_OPTIONS = Object.freeze({ respectViewerSizing: false, customVideoPlayer: true });
+const PREVIEW_RUNTIME_OPTIONS = Object.freeze({ respectViewerSizing: false, customVideoPlayer: true, picturesAsSeen: true });
 
 let previewKeysBound = false;
 

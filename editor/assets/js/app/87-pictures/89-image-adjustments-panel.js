@@ -335,7 +335,7 @@ function redrawSelectedImage() {
   const element = view ? view.querySelector(".object-content") : null;
   const picture = element ? element.querySelector("img") : null;
   if (!picture) return false;
-  applyImageVisualStyle(picture, element, image.style, image.id, { ...imageVisualFlags(image), view: pictureView(image, activeScope) });
+  restyleCanvasPicture(picture, element, image, activeScope);
   return true;
 }
 

@@ -35,11 +35,6 @@ function linePaint(color, width, lineStyle) {
   return color;
 }
 
-// Three places, as lengths are written everywhere a line is drawn.
-function roundTo(value) {
-  return Math.round(value * 1000) / 1000;
-}
-
 function normaliseLine(object) {
   const style = object.style;
   style.color = hexColor(style.color, "#667085");

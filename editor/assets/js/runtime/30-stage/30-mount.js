@@ -48,6 +48,13 @@ function createPlayer(host, project, options) {
     },
     respectViewerSizing: options.respectViewerSizing !== false,
     customVideoPlayer: options.customVideoPlayer === true,
+    // A player that shows slides on a screen has its pictures made at the pixels their boxes are seen
+    // at; one that draws them for paper keeps their own.
+    picturesAsSeen: options.picturesAsSeen === true,
+    // The scale the stage was last fitted at (0 before the first fit), and how each picture of the
+    // slide shown is shown again at a new one.
+    stageScale: 0,
+    seenPictures: new Set(),
     audioOff: String(options.audioPreference === undefined || options.audioPreference === null ? "" : options.audioPreference)
       .toLowerCase() === "off",
     reducedMotion: prefersReducedMotion(settings),

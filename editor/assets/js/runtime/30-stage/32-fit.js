@@ -4,20 +4,38 @@
 
 function fitStage(player) {
   if (player.destroyed) return false;
+  const applied = fittedStageScale(player);
+  if (!applied) return false;
+  const { settings } = player;
+  player.wrap.style.width = `${settings.width * applied}px`;
+  player.wrap.style.height = `${settings.height * applied}px`;
+  player.scale.style.transformOrigin = "0 0";
+  player.scale.style.transform = `scale(${applied})`;
+  if (applied !== player.stageScale) {
+    player.stageScale = applied;
+    for (const showAgain of player.seenPictures) showAgain();
+  }
+  return true;
+}
+
+// The scale that fits the stage to the root as it is laid out now; 0 while the root has no size.
+function fittedStageScale(player) {
   const { root, host, settings } = player;
   const rootBox = root.getBoundingClientRect();
   const hostBox = host.getBoundingClientRect();
   const width = rootBox.width > 1 ? rootBox.width : hostBox.width;
   const height = rootBox.height > 1 ? rootBox.height : hostBox.height;
-  if (!(width > 1) || !(height > 1)) return false;
+  if (!(width > 1) || !(height > 1)) return 0;
+  if (player.respectViewerSizing && settings.viewerDoNotScale) return 1;
   const scale = Math.min(width / settings.width, height / settings.height);
-  let applied = Number.isFinite(scale) && scale > 0 ? scale : 1;
-  if (player.respectViewerSizing && settings.viewerDoNotScale) applied = 1;
-  player.wrap.style.width = `${settings.width * applied}px`;
-  player.wrap.style.height = `${settings.height * applied}px`;
-  player.scale.style.transformOrigin = "0 0";
-  player.scale.style.transform = `scale(${applied})`;
-  return true;
+  return Number.isFinite(scale) && scale > 0 ? scale : 1;
+}
+
+// Device pixels per page pixel on the stage: as fitted, or as it is about to be fitted while the first
+// slide is built (a stage with no size yet counts as shown at its own size).
+function stageDeviceScale(player) {
+  if (!player.stageScale) player.stageScale = fittedStageScale(player);
+  return (player.stageScale || 1) * (window.devicePixelRatio || 1);
 }
 
 // Fits after two animation frames (so the host's layout has settled), then on each following frame

@@ -16,7 +16,7 @@ objectVisualBuilders.text = function buildTextVisual(player, object, inner, list
       : sanitizeRichText(typeof content.html === "string" && content.html ? content.html : escapeTextLines(content.text));
   const style = effectiveTextStyleOf(player, object);
   applyRuntimeTextStyle(inner, object, style, player.settings.typographyDefaults || {});
-  inner.classList.add("runtime-text");
+  inner.classList.add("runtime-text", "rich-text-content");
   const target = textPathTarget(object, list);
   const textPath = window.TarvoDtpTextPath;
   if (target && textPath.renderInto(inner, object, target, html, style) !== false) {

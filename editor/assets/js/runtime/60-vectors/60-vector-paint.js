@@ -37,21 +37,13 @@ function uniqueDefinitionId(prefix, id) {
   return `${prefix}${sanitizedDefinitionKey(id)}-${definitionSerial.toString(36)}`;
 }
 
-// "dashed" and "dotted" as an SVG dash array for a stroke of the given width; "" for solid.
-function strokeDashArray(lineStyle, width) {
-  const w = Math.max(0.1, core.num(width, 3));
-  if (lineStyle === "dashed") return `${core.round(Math.max(8, 3 * w), 3)} ${core.round(Math.max(5, 1.6 * w), 3)}`;
-  if (lineStyle === "dotted") return `${core.round(Math.max(0.1, 0.06 * w), 3)} ${core.round(Math.max(4, 1.8 * w), 3)}`;
-  return "";
-}
-
 function applyVectorStroke(element, { color, width, lineJoin, lineCap, lineStyle }) {
   element.setAttribute("stroke", color);
   element.setAttribute("stroke-width", String(width));
   element.setAttribute("stroke-linejoin", textOr(lineJoin, "round"));
   element.setAttribute("stroke-linecap", textOr(lineCap, "round"));
   element.setAttribute("vector-effect", "non-scaling-stroke");
-  const dashes = strokeDashArray(lineStyle, width);
+  const dashes = objectKinds.strokeDashArray(lineStyle, width);
   if (dashes) element.setAttribute("stroke-dasharray", dashes);
 }
 

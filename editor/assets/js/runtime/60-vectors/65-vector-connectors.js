@@ -1,6 +1,6 @@
 // Connectors in the player: attached ends are placed on the facing sides of the objects they join (or
-// on their stored anchors), the box is rebuilt around the two points, and the line is drawn straight or
-// in elbows with an arrow head marker.
+// on their stored anchors) and the box is rebuilt around the two points; the line is drawn by the
+// connector's one view in the object kinds' registry.
 
 const CONNECTOR_SIDE_ORDER = Object.freeze(["left", "right", "top", "bottom"]);
 const CONNECTOR_MIN_EXTENT = 20;
@@ -93,44 +93,4 @@ function anchorPoint(bounds, anchor) {
   if (anchor.side === "right") return { x: bounds.left + bounds.width, y: bounds.top + bounds.height * t };
   if (anchor.side === "top") return { x: bounds.left + bounds.width * t, y: bounds.top };
   return { x: bounds.left + bounds.width * t, y: bounds.top + bounds.height };
-}
-
-objectVisualBuilders.connector = function buildConnectorVisual(player, object, inner) {
-  const { content, style } = object;
-  const W = Math.max(1, core.num(object.width, 1));
-  const H = Math.max(1, core.num(object.height, 1));
-  inner.classList.add("connector-vector-content");
-  Object.assign(inner.style, { background: "transparent", border: "0", overflow: "visible" });
-  const svg = svgElement("svg", {
-    class: "connector-vector-svg", viewBox: `0 0 ${core.round(W, 3)} ${core.round(H, 3)}`, "aria-hidden": "true",
-    width: "100%", height: "100%", style: "position:absolute;inset:0;overflow:visible;pointer-events:none",
-  });
-  const color = textOr(style.color, "#667085");
-  const markerId = uniqueDefinitionId("runtime-arrow-", object.id);
-  const marker = svgElement("marker", {
-    id: markerId, viewBox: "0 0 12 12", refX: 11, refY: 6, markerWidth: 12, markerHeight: 12,
-    markerUnits: "userSpaceOnUse", orient: "auto-start-reverse",
-  });
-  marker.appendChild(svgElement("path", { d: "M0 0 L12 6 L0 12 Z", fill: color }));
-  svgDefinitions(svg).appendChild(marker);
-  const start = { x: W * core.num(content.startX, 3) / 100, y: H * core.num(content.startY, 50) / 100 };
-  const end = { x: W * core.num(content.endX, 97) / 100, y: H * core.num(content.endY, 50) / 100 };
-  const line = svgElement("path", { d: connectorRoute(start, end, content.routing), fill: "none" });
-  applyVectorStroke(line, { color, width: Math.max(1, core.num(style.lineWidth, 3)), lineJoin: "round", lineCap: "round", lineStyle: style.lineStyle });
-  if (style.startMarker === "arrow") line.setAttribute("marker-start", `url(#${markerId})`);
-  if (style.endMarker !== "none") line.setAttribute("marker-end", `url(#${markerId})`);
-  svg.appendChild(line);
-  inner.appendChild(svg);
-};
-
-function connectorRoute(start, end, routing) {
-  const p = (value) => core.round(value, 3);
-  const from = `M ${p(start.x)} ${p(start.y)}`;
-  if (routing !== "elbow") return `${from} L ${p(end.x)} ${p(end.y)}`;
-  if (Math.abs(end.x - start.x) >= Math.abs(end.y - start.y)) {
-    const middle = (start.x + end.x) / 2;
-    return `${from} H ${p(middle)} V ${p(end.y)} H ${p(end.x)}`;
-  }
-  const middle = (start.y + end.y) / 2;
-  return `${from} V ${p(middle)} H ${p(end.x)} V ${p(end.y)}`;
 }

@@ -1,66 +1,27 @@
-// Pictures in the player: the picture adjustments through the shared pipeline of the document core,
-// then crop, the clipping mask, frame effects, corner rounding and the mask's border.
-
-const IMAGE_MASK_CLIPS = Object.freeze({
-  hexagon: "polygon(25% 0%, 75% 0%, 100% 50%, 75% 100%, 25% 100%, 0% 50%)",
-  star: "polygon(50% 0%, 61% 35%, 98% 35%, 68% 57%, 79% 94%, 50% 72%, 21% 94%, 32% 57%, 2% 35%, 39% 35%)",
-});
-const IMAGE_BOX_MASKS = Object.freeze(["none", "rounded", "ellipse"]);
+// Pictures in the player are drawn through their kind's one view; the box's shadow and blur are taken
+// from the style the pictures' pipeline renders, with the adjustment sections that are off left out. A
+// player that shows slides on a screen has each picture made at the pixels its box is seen at, and
+// made again when the stage is fitted at another scale.
 
 objectEffectFilters.image = function imageEffectFilter(player, object) {
   return objectEffectFilter(core.imageAdjustmentStyleForRender(object.style));
 };
 
 objectVisualBuilders.image = function buildImageVisual(player, object, inner) {
-  const { content, style } = object;
-  const pipeline = core.imagePipeline;
-  inner.classList.add("runtime-image-content");
-  const image = document.createElement("img");
-  image.className = "runtime-image";
-  const source = typeof content.src === "string" ? content.src : "";
-  if (source) image.dataset.tarvoOriginalSrc = source;
-  else image.setAttribute("src", "");
-  image.alt = typeof content.alt === "string" ? content.alt : "";
-  image.draggable = false;
-  inner.appendChild(image);
-  const render = core.imageAdjustmentStyleForRender(style);
-  image.style.filter = pipeline.elementFilter(object.id, style);
-  pipeline.applyRasterEffects(image, render, { quality: "full" });
-  pipeline.applyFraming(image, style);
-  inner.style.clipPath = IMAGE_MASK_CLIPS[style.imageMask] || "";
-  pipeline.applyFrameEffects(inner, style);
-  inner.style.borderRadius = imageCornerRadius(style);
-  applyImageMaskBorder(inner, style);
+  const look = () => ({ view: seenPictureView(player, object) });
+  objectKinds.kindView(object)(inner, object, { ...RUNTIME_KIND_VIEW_CONTEXT, pictureLook: look });
+  const image = inner.querySelector(":scope > .image-picture");
+  if (!image || !player.picturesAsSeen) return;
+  const show = () => objectKinds.styleImageView(image, inner, object, look());
+  player.seenPictures.add(show);
+  player.slideCleanups.push(() => player.seenPictures.delete(show));
 };
 
-function imageCornerRadius(style) {
-  if (style.imageMask === "ellipse") return "50%";
-  if (style.imageMask === "rounded") return `${numberIn(style.maskRadius, 24, 0, 1000)}px`;
-  return "";
-}
-
-function applyImageMaskBorder(inner, style) {
-  for (const old of inner.querySelectorAll(":scope > .image-mask-border")) old.remove();
-  inner.style.boxShadow = "";
-  const width = numberIn(style.borderWidth, 0, 0, 40);
-  if (width === 0) return;
-  const color = textOr(style.borderColor, "#667085");
-  const mask = typeof style.imageMask === "string" ? style.imageMask : "none";
-  if (IMAGE_BOX_MASKS.includes(mask) || (!IMAGE_MASK_CLIPS[mask] && mask !== "heart")) {
-    const border = document.createElement("span");
-    border.className = "image-mask-border image-mask-border-box";
-    border.style.cssText = "position:absolute;inset:0;box-sizing:border-box;pointer-events:none";
-    border.style.border = `${width}px solid ${color}`;
-    border.style.borderRadius = imageCornerRadius(style) || "0";
-    inner.appendChild(border);
-    return;
-  }
-  const svg = vectorSvg("image-mask-border");
-  const outline = mask === "heart"
-    ? svgElement("path", { d: core.imagePipeline.HEART_PATH })
-    : svgElement("polygon", { points: SHAPE_POINTS[mask] });
-  outline.setAttribute("fill", "none");
-  applyVectorStroke(outline, { color, width, lineJoin: "round", lineCap: "round" });
-  svg.appendChild(outline);
-  inner.appendChild(svg);
+// The frame a picture is seen in on the screen, for a player that shows pictures at that size (in the
+// desktop host decoded there, at the smallest reduction that covers it); null for one drawing for paper.
+function seenPictureView(player, object) {
+  if (!player.picturesAsSeen) return null;
+  const content = isRecord(object.content) ? object.content : {};
+  return { width: core.num(object.width, 1), height: core.num(object.height, 1), scale: stageDeviceScale(player),
+    natural: { width: core.num(content.naturalWidth, 0), height: core.num(content.naturalHeight, 0) } };
 }
