@@ -81,7 +81,7 @@ function objectPropertyGroups(object) {
     case "image": {
       const manual = imageCropIsManual(object);
       groups.content.push(["content.alt", "text", { def: "" }], ["replaceMedia", "button", { action: "replace-media" }]);
-      groups.appearance.push(["style.objectFit", "select", { values: ["cover", "contain", "fill"], def: "cover", labels: (fit) => (fit === "fill" ? "stretch" : fit), disabled: manual }]);
+      groups.appearance.push(["style.objectFit", "select", { values: ["cover", "contain", "fill"], def: "contain", labels: (fit) => (fit === "fill" ? "stretch" : fit), disabled: manual }]);
       if (manual) groups.appearance.push(["fitDisabledDuringManualCrop", "hint", {}]);
       groups.appearance.push(["cropImage", "button", { action: "crop" }]);
       if (manual) groups.appearance.push(["resetCropToAutoFit", "button", { action: "reset-crop" }]);
