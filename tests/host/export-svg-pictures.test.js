@@ -1,7 +1,7 @@
 // SVG pictures on paper in the real host: whatever their root's size attributes say (large sizes and no
 // viewBox, a viewBox of another shape than their size, percent sizes, units, no size at all), each
-// picture, plain and cropped, shows in the exported PDF and the printed file what the slide picture (PNG)
-// of the same slide shows, at the middle of each quarter of its box.
+// picture, covering its box, cropped and stretched over it, shows in the exported PDF and the printed
+// file what the slide picture (PNG) of the same slide shows, at the middle of each quarter of its box.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -37,7 +37,7 @@ const PICTURES = [
   ["a viewBox, no sizes", quarteredSvg('viewBox="0 0 300 300"', 300, 300)],
   ["no sizes, no viewBox", quarteredSvg("", 300, 150)],
 ];
-const FRAMINGS = [["plain", {}], ["cropped", { cropZoom: 200 }]];
+const FRAMINGS = [["covering", { objectFit: "cover" }], ["cropped", { objectFit: "cover", cropZoom: 200 }], ["stretched", { objectFit: "fill" }]];
 const SLIDES = PICTURES.flatMap(([picture, src]) => FRAMINGS.map(([framing, style]) => ({ name: `${picture}, ${framing}`, src, style })));
 
 const deck = {
