@@ -35,6 +35,7 @@ const assembledScripts = [
 // worker adjusts pixels with the document core's own code, and the small basics (what a record is,
 // clamping) are written once.
 const SHAPE_KINDS = "editor/assets/js/tarvo-office/tarvo-graphics/01-shape-kinds.js";
+const SHAPE_TYPE = "editor/assets/js/tarvo-office/tarvo-graphics/04-shape-type.js";
 const SHAPE_POLYGONS = "editor/assets/js/tarvo-office/tarvo-graphics/05-shape-polygons.js";
 const SHAPE_PATHS = "editor/assets/js/tarvo-office/tarvo-graphics/06-shape-paths.js";
 const IS_RECORD = "editor/assets/js/tarvo-office/tarvo-graphics/02-is-record.js";
@@ -42,7 +43,6 @@ const CLAMP = "editor/assets/js/tarvo-office/tarvo-graphics/03-clamp.js";
 const QUICK_TOOLBAR_PLACEMENT = "editor/assets/js/tarvo-office/tarvo-ui/69-quick-toolbar-placement.js";
 const borrowedFragments = {
   "editor/assets/js/runtime": {
-    "01-shape-kinds.js": SHAPE_KINDS,
     "02-is-record.js": IS_RECORD,
     "05-shape-polygons.js": SHAPE_POLYGONS,
   },
@@ -53,9 +53,11 @@ const borrowedFragments = {
     "60-canvas/84-quick-toolbar-placement.js": QUICK_TOOLBAR_PLACEMENT,
   },
   "editor/assets/js/object-kinds": {
+    "01-shape-kinds.js": SHAPE_KINDS,
     "02-is-record.js": IS_RECORD,
-    "05-shape-polygons.js": SHAPE_POLYGONS,
     "03-clamp.js": CLAMP,
+    "04-shape-type.js": SHAPE_TYPE,
+    "05-shape-polygons.js": SHAPE_POLYGONS,
     "20-kinds/20-mathml-sanitizer.js": "editor/assets/js/app/10-rules/13-mathml-sanitizer.js",
   },
   "editor/assets/js/presentation-core": { "02-is-record.js": IS_RECORD, "03-clamp.js": CLAMP, "06-shape-paths.js": SHAPE_PATHS },

@@ -25,9 +25,17 @@ const VIEW_FILES = {
   player: ["runtime/30-stage/36-object-frame.js", ...listed("runtime/50-visuals"), ...listed("runtime/60-vectors"), "runtime/70-motion-media/78-visual-media.js"],
   registry: listed("object-kinds/20-kinds"),
 };
+// The files of each side's normaliser of an object; the registry's are its module's rule and, in each
+// kind's fragment, the functions whose names begin with "normalise".
 const NORMALISER_FILES = {
-  editor: ["app/30-model/31-normalize-object.js", "app/30-model/32-normalize-object-types.js", "app/30-model/33-normalize-image.js"],
+  editor: ["app/30-model/31-normalize-object.js"],
   player: ["runtime/10-document/22-normalize-objects.js"],
+  registry: ["object-kinds/15-normalise.js"],
+};
+// side -> the file and the function an object enters that side's normaliser by.
+const NORMALISER_ENTRIES = {
+  editor: ["app/30-model/31-normalize-object.js", "normalizeOwnedObject"],
+  player: ["runtime/10-document/22-normalize-objects.js", "normalizeRuntimeObject"],
 };
 
 // kind -> the builders that draw it: "canvas" and "player" where each side has its own, "shared" where
@@ -43,10 +51,38 @@ function viewBuilders() {
   }));
 }
 
+// The normalising rules of an object: the registry's, where every kind gives one, and each side's own
+// where its entry does not hand the object to the registry's rule.
 function objectNormalisers() {
-  const named = [["editor", "app/30-model/31-normalize-object.js", /^function normalizeObject\(/m],
-    ["player", "runtime/10-document/22-normalize-objects.js", /^function normalizeRuntimeObject\(/m]];
-  return named.filter(([, file, pattern]) => pattern.test(read(file))).map(([side]) => side);
+  const withoutRule = KINDS.filter((kind) => !/\bnormalise(First)?: /.test(read(`object-kinds/20-kinds/${kindFile(kind)}`)));
+  const rules = /^function normaliseObject\(/m.test(read("object-kinds/15-normalise.js")) && !withoutRule.length ? ["registry"] : [];
+  const callers = [];
+  for (const [side, [file, name]] of Object.entries(NORMALISER_ENTRIES)) {
+    const body = topLevelFunctions(read(file)).get(name) || "";
+    if (/objectKinds\.normaliseObject\(/.test(body)) callers.push(side);
+    else rules.push(side);
+  }
+  return { rules, callers, withoutRule };
+}
+
+function kindFile(kind) {
+  return fs.readdirSync(js("object-kinds/20-kinds")).find((file) => file.endsWith(`-${kind}.js`));
+}
+
+// name -> text of every function declared at the start of a line, up to its closing brace at the start of a line.
+function topLevelFunctions(source) {
+  return new Map([...source.matchAll(/^function (\w+)\([\s\S]*?^\}$/gm)].map(([text, name]) => [name, text]));
+}
+
+// The lines of the kinds' own rules in their fragments, which share the files with the kinds' views.
+function kindRuleLines() {
+  return KINDS.flatMap((kind) => [...topLevelFunctions(read(`object-kinds/20-kinds/${kindFile(kind)}`))]
+    .filter(([name]) => name.startsWith("normalise")).map(([, text]) => text.split("\n").length))
+    .reduce((sum, count) => sum + count, 0);
+}
+
+function registryNormaliserLines() {
+  return lines(NORMALISER_FILES.registry) + kindRuleLines();
 }
 
 function foreignInPlaceChanges() {
@@ -70,13 +106,17 @@ function report() {
   const twice = [...builders.values()].filter((sides) => sides.length > 1).length;
   out.push(`  kinds drawn by two builders: ${twice} of ${KINDS.length}`);
   const normalisers = objectNormalisers();
-  out.push("", `Normalisers of an object: ${normalisers.length} (${normalisers.join(", ")})`);
+  out.push("", `Normalisers of an object: ${normalisers.rules.length} (${normalisers.rules.join(", ")})`
+    + (normalisers.callers.length ? `; the registry's rule is run by: ${normalisers.callers.join(", ")}` : ""));
+  if (normalisers.withoutRule.length) out.push(`  kinds without a rule in the registry: ${normalisers.withoutRule.join(", ")}`);
   const typeTests = Object.values(remainingTypeTests).reduce((sum, count) => sum + count, 0);
   out.push("", `Comparisons of an object's type with a kind's name outside the registry: ${typeTests} in ${Object.keys(remainingTypeTests).length} files`);
   out.push("", `In-place changes of another area's state: ${foreignInPlaceChanges()}`);
   out.push("", "Lines of the views and normalisers");
-  for (const [side, files] of Object.entries(VIEW_FILES)) out.push(`  views, ${side.padEnd(8)} ${lines(files)}`);
-  for (const [side, files] of Object.entries(NORMALISER_FILES)) out.push(`  normalisers, ${side.padEnd(8)} ${lines(files)}`);
+  for (const side of ["editor", "player"]) out.push(`  views, ${side.padEnd(8)} ${lines(VIEW_FILES[side])}`);
+  out.push(`  views, registry ${lines(VIEW_FILES.registry) - kindRuleLines()}`);
+  for (const side of ["editor", "player"]) out.push(`  normalisers, ${side.padEnd(8)} ${lines(NORMALISER_FILES[side])}`);
+  out.push(`  normalisers, registry ${registryNormaliserLines()}`);
   return out.join("\n");
 }
 

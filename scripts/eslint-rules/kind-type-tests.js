@@ -13,7 +13,6 @@ module.exports = {
   "app/20-graphics/29-connectors.js": 5,
   "app/20-graphics/29-formula-visual.js": 1,
   "app/30-model/24-object-defaults.js": 1,
-  "app/30-model/32-normalize-object-types.js": 2,
   "app/30-model/36-normalize-project.js": 2,
   "app/40-session/44-history-restore.js": 1,
   "app/40-session/44-history.js": 1,

@@ -23,12 +23,14 @@ const BOX = { x: 240, y: 90, width: 800, height: 540 };
 const POINTS = [[640, 360], [420, 200], [860, 200], [420, 520], [860, 520]];
 const RADIUS = 7;
 const TOLERANCE = 22;
+// Every look covers its box, so each picture is cut by a box of another shape.
+const COVER = { objectFit: "cover" };
 const LOOKS = [
-  ["cover", {}],
-  ["again", {}],
-  ["crop", { cropZoom: 180, cropX: 25, cropY: 70 }],
-  ["adjusted", { imageBrightness: 135 }],
-  ["third", {}],
+  ["cover", COVER],
+  ["again", COVER],
+  ["crop", { ...COVER, cropZoom: 180, cropX: 25, cropY: 70 }],
+  ["adjusted", { ...COVER, imageBrightness: 135 }],
+  ["third", COVER],
 ];
 const MOST_PPI = 301;
 // The small JPEG (quality 20): below 300 ppi of its box however it is shown here.

@@ -1,7 +1,8 @@
 // SVG pictures on paper in the real host: whatever their root's size attributes say (large sizes and no
 // viewBox, a viewBox of another shape than their size, percent sizes, units, no size at all), each
-// picture, plain and cropped, shows in the exported PDF and the printed file what the slide picture (PNG)
-// of the same slide shows, at the middle of each quarter of its box.
+// picture, covering its box, cropped, stretched over it and contained in it (as one stored without a
+// fit is), shows in the exported PDF and the printed file what the slide picture (PNG) of the same slide
+// shows, at a point inside each quarter of its box.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -13,9 +14,13 @@ const { slidePicturePoints } = require("./support/png");
 const WIDTH = 960;
 const HEIGHT = 540;
 const BOX = { x: 210, y: 0, width: 540, height: 540 };
-// The middle of each quarter of the box.
-const POINTS = [[0.25, 0.25], [0.75, 0.25], [0.25, 0.75], [0.75, 0.75]]
+// The middle of each quarter of the box, then a point inside each quarter of its middle.
+const POINTS = [[0.25, 0.25], [0.75, 0.25], [0.25, 0.75], [0.75, 0.75], [0.375, 0.375], [0.625, 0.375], [0.375, 0.625], [0.625, 0.625]]
   .map(([x, y]) => [Math.round(BOX.x + x * BOX.width), Math.round(BOX.y + y * BOX.height)]);
+const EVERY_POINT = POINTS.map((_, point) => point);
+// A picture of half the box's height contained in it has its corners at the middles of the box's
+// quarters, where paper and the slide picture differ only by the pixel an edge falls on.
+const INNER_POINTS = [4, 5, 6, 7];
 const RADIUS = 3;
 const QUARTERS = ["#d02020", "#20a040", "#2040d0", "#e0c020"];
 
@@ -37,8 +42,13 @@ const PICTURES = [
   ["a viewBox, no sizes", quarteredSvg('viewBox="0 0 300 300"', 300, 300)],
   ["no sizes, no viewBox", quarteredSvg("", 300, 150)],
 ];
-const FRAMINGS = [["plain", {}], ["cropped", { cropZoom: 200 }]];
-const SLIDES = PICTURES.flatMap(([picture, src]) => FRAMINGS.map(([framing, style]) => ({ name: `${picture}, ${framing}`, src, style })));
+const FRAMINGS = [
+  ["covering", { objectFit: "cover" }, EVERY_POINT],
+  ["cropped", { objectFit: "cover", cropZoom: 200 }, EVERY_POINT],
+  ["stretched", { objectFit: "fill" }, EVERY_POINT],
+  ["stored without a fit", {}, INNER_POINTS],
+];
+const SLIDES = PICTURES.flatMap(([picture, src]) => FRAMINGS.map(([framing, style, compared]) => ({ name: `${picture}, ${framing}`, src, style, compared })));
 
 const deck = {
   metadata: { id: "deck-svg-pictures", title: "SVG pictures" },
@@ -55,11 +65,11 @@ const distance = (a, b) => Math.max(...a.map((value, index) => Math.abs(value - 
 
 function assertMatchesSlidePictures(where, file, expected) {
   const wrong = [];
-  SLIDES.forEach(({ name }, index) => {
+  SLIDES.forEach(({ name, compared }, index) => {
     const seen = pageAverages(file, index + 1, 96, POINTS, RADIUS);
-    seen.forEach((colour, point) => {
-      if (distance(colour, expected[index][point]) > 24) wrong.push(`${name} at ${POINTS[point]}: ${hex(colour)}, the slide picture shows ${hex(expected[index][point])}`);
-    });
+    for (const point of compared) {
+      if (distance(seen[point], expected[index][point]) > 24) wrong.push(`${name} at ${POINTS[point]}: ${hex(seen[point])}, the slide picture shows ${hex(expected[index][point])}`);
+    }
   });
   assert.deepEqual(wrong, [], `SVG pictures in the ${where}`);
 }

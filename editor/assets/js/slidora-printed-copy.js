@@ -389,10 +389,13 @@
 
   // ---- helpers
 
-  // The SVG of a data address with a width and height of its own where its root gives none or percents
-  // of its viewport: a page lays such a picture out over its box at its own scale (without a viewBox it
-  // shows more or less of itself by that size), while an image element in a drawing would stretch the
-  // 300 × 150 it stands for by default over the box. Any other answers the address as it is.
+  // The SVG of a data address laid out at `size`, the box the page lays it out in, as the page lays it
+  // out there. One whose root gives no size or percents of its viewport shows more or less of itself
+  // by that size, at its own scale, where an image element in a drawing would stretch the 300 × 150 it
+  // stands for by default over the box. One with a size of its own is fitted into the box by its
+  // viewBox (a viewBox of its own size standing in for one it lacks) and its preserveAspectRatio, where
+  // an image element in a drawing would stretch its own size over the box. (The picture's natural size
+  // is no help: the page gives an SVG's as the size it lays it out at.)
   function svgSizedTo(source, size) {
     const comma = source.indexOf(",");
     const head = source.slice(0, comma);
@@ -407,7 +410,15 @@
     const root = new DOMParser().parseFromString(text, "image/svg+xml").documentElement;
     if (!root || root.localName !== "svg" || root.namespaceURI !== SVG_NS) return source;
     const own = (name) => /^\s*[\d.]+(?:e[-+]?\d+)?\s*(?:px|pt|pc|mm|cm|in|em|ex)?\s*$/i.test(root.getAttribute(name) || "");
-    if (own("width") && own("height")) return source;
+    if (own("width") && own("height")) {
+      if (!root.hasAttribute("viewBox")) {
+        // A size in a font's units has no length outside the picture's page: such a picture is drawn as it is.
+        if (["width", "height"].some((name) => /e[mx]\s*$/i.test(root.getAttribute(name)))) return source;
+        root.setAttribute("viewBox", `0 0 ${root.width.baseVal.value} ${root.height.baseVal.value}`);
+      }
+      root.setAttribute("width", String(size.width));
+      root.setAttribute("height", String(size.height));
+    }
     for (const [name, length] of [["width", size.width], ["height", size.height]]) {
       if (own(name)) continue;
       const percent = /^\s*([\d.]+)%\s*$/.exec(root.getAttribute(name) || "");

@@ -39,6 +39,12 @@ test("media data addresses, the first size of a picture and the framing a crop s
     width: 200, height: 100, content: { naturalWidth: 400, naturalHeight: 400 }, style: { objectFit: "cover", cropZoom: 200, cropX: 0, cropY: 50 },
   })));
   assert.deepEqual(framing, { cropImageX: -100, cropImageY: -150, cropImageWidth: 400, cropImageHeight: 400 });
+  // A picture stored without a fit is contained, by the crop's start and by the framing every surface draws.
+  const unfitted = { width: 200, height: 100, content: { naturalWidth: 400, naturalHeight: 400 }, style: {} };
+  assert.deepEqual(JSON.parse(JSON.stringify(app.run("imageAutomaticFramingGeometry(value)", unfitted))),
+    { cropImageX: 50, cropImageY: 0, cropImageWidth: 100, cropImageHeight: 100 });
+  assert.equal(app.run("(() => { const image = { style: {} }; TarvoPresentationCore.imagePipeline.applyFraming(image, value); return image.style.objectFit; })()", {}),
+    "contain");
 
   assert.deepEqual(JSON.parse(JSON.stringify(app.run("flattenOutputSize(600, 400, 6000, 4000)"))).width, 4096);
   assert.equal(app.run("flattenOutputSize(600, 400, 6000, 4000)").height, 2731);

@@ -5,7 +5,7 @@ const assert = require("node:assert/strict");
 const { loadFragments } = require("../support/page-loader");
 
 const rules = loadFragments("editor/assets/js/app", ["11-rule-support.js", "14-tables.js", "20-fonts.js", "22-values.js"], [
-  "normalizeTableContent", "resizeTableContent", "normalizeTableTrackSizes", "normalizeTableCellStyle", "normalizeTableMergedCells",
+  "normalizeTableContent", "resizeTableContent", "normalizeTableTrackSizes", "normalizeTableCellStyle",
   "tableCellAnchorPosition", "tableCellIsCovered", "expandTableBoundsForMerges", "tableVisibleCellPositions",
   "tableNextVisibleCell", "tableArrowVisibleCell", "tableCellBaseStyle", "tableResolvedCellStyle", "applyResolvedTableCellBoxStyle"]);
 const json = (value) => JSON.stringify(value);
@@ -37,10 +37,10 @@ test("track sizes: missing tracks take the mean, tiny or negative ones the small
 });
 
 test("merged areas: first of overlapping areas wins, areas are cut at the grid, 1 x 1 dropped, sorted", () => {
-  const merges = rules.normalizeTableMergedCells({ mergedCells: [
+  const merges = rules.normalizeTableContent({ rows: 4, columns: 4, mergedCells: [
     { row: 2, column: 2, rowSpan: 9, columnSpan: 9 }, { row: 0, column: 0, rowSpan: 2, columnSpan: 2 },
     { row: 1, column: 1, rowSpan: 2, columnSpan: 1 }, { row: 3, column: 0, rowSpan: 1, columnSpan: 1 }, "bad", null,
-  ] }, 4, 4);
+  ] }).mergedCells;
   assert.equal(json(merges), json([{ row: 0, column: 0, rowSpan: 2, columnSpan: 2 }, { row: 2, column: 2, rowSpan: 2, columnSpan: 2 }]));
   const content = { rows: 3, columns: 4, mergedCells: merges };
   assert.equal(rules.tableCellIsCovered(content, 1, 1), true);

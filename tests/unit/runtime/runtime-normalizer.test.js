@@ -99,13 +99,13 @@ test("common object fields are defaulted and clamped", () => {
     accessibility: { label: "L", decorative: "true", captionsDefault: 0, extra: true },
   }, { accessibility: { language: "sl" } });
   assert.deepEqual([object.width, object.height, object.opacity, object.visible, object.locked, object.parentId, object.tooltip],
-    [1, 100, 1, true, false, "", "Hi"]);
+    [10, 100, 1, true, false, "", "Hi"]);
   assert.equal("events" in object || "states" in object, false);
   const style = object.style;
   assert.deepEqual([style.blendMode, style.flipX, style.effectShadow, style.shadowColor, style.shadowAngle, style.shadowBlur, style.blur],
     ["normal", false, "none", "#101828", 270, 100, 40]);
-  assert.deepEqual(object.accessibility, { label: "L", description: "", transcript: "", captionsVtt: "", decorative: false,
-    role: "auto", captionsLanguage: "sl", captionsLabel: "Captions", captionsDefault: true });
+  assert.deepEqual(object.accessibility, { label: "L", description: "", transcript: "", captionsVtt: "", captionsFileName: "",
+    decorative: false, role: "auto", captionsLanguage: "sl", captionsLabel: "Captions", captionsDefault: true, extra: true });
 });
 
 test("simple animations and motion paths are normalised", () => {
@@ -136,17 +136,24 @@ test("animation sequences keep steps of the slide's own objects only", () => {
   ]);
 });
 
-test("per-type rules fill the fields the player reads", () => {
+// Each kind is played by the object kinds' one rule, as the editor's model reads it (the registry's own
+// tests hold the kinds' tables); these are the player's part: the document's font for a text that names
+// none, fonts and formulas kept as written (the player has no font catalogue and no typesetter).
+test("per-kind rules fill the fields the player reads, as the editor's model does", () => {
   const typography = { fontFamily: "Lora", fontSize: 30, color: "#123456" };
   const text = firstObject({ type: "text", content: { text: "a < b" } }, { typographyDefaults: typography });
   assert.equal(text.content.html, "a &lt; b");
-  assert.deepEqual([text.style.fontFamily, text.style.fontSize, text.style.color, text.style.fontWeight], ["Lora", 30, "#123456", 400]);
+  assert.deepEqual([text.style.fontFamily, text.style.fontSize, text.style.color, text.style.fontWeight], ["Lora", 18, "#17202a", "400"]);
   assert.equal(firstObject({ type: "text", content: { html: "<p onclick='x()'>Hi<script>bad()</script></p>" } }).content.html,
     "<p>Hibad()</p>");
+  assert.equal(firstObject({ type: "text", style: { fontFamily: "Comic Sans" } }).style.fontFamily, "Comic Sans");
+  const formula = firstObject({ type: "formula", content: { latex: "x^2", mathml: "<math><script>1</script><mi>x</mi></math>" } });
+  assert.deepEqual([formula.content.latex, formula.content.mathml.includes("script")], ["x^2", false]);
+  assert.equal(firstObject({ type: "formula", content: { latex: "x^2" } }).content.mathml, "");
 
-  const shape = firstObject({ type: "shape", content: { shapeType: "blob" }, style: { borderWidth: 90 } },
+  const shape = firstObject({ type: "shape", content: { shapeType: "Ellipse" }, style: { borderWidth: 90 } },
     { objectDefaults: { shape: { fill: "#ff0000", radius: 12 } } });
-  assert.deepEqual([shape.content.shapeType, shape.style.fill, shape.style.borderWidth, shape.style.radius], ["rectangle", "#ff0000", 30, 12]);
+  assert.deepEqual([shape.content.shapeType, shape.style.fill, shape.style.borderWidth, shape.style.radius], ["oval", "#e8eef2", 40, 0]);
 
   const connector = firstObject({ type: "connector", rotation: 45, content: { fromAnchor: { side: "top", t: 150 }, toAnchor: { side: "middle" }, startX: -5 },
     style: { startMarker: "circle", endMarker: "square" } });

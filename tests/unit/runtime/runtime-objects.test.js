@@ -56,7 +56,7 @@ test("the effect filter takes a shadow value the style leaves out from its prese
 test("text visuals: sanitised HTML, escaped plain text, page numbers and the effective style", () => {
   const { inner, element } = mountObjects([
     text("unsafe", { html: "<p onclick=\"x()\">Hi<script>alert(1)</script> <a href=\"javascript:alert(1)\">bad</a> <a href=\"https://x.test\" target=\"_blank\">ok</a></p>" }),
-    text("plain", { html: "", text: "a<b>\nline" }, { style: { fontFamily: "'Comic Sans', serif", columns: 3.4, columnGap: 500, verticalAlign: "flex-end", paddingLeft: 12 } }),
+    text("plain", { text: "a<b>\nline" }, { style: { fontFamily: "'Comic Sans', serif", columns: 3.4, columnGap: 500, verticalAlign: "flex-end", paddingLeft: 12 } }),
     text("page", { pageNumberField: true, html: "<p><b>#</b> of <i>n</i></p>" }),
     text("inter", { html: "<p>I</p>" }, { style: { fontFamily: "inter" } }),
   ], { settings: { pageNumberOffset: -5 }, slideIndex: 2 });
@@ -87,7 +87,7 @@ test("formula, table and web visuals", () => {
       mergedCells: [{ row: 0, column: 0, rowSpan: 2, columnSpan: 2 }, { row: 1, column: 1, rowSpan: 2, columnSpan: 2 }],
       cellStyles: [[{ borderTopWidth: 0, background: "#ff0000" }]] } },
     { id: "header", type: "table", content: { rows: 2, columns: 2, cells: [["H"]] } },
-    ...["ftp://x.test/", "/relative", "https://", "https://example.test/page", "https://tarvo.localhost/editor/"]
+    ...["ftp://x.test/", "javascript:alert(1)", "https://", "https://example.test/page", "https://tarvo.localhost/editor/"]
       .map((url, index) => ({ id: `web${index}`, type: "web", content: { url } })),
   ]);
   const math = inner("math");
@@ -137,7 +137,8 @@ test("a chart is drawn by the chart module with the object's frame filled in, an
   assert.equal(host, inner("c"));
   assert.ok(host.classList.contains("chart-content"));
   assert.deepEqual({ ...options }, { width: 80, height: 60, gridColor: "#d9dee5", chartLabel: "Chart", preserveAspectRatio: "none" });
-  assert.deepEqual([chart.chartBackground, chart.titleColor, chart.legendFontFamily, chart.chartBorderRadius], ["#fafafa", "#333333", "Lora", 8]);
+  // A played chart is normalised as the editor's model normalises it, so its frame is the chart's own.
+  assert.deepEqual([chart.chartBackground, chart.titleColor, chart.legendFontFamily, chart.chartBorderRadius], ["#ffffff", "#17202a", "Inter", 8]);
   const logged = [];
   const original = console.error;
   console.error = (...args) => logged.push(args.map(String).join(" "));

@@ -7,7 +7,7 @@ const { loadFragments, loadScripts } = require("./page-loader");
 const APP = "editor/assets/js/app";
 const FRAGMENTS = ["10-rich-text.js", "11-rule-support.js", "12-formulas.js", "13-mathml-sanitizer.js", "14-tables.js", "16-text-styles.js",
   "17-text-style-ranges.js", "18-links.js", "20-fonts.js", "22-values.js", "23-media-store.js", "24-object-defaults.js", "30-document-model.js",
-  "31-normalize-object.js", "32-normalize-object-types.js", "33-normalize-image.js", "34-document-settings.js",
+  "31-normalize-object.js", "34-document-settings.js",
   "35-style-presets.js", "36-normalize-project.js"];
 const SCRIPTS = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js",
   "editor/assets/js/object-kinds.js", "editor/assets/js/presentation-core.js", "editor/assets/js/tarvo-office/tarvo-zunda-schema.js", "editor/assets/vendor/katex/katex.js"];

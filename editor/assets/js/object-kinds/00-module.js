@@ -15,8 +15,8 @@ const KIND_CAPABILITIES = Object.freeze({
 });
 
 // Registers a kind: its name, its default size [width, height] where the editor inserts it at one, its
-// capabilities, the ribbon's contextual tab it shows ("object", "image", "media" or none), and its view
-// where the kind has one shared by every surface.
+// capabilities, the ribbon's contextual tab it shows ("object", "image", "media" or none), its
+// normalising rule (see 15-normalise.js), and its view where the kind has one shared by every surface.
 function defineKind(name, definition) {
   const entry = Object.freeze({
     name,
@@ -24,6 +24,8 @@ function defineKind(name, definition) {
     contextualTab: definition.contextualTab || "",
     capabilities: Object.freeze({ ...KIND_CAPABILITIES, ...definition.capabilities }),
     view: definition.view || null,
+    normaliseFirst: definition.normaliseFirst || null,
+    normalise: definition.normalise || null,
   });
   kindEntries.set(name, entry);
   return entry;

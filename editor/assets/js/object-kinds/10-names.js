@@ -8,6 +8,17 @@ const ANIMATION_TYPES = Object.freeze(["none", "fade", "slide-up", "slide-down",
   "rotate", "grow", "spin", "float", "bounce"]);
 const FLOWCHART_KINDS = Object.freeze(["process", "decision", "terminator", "data", "document", "database"]);
 const LINE_MARKERS = Object.freeze(["none", "arrow", "circle", "square"]);
+const GRADIENT_TYPES = Object.freeze(["linear", "radial", "diamond"]);
+const LINE_STYLES = Object.freeze(["solid", "dashed", "dotted"]);
+const LINE_CAPS = Object.freeze(["butt", "round", "square"]);
+const TEXT_ALIGNS = Object.freeze(["left", "center", "right", "justify"]);
+const VERTICAL_ALIGNS = Object.freeze(["flex-start", "center", "flex-end"]);
+const IMAGE_MASKS = Object.freeze(["none", "ellipse", "rounded", "hexagon", "star", "heart"]);
+const MEDIA_PRELOADS = Object.freeze(["none", "metadata", "auto"]);
+const OBJECT_CURSORS = Object.freeze(["", "default", "pointer", "text", "crosshair", "move", "help", "not-allowed", "grab"]);
+const TOOLTIP_POSITIONS = Object.freeze(["top", "bottom", "left", "right"]);
+const ACCESSIBILITY_ROLES = Object.freeze(["auto", "heading1", "heading2", "heading3", "heading4", "heading5", "heading6",
+  "region", "image", "button"]);
 
 const IMAGE_HSL_RANGES = Object.freeze(["Red", "Yellow", "Green", "Cyan", "Blue", "Magenta"]);
 const IMAGE_HSL_PARTS = Object.freeze(["Hue", "Saturation", "Lightness"]);
@@ -41,3 +52,9 @@ const IMAGE_PRESET_KEYS = Object.freeze(["imageAdjustmentSections", "imageBright
   "imageSepia", "imageInvert", "imageThreshold", "imageRemoveColorEnabled", "imageRemoveColorTarget", "imageRemoveColorTolerance",
   "imageRemoveColorSoftness", "imageReplaceColorEnabled", "imageReplaceColorTarget", "imageReplaceColorWith",
   "imageReplaceColorTolerance", "imageReplaceColorSoftness", "imageHslMasterLightness", ...IMAGE_HSL_KEYS]);
+
+// The colour adjustments' targets where a picture names none, and their on/off switches.
+const IMAGE_ADJUSTMENT_COLORS = Object.freeze({
+  imageRemoveColorTarget: "#00ff00", imageReplaceColorTarget: "#ff0000", imageReplaceColorWith: "#f5840b",
+});
+const IMAGE_ADJUSTMENT_SWITCHES = Object.freeze(["imageRemoveColorEnabled", "imageReplaceColorEnabled"]);

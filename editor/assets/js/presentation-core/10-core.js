@@ -18,12 +18,11 @@ const IMAGE_CURVE_IDENTITY = Object.freeze([freezeList([0, 0]), freezeList([1, 1
 const IMAGE_COLOR_BALANCE_TONES = freezeList(["shadows", "midtones", "highlights"]);
 const IMAGE_ADJUSTMENT_SECTIONS = freezeList(["curves", "unsharp", "vignette", "colorBalance", "selectiveHsl",
   "removeColor", "replaceColor"]);
-const IMAGE_ADJUSTMENT_SLIDER_DEFAULTS = Object.freeze({
-  imageBrightness: 100, imageContrast: 100, imageSaturation: 100, imageHue: 0, imageHslMasterLightness: 0,
-  imageLevelsBlack: 0, imageLevelsMid: 1, imageLevelsWhite: 100, imageExposure: 0, imageGamma: 1, imageHighlights: 0,
-  imageShadows: 0, imageClarity: 0, imageTemperature: 0, imageTint: 0, imageNoise: 0, imagePosterize: 0,
-  imagePixelate: 0, imageMosaic: 0, imageDehaze: 0, imageFeatherEdges: 0, blur: 0,
-});
+// The sliders a bypass can switch off, each at its neutral value (the object kinds' adjustment ranges).
+const IMAGE_ADJUSTMENT_SLIDER_DEFAULTS = Object.freeze(Object.fromEntries(["imageBrightness", "imageContrast", "imageSaturation",
+  "imageHue", "imageHslMasterLightness", "imageLevelsBlack", "imageLevelsMid", "imageLevelsWhite", "imageExposure", "imageGamma",
+  "imageHighlights", "imageShadows", "imageClarity", "imageTemperature", "imageTint", "imageNoise", "imagePosterize",
+  "imagePixelate", "imageMosaic", "imageDehaze", "imageFeatherEdges", "blur"].map((key) => [key, kinds.IMAGE_ADJUSTMENT_RANGES[key][2]])));
 const PATH_TYPES = freezeList(["bezier", "freehand", "boolean", "compound"]);
 const PATH_BOOLEAN_OPERATIONS = freezeList(["union", "subtract", "intersect", "exclude", ""]);
 const COLOR_BALANCE_AXES = freezeList(["cyanRed", "magentaGreen", "yellowBlue"]);

@@ -5,6 +5,7 @@ const IMAGE_HSL_KEYS = kinds.IMAGE_HSL_KEYS;
 // key -> [min, max, neutral, whole numbers]
 const IMAGE_ADJUSTMENT_RANGES = kinds.IMAGE_ADJUSTMENT_RANGES;
 const IMAGE_PRESET_KEYS = kinds.IMAGE_PRESET_KEYS;
+const IMAGE_ADJUSTMENT_COLORS = kinds.IMAGE_ADJUSTMENT_COLORS;
 
 function imageNeutralPatch() {
   const patch = {};
@@ -12,8 +13,9 @@ function imageNeutralPatch() {
   patch.imageCurves = {};
   for (const channel of IMAGE_CURVE_CHANNELS) patch.imageCurves[channel] = identityCurve();
   Object.assign(patch, {
-    imageRemoveColorEnabled: false, imageRemoveColorTarget: "#00ff00",
-    imageReplaceColorEnabled: false, imageReplaceColorTarget: "#ff0000", imageReplaceColorWith: "#f5840b",
+    imageRemoveColorEnabled: false, imageRemoveColorTarget: IMAGE_ADJUSTMENT_COLORS.imageRemoveColorTarget,
+    imageReplaceColorEnabled: false, imageReplaceColorTarget: IMAGE_ADJUSTMENT_COLORS.imageReplaceColorTarget,
+    imageReplaceColorWith: IMAGE_ADJUSTMENT_COLORS.imageReplaceColorWith,
     imageAdjustmentSections: normalizeImageAdjustmentSections({}), imageAdjustmentBypass: {},
   });
   return patch;

@@ -48,7 +48,7 @@ function imageFilterSignature(style) {
     if (key === "imageCurves") return imageCurveData(style);
     if (key === "imageAdjustmentSections") return normalizeImageAdjustmentSections(style[key]);
     if (key.endsWith("Enabled")) return style[key] === true;
-    return normalizeImageHexColor(style[key], "");
+    return normalizeImageHexColor(style[key], IMAGE_ADJUSTMENT_COLORS[key]);
   }));
 }
 

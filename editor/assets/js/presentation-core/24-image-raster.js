@@ -35,10 +35,10 @@ function imageRasterConfig(renderStyle, quality = "full") {
   for (const key of IMAGE_HSL_KEYS) selective[key] = imageValue(style, key);
   const tool = (prefix, withReplacement) => ({
     enabled: style[`${prefix}Enabled`] === true,
-    target: normalizeImageHexColor(style[`${prefix}Target`], prefix === "imageRemoveColor" ? "#00ff00" : "#ff0000"),
+    target: normalizeImageHexColor(style[`${prefix}Target`], IMAGE_ADJUSTMENT_COLORS[`${prefix}Target`]),
     tolerance: imageValue(style, `${prefix}Tolerance`),
     softness: imageValue(style, `${prefix}Softness`),
-    ...(withReplacement ? { replacement: normalizeImageHexColor(style.imageReplaceColorWith, "#f5840b") } : {}),
+    ...(withReplacement ? { replacement: normalizeImageHexColor(style.imageReplaceColorWith, IMAGE_ADJUSTMENT_COLORS.imageReplaceColorWith) } : {}),
   });
   return {
     mode,

@@ -75,14 +75,15 @@ function applyImageFraming(image, style) {
 }
 
 // How a picture lies in its frame: stretched by hand to a size in frame pixels (`manual`), or fitted
-// to the frame and zoomed about its centre.
+// to the frame and zoomed about its centre. A stored picture without a fit is contained, as the editor
+// creates and shows it.
 function imageFraming(style) {
   if (style.cropManual === true && num(style.cropImageWidth, 0) > 0 && num(style.cropImageHeight, 0) > 0) {
     return { manual: { width: Math.max(1, num(style.cropImageWidth, 1)), height: Math.max(1, num(style.cropImageHeight, 1)) } };
   }
   return {
     manual: null,
-    fit: ["fill", "contain"].includes(style.objectFit) ? style.objectFit : "cover",
+    fit: ["fill", "cover"].includes(style.objectFit) ? style.objectFit : "contain",
     zoom: clamp(num(style.cropZoom, 100), 10, 500) / 100,
   };
 }

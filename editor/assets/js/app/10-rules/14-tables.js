@@ -2,32 +2,19 @@
 // merge geometry (anchors, covered and visible cells), keyboard navigation targets and the resolved
 // style of each cell, shared by the document model, the canvas and table editing.
 
-const TABLE_MAX_ROWS = 30;
-const TABLE_MAX_COLUMNS = 12;
-const TABLE_BORDER_SIDES = Object.freeze(["Top", "Right", "Bottom", "Left"]);
+const { TABLE_MAX_ROWS, TABLE_MAX_COLUMNS, TABLE_BORDER_SIDES } = objectKinds;
 
+// The table content rules are the object kinds', with the editor's font catalogue for cell fonts.
 function normalizeTableContent(content) {
-  const table = ruleIsRecord(content) ? content : {};
-  const rows = tableGridCount(table.rows, TABLE_MAX_ROWS);
-  const columns = tableGridCount(table.columns, TABLE_MAX_COLUMNS);
-  const sourceCells = Array.isArray(table.cells) ? table.cells : [];
-  const sourceStyles = Array.isArray(table.cellStyles) ? table.cellStyles : [];
-  table.rows = rows;
-  table.columns = columns;
-  table.cells = Array.from({ length: rows }, (_, row) => Array.from({ length: columns }, (_unused, column) => {
-    const line = sourceCells[row];
-    const cell = Array.isArray(line) ? line[column] : undefined;
-    return cell === null || cell === undefined ? "" : String(cell);
-  }));
-  table.cellStyles = Array.from({ length: rows }, (_, row) => Array.from({ length: columns }, (_unused, column) => {
-    const line = sourceStyles[row];
-    return normalizeTableCellStyle(Array.isArray(line) ? line[column] : undefined);
-  }));
-  table.headerRow = table.headerRow !== false;
-  table.columnWidths = normalizeTableTrackSizes(table.columnWidths, columns);
-  table.rowHeights = normalizeTableTrackSizes(table.rowHeights, rows);
-  table.mergedCells = normalizeTableMergedCells(table, rows, columns);
-  return table;
+  return objectKinds.normaliseTableContent(content, normalizeFontFamilyName);
+}
+
+function normalizeTableTrackSizes(values, count) {
+  return objectKinds.normaliseTableTrackSizes(values, count);
+}
+
+function normalizeTableCellStyle(value) {
+  return objectKinds.normaliseTableCellStyle(value, normalizeFontFamilyName);
 }
 
 function resizeTableContent(content, rows, columns) {
@@ -36,72 +23,11 @@ function resizeTableContent(content, rows, columns) {
   const oldColumns = Math.max(1, Math.round(ruleNumber(table.columns, 4)));
   const oldHeights = normalizeTableTrackSizes(table.rowHeights, oldRows);
   const oldWidths = normalizeTableTrackSizes(table.columnWidths, oldColumns);
-  table.rows = tableGridCount(rows, TABLE_MAX_ROWS);
-  table.columns = tableGridCount(columns, TABLE_MAX_COLUMNS);
+  table.rows = objectKinds.tableGridSize(rows, TABLE_MAX_ROWS);
+  table.columns = objectKinds.tableGridSize(columns, TABLE_MAX_COLUMNS);
   table.rowHeights = normalizeTableTrackSizes(oldHeights, table.rows);
   table.columnWidths = normalizeTableTrackSizes(oldWidths, table.columns);
   return normalizeTableContent(table);
-}
-
-function normalizeTableTrackSizes(values, count) {
-  const size = Math.max(1, Math.round(ruleNumber(count, 1)));
-  const source = Array.isArray(values) ? values : [];
-  const kept = source.slice(0, size).map((value) => Math.max(0.1, ruleNumber(value, 0)));
-  const mean = kept.length ? kept.reduce((sum, value) => sum + value, 0) / kept.length : 1;
-  while (kept.length < size) kept.push(mean);
-  const total = kept.reduce((sum, value) => sum + value, 0);
-  // Sizes that already share out 100 % stay as stored: scaling them again would shift their last
-  // digits on every pass, so an unchanged table would never compare equal to itself.
-  if (source.length === size && kept.every((value, index) => value === source[index]) && Math.abs(total - 100) < 1e-6) {
-    return kept;
-  }
-  return kept.map((value) => (value / total) * 100);
-}
-
-function normalizeTableCellStyle(value) {
-  const source = ruleIsRecord(value) ? value : {};
-  const style = {};
-  const has = (key) => Object.prototype.hasOwnProperty.call(source, key) && source[key] !== undefined;
-  const text = (key) => { if (has(key) && source[key] !== null && String(source[key]) !== "") style[key] = String(source[key]); };
-  if (has("fontFamily")) style.fontFamily = normalizeFontFamilyName(source.fontFamily);
-  if (has("fontSize")) style.fontSize = ruleClamp(ruleNumber(source.fontSize, 18), 8, 240);
-  text("color");
-  text("background");
-  if (has("fontWeight")) style.fontWeight = String(source.fontWeight === null ? "" : source.fontWeight);
-  if (has("fontStyle")) style.fontStyle = ruleChoice(source.fontStyle, ["normal", "italic"], "normal");
-  if (has("textDecoration")) style.textDecoration = ruleChoice(source.textDecoration, ["none", "underline", "line-through"], "none");
-  if (has("textAlign")) style.textAlign = ruleChoice(source.textAlign, ["left", "center", "right"], "left");
-  if (has("verticalAlign")) style.verticalAlign = ruleChoice(source.verticalAlign, ["top", "middle", "bottom"], "middle");
-  for (const side of TABLE_BORDER_SIDES) {
-    if (has(`padding${side}`)) style[`padding${side}`] = ruleClamp(ruleNumber(source[`padding${side}`], 10), 0, 80);
-  }
-  for (const side of TABLE_BORDER_SIDES) {
-    if (has(`border${side}Width`)) style[`border${side}Width`] = ruleClamp(ruleNumber(source[`border${side}Width`], 1), 0, 12);
-    text(`border${side}Color`);
-    if (has(`border${side}Style`)) {
-      style[`border${side}Style`] = ruleChoice(source[`border${side}Style`], ["solid", "dashed", "dotted", "none"], "solid");
-    }
-  }
-  return style;
-}
-
-function normalizeTableMergedCells(content, rows, columns) {
-  const rowCount = Math.max(1, Math.round(ruleNumber(rows, 1)));
-  const columnCount = Math.max(1, Math.round(ruleNumber(columns, 1)));
-  const source = ruleIsRecord(content) && Array.isArray(content.mergedCells) ? content.mergedCells : [];
-  const accepted = [];
-  for (const entry of source) {
-    if (!ruleIsRecord(entry)) continue;
-    const row = ruleClamp(Math.round(ruleNumber(entry.row, 0)), 0, rowCount - 1);
-    const column = ruleClamp(Math.round(ruleNumber(entry.column, 0)), 0, columnCount - 1);
-    const rowSpan = ruleClamp(Math.round(ruleNumber(entry.rowSpan, 1)), 1, rowCount - row);
-    const columnSpan = ruleClamp(Math.round(ruleNumber(entry.columnSpan, 1)), 1, columnCount - column);
-    if (rowSpan === 1 && columnSpan === 1) continue;
-    const merge = { row, column, rowSpan, columnSpan };
-    if (accepted.some((other) => tableMergeIntersectsBounds(other, tableMergeBounds(merge)))) continue;
-    accepted.push(merge);
-  }
-  return accepted.sort((a, b) => a.row - b.row || a.column - b.column);
 }
 
 function tableMergeContaining(content, row, column) {
@@ -238,10 +164,6 @@ function applyResolvedTableCellBoxStyle(cell, resolved) {
 }
 
 // ---- helpers
-
-function tableGridCount(value, max) {
-  return ruleClamp(Math.round(ruleNumber(value, 4)), 1, max);
-}
 
 function tableMergeBounds(merge) {
   return {

@@ -219,7 +219,7 @@ function normalizeTextStyleValue(key, value) {
     case "color": return normalizeHexColor(value, "#000000");
     case "backgroundColor": return normalizePaintColor(value, "transparent");
     case "lineHeight": return ruleClamp(ruleNumber(value, 1.2), 0.6, 5);
-    case "textAlign": return ruleChoice(value, ["left", "center", "right", "justify"], "left");
+    case "textAlign": return ruleChoice(value, TEXT_ALIGNMENTS, "left");
     case "fontStyle": return value === "italic" ? "italic" : "normal";
     case "textDecoration": return ruleChoice(value, ["none", "underline", "line-through"], "none");
     case "letterSpacing": return ruleClamp(ruleNumber(value, 0), -20, 100);

@@ -4,20 +4,10 @@
 const ACTION_LINK_TYPES = Object.freeze(["web", "email", "slide", "file"]);
 const ACTION_LINK_COMMANDS = Object.freeze(["previous-page", "next-page", "first-page", "last-page",
   "last-visited-page", "hide", "stop", "fade-out", "none", "sound", "verb"]);
-const URL_SCHEME_RE = /^[a-z][a-z0-9+.-]*:/i;
 
+// The object kinds' web address rule (a web page's address, a film's embedded one).
 function normalizeWebUrl(value, options = {}) {
-  const placeholder = Boolean(options && options.placeholder);
-  const text = value === null || value === undefined ? "" : String(value).trim();
-  if (!text) return placeholder ? "https://" : "";
-  if (placeholder) {
-    const bare = /^(https?):\/\/?$/i.exec(text);
-    if (bare) return `${bare[1].toLowerCase()}://`;
-  }
-  const candidate = URL_SCHEME_RE.test(text) ? text : `https://${text}`;
-  const parsed = parseAddress(candidate);
-  if (parsed && (parsed.protocol === "http:" || parsed.protocol === "https:") && parsed.hostname) return parsed.href;
-  return placeholder ? "https://" : "";
+  return objectKinds.normaliseWebAddress(value, options);
 }
 
 function normalizeEmailLink(value) {

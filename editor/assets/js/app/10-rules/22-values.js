@@ -1,23 +1,20 @@
 // Value normalisers of object and slide styles: hex and paint colours, blend modes, animation types,
 // the project palette, the typography defaults, the gradient stop list with its legacy mirror fields,
-// and the shape and flowchart kinds (the lists are the object kinds'). The document normaliser and the canvas
-// share them.
+// and the shape and flowchart kinds. The lists of names are the object kinds'. The document normaliser
+// and the canvas share them.
 
-const { BLEND_MODES, ANIMATION_TYPES, FLOWCHART_KINDS: FLOWCHART_TYPES } = objectKinds;
-const GRADIENT_TYPES = Object.freeze(["linear", "radial", "diamond"]);
+const { BLEND_MODES, ANIMATION_TYPES, FLOWCHART_KINDS: FLOWCHART_TYPES, GRADIENT_TYPES, LINE_STYLES } = objectKinds;
+const { IMAGE_ADJUSTMENT_RANGES, IMAGE_ADJUSTMENT_COLORS, IMAGE_MASKS, LINE_MARKERS } = objectKinds;
+const { TEXT_ALIGNS: TEXT_ALIGNMENTS, VERTICAL_ALIGNS: VERTICAL_ALIGNMENTS } = objectKinds;
 const DEFAULT_TYPOGRAPHY = Object.freeze({ fontFamily: "Inter", color: "#000000", fontSize: 14, fontWeight: 400, lineHeight: 1.2 });
 const PROJECT_PALETTE_LIMIT = 24;
 
 function normalizeHexColor(value, fallback = "#f5840b") {
-  const text = typeof value === "string" ? value.trim() : "";
-  if (/^#[0-9a-f]{6}$/i.test(text)) return text.toLowerCase();
-  if (/^#[0-9a-f]{3}$/i.test(text)) return `#${[...text.slice(1)].map((digit) => digit + digit).join("")}`.toLowerCase();
-  return fallback;
+  return objectKinds.hexColor(value, fallback);
 }
 
 function normalizePaintColor(value, fallback = "#f5840b") {
-  if (typeof value === "string" && value.trim().toLowerCase() === "transparent") return "transparent";
-  return normalizeHexColor(value, fallback);
+  return objectKinds.paintColor(value, fallback);
 }
 
 function normalizeBlendMode(value) {
@@ -102,14 +99,7 @@ function syncGradientStops(style, fallback = "#ffffff") {
 
 // Keeps a line's centre while its box takes the height of its stroke.
 function fitSimpleLineObjectToStroke(object) {
-  if (!ruleIsRecord(object) || object.type !== "line") return false;
-  const style = ruleIsRecord(object.style) ? object.style : {};
-  const height = Math.max(1, ruleNumber(style.lineWidth, 3));
-  const previous = Math.max(1, ruleNumber(object.height, 1));
-  if (Math.abs(height - previous) < 0.001) return false;
-  object.y = ruleNumber(object.y, 0) + (previous - height) / 2;
-  object.height = height;
-  return true;
+  return ruleIsRecord(object) && object.type === "line" && objectKinds.fitLineToStroke(object);
 }
 
 // ---- helpers

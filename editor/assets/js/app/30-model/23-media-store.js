@@ -315,3 +315,14 @@ function mediumBytes(text, start) {
   for (let index = 0; index < binary.length; index += 1) bytes[index] = binary.charCodeAt(index);
   return bytes;
 }
+
+// A video or audio data address loses the codec list of its media type: recorded types such as
+// "video/webm;codecs=vp8,opus" carry a comma that collides with the comma ending the header.
+function documentMediaDataUrl(value) {
+  const text = typeof value === "string" ? value : "";
+  const match = /^data:((?:video|audio)\/[^;,]+);codecs=[^;]*?;base64,/i.exec(mediumHead(text));
+  if (!match) return text;
+  const address = mediumText(text);
+  const stripped = `data:${match[1]};base64,${address.slice(match[0].length)}`;
+  return address === text ? stripped : internMedium(stripped);
+}

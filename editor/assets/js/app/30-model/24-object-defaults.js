@@ -190,12 +190,7 @@ function defaultImageStyle() {
   };
   for (const key of ["Highlights", "Shadows", "Clarity", "Temperature", "Tint", "Noise", "Posterize", "Pixelate", "Mosaic",
     "Grayscale", "Sepia", "Invert", "Threshold"]) style[`image${key}`] = 0;
-  for (const range of ["Red", "Yellow", "Green", "Cyan", "Blue", "Magenta"]) {
-    for (const part of ["Hue", "Saturation", "Lightness"]) style[`imageHsl${range}${part}`] = 0;
-  }
-  for (const tone of ["Shadows", "Midtones", "Highlights"]) {
-    for (const axis of ["CyanRed", "MagentaGreen", "YellowBlue"]) style[`imageColorBalance${tone}${axis}`] = 0;
-  }
+  for (const key of [...objectKinds.IMAGE_HSL_KEYS, ...objectKinds.IMAGE_BALANCE_KEYS]) style[key] = 0;
   return style;
 }
 

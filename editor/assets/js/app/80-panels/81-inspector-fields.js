@@ -36,7 +36,7 @@ function objectPropertyGroups(object) {
       groups.content.push(["content.latex", "textarea", { rows: 6, spell: false }], ["formulaHelp", "hint", {}]);
       if (content.mathError) groups.content.push(["formulaInvalid", "hint", { text: `${ruleText("formulaInvalid", "Invalid LaTeX formula")}: ${content.mathError}` }]);
       groups.appearance.push(color("style.color", "#17202a"), num("style.fontSize", 40, 10, 200),
-        choice("style.textAlign", TEXT_ALIGNS, "center"), choice("style.verticalAlign", ["flex-start", "center", "flex-end"], "center"));
+        choice("style.textAlign", TEXT_ALIGNS, "center"), choice("style.verticalAlign", VERTICAL_ALIGNMENTS, "center"));
       break;
     case "shape":
       groups.content.push(choice("content.shapeType", SHAPE_TYPES, "rectangle", (type) => (type === "arrow-right" ? "arrowRight" : type)));
@@ -76,16 +76,16 @@ function objectPropertyGroups(object) {
     }
     case "line":
       groups.line.push(color("style.color", "#667085"), num("style.lineWidth", 3, 1, 40), lineStyle(),
-        choice("style.startMarker", ["none", "arrow", "circle", "square"], "none"), choice("style.endMarker", ["none", "arrow", "circle", "square"], "none"));
+        choice("style.startMarker", LINE_MARKERS, "none"), choice("style.endMarker", LINE_MARKERS, "none"));
       break;
     case "image": {
       const manual = imageCropIsManual(object);
       groups.content.push(["content.alt", "text", { def: "" }], ["replaceMedia", "button", { action: "replace-media" }]);
-      groups.appearance.push(["style.objectFit", "select", { values: ["cover", "contain", "fill"], def: "cover", labels: (fit) => (fit === "fill" ? "stretch" : fit), disabled: manual }]);
+      groups.appearance.push(["style.objectFit", "select", { values: ["cover", "contain", "fill"], def: "contain", labels: (fit) => (fit === "fill" ? "stretch" : fit), disabled: manual }]);
       if (manual) groups.appearance.push(["fitDisabledDuringManualCrop", "hint", {}]);
       groups.appearance.push(["cropImage", "button", { action: "crop" }]);
       if (manual) groups.appearance.push(["resetCropToAutoFit", "button", { action: "reset-crop" }]);
-      groups.appearance.push(choice("style.imageMask", ["none", "ellipse", "rounded", "hexagon", "star", "heart"], "none"));
+      groups.appearance.push(choice("style.imageMask", IMAGE_MASKS, "none"));
       if (style.imageMask === "rounded") groups.appearance.push(num("style.maskRadius", 24, 0, 1000));
       groups.appearance.push(color("style.borderColor", "#667085"), num("style.borderWidth", 0, 0, 40), lineStyle());
       if (!style.imageMask || style.imageMask === "none") groups.appearance.push(corners(0));

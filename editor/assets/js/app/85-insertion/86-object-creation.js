@@ -4,13 +4,11 @@
 // insertion lands in the layer being edited, selects the new object alone, returns the tool to select
 // and makes one history step.
 
-const OBJECT_TYPES = Object.freeze(["text", "formula", "chart", "shape", "path", "line", "flowchart", "comment", "web",
-  "connector", "table", "image", "video", "audio"]);
 const TABLE_LIMITS = Object.freeze({ rows: 30, columns: 12 });
 const QR_CODE_SIZE = 260;
 
 async function createObject(type, options = {}) {
-  if (!OBJECT_TYPES.includes(type)) return false;
+  if (!objectKinds.isKind(type)) return false;
   const settings = ruleIsRecord(options) ? options : {};
   finishDirectObjectEditBeforeSelection();
   const object = defaultObject(type);

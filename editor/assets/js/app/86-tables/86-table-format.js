@@ -2,7 +2,6 @@
 // side, border presets over the selection's outline, and the common values the toolbar shows.
 
 const TABLE_BORDER_PRESETS = Object.freeze(["all", "outer", "inner", "top", "right", "bottom", "left", "none"]);
-const TABLE_LINE_STYLES = Object.freeze(["solid", "dashed", "dotted"]);
 
 function setSelectedTableCellFormat(object, key, value, bounds = null, options = {}) {
   const area = bounds || editableTableBounds(object);
@@ -30,8 +29,8 @@ function setSelectedTableCellBorderBrush(object, brush = {}, options = {}) {
   const tableStyle = ruleIsRecord(object.style) ? object.style : {};
   const color = given.color || tableToolbarValue(object, "borderTopColor") || tableStyle.borderColor || "#cfd8d3";
   const width = ruleClamp(ruleNumber(given.width, ruleNumber(tableToolbarValue(object, "borderTopWidth"), ruleNumber(tableStyle.borderWidth, 1))), 0, 12);
-  const style = TABLE_LINE_STYLES.includes(given.style) ? given.style
-    : TABLE_LINE_STYLES.includes(tableToolbarValue(object, "borderTopStyle")) ? tableToolbarValue(object, "borderTopStyle") : "solid";
+  const style = LINE_STYLES.includes(given.style) ? given.style
+    : LINE_STYLES.includes(tableToolbarValue(object, "borderTopStyle")) ? tableToolbarValue(object, "borderTopStyle") : "solid";
   changeTableCellStyles(object, area, (cellStyle) => {
     for (const side of TABLE_BORDER_SIDES) {
       cellStyle[`border${side}Color`] = color;
@@ -49,7 +48,7 @@ function setSelectedTableCellBorderPreset(object, preset, bounds = null, brush =
   const tableStyle = ruleIsRecord(object.style) ? object.style : {};
   const width = ruleClamp(ruleNumber(given.width, ruleNumber(tableStyle.borderWidth, 1)), 0, 12);
   const color = given.color || tableStyle.borderColor || "#cfd8d3";
-  const style = TABLE_LINE_STYLES.includes(given.style) ? given.style : "solid";
+  const style = LINE_STYLES.includes(given.style) ? given.style : "solid";
   changeTableCellStyles(object, area, (cellStyle, row, column) => {
     const outside = {
       Top: row === area.rowStart, Bottom: row === area.rowEnd, Left: column === area.columnStart, Right: column === area.columnEnd,

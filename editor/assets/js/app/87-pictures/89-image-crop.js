@@ -63,7 +63,7 @@ function imageAutomaticFramingGeometry(image, natural) {
   const h = Math.max(1, ruleNumber(image.height, 1));
   const iw = ruleNumber(natural && natural.width, 0) || ruleNumber(content.naturalWidth, 0) || w;
   const ih = ruleNumber(natural && natural.height, 0) || ruleNumber(content.naturalHeight, 0) || h;
-  const fit = style.objectFit === "fill" ? null : style.objectFit === "contain" ? Math.min(w / iw, h / ih) : Math.max(w / iw, h / ih);
+  const fit = style.objectFit === "fill" ? null : style.objectFit === "cover" ? Math.max(w / iw, h / ih) : Math.min(w / iw, h / ih);
   const baseWidth = fit === null ? w : iw * fit;
   const baseHeight = fit === null ? h : ih * fit;
   const left = ((w - baseWidth) * ruleClamp(ruleNumber(style.cropX, 50), 0, 100)) / 100;

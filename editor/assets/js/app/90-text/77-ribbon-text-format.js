@@ -67,10 +67,10 @@ function ribbonTextStyleValue(key, value, object) {
     case "fontWeight": return documentText(value);
     case "fontStyle": return value === "italic" ? "italic" : "normal";
     case "textDecoration": return ruleChoice(value, ["underline", "line-through"], "none");
-    case "textAlign": return ruleChoice(value, ["left", "center", "right", "justify"], "left");
+    case "textAlign": return ruleChoice(value, TEXT_ALIGNMENTS, "left");
     case "lineHeight": return ruleClamp(ruleNumber(value, ruleNumber(style.lineHeight, defaults.lineHeight)), ...RIBBON_LINE_HEIGHT_RANGE);
     case "textTransform": return ruleChoice(value, ["uppercase", "lowercase", "capitalize"], "none");
-    case "verticalAlign": return ruleChoice(value, ["flex-start", "center", "flex-end"], "flex-start");
+    case "verticalAlign": return ruleChoice(value, VERTICAL_ALIGNMENTS, "flex-start");
     case "columns": return object.type === "text" ? ruleClamp(Math.round(ruleNumber(value, 1)), 1, 8) : undefined;
     default: return undefined;
   }

@@ -2,7 +2,6 @@
 // look of every selected run, merged into one snapshot where runs that disagree read as mixed (null),
 // and the object's own base style when nothing is being edited.
 
-const TEXT_FORMAT_ALIGNMENTS = Object.freeze(["left", "center", "right", "justify"]);
 const TEXT_FORMAT_TRANSFORMS = Object.freeze(["none", "uppercase", "lowercase", "capitalize"]);
 // One range for every reader and field, so a stored value is shown as it is and never rewritten by a touch.
 const TEXT_LINE_HEIGHT_RANGE = Object.freeze([0.6, 5]);
@@ -104,12 +103,12 @@ function objectBaseTextFormat(object) {
     color: cssColorToHex(style.color || typography.color),
     fontWeight: textWeightValue(style.fontWeight || typography.fontWeight),
     lineHeight: ruleClamp(ruleNumber(style.lineHeight, ruleNumber(typography.lineHeight, 1.2)), ...TEXT_LINE_HEIGHT_RANGE),
-    textAlign: ruleChoice(style.textAlign, TEXT_FORMAT_ALIGNMENTS, "left"),
+    textAlign: ruleChoice(style.textAlign, TEXT_ALIGNMENTS, "left"),
     fontStyle: style.fontStyle === "italic" ? "italic" : "normal",
     textDecoration: ruleChoice(style.textDecoration, ["underline", "line-through"], "none"),
     letterSpacing: ruleNumber(style.letterSpacing, 0),
     textTransform: ruleChoice(style.textTransform, TEXT_FORMAT_TRANSFORMS, "none"),
-    verticalAlign: ruleChoice(style.verticalAlign, ["flex-start", "center", "flex-end"], "flex-start"),
+    verticalAlign: ruleChoice(style.verticalAlign, VERTICAL_ALIGNMENTS, "flex-start"),
   };
 }
 
@@ -127,7 +126,7 @@ function computedTextFormat(element, block, surface, base) {
     fontWeight: textWeightValue(css.fontWeight),
     lineHeight: lineHeight > 0 && blockSize > 0
       ? ruleClamp(Math.round((lineHeight / blockSize) * 100) / 100, ...TEXT_LINE_HEIGHT_RANGE) : base.lineHeight,
-    textAlign: TEXT_FORMAT_ALIGNMENTS.includes(blockCss.textAlign) ? blockCss.textAlign : base.textAlign,
+    textAlign: TEXT_ALIGNMENTS.includes(blockCss.textAlign) ? blockCss.textAlign : base.textAlign,
     fontStyle: css.fontStyle === "italic" || css.fontStyle === "oblique" ? "italic" : "normal",
     textDecoration: decorationAround(element, surface),
     letterSpacing: Number.isFinite(spacing) ? Math.round(spacing * 100) / 100 : base.letterSpacing,

@@ -162,7 +162,7 @@ function shapeLabelStyle(object) {
     textDecoration: style.textDecoration || "none",
     lineHeight: ruleClamp(ruleNumber(style.lineHeight, ruleNumber(typography.lineHeight, 1.2)), ...TEXT_LINE_HEIGHT_RANGE),
     textAlign: ruleChoice(style.textAlign, ["left", "center", "right"], "center"),
-    verticalAlign: ruleChoice(style.verticalAlign, ["flex-start", "center", "flex-end"], "center"),
+    verticalAlign: ruleChoice(style.verticalAlign, VERTICAL_ALIGNMENTS, "center"),
   };
 }
 

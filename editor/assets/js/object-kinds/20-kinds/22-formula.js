@@ -37,4 +37,19 @@ function drawFormulaView(element, object, context) {
   element.replaceChildren(fallback);
 }
 
-defineKind("formula", { defaultSize: [520, 160], view: drawFormulaView });
+// A formula without MathML is typeset from its source where the caller can.
+function normaliseFormula(object, context) {
+  const { content, style } = object;
+  content.latex = storedText(content.latex);
+  content.mathml = sanitizeFormulaMathml(content.mathml);
+  content.mathError = storedText(content.mathError);
+  delete content.displayMode;
+  if (!content.mathml && !content.mathError && content.latex) context.typesetFormula(object);
+  style.color = hexColor(style.color, "#17202a");
+  style.fontSize = numberWithin(style.fontSize, 40, 10, 200);
+  style.textAlign = oneOf(style.textAlign, ["left", "center", "right"], "center");
+  style.verticalAlign = oneOf(style.verticalAlign, VERTICAL_ALIGNS, "center");
+}
+
+defineKind("formula", { defaultSize: [520, 160], view: drawFormulaView,
+  normalise: normaliseFormula });

@@ -45,4 +45,21 @@ function chartFieldSet(chart, key) {
   return Boolean(key) && chart[key] !== undefined && chart[key] !== null && chart[key] !== "";
 }
 
-defineKind("chart", { defaultSize: [640, 380], contextualTab: "object", view: drawChartView });
+function normaliseChart(object, context) {
+  const { content, style } = object;
+  const link = content.actionLink;
+  object.content = presentationCore().normalizeChartContent(content);
+  if (link) object.content.actionLink = link;
+  style.background = paintColor(style.background, "#ffffff");
+  style.borderColor = hexColor(style.borderColor, "#cfd8d3");
+  style.borderWidth = numberWithin(style.borderWidth, 1, 0, 20);
+  style.color = hexColor(style.color, "#17202a");
+  style.gridColor = hexColor(style.gridColor, "#d9dee5");
+  style.fontFamily = fontFamilyOf(style.fontFamily, context);
+  style.fontSize = numberWithin(style.fontSize, 16, 8, 72);
+  style.lineStyle = oneOf(style.lineStyle, LINE_STYLES, "solid");
+  normaliseCornerRadii(style, 8);
+}
+
+defineKind("chart", { defaultSize: [640, 380], contextualTab: "object", view: drawChartView,
+  normalise: normaliseChart });

@@ -4,12 +4,59 @@
 // plain, rounded and oval pictures, an SVG outline for the others. A picture with no source yet is an
 // empty box. The filter of the box itself (shadow, blur) is each surface's, as for every kind.
 
+function normaliseImage(object) {
+  const { content, style } = object;
+  content.src = storedText(content.src);
+  delete content.dataUrl;
+  content.fileName = storedText(content.fileName);
+  content.alt = storedText(content.alt);
+  content.naturalWidth = Math.max(0, storedNumber(content.naturalWidth, 0));
+  content.naturalHeight = Math.max(0, storedNumber(content.naturalHeight, 0));
+  content.aspectRatio = Math.max(0, storedNumber(content.aspectRatio, 0));
+  if (isRecord(content.generatedCode)) {
+    const code = content.generatedCode;
+    content.generatedCode = { kind: oneOf(code.kind, ["qr", "barcode"], "qr"), text: storedText(code.text) };
+    if (code.format !== undefined && code.format !== null) content.generatedCode.format = storedText(code.format);
+  } else {
+    delete content.generatedCode;
+  }
+  style.objectFit = oneOf(style.objectFit, ["cover", "contain", "fill"], "contain");
+  style.cropZoom = numberWithin(style.cropZoom, 100, 10, 500);
+  style.cropX = numberWithin(style.cropX, 50, 0, 100);
+  style.cropY = numberWithin(style.cropY, 50, 0, 100);
+  style.cropManual = style.cropManual === true;
+  style.cropImageX = storedNumber(style.cropImageX, 0);
+  style.cropImageY = storedNumber(style.cropImageY, 0);
+  style.cropImageWidth = Math.max(0, storedNumber(style.cropImageWidth, 0));
+  style.cropImageHeight = Math.max(0, storedNumber(style.cropImageHeight, 0));
+  style.imageMask = oneOf(style.imageMask, IMAGE_MASKS, "none");
+  style.maskRadius = numberWithin(style.maskRadius, 0, 0, 1000);
+  style.borderColor = hexColor(style.borderColor, "#667085");
+  style.borderWidth = numberWithin(style.borderWidth, 0, 0, 40);
+  style.lineStyle = oneOf(style.lineStyle, LINE_STYLES, "solid");
+  normaliseCornerRadii(style, style.imageMask === "rounded" ? style.maskRadius : 0);
+  normaliseImageAdjustments(style);
+}
+
+// The adjustment keys of a style, in their ranges, neutral where missing; the bypass map stays as stored.
+function normaliseImageAdjustments(style) {
+  const core = presentationCore();
+  for (const [key, [min, max, neutral, whole]] of Object.entries(IMAGE_ADJUSTMENT_RANGES)) {
+    const value = numberWithin(style[key], neutral, min, max);
+    style[key] = whole ? Math.round(value) : value;
+  }
+  for (const [key, fallback] of Object.entries(IMAGE_ADJUSTMENT_COLORS)) style[key] = hexColor(style[key], fallback);
+  for (const key of IMAGE_ADJUSTMENT_SWITCHES) style[key] = style[key] === true;
+  style.imageCurves = core.imageCurveData(style);
+  style.imageAdjustmentSections = core.normalizeImageAdjustmentSections(style.imageAdjustmentSections);
+  return style;
+}
+
 const IMAGE_MASK_CLIP_PATHS = Object.freeze({
   hexagon: "polygon(25% 0%,75% 0%,100% 50%,75% 100%,25% 100%,0% 50%)",
   star: "polygon(50% 0%,61% 35%,98% 35%,68% 57%,79% 94%,50% 72%,21% 94%,32% 57%,2% 35%,39% 35%)",
 });
 const IMAGE_BOX_MASKS = Object.freeze(["none", "rounded", "ellipse"]);
-const IMAGE_BORDER_STYLES = Object.freeze(["solid", "dashed", "dotted"]);
 
 // `context.mediumAddress(src)` gives the address the page loads a stored medium from (the editor keeps
 // its media as object addresses); `context.pictureLook(object)` how this surface wants it adjusted.
@@ -63,7 +110,7 @@ function appendImageMaskBorder(element, style) {
   if (IMAGE_BOX_MASKS.includes(mask) || !(IMAGE_MASK_CLIP_PATHS[mask] || mask === "heart")) {
     const box = document.createElement("span");
     box.className = "image-mask-border image-mask-border-box";
-    box.style.border = `${width}px ${IMAGE_BORDER_STYLES.includes(style.lineStyle) ? style.lineStyle : "solid"} ${color}`;
+    box.style.border = `${width}px ${LINE_STYLES.includes(style.lineStyle) ? style.lineStyle : "solid"} ${color}`;
     box.style.borderRadius = imageCornerRadius(style);
     element.appendChild(box);
     return;
@@ -80,5 +127,6 @@ function appendImageMaskBorder(element, style) {
 }
 
 defineKind("image", {
-  defaultSize: [420, 280], contextualTab: "image", capabilities: { canCrop: true, keepsRatio: true, isMedium: true }, view: drawImageView,
+  defaultSize: [420, 280], contextualTab: "image", capabilities: { canCrop: true, keepsRatio: true, isMedium: true },
+  normalise: normaliseImage, view: drawImageView,
 });

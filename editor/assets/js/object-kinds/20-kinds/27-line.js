@@ -35,4 +35,28 @@ function linePaint(color, width, lineStyle) {
   return color;
 }
 
-defineKind("line", { defaultSize: [320, 3], contextualTab: "object", capabilities: { isLineLike: true }, view: drawLineView });
+function normaliseLine(object) {
+  const style = object.style;
+  style.color = hexColor(style.color, "#667085");
+  style.lineWidth = numberWithin(style.lineWidth, 3, 1, 40);
+  style.lineStyle = oneOf(style.lineStyle, LINE_STYLES, "solid");
+  style.lineCap = oneOf(style.lineCap, LINE_CAPS, "round");
+  style.startMarker = oneOf(style.startMarker, LINE_MARKERS, "none");
+  style.endMarker = oneOf(style.endMarker, LINE_MARKERS, "none");
+  object.y = storedNumber(object.y, 100);
+  object.height = storedNumber(object.height, style.lineWidth);
+  fitLineToStroke(object);
+}
+
+// A line's box is as tall as its stroke, kept centred where the stroke was; whether the box changed.
+function fitLineToStroke(object) {
+  const height = Math.max(1, storedNumber(isRecord(object.style) ? object.style.lineWidth : undefined, 3));
+  const previous = Math.max(1, storedNumber(object.height, 1));
+  if (Math.abs(height - previous) < 0.001) return false;
+  object.y = storedNumber(object.y, 0) + (previous - height) / 2;
+  object.height = height;
+  return true;
+}
+
+defineKind("line", { defaultSize: [320, 3], contextualTab: "object", capabilities: { isLineLike: true }, view: drawLineView,
+  normaliseFirst: normaliseLine });

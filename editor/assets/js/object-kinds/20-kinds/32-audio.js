@@ -1,2 +1,3 @@
 // Sounds: a medium played with its own controller.
-defineKind("audio", { contextualTab: "media", capabilities: { isMedium: true, playsMedia: true } });
+defineKind("audio", { contextualTab: "media", capabilities: { isMedium: true, playsMedia: true },
+  normalise: normaliseMedium });

@@ -34,4 +34,33 @@ function webFrameAddress(value) {
   }
 }
 
-defineKind("web", { defaultSize: [640, 360], view: drawWebView });
+// An http or https address with a host; without a scheme it is taken as https. A blank or unusable one
+// is "" or, where a placeholder is asked for, "https://" (which "http://" keeps).
+function normaliseWebAddress(value, { placeholder = false } = {}) {
+  const text = value === null || value === undefined ? "" : String(value).trim();
+  if (!text) return placeholder ? "https://" : "";
+  if (placeholder) {
+    const bare = /^(https?):\/\/?$/i.exec(text);
+    if (bare) return `${bare[1].toLowerCase()}://`;
+  }
+  let parsed = null;
+  try {
+    parsed = new URL(/^[a-z][a-z0-9+.-]*:/i.test(text) ? text : `https://${text}`);
+  } catch {
+    // An address the browser cannot read is no address.
+  }
+  if (parsed && (parsed.protocol === "http:" || parsed.protocol === "https:") && parsed.hostname) return parsed.href;
+  return placeholder ? "https://" : "";
+}
+
+function normaliseWeb(object) {
+  const { content, style } = object;
+  content.url = normaliseWebAddress(content.url, { placeholder: true });
+  content.title = storedText(content.title);
+  style.borderWidth = Math.max(0, storedNumber(style.borderWidth, 1));
+  style.borderColor = hexColor(style.borderColor, "#cfd8d3");
+  style.radius = Math.max(0, storedNumber(style.radius, 6));
+}
+
+defineKind("web", { defaultSize: [640, 360], view: drawWebView,
+  normaliseFirst: normaliseWeb });

@@ -97,7 +97,7 @@ function normalizeSettings(raw) {
       fill: textOr(shape.fill, "#e8eef2"),
       borderColor: textOr(shape.borderColor, "#667085"),
       borderWidth: numberIn(shape.borderWidth, 1, 0, 30),
-      lineStyle: choiceOr(shape.lineStyle, ["solid", "dashed", "dotted"], "solid"),
+      lineStyle: choiceOr(shape.lineStyle, objectKinds.LINE_STYLES, "solid"),
       radius: numberIn(shape.radius, 0, 0, 300),
     },
   };
@@ -108,7 +108,7 @@ function normalizeSettings(raw) {
 function objectContext(settings) {
   return {
     typography: settings.typographyDefaults,
-    shape: settings.objectDefaults.shape,
+    projectColor: settings.projectColor,
     language: settings.accessibility.language,
   };
 }

@@ -1,12 +1,6 @@
 // Shape outlines and their markup: single elements, whole svg icons, previews in menu swatches and
 // the shape gallery's buttons.
 
-function normalizeShapeType(kind = "rectangle") {
-  const value = String(kind === null || kind === undefined ? "" : kind).toLowerCase();
-  const shape = value === "ellipse" ? "oval" : value;
-  return SHAPE_TYPES.includes(shape) ? shape : "rectangle";
-}
-
 function shapeGeometry(kind, radius = 0) {
   const shape = normalizeShapeType(kind);
   if (shape === "rectangle") {
