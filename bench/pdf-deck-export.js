@@ -1,6 +1,7 @@
-// The editor's PDF export, print and slide pictures of a teacher's 60-slide deck: twenty photos as
-// cameras give them (12 and 18 megapixels, a third progressive, some EXIF-turned or CMYK) each filling an
-// 800 × 540 box (which crops it) on three slides, every third photo brightened, in the real host (WebKitGTK), each round alternated with LibreOffice Impress converting the same
+// The editor's PDF export, print and slide pictures of a teacher's 60-slide deck: three photos as
+// cameras give them (12 and 18 megapixels, one progressive, one EXIF-turned) each filling an 800 × 540
+// box (which crops it) on three slides, the first brightened, in the real host (WebKitGTK), each round
+// alternated with LibreOffice Impress converting the same
 // slides to PDF: the export's total time, the print's time until its file holds every page, the 60
 // slide pictures as PNG and then as JPEG, and the whole process tree's peak over the idle editor's
 // figure of the same round. Both sides are counted without their process start: the editor is
@@ -117,7 +118,7 @@ benchmark("pdf-deck-export", async (bench) => {
       take.value("print bytes", bytes);
       await take.time("pictures", pictures, { tree: host.pid, deadline: DEADLINE });
     });
-    const size = `${DECK.slides} slides, twenty camera photos in 800 × 540 boxes, each on three slides, ${megabytes(opened.deck.bytes)}`;
+    const size = `${DECK.slides} slides, three camera photos in 800 × 540 boxes, each on three slides, ${megabytes(opened.deck.bytes)}`;
     const office = { anchorKey: "office", anchorName: "LibreOffice Impress convert to PDF, less its start", anchorMissing: anchor ? null : OFFICE_MISSING, unit: "s" };
     bench.row({ measure: `PDF export, ${size} (WebKitGTK)`, series, key: "export", maxRatio: 1.5, ...office });
     bench.row({ measure: `print to a file, ${size} (WebKitGTK)`, series, key: "print", maxRatio: 1.5, ...office });

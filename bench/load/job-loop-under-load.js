@@ -67,7 +67,7 @@ const jobs = {
     const file = path.join(folder, "pictures.zip");
     fs.rmSync(file, { force: true });
     await opened.host.answerFileDialog(file);
-    const outcome = await opened.evaluate(`return tarvoDesktop.exportAllSlideImages(${SNAPSHOT}, "jpeg", "Petlja", { percent: 50 })
+    const outcome = await opened.evaluate(`return tarvoDesktop.exportAllSlideImages(${SNAPSHOT}, "jpg", "Petlja", { percent: 50 })
       .then((result) => "count " + result.count, (error) => "sentence: " + error.message);`, "main", { timeout: JOB_LIMIT_MS });
     if (outcome.startsWith("sentence")) return outcome;
     return outcome === `count ${DECK.slides}` && fs.existsSync(file) ? "file" : `no outcome: ${outcome}`;

@@ -34,9 +34,12 @@ function benchConfigHome() {
   return home;
 }
 
-// A teacher's deck: twenty photos as cameras give them (bench/support/camera-photos.js) each filling an
-// 800 × 540 box (which crops it) on three of its 60 slides, every third photo brightened.
-const teacherDeck = (title) => ({ title, slides: 60, texts: 2, pictures: 20,
+// A teacher's deck: three photos as cameras give them (bench/support/camera-photos.js: one progressive,
+// one of 18 megapixels, one EXIF-turned; 19.8 MB together) each filling an 800 × 540 box (which crops
+// it) on three of its 60 slides, the first brightened. A project keeps a photo's data address in every
+// object that shows it, so the content holds each photo three times as Base64 (about 79 MB), within the
+// archive's 128 MiB for one entry; twenty such photos would need about 640 MB.
+const teacherDeck = (title) => ({ title, slides: 60, texts: 2, pictures: 3,
   photo: { camera: true, box: { width: 800, height: 540 }, showings: 3, adjusted: 3 } });
 
 // The deck with about 100 MB of media (twenty pictures of 2.5–3 MB and two films of 20 MB) for the
