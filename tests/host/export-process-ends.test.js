@@ -1,6 +1,6 @@
-// A PDF export or a print whose view's web process is killed midway: the editor window and its
-// document stay, the export ends at once with the sentence of a window that went away, and a print's
-// window closes.
+// A PDF export, a print or the preview whose view's web process is killed midway: the editor window
+// and its document stay, the export ends at once with the sentence of a window that went away, and a
+// print's window and the preview window close, the editor saying why.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -30,7 +30,7 @@ const DECK = `${NOISE_PICTURE}
     slides: Array.from({ length: ${SLIDES} }, (_, index) => ({ id: "slide-" + index, name: "Slide " + index, background: { color: "#ffffff" },
       objects: [{ id: "photo", type: "image", x: 100, y: 100, width: 600 + index * 10, height: 400, content: { src: photo }, style: {} }] })) };`;
 
-test("a killed print or export view leaves the editor and its document", async (t) => {
+test("a killed print, export or preview view leaves the editor and its document", async (t) => {
   const { host, folder } = await startEditorWithFolder(t, "tarvo-killed-views-",
     (folder) => ({ env: { TARVO_TEST_PRINT_FILE: path.join(folder, "printed.pdf") } }));
   const slidesBefore = await host.evaluate("return TarvoSlidesEditor.getProjectSnapshot().slides.length;");
@@ -71,6 +71,25 @@ test("a killed print or export view leaves the editor and its document", async (
     await host.evaluate(`${DECK} return tarvoDesktop.printDocument(deck);`);
     const killed = await killWorking(before);
     await until(() => !webProcesses(host.pid).includes(killed), { timeout: 30000, what: "the killed process to go" });
+    await editorStays();
+  });
+
+  // The preview's page took its presentation once: a window left behind would stay empty.
+  await t.test("the preview", async () => {
+    await host.evaluate(`window.shownToasts = [];
+      new MutationObserver((records) => {
+        for (const record of records) {
+          for (const node of record.addedNodes) if (node.classList && node.classList.contains("toast")) window.shownToasts.push(node.textContent);
+        }
+      }).observe(document.body, { childList: true, subtree: true });
+      return true;`);
+    const before = ticksBefore();
+    await host.evaluate(`await TarvoSlidesEditor.execute("preview", {}); return true;`);
+    await host.waitForPage("slidora-preview");
+    await killWorking(before);
+    await until(() => host.evaluate("return false;", "slidora-preview").catch((error) => error.message === "no window slidora-preview"),
+      { what: "the preview window to close" });
+    await until(() => host.evaluate(`return window.shownToasts.includes("The preview stopped.");`), { what: "the editor's sentence" });
     await editorStays();
   });
 });

@@ -21,6 +21,8 @@
   const RECORDING_COMMITTED_EVENT = "tarvo-recording-committed";
   // The host closed a print window whose page ended: nothing of that print went out.
   const PRINT_STOPPED_EVENT = "tarvo-print-stopped";
+  // The host closed the preview window, whose page ended.
+  const PREVIEW_STOPPED_EVENT = "tarvo-preview-stopped";
   const DEFAULT_EXPORT_PATH = "export.pdf";
   // The largest file a page embeds; a larger one is named and measured by the host but not sent.
   const MEDIA_MAX_BYTES = 80 * 1024 * 1024;
@@ -140,6 +142,7 @@
     let suiteStore = null;
 
     host.listen(PRINT_STOPPED_EVENT, () => callEditor("reportPrintStopped"));
+    host.listen(PREVIEW_STOPPED_EVENT, () => callEditor("reportPreviewStopped"));
     host.listen(RECORDING_COMMITTED_EVENT, (event) => {
       const metadata = event ? event.payload : null;
       state.pendingTake = { projectId: state.recordingProjectId, metadata };

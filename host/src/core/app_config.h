@@ -42,6 +42,9 @@ struct WindowSpec {
   // Shows pages only to print them (a print window): painted without compositing, like offscreen
   // windows, and closed like them should its web process end.
   bool print_only = false;
+  // Closed should its web process end, as offscreen and print windows are: a page it cannot load
+  // again (the preview takes its presentation once) would leave an empty window.
+  bool closes_when_page_ends = false;
 };
 
 struct Capability {

@@ -97,6 +97,8 @@ class PayloadShape final : public ObjectRootShape {
 constexpr const char* kMediaMismatch = "The preview's media do not match its presentation.";
 // The event that tells a preview page started empty that its payload has come.
 constexpr const char* kPreviewFilledEvent = "tarvo-preview-filled";
+// The event that tells the editor its preview's page ended.
+constexpr const char* kPreviewStoppedEvent = "tarvo-preview-stopped";
 
 using PreviewSlot = EditorState::PreviewSlot;
 
@@ -161,10 +163,17 @@ Status open_preview_window(Application& app, const std::string& title, PreviewSl
   spec.width = 1280;
   spec.height = 800;
   spec.ready_process = true;
+  spec.closes_when_page_ends = true;
   if (auto stored = store_slot(app.states.editor, std::move(slot)); !stored) return stored;
   auto opened = run_on_main(app.platform, [&app, &spec]() -> Status {
     auto window = app.platform.open_window(spec);
-    return window ? ok_status() : Status(Error{window.error()});
+    if (!window) return Error{window.error()};
+    // Its page took the presentation once and cannot take it again: the window closes, and the
+    // editor says why the preview went.
+    window.value()->on_page_ended([&app] {
+      if (auto* editor = app.platform.find_window("main")) editor->deliver_event(kPreviewStoppedEvent, nullptr);
+    });
+    return ok_status();
   });
   if (!opened) (void)store_slot(app.states.editor, PreviewSlot{});
   return opened;

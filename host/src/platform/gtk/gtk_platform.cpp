@@ -140,6 +140,7 @@ class GtkHostWindow final : public Window {
   bool offscreen_ = false;
   // Offscreen windows and print windows: they only show pages to paint or print.
   bool print_only_ = false;
+  bool closes_when_page_ends_ = false;
   // Going once its empty page has loaded: its web process had ended.
   bool closing_ = false;
   bool ready_process_ = false;
@@ -198,7 +199,8 @@ class GtkPlatform final : public Platform {
 
 GtkHostWindow::GtkHostWindow(GtkPlatform& platform, const WindowSpec& spec, WebKitWebContext* context, WebKitWebView* related)
     : platform_(platform), label_(spec.label), media_capture_(spec.media_capture), offscreen_(spec.offscreen),
-      print_only_(spec.offscreen || spec.print_only), ready_process_(spec.ready_process) {
+      print_only_(spec.offscreen || spec.print_only),
+      closes_when_page_ends_(print_only_ || spec.closes_when_page_ends), ready_process_(spec.ready_process) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const std::string allowed = std::string(kAssetOrigin) + "/*";
   const char* allow_list[] = {allowed.c_str(), nullptr};
@@ -314,9 +316,10 @@ gboolean GtkHostWindow::on_message(WebKitUserContentManager*, JSCValue* value, W
   return TRUE;
 }
 
-// A window that only shows slides to print or paint (a hidden window, a print window) whose web
-// process ended (crashed, or killed on memory) is closed: its job ends at once with the sentence of a
-// window that went away, rather than waiting out its time limit on a page that can no longer answer.
+// A window that only shows slides to print or paint (a hidden window, a print window), or whose page
+// cannot be loaded again (the preview), whose web process ended (crashed, or killed on memory) is
+// closed: its job ends at once with the sentence of a window that went away, rather than waiting out
+// its time limit on a page that can no longer answer, and no empty window stays.
 // WebKit ends the host when a view whose web process died is destroyed, so the view first loads an
 // empty page in a new process and goes once that has loaded. The editor lives in its own process.
 void GtkHostWindow::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self) {
@@ -326,7 +329,7 @@ void GtkHostWindow::on_web_process_terminated(WebKitWebView* view, WebKitWebProc
   window->page_->leave();
   window->page_ = std::make_shared<AnsweredPage>();
   for (auto& handler : window->page_ended_handlers_) handler();
-  if (!window->print_only_) return;
+  if (!window->closes_when_page_ends_) return;
   window->drop_print();
   window->closing_ = true;
   webkit_web_view_load_uri(view, "about:blank");

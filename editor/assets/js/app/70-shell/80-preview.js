@@ -110,6 +110,11 @@ async function openHostPreviewWindow(copy, title) {
   }
 }
 
+// The host closed the preview window, whose page ended (its web process crashed or was killed).
+function reportPreviewStopped() {
+  showToast(ruleText("previewStopped", "The preview stopped."), "error");
+}
+
 // What the preview window's payload takes of a medium in the store: its data address and header.
 function storedPreviewMedium(value) {
   return isMediumReference(value) ? { text: mediumText(value), header: mediumHead(value) } : null;

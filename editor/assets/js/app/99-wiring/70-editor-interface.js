@@ -26,6 +26,7 @@ function createSlidesEditorInterface() {
     createBarcode: () => createBarcodeObject(),
     getProjectSnapshot: () => (project ? handedOutDocument(project) : null),
     reportPrintStopped: () => reportPrintStopped(),
+    reportPreviewStopped: () => reportPreviewStopped(),
     setPresentationRecording(metadata) {
       if (!project) return false;
       return performEdit(() => {
