@@ -15,7 +15,7 @@ const CORE = "editor/assets/js/presentation-core";
 function pageWithWorkers() {
   const jobs = [];
   const revoked = [];
-  const scope = loadFragments(CORE, assemblyParts(CORE), ["applyImageRasterEffects", "clearRasterCache"], {
+  const scope = loadFragments(CORE, assemblyParts(CORE), ["applyImageRasterEffects", "clearRasterCache", "imageRasterSize"], {
     scripts: ["editor/assets/js/tarvo-office/tarvo-charts.js", "editor/assets/js/object-kinds.js"],
     beforeScripts(page) {
       Object.defineProperty(page.document, "currentScript", { value: { src: "https://tarvo.localhost/editor/assets/js/presentation-core.js" } });
@@ -82,6 +82,32 @@ test("at any zoom and device pixel ratio, a copy holds the pixels its frame show
     answer(null);
     const held = (target.width * target.height) / (400 * scale * 300 * scale);
     assert.ok(held >= 1 - 1e-9 && held <= Math.SQRT2 + 1e-9, `at ${scale} device pixels a page pixel the copy holds ${held.toFixed(3)} times the pixels shown`);
+  }
+});
+
+// The size asked of the decoder is the whole photo at the scale its box shows it: a crop zoomed twice
+// shows a quarter of the photo at twice the scale, so the photo is decoded at twice the box's pixels.
+test("the size a photo is decoded at counts the crop's zoom and the device pixels, and no more", async () => {
+  const page = pageWithWorkers();
+  const photo = { width: 4000, height: 3000 };
+  const box = { width: 400, height: 300, scale: 1, natural: photo };
+  const cases = [
+    ["uncropped", {}, box, [400, 300]],
+    ["cropped to a quarter (zoomed twice)", { cropZoom: 200 }, box, [800, 600]],
+    ["zoomed twice at two device pixels a page pixel", { cropZoom: 200 }, { ...box, scale: 2 }, [1600, 1200]],
+    ["zoomed twice in a slide card", { cropZoom: 200 }, { ...box, scale: 0.25 }, [200, 150]],
+    ["zoomed thrice in a wide box it covers", { cropZoom: 300 }, { ...box, height: 200 }, [1200, 900]],
+    ["contained in a square box, zoomed twice", { objectFit: "contain", cropZoom: 200 }, { ...box, height: 400 }, [800, 600]],
+    ["stretched to its box, zoomed twice", { objectFit: "fill", cropZoom: 200 }, box, [800, 600]],
+    ["zoomed out to half", { cropZoom: 50 }, box, [200, 150]],
+    ["cropped by hand to three times the box", { cropManual: true, cropImageWidth: 1200, cropImageHeight: 900, cropImageX: -400, cropImageY: -300 }, box, [1200, 900]],
+  ];
+  for (const [name, style, view, [width, height]] of cases) {
+    page.applyImageRasterEffects(page.picture(`blob:medium-${name}`), style, { view });
+    await settle();
+    const [{ message: { config, target }, answer }] = page.jobs.splice(0);
+    answer(null);
+    assert.deepEqual({ ...page.imageRasterSize(photo.width, photo.height, config, target) }, { width, height, block: 0 }, name);
   }
 });
 
