@@ -80,7 +80,8 @@ test("the editor's preview of a deck with a picture shows the picture, handed ov
   await host.waitForPage("slidora-preview");
   const shown = await until(() => host.evaluate(`
     const picture = document.querySelector("#previewWindowHost img");
-    return Boolean(picture && picture.complete && picture.naturalWidth > 0) && { width: picture.naturalWidth, address: picture.getAttribute("src").slice(0, 5) };`,
+    return Boolean(picture && picture.complete && picture.naturalWidth > 0 && !picture.hasAttribute("data-tarvo-raster-fx-pending"))
+      && { width: picture.naturalWidth, address: picture.getAttribute("src").slice(0, 5) };`,
   "slidora-preview"), { tolerate: true, what: "the preview's picture" });
   assert.deepEqual(shown, { width: 80, address: "blob:" });
   await closePreview(host);
