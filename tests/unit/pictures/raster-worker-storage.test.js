@@ -63,7 +63,7 @@ function rasterWorker({ fetch } = {}) {
       page.postMessage = (message) => answers.push(message);
     },
   });
-  const job = (id, { noise = 20, width = 20, height = 15 } = {}) => window.onmessage({ data: { id, name: "blob:photo", picture: { arrayBuffer: async () => new ArrayBuffer(8), size: 8 },
+  const job = (id, { noise = 20, width = 20, height = 15 } = {}) => window.onmessage({ data: { id, name: "blob:photo", picture: { type: "image/jpeg", bytes: new ArrayBuffer(8) },
     config: { mode: "", block: 0, noise, selectiveActive: false, selective: {}, removeColor: { enabled: false }, replaceColor: { enabled: false }, quality: "full" },
     target: { width, height, fit: "contain", zoom: 1, manual: null }, keep: "settings" } });
   return { window, pending, stored, drawn, answers, job };

@@ -27,7 +27,7 @@ function pageWithWorkers() {
       let made = 0;
       page.URL.createObjectURL = () => `blob:copy-${(made += 1)}`;
       page.URL.revokeObjectURL = (address) => revoked.push(address);
-      page.TarvoSlidoraMediaStore = { blobOf: (address) => new page.Blob([address], { type: address.includes("drawing") ? "image/svg+xml" : "image/jpeg" }) };
+      page.TarvoSlidoraMediaStore = { blobOf: (address) => ({ type: address.includes("drawing") ? "image/svg+xml" : "image/jpeg", arrayBuffer: async () => new ArrayBuffer(8) }) };
     },
   });
   const picture = (source) => {

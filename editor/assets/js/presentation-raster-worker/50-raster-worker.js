@@ -1,5 +1,5 @@
 // The raster worker: takes one job at a time from the page, {id, name (what the page knows the picture
-// by), picture (a Blob), config, target, keep}, draws the picture at the target's size on a canvas of
+// by), picture ({type, bytes}), config, target, keep}, draws the picture at the target's size on a canvas of
 // its own, runs the pixel effects and answers {id, result (a PNG Blob, or null for a reduced copy not
 // worth making)} or {id, error}; `unable` when this worker cannot draw at all. Results are kept in the
 // page's storage under the SHA-256 of the picture's bytes and `keep` (the settings and size), so the
@@ -108,7 +108,7 @@ function releaseSource(known, source) {
 }
 
 async function pictureDigest(picture) {
-  const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", await picture.arrayBuffer()));
+  const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", picture.bytes));
   return [...digest].map((byte) => byte.toString(16).padStart(2, "0")).join("");
 }
 
@@ -130,7 +130,7 @@ async function drawingSource(known, picture, config, target) {
     const size = imageRasterSize(kept.width, kept.height, config, target);
     if (size.width <= kept.picture.width && size.height <= kept.picture.height) return { source: kept.picture, size, natural: kept };
   }
-  const decoded = await createImageBitmap(picture);
+  const decoded = await createImageBitmap(new Blob([picture.bytes], { type: picture.type }));
   const { width, height } = decoded;
   const size = imageRasterSize(width, height, config, target);
   let working = decoded;
@@ -152,7 +152,7 @@ async function drawingSource(known, picture, config, target) {
 async function heldByHost(picture) {
   if (!IN_DESKTOP_HOST) return null;
   // The bytes themselves: WebKitGTK ends the program when the host reads a posted Blob's body.
-  const response = await fetch(HOST_PICTURES, { method: "POST", body: await picture.arrayBuffer(), cache: "no-store" });
+  const response = await fetch(HOST_PICTURES, { method: "POST", body: picture.bytes, cache: "no-store" });
   if (response.status === 415) return null;
   if (!response.ok) throw new Error(await response.text());
   const [digest, width, height] = (await response.text()).split(" ");
