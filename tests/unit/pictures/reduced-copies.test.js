@@ -21,7 +21,7 @@ function pageWithWorkers() {
       Object.defineProperty(page.document, "currentScript", { value: { src: "https://tarvo.localhost/editor/assets/js/presentation-core.js" } });
       page.Worker = class {
         postMessage(message) {
-          jobs.push({ message, answer: (result) => this.onmessage({ data: { id: message.id, result } }) });
+          jobs.push({ message, answer: (result, more = {}) => this.onmessage({ data: { id: message.id, result, ...more } }) });
         }
       };
       let made = 0;
@@ -171,4 +171,30 @@ test("an adjusted photo seen small with nothing to stand in for it shows its red
     assert.equal(page.revoked.includes(shown), false, name);
     assert.equal(shown, firstAnswered === "copy" ? "blob:copy-2" : "blob:copy-1", `${name}: the result is what stays shown`);
   }
+});
+
+test("a photo's bytes go to the workers with its first job only; later jobs bring what the host holds, and the bytes again once it let go", async () => {
+  const page = pageWithWorkers();
+  const held = { digest: "ab".repeat(32), width: 4000, height: 3000 };
+  // Each in a frame of its own, so none is served by another's copy.
+  const asked = async (width) => {
+    const image = page.picture("blob:medium-photo");
+    const done = page.applyImageRasterEffects(image, {}, { view: { width, height: 300, scale: 1, natural: { width: 4000, height: 3000 } } });
+    await settle();
+    return { image, done, job: page.jobs.shift() };
+  };
+  const first = await asked(400);
+  assert.equal(first.job.message.bytes.byteLength, 8, "the first job brings the bytes");
+  first.job.answer(new page.window.Blob(["copy"]), { held });
+  await first.done;
+
+  const card = await asked(300);
+  assert.deepEqual([card.job.message.bytes, { ...card.job.message.held }], [undefined, held], "the next one what the host holds");
+  card.job.answer(undefined, { wantsBytes: true });
+  await settle();
+  const again = page.jobs.shift();
+  assert.deepEqual([again.message.bytes.byteLength, again.message.held], [8, undefined], "asked again with the bytes once the host let go");
+  again.answer(new page.window.Blob(["card"]), { held });
+  await card.done;
+  assert.equal(card.image.getAttribute("src"), "blob:copy-2");
 });

@@ -12,10 +12,14 @@ const RASTER_WORKER_LIMIT = 4;
 // next job to the worker that holds it.
 const RASTER_WORKER_PICTURES = 2;
 const STILL_PICTURE_TYPES = /^image\/(jpeg|png|bmp)$/;
-// A job carries its picture's bytes, read without holding the page and handed over, never copied:
-// WebKitGTK copies a Blob posted to a worker, and any bytes a message holds, on the posting thread
-// (a 12-megapixel photo held the page 0.4–0.6 s on a loaded machine), where reading the Blob's bytes
-// holds it a third to a half as long at most.
+// A picture's first job carries its bytes, read without holding the page and handed over, never
+// copied: WebKitGTK copies a Blob posted to a worker, and any bytes a message holds, on the posting
+// thread (a 12-megapixel photo held the page 0.4–0.6 s on a loaded machine), and reading a Blob's
+// bytes holds the page a third to a half as long. In the desktop host the picture's later jobs carry
+// only what the host answered when it took the bytes, so a slide whose cards were drawn reads none.
+const PICTURES_HELD_KEPT = 64;
+// name -> the host's answer for the picture's bytes ({digest, width, height})
+const picturesHeld = new Map();
 const rasterWorkers = [];
 const waitingRasterJobs = [];
 let rasterJobCount = 0;
@@ -55,13 +59,20 @@ function rasterWorker() {
 async function renderSizedRaster(source, config, target) {
   startRasterWorkers();
   const onPage = () => (imageRasterActive(config) ? renderRasterEffects(source, config, target) : source);
-  const picture = rasterWorkers.length && !rasterWorkersFailed ? pictureBytes(source) : null;
+  const picture = rasterWorkers.length && !rasterWorkersFailed ? pictureReach(source) : null;
   if (!picture || (!imageRasterActive(config) && !STILL_PICTURE_TYPES.test(picture.type))) return onPage();
+  const name = pictureName(source);
+  const job = { name, type: picture.type, config, target, keep: JSON.stringify([config, target]) };
   try {
-    const bytes = await picture.bytes;
-    if (!bytes) return onPage();
-    const result = await rasterJob({ name: pictureName(source), picture: { type: picture.type, bytes }, config, target, keep: JSON.stringify([config, target]) });
-    return result ? URL.createObjectURL(result) : source;
+    let answer = picturesHeld.has(name) ? await rasterJob({ ...job, held: picturesHeld.get(name) }) : null;
+    if (!answer || answer.wantsBytes) {
+      picturesHeld.delete(name);
+      const bytes = await picture.bytes();
+      if (!bytes) return onPage();
+      answer = await rasterJob({ ...job, bytes });
+    }
+    if (answer.held) keepPictureHeld(name, answer.held);
+    return answer.result ? URL.createObjectURL(answer.result) : source;
   } catch (error) {
     if (!(error instanceof RasterWorkerUnable)) throw error;
     rasterWorkersFailed = true;
@@ -93,7 +104,7 @@ function sendRasterJobs() {
     const [job] = waitingRasterJobs.splice(index, 1);
     entry.job = job;
     entry.pictures = [job.message.name, ...entry.pictures.filter((name) => name !== job.message.name)].slice(0, RASTER_WORKER_PICTURES);
-    entry.worker.postMessage({ id: job.id, ...job.message }, [job.message.picture.bytes]);
+    entry.worker.postMessage({ id: job.id, ...job.message }, job.message.bytes ? [job.message.bytes] : []);
   }
 }
 
@@ -104,13 +115,13 @@ function newestJobIndex(accepts) {
   return null;
 }
 
-function settleRasterJob(entry, { id, result, error, unable }) {
+function settleRasterJob(entry, { id, result, held, error, unable, wantsBytes }) {
   const job = entry.job;
   if (!job || job.id !== id) return;
   entry.job = null;
   if (unable) job.reject(new RasterWorkerUnable(error));
   else if (error) job.reject(new Error(error));
-  else job.resolve(result || null);
+  else job.resolve({ result: result || null, held: held || null, wantsBytes: wantsBytes === true });
   if (unable) abandonRasterWorkers(error);
   else sendRasterJobs();
 }
@@ -126,22 +137,30 @@ function pictureName(source) {
   return source.startsWith("data:") ? `data:${source.length}:${sourceHash(source)}` : source;
 }
 
-// {type, bytes (a promise of an ArrayBuffer of its own, null where they cannot be read)} of the
+function keepPictureHeld(name, held) {
+  picturesHeld.delete(name);
+  picturesHeld.set(name, held);
+  while (picturesHeld.size > PICTURES_HELD_KEPT) picturesHeld.delete(picturesHeld.keys().next().value);
+}
+
+// {type, bytes() (a promise of an ArrayBuffer of its own, null where they cannot be read)} of the
 // picture, or null where the page cannot reach its bytes. The page's policy lets it fetch neither
 // object nor data addresses, so a data address is decoded here and an object address is read from the
 // page's media store, which holds the Blob behind each of its addresses.
-function pictureBytes(source) {
+function pictureReach(source) {
   const data = /^data:([^;,]*)(;base64)?,/i.exec(source);
   if (data) {
     const text = source.slice(data[0].length);
-    try {
-      const bytes = data[2] ? Uint8Array.from(atob(text), (character) => character.charCodeAt(0)) : new TextEncoder().encode(decodeURIComponent(text));
-      return { type: data[1], bytes: Promise.resolve(bytes.buffer) };
-    } catch {
-      return null;
-    }
+    const bytes = () => {
+      try {
+        return Promise.resolve((data[2] ? Uint8Array.from(atob(text), (character) => character.charCodeAt(0)) : new TextEncoder().encode(decodeURIComponent(text))).buffer);
+      } catch {
+        return Promise.resolve(null);
+      }
+    };
+    return { type: data[1], bytes };
   }
   const store = root.TarvoSlidoraMediaStore;
   const blob = store && store.blobOf ? store.blobOf(source) : null;
-  return blob ? { type: blob.type, bytes: blob.arrayBuffer().catch(() => null) } : null;
+  return blob ? { type: blob.type, bytes: () => blob.arrayBuffer().catch(() => null) } : null;
 }
