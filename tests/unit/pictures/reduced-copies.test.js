@@ -15,6 +15,7 @@ const CORE = "editor/assets/js/presentation-core";
 function pageWithWorkers() {
   const jobs = [];
   const revoked = [];
+  const reads = [];
   const scope = loadFragments(CORE, assemblyParts(CORE), ["applyImageRasterEffects", "clearRasterCache", "imageRasterSize"], {
     scripts: ["editor/assets/js/tarvo-office/tarvo-charts.js", "editor/assets/js/object-kinds.js"],
     beforeScripts(page) {
@@ -27,7 +28,10 @@ function pageWithWorkers() {
       let made = 0;
       page.URL.createObjectURL = () => `blob:copy-${(made += 1)}`;
       page.URL.revokeObjectURL = (address) => revoked.push(address);
-      page.TarvoSlidoraMediaStore = { blobOf: (address) => ({ type: address.includes("drawing") ? "image/svg+xml" : "image/jpeg", arrayBuffer: async () => new ArrayBuffer(8) }) };
+      page.TarvoSlidoraMediaStore = { blobOf: (address) => ({ type: address.includes("drawing") ? "image/svg+xml" : "image/jpeg", arrayBuffer: async () => {
+        reads.push(address);
+        return new ArrayBuffer(8);
+      } }) };
     },
   });
   const picture = (source) => {
@@ -35,7 +39,7 @@ function pageWithWorkers() {
     image.dataset.tarvoOriginalSrc = source;
     return image;
   };
-  return { ...scope, jobs, revoked, picture };
+  return { ...scope, jobs, revoked, reads, picture };
 }
 
 // Lets the page's promises run their course.
@@ -173,8 +177,13 @@ test("an adjusted photo seen small with nothing to stand in for it shows its red
   }
 });
 
-test("a photo's bytes go to the workers with its first job only; later jobs bring what the host holds, and the bytes again once it let go", async () => {
+test("a photo's bytes are read once and go to the workers with its first jobs only; later jobs bring what the host holds, and the bytes again once it let go", async () => {
   const page = pageWithWorkers();
+  page.applyImageRasterEffects(page.picture("blob:medium-adjusted"), { imageNoise: 20 }, { view: { width: 400, height: 300, scale: 1, natural: { width: 4000, height: 3000 } } });
+  await settle();
+  assert.deepEqual(page.jobs.splice(0).map((job) => job.message.bytes.byteLength), [8, 8], "the result and its stand-in each bring a copy");
+  assert.deepEqual(page.reads, ["blob:medium-adjusted"], "of the bytes read once");
+
   const held = { digest: "ab".repeat(32), width: 4000, height: 3000 };
   // Each in a frame of its own, so none is served by another's copy.
   const asked = async (width) => {

@@ -20,6 +20,10 @@ const STILL_PICTURE_TYPES = /^image\/(jpeg|png|bmp)$/;
 const PICTURES_HELD_KEPT = 64;
 // name -> the host's answer for the picture's bytes ({digest, width, height})
 const picturesHeld = new Map();
+// name -> a promise of the picture's bytes, read once for the jobs asked for it before the host's
+// answer came (a result and the reduced copy that stands in for it), each of which takes a copy.
+const PICTURES_READ_KEPT = 6;
+const picturesRead = new Map();
 const rasterWorkers = [];
 const waitingRasterJobs = [];
 let rasterJobCount = 0;
@@ -67,7 +71,7 @@ async function renderSizedRaster(source, config, target) {
     let answer = picturesHeld.has(name) ? await rasterJob({ ...job, held: picturesHeld.get(name) }) : null;
     if (!answer || answer.wantsBytes) {
       picturesHeld.delete(name);
-      const bytes = await picture.bytes();
+      const bytes = await pictureBytesOnce(name, picture);
       if (!bytes) return onPage();
       answer = await rasterJob({ ...job, bytes });
     }
@@ -137,7 +141,14 @@ function pictureName(source) {
   return source.startsWith("data:") ? `data:${source.length}:${sourceHash(source)}` : source;
 }
 
+function pictureBytesOnce(name, picture) {
+  if (!picturesRead.has(name)) picturesRead.set(name, picture.bytes());
+  while (picturesRead.size > PICTURES_READ_KEPT) picturesRead.delete(picturesRead.keys().next().value);
+  return picturesRead.get(name).then((bytes) => (bytes ? bytes.slice(0) : null));
+}
+
 function keepPictureHeld(name, held) {
+  picturesRead.delete(name);
   picturesHeld.delete(name);
   picturesHeld.set(name, held);
   while (picturesHeld.size > PICTURES_HELD_KEPT) picturesHeld.delete(picturesHeld.keys().next().value);
