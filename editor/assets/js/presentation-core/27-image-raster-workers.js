@@ -21,9 +21,11 @@ const PICTURES_HELD_KEPT = 64;
 // name -> the host's answer for the picture's bytes ({digest, width, height})
 const picturesHeld = new Map();
 // name -> a promise of the picture's bytes, read once for the jobs asked for it before the host's
-// answer came (a result and the reduced copy that stands in for it), each of which takes a copy.
+// answer came (a result and the reduced copy that stands in for it), each of which takes a copy. The
+// pictures are read one after another: reads that end together hold the page as one long task.
 const PICTURES_READ_KEPT = 6;
 const picturesRead = new Map();
+let lastPictureRead = Promise.resolve();
 const rasterWorkers = [];
 const waitingRasterJobs = [];
 let rasterJobCount = 0;
@@ -142,7 +144,11 @@ function pictureName(source) {
 }
 
 function pictureBytesOnce(name, picture) {
-  if (!picturesRead.has(name)) picturesRead.set(name, picture.bytes());
+  if (!picturesRead.has(name)) {
+    const reading = lastPictureRead.then(() => picture.bytes());
+    lastPictureRead = reading;
+    picturesRead.set(name, reading);
+  }
   while (picturesRead.size > PICTURES_READ_KEPT) picturesRead.delete(picturesRead.keys().next().value);
   return picturesRead.get(name).then((bytes) => (bytes ? bytes.slice(0) : null));
 }
