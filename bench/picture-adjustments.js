@@ -6,11 +6,11 @@
 // painted, on the first visit (pictures the page and its storage have never seen: each round opens a
 // deck whose photos differ by a comment in their bytes) and on a repeated visit, beside the visit of a
 // slide of the same photos unadjusted (with bytes of their own) and `djpeg` decoding the six whole on
-// one core, with the longest main-thread task of the first visit; and the first visit once the project is opened again. Each visit
-// that is measured first meets photos of its own (the unadjusted slide's photos differ in their bytes
-// from the adjusted slide's, so neither visit finds the other's decodes), and the rounds take the two
-// first visits in turn, adjusted or unadjusted first. Each round measures the program on all the
-// machine's cores and then on two (`taskset -c 0,1`), each in a host of its own.
+// one core, with the longest main-thread task of the first visit; and the first visit once the project
+// is opened again. Each visit that is measured first meets photos of its own (the unadjusted slide's
+// photos differ in their bytes from the adjusted slide's, so neither visit finds the other's decodes),
+// and the rounds take the two first visits in turn, adjusted or unadjusted first. Each round measures
+// the program on all the machine's cores and then on two (`taskset -c 0,1`), each in a host of its own.
 // Needs make build; runs itself under xvfb-run when there is no display.
 "use strict";
 
