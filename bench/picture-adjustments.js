@@ -5,10 +5,12 @@
 // its card in the slide list until the six pictures show their adjusted results made for the canvas,
 // painted, on the first visit (pictures the page and its storage have never seen: each round opens a
 // deck whose photos differ by a comment in their bytes) and on a repeated visit, beside the visit of a
-// slide of the same photos unadjusted and `djpeg` decoding the six whole on one core, with the longest
-// main-thread task of the first visit; and the first visit once the project is opened again. Each round
-// measures the program on all the machine's cores and then on two (`taskset -c 0,1`), each in a host of
-// its own.
+// slide of the same photos unadjusted (with bytes of their own) and `djpeg` decoding the six whole on
+// one core, with the longest main-thread task of the first visit; and the first visit once the project
+// is opened again. Each visit that is measured first meets photos of its own (the unadjusted slide's
+// photos differ in their bytes from the adjusted slide's, so neither visit finds the other's decodes),
+// and the rounds take the two first visits in turn, adjusted or unadjusted first. Each round measures
+// the program on all the machine's cores and then on two (`taskset -c 0,1`), each in a host of its own.
 // Needs make build; runs itself under xvfb-run when there is no display.
 "use strict";
 
@@ -28,11 +30,15 @@ const { painted } = require("./support/pointer");
 const { benchmark } = require("./support/runner");
 
 // Page code: the deck `mark` as `deck`: a title slide, the six adjusted photos, the same six
-// unadjusted; each photo is one of the host's `benchPhotos`, with a comment of the deck's own.
-const deckOf = (mark) => `const photoSources = window.benchPhotos.map((address) => (${MARKED_PHOTO})(address, ${mark}));
-  const photos = (prefix, styled) => ${JSON.stringify(PHONE_PHOTO_ADJUSTMENTS)}.map((style, index) => ({ id: prefix + index, type: "image",
-    x: 20 + (index % 3) * 420, y: 20 + Math.floor(index / 3) * 340, width: 400, height: 300, content: { src: photoSources[index] },
-    style: styled ? style : {} }));
+// unadjusted; each photo is one of the host's `benchPhotos`, with a comment of the deck's and the
+// slide's own.
+const deckOf = (mark) => `const marked = (slide) => window.benchPhotos.map((address) => (${MARKED_PHOTO})(address, "${mark} " + slide));
+  const photos = (prefix, styled) => {
+    const sources = marked(prefix);
+    return ${JSON.stringify(PHONE_PHOTO_ADJUSTMENTS)}.map((style, index) => ({ id: prefix + index, type: "image",
+      x: 20 + (index % 3) * 420, y: 20 + Math.floor(index / 3) * 340, width: 400, height: 300, content: { src: sources[index] },
+      style: styled ? style : {} }));
+  };
   const deck = {
     metadata: { id: "deck-${mark}", title: "Photos ${mark}" },
     settings: { width: 1280, height: 720 },
@@ -46,7 +52,8 @@ const deckOf = (mark) => `const photoSources = window.benchPhotos.map((address) 
 
 // Page code: the visits, each from a click on a card until its six pictures show what they end with
 // (adjusted ones their result for the canvas, no longer a stand-in), decoded and painted; the longest
-// gap of a zero-delay timer on the main thread during the first visit.
+// gap of a zero-delay timer on the main thread during the first visit. `benchPlainFirst` says which
+// slide is visited first.
 const VISITS = `${painted}
   const visit = async (slide) => {
     const selector = "#slidesList .slide-card:nth-child(" + (["slide-title", "slide-adjusted", "slide-plain"].indexOf(slide) + 1) + ")";
@@ -82,8 +89,9 @@ const VISITS = `${painted}
     return { time, longest };
   };
   if (window.benchVisits === "reopened") return { reopened: (await visit("slide-adjusted")).time };
+  const plainFirst = window.benchPlainFirst ? await visit("slide-plain") : null;
   const first = await visit("slide-adjusted");
-  const plain = await visit("slide-plain");
+  const plain = plainFirst || await visit("slide-plain");
   await visit("slide-title");
   const repeated = await visit("slide-adjusted");
   return { first: first.time, longest: first.longest, plain: plain.time, repeated: repeated.time };`;
@@ -114,12 +122,12 @@ async function photoHost(folder, label, options, photos) {
 }
 
 // One round on one host: a new deck opened, its visits, and its first visit once opened again.
-async function measureDeck(take, folder, { host, label, title }, mark) {
+async function measureDeck(take, folder, { host, label, title }, mark, plainFirst) {
   const file = path.join(folder, `photos-${mark}.tslid`);
   await host.answerFileDialog(file);
   await host.evaluate(`${deckOf(mark)}${writeArchiveScript(null, "deck")}`, "main", { timeout: 300000 });
   await openProject(host, file, `deck-${mark}`);
-  await host.evaluate(`window.benchVisits = "new"; return true;`);
+  await host.evaluate(`window.benchVisits = "new"; window.benchPlainFirst = ${plainFirst}; return true;`);
   const figures = await take.time(`${label} visits`, () => host.evaluate(VISITS, "main", { timeout: 300000 }), { deadline: 300 });
   for (const [key, value] of Object.entries(figures)) take.value(`${label} ${key}`, value);
   // The same project opened again: its pictures have new object addresses, and their results come
@@ -139,11 +147,11 @@ benchmark("picture-adjustments", async (bench) => {
     hosts.push(await photoHost(folder, "all", {}, photos));
     hosts.push(await photoHost(folder, "two", onTwoCores(), photos));
     let mark = 0;
-    const series = await bench.rounds(async (take) => {
+    const series = await bench.rounds(async (take, round) => {
       const djpeg = djpegSeconds(photos.map(({ file }) => file)) * 1000;
       take.value("djpeg six", djpeg);
       take.value("djpeg one", djpeg / photos.length);
-      for (const host of hosts) await measureDeck(take, folder, host, (mark += 1));
+      for (const host of hosts) await measureDeck(take, folder, host, (mark += 1), round % 2 === 1);
     });
     const anchorName = "the same pictures unadjusted";
     const djpegSix = { anchorKey: "djpeg six", anchorName: "djpeg decoding the six whole, one after another, on one core" };

@@ -35,11 +35,22 @@
     // media are made before it is shown: making the others (each Blob goes to the network process) took
     // a second of a large document's preview and held the first picture's load behind them.
     const { restore, mediumType } = window.TarvoPreviewMedia;
-    const { project, placeRest } = restore(payload, media, (medium, bytes) => URL.createObjectURL(new Blob([bytes], { type: mediumType(medium) })));
+    const { project, placeRest } = restore(payload, media, (medium, bytes) => {
+      const blob = new Blob([bytes], { type: mediumType(medium) });
+      const address = URL.createObjectURL(blob);
+      mediaBlobs.set(address, blob);
+      return address;
+    });
     payload.project = project;
     payload.placeOtherMedia = placeRest;
     return payload;
   }
+
+  // The Blob behind each of the page's object addresses: the raster workers hand a photo's bytes to the
+  // host, which decodes it at the size it is seen, and the page cannot fetch its own object addresses.
+  // Without them the player would show each photo decoded whole.
+  const mediaBlobs = new Map();
+  window.TarvoSlidoraMediaStore = Object.freeze({ blobOf: (address) => mediaBlobs.get(address) });
 
   window.tarvoDesktop = Object.freeze({
     getPreviewData: () => previewData,

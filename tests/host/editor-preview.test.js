@@ -1,10 +1,12 @@
 // The editor's preview command in the real host: it opens the window "slidora-preview", whose page plays
 // the editor's document from the chosen slide under the title the editor gave it, while the editor keeps
-// its own page (no in-window preview).
+// its own page (no in-window preview), and shows a phone photo from the host's decode at the size its
+// box is seen at, never the whole photo.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { startHost } = require("./support/host");
+const { clickAt, settledCentre } = require("./support/pointer");
 const { until } = require("./support/waits");
 const { noisePngAddress } = require("./support/png");
 
@@ -78,8 +80,60 @@ test("the editor's preview of a deck with a picture shows the picture, handed ov
   await host.waitForPage("slidora-preview");
   const shown = await until(() => host.evaluate(`
     const picture = document.querySelector("#previewWindowHost img");
-    return Boolean(picture && picture.complete && picture.naturalWidth > 0) && { width: picture.naturalWidth, address: picture.getAttribute("src").slice(0, 5) };`,
+    return Boolean(picture && picture.complete && picture.naturalWidth > 0 && !picture.hasAttribute("data-tarvo-raster-fx-pending"))
+      && { width: picture.naturalWidth, address: picture.getAttribute("src").slice(0, 5) };`,
   "slidora-preview"), { tolerate: true, what: "the preview's picture" });
   assert.deepEqual(shown, { width: 80, address: "blob:" });
+  await closePreview(host);
+});
+
+// Page code: a 4000 × 3000 JPEG of four coloured quarters, as `photo`, and the quarters' colours.
+const QUARTERS = [[200, 40, 40], [40, 180, 60], [40, 70, 200], [230, 200, 40]];
+const PHOTO_SCRIPT = `
+  const canvas = document.createElement("canvas");
+  canvas.width = 4000;
+  canvas.height = 3000;
+  const context = canvas.getContext("2d");
+  ${JSON.stringify(QUARTERS)}.forEach(([r, g, b], index) => {
+    context.fillStyle = "rgb(" + r + "," + g + "," + b + ")";
+    context.fillRect((index % 2) * 2000, Math.floor(index / 2) * 1500, 2000, 1500);
+  });
+  const photo = canvas.toDataURL("image/jpeg", 0.9);`;
+
+test("the preview opened by its button shows a phone photo from the host's reduced decode", async (t) => {
+  const host = await startHost();
+  t.after(() => host.stop());
+  await host.waitForPage();
+  await host.evaluate(`setTimeout(() => location.replace(location.pathname + "?tarvo-e2e"), 0); return null;`);
+  await until(() => host.evaluate("return Boolean(window.TarvoSlidoraDeepAuditTestApi);").catch(() => false),
+    { timeout: 30000, what: "the editor start-up under automation" });
+  await host.evaluate(`${PHOTO_SCRIPT}
+    TarvoSlidoraDeepAuditTestApi.loadProject({ projectType: "presentation", metadata: { id: "foto", title: "Foto" }, settings: { width: 1280, height: 720 },
+      slides: [{ id: "s1", name: "Foto", objects: [{ id: "p", type: "image", x: 100, y: 100, width: 400, height: 300, content: { src: photo } }] }] });
+    return null;`);
+  clickAt(await settledCentre(host, '.ribbon-preview-split > [data-slides-command="preview"]', "the preview button"));
+  await host.waitForPage("slidora-preview");
+  // The picture once it shows its final pixels: its natural size, its box in device pixels, and the
+  // colour at the middle of each quarter.
+  const shown = await until(() => host.evaluate(`
+    const picture = document.querySelector("#previewWindowHost img.image-picture");
+    if (!picture || !picture.complete || picture.naturalWidth === 0 || picture.hasAttribute("data-tarvo-raster-fx-pending")) return null;
+    const box = picture.getBoundingClientRect();
+    const canvas = document.createElement("canvas");
+    canvas.width = picture.naturalWidth;
+    canvas.height = picture.naturalHeight;
+    const context = canvas.getContext("2d");
+    context.drawImage(picture, 0, 0);
+    const colours = [[0.25, 0.25], [0.75, 0.25], [0.25, 0.75], [0.75, 0.75]].map(([x, y]) =>
+      [...context.getImageData(Math.floor(canvas.width * x), Math.floor(canvas.height * y), 1, 1).data.slice(0, 3)]);
+    return { natural: [picture.naturalWidth, picture.naturalHeight], device: [box.width * devicePixelRatio, box.height * devicePixelRatio], colours };`,
+  "slidora-preview"), { tolerate: true, timeout: 60000, what: "the preview's photo" });
+  const [width, height] = shown.natural;
+  const [boxWidth, boxHeight] = shown.device;
+  assert.ok(boxWidth > 50 && width * height <= 2 * boxWidth * boxHeight,
+    `a ${width} × ${height} picture painted in a box of ${boxWidth.toFixed(0)} × ${boxHeight.toFixed(0)} device pixels`);
+  shown.colours.forEach((colour, index) => {
+    assert.ok(colour.every((channel, at) => Math.abs(channel - QUARTERS[index][at]) <= 8), `quarter ${index}: ${colour} against ${QUARTERS[index]}`);
+  });
   await closePreview(host);
 });

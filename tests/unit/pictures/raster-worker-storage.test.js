@@ -63,7 +63,8 @@ function rasterWorker({ fetch } = {}) {
       page.postMessage = (message) => answers.push(message);
     },
   });
-  const job = (id, { noise = 20, width = 20, height = 15 } = {}) => window.onmessage({ data: { id, name: "blob:photo", picture: { arrayBuffer: async () => new ArrayBuffer(8), size: 8 },
+  const job = (id, { noise = 20, width = 20, height = 15, held = null } = {}) => window.onmessage({ data: { id, name: "blob:photo", type: "image/jpeg",
+    ...(held ? { held } : { bytes: new ArrayBuffer(8) }),
     config: { mode: "", block: 0, noise, selectiveActive: false, selective: {}, removeColor: { enabled: false }, replaceColor: { enabled: false }, quality: "full" },
     target: { width, height, fit: "contain", zoom: 1, manual: null }, keep: "settings" } });
   return { window, pending, stored, drawn, answers, job };
@@ -169,6 +170,27 @@ test("in the desktop host a photo is handed over once, decoded there at the size
   assert.deepEqual(worker.drawn.map(([width, height]) => [width, height]), [[400, 300], [200, 150], [100, 75]]);
   assert.deepEqual(worker.answers.map((message) => message.id), [1, 2, 3]);
   assert.match([...worker.stored.keys()][0], new RegExp(`^${digest}:`), "kept under the host's digest");
+});
+
+test("in the desktop host a job that brings the host's answer instead of the bytes is decoded there at once, and asks for the bytes once the host let the picture go", async () => {
+  const asked = [];
+  let letGo = false;
+  const digest = "ef".repeat(32);
+  const worker = rasterWorker({
+    fetch: async (address, { method = "GET" } = {}) => {
+      asked.push(`${method} ${address}`);
+      if (letGo) return hostAnswer(404, "The picture is no longer held.");
+      return hostAnswer(200, hostPixels(480, 360));
+    },
+  });
+  const held = { digest, width: 4000, height: 3000 };
+  await runJob(worker, 1, { width: 400, height: 300, held });
+  letGo = true;
+  await runJob(worker, 2, { width: 200, height: 150, held });
+  assert.deepEqual(asked, [`GET /host-pictures/${digest}/400x300`, `GET /host-pictures/${digest}/200x150`], "no bytes handed over");
+  assert.ok(worker.answers[0].result, "the first job is drawn from the host's decode");
+  assert.deepEqual(worker.answers[0].held, held, "and answers what the host holds");
+  assert.deepEqual({ ...worker.answers[1] }, { id: 2, wantsBytes: true });
 });
 
 test("in the desktop host a picture the host refuses fails its job rather than being decoded whole by the engine, and its next job hands it over again", async () => {

@@ -15,19 +15,23 @@ const CORE = "editor/assets/js/presentation-core";
 function pageWithWorkers() {
   const jobs = [];
   const revoked = [];
-  const scope = loadFragments(CORE, assemblyParts(CORE), ["applyImageRasterEffects", "clearRasterCache"], {
+  const reads = [];
+  const scope = loadFragments(CORE, assemblyParts(CORE), ["applyImageRasterEffects", "clearRasterCache", "imageRasterSize"], {
     scripts: ["editor/assets/js/tarvo-office/tarvo-charts.js", "editor/assets/js/object-kinds.js"],
     beforeScripts(page) {
       Object.defineProperty(page.document, "currentScript", { value: { src: "https://tarvo.localhost/editor/assets/js/presentation-core.js" } });
       page.Worker = class {
         postMessage(message) {
-          jobs.push({ message, answer: (result) => this.onmessage({ data: { id: message.id, result } }) });
+          jobs.push({ message, answer: (result, more = {}) => this.onmessage({ data: { id: message.id, result, ...more } }) });
         }
       };
       let made = 0;
       page.URL.createObjectURL = () => `blob:copy-${(made += 1)}`;
       page.URL.revokeObjectURL = (address) => revoked.push(address);
-      page.TarvoSlidoraMediaStore = { blobOf: (address) => new page.Blob([address], { type: address.includes("drawing") ? "image/svg+xml" : "image/jpeg" }) };
+      page.TarvoSlidoraMediaStore = { blobOf: (address) => ({ type: address.includes("drawing") ? "image/svg+xml" : "image/jpeg", arrayBuffer: async () => {
+        reads.push(address);
+        return new ArrayBuffer(8);
+      } }) };
     },
   });
   const picture = (source) => {
@@ -35,7 +39,7 @@ function pageWithWorkers() {
     image.dataset.tarvoOriginalSrc = source;
     return image;
   };
-  return { ...scope, jobs, revoked, picture };
+  return { ...scope, jobs, revoked, reads, picture };
 }
 
 // Lets the page's promises run their course.
@@ -82,6 +86,32 @@ test("at any zoom and device pixel ratio, a copy holds the pixels its frame show
     answer(null);
     const held = (target.width * target.height) / (400 * scale * 300 * scale);
     assert.ok(held >= 1 - 1e-9 && held <= Math.SQRT2 + 1e-9, `at ${scale} device pixels a page pixel the copy holds ${held.toFixed(3)} times the pixels shown`);
+  }
+});
+
+// The size asked of the decoder is the whole photo at the scale its box shows it: a crop zoomed twice
+// shows a quarter of the photo at twice the scale, so the photo is decoded at twice the box's pixels.
+test("the size a photo is decoded at counts the crop's zoom and the device pixels, and no more", async () => {
+  const page = pageWithWorkers();
+  const photo = { width: 4000, height: 3000 };
+  const box = { width: 400, height: 300, scale: 1, natural: photo };
+  const cases = [
+    ["uncropped", {}, box, [400, 300]],
+    ["cropped to a quarter (zoomed twice)", { cropZoom: 200 }, box, [800, 600]],
+    ["zoomed twice at two device pixels a page pixel", { cropZoom: 200 }, { ...box, scale: 2 }, [1600, 1200]],
+    ["zoomed twice in a slide card", { cropZoom: 200 }, { ...box, scale: 0.25 }, [200, 150]],
+    ["zoomed thrice in a wide box it covers", { cropZoom: 300 }, { ...box, height: 200 }, [1200, 900]],
+    ["contained in a square box, zoomed twice", { objectFit: "contain", cropZoom: 200 }, { ...box, height: 400 }, [800, 600]],
+    ["stretched to its box, zoomed twice", { objectFit: "fill", cropZoom: 200 }, box, [800, 600]],
+    ["zoomed out to half", { cropZoom: 50 }, box, [200, 150]],
+    ["cropped by hand to three times the box", { cropManual: true, cropImageWidth: 1200, cropImageHeight: 900, cropImageX: -400, cropImageY: -300 }, box, [1200, 900]],
+  ];
+  for (const [name, style, view, [width, height]] of cases) {
+    page.applyImageRasterEffects(page.picture(`blob:medium-${name}`), style, { view });
+    await settle();
+    const [{ message: { config, target }, answer }] = page.jobs.splice(0);
+    answer(null);
+    assert.deepEqual({ ...page.imageRasterSize(photo.width, photo.height, config, target) }, { width, height, block: 0 }, name);
   }
 });
 
@@ -145,4 +175,35 @@ test("an adjusted photo seen small with nothing to stand in for it shows its red
     assert.equal(page.revoked.includes(shown), false, name);
     assert.equal(shown, firstAnswered === "copy" ? "blob:copy-2" : "blob:copy-1", `${name}: the result is what stays shown`);
   }
+});
+
+test("a photo's bytes are read once and go to the workers with its first jobs only; later jobs bring what the host holds, and the bytes again once it let go", async () => {
+  const page = pageWithWorkers();
+  page.applyImageRasterEffects(page.picture("blob:medium-adjusted"), { imageNoise: 20 }, { view: { width: 400, height: 300, scale: 1, natural: { width: 4000, height: 3000 } } });
+  await settle();
+  assert.deepEqual(page.jobs.splice(0).map((job) => job.message.bytes.byteLength), [8, 8], "the result and its stand-in each bring a copy");
+  assert.deepEqual(page.reads, ["blob:medium-adjusted"], "of the bytes read once");
+
+  const held = { digest: "ab".repeat(32), width: 4000, height: 3000 };
+  // Each in a frame of its own, so none is served by another's copy.
+  const asked = async (width) => {
+    const image = page.picture("blob:medium-photo");
+    const done = page.applyImageRasterEffects(image, {}, { view: { width, height: 300, scale: 1, natural: { width: 4000, height: 3000 } } });
+    await settle();
+    return { image, done, job: page.jobs.shift() };
+  };
+  const first = await asked(400);
+  assert.equal(first.job.message.bytes.byteLength, 8, "the first job brings the bytes");
+  first.job.answer(new page.window.Blob(["copy"]), { held });
+  await first.done;
+
+  const card = await asked(300);
+  assert.deepEqual([card.job.message.bytes, { ...card.job.message.held }], [undefined, held], "the next one what the host holds");
+  card.job.answer(undefined, { wantsBytes: true });
+  await settle();
+  const again = page.jobs.shift();
+  assert.deepEqual([again.message.bytes.byteLength, again.message.held], [8, undefined], "asked again with the bytes once the host let go");
+  again.answer(new page.window.Blob(["card"]), { held });
+  await card.done;
+  assert.equal(card.image.getAttribute("src"), "blob:copy-2");
 });

@@ -353,7 +353,9 @@ test("an embedded film is decoded once per mount and keeps one element, let go b
   assert.deepEqual([emptied.sort(), revoked], [["again", "first"], ["blob:film-1"]]);
 });
 
-test("a player showing slides on a screen asks for each photo at the pixels its box is seen at, again once fitted larger; one drawing for paper keeps the photo", () => {
+test("a player showing slides on a screen asks for each photo at the pixels its box is seen at, again once fitted larger; one drawing for paper keeps the photo", async () => {
+  // The photo's bytes are read before its job goes to a worker.
+  const read = () => new Promise((resolve) => setImmediate(resolve));
   const photoDeck = { settings: { width: 1000, height: 500 }, slides: [{ id: "s", objects: [
     { id: "photo", type: "image", x: 0, y: 0, width: 400, height: 300, content: { src: "blob:photo", naturalWidth: 4000, naturalHeight: 3000 } }] }] };
   for (const [options, widths] of [[{ picturesAsSeen: true }, [200, 400]], [{}, []]]) {
@@ -363,16 +365,18 @@ test("a player showing slides on a screen asks for each photo at the pixels its 
       beforeScripts(window) {
         Object.defineProperty(window.document, "currentScript", { value: { src: "https://tarvo.localhost/editor/assets/js/presentation-core.js" } });
         window.Worker = class { postMessage(message) { jobs.push(message); } };
-        window.TarvoSlidoraMediaStore = { blobOf: (address) => new window.Blob([address], { type: "image/jpeg" }) };
+        window.TarvoSlidoraMediaStore = { blobOf: () => ({ type: "image/jpeg", arrayBuffer: async () => new ArrayBuffer(8) }) };
         window.HTMLDivElement.prototype.getBoundingClientRect = function () {
           return { width: rootWidth, height: rootWidth / 2 };
         };
       },
     });
     clock.tick(200);
+    await read();
     rootWidth = 1000;
     controller.refreshLayout();
     clock.tick(200);
+    await read();
     assert.deepEqual(jobs.map((job) => Math.round(job.target.width)), widths, JSON.stringify(options));
     const image = host.querySelector(".image-picture");
     assert.equal(image.getAttribute("src") === "blob:photo", widths.length === 0, "the photo itself is shown only where no copy is asked for");

@@ -48,12 +48,12 @@ function imageRasterSize(naturalWidth, naturalHeight, config, target = null) {
 }
 
 // Device pixels per picture pixel where the frame shows the picture: stretched by hand to a size, or
-// fitted to the frame (filled, contained or covered, then zoomed).
+// fitted to the frame (filled, contained or covered, then zoomed, whatever the fit: a stretched
+// picture is zoomed about its centre as the others are). Stretched, the larger of its two scales.
 function rasterShownScale(width, height, target) {
   if (target.manual) return Math.max(target.manual.width / width, target.manual.height / height);
   const across = target.width / width;
   const down = target.height / height;
-  if (target.fit === "fill") return Math.max(across, down);
   return (target.fit === "contain" ? Math.min(across, down) : Math.max(across, down)) * (target.zoom || 1);
 }
 

@@ -12,6 +12,20 @@ const RASTER_WORKER_LIMIT = 4;
 // next job to the worker that holds it.
 const RASTER_WORKER_PICTURES = 2;
 const STILL_PICTURE_TYPES = /^image\/(jpeg|png|bmp)$/;
+// A picture's first job carries its bytes, read without holding the page and handed over, never
+// copied: WebKitGTK copies a Blob posted to a worker, and any bytes a message holds, on the posting
+// thread (a 12-megapixel photo held the page 0.4–0.6 s on a loaded machine), and reading a Blob's
+// bytes holds the page a third to a half as long. In the desktop host the picture's later jobs carry
+// only what the host answered when it took the bytes, so a slide whose cards were drawn reads none.
+const PICTURES_HELD_KEPT = 64;
+// name -> the host's answer for the picture's bytes ({digest, width, height})
+const picturesHeld = new Map();
+// name -> a promise of the picture's bytes, read once for the jobs asked for it before the host's
+// answer came (a result and the reduced copy that stands in for it), each of which takes a copy. The
+// pictures are read one after another: reads that end together hold the page as one long task.
+const PICTURES_READ_KEPT = 6;
+const picturesRead = new Map();
+let lastPictureRead = Promise.resolve();
 const rasterWorkers = [];
 const waitingRasterJobs = [];
 let rasterJobCount = 0;
@@ -51,11 +65,20 @@ function rasterWorker() {
 async function renderSizedRaster(source, config, target) {
   startRasterWorkers();
   const onPage = () => (imageRasterActive(config) ? renderRasterEffects(source, config, target) : source);
-  const picture = rasterWorkers.length && !rasterWorkersFailed ? pictureBlob(source) : null;
+  const picture = rasterWorkers.length && !rasterWorkersFailed ? pictureReach(source) : null;
   if (!picture || (!imageRasterActive(config) && !STILL_PICTURE_TYPES.test(picture.type))) return onPage();
+  const name = pictureName(source);
+  const job = { name, type: picture.type, config, target, keep: JSON.stringify([config, target]) };
   try {
-    const result = await rasterJob({ name: pictureName(source), picture, config, target, keep: JSON.stringify([config, target]) });
-    return result ? URL.createObjectURL(result) : source;
+    let answer = picturesHeld.has(name) ? await rasterJob({ ...job, held: picturesHeld.get(name) }) : null;
+    if (!answer || answer.wantsBytes) {
+      picturesHeld.delete(name);
+      const bytes = await pictureBytesOnce(name, picture);
+      if (!bytes) return onPage();
+      answer = await rasterJob({ ...job, bytes });
+    }
+    if (answer.held) keepPictureHeld(name, answer.held);
+    return answer.result ? URL.createObjectURL(answer.result) : source;
   } catch (error) {
     if (!(error instanceof RasterWorkerUnable)) throw error;
     rasterWorkersFailed = true;
@@ -87,7 +110,7 @@ function sendRasterJobs() {
     const [job] = waitingRasterJobs.splice(index, 1);
     entry.job = job;
     entry.pictures = [job.message.name, ...entry.pictures.filter((name) => name !== job.message.name)].slice(0, RASTER_WORKER_PICTURES);
-    entry.worker.postMessage({ id: job.id, ...job.message });
+    entry.worker.postMessage({ id: job.id, ...job.message }, job.message.bytes ? [job.message.bytes] : []);
   }
 }
 
@@ -98,13 +121,13 @@ function newestJobIndex(accepts) {
   return null;
 }
 
-function settleRasterJob(entry, { id, result, error, unable }) {
+function settleRasterJob(entry, { id, result, held, error, unable, wantsBytes }) {
   const job = entry.job;
   if (!job || job.id !== id) return;
   entry.job = null;
   if (unable) job.reject(new RasterWorkerUnable(error));
   else if (error) job.reject(new Error(error));
-  else job.resolve(result || null);
+  else job.resolve({ result: result || null, held: held || null, wantsBytes: wantsBytes === true });
   if (unable) abandonRasterWorkers(error);
   else sendRasterJobs();
 }
@@ -120,20 +143,41 @@ function pictureName(source) {
   return source.startsWith("data:") ? `data:${source.length}:${sourceHash(source)}` : source;
 }
 
-// The picture's bytes as a Blob, or null where the page cannot reach them: the page's policy lets it
-// fetch neither object nor data addresses, so a data address is decoded here and an object address is
-// asked of the page's media store, which holds the Blob behind each of its addresses.
-function pictureBlob(source) {
+function pictureBytesOnce(name, picture) {
+  if (!picturesRead.has(name)) {
+    const reading = lastPictureRead.then(() => picture.bytes());
+    lastPictureRead = reading;
+    picturesRead.set(name, reading);
+  }
+  while (picturesRead.size > PICTURES_READ_KEPT) picturesRead.delete(picturesRead.keys().next().value);
+  return picturesRead.get(name).then((bytes) => (bytes ? bytes.slice(0) : null));
+}
+
+function keepPictureHeld(name, held) {
+  picturesRead.delete(name);
+  picturesHeld.delete(name);
+  picturesHeld.set(name, held);
+  while (picturesHeld.size > PICTURES_HELD_KEPT) picturesHeld.delete(picturesHeld.keys().next().value);
+}
+
+// {type, bytes() (a promise of an ArrayBuffer of its own, null where they cannot be read)} of the
+// picture, or null where the page cannot reach its bytes. The page's policy lets it fetch neither
+// object nor data addresses, so a data address is decoded here and an object address is read from the
+// page's media store, which holds the Blob behind each of its addresses.
+function pictureReach(source) {
   const data = /^data:([^;,]*)(;base64)?,/i.exec(source);
   if (data) {
     const text = source.slice(data[0].length);
-    try {
-      const bytes = data[2] ? Uint8Array.from(atob(text), (character) => character.charCodeAt(0)) : new TextEncoder().encode(decodeURIComponent(text));
-      return new Blob([bytes], { type: data[1] });
-    } catch {
-      return null;
-    }
+    const bytes = () => {
+      try {
+        return Promise.resolve((data[2] ? Uint8Array.from(atob(text), (character) => character.charCodeAt(0)) : new TextEncoder().encode(decodeURIComponent(text))).buffer);
+      } catch {
+        return Promise.resolve(null);
+      }
+    };
+    return { type: data[1], bytes };
   }
   const store = root.TarvoSlidoraMediaStore;
-  return store && store.blobOf ? store.blobOf(source) || null : null;
+  const blob = store && store.blobOf ? store.blobOf(source) : null;
+  return blob ? { type: blob.type, bytes: () => blob.arrayBuffer().catch(() => null) } : null;
 }

@@ -1,7 +1,9 @@
 // The raster worker: takes one job at a time from the page, {id, name (what the page knows the picture
-// by), picture (a Blob), config, target, keep}, draws the picture at the target's size on a canvas of
-// its own, runs the pixel effects and answers {id, result (a PNG Blob, or null for a reduced copy not
-// worth making)} or {id, error}; `unable` when this worker cannot draw at all. Results are kept in the
+// by), type, bytes (the picture's) or held (what the host answered when they were handed to it), config,
+// target, keep}, draws the picture at the target's size on a canvas of its own, runs the pixel effects
+// and answers {id, result (a PNG Blob, or null for a reduced copy not worth making), held} or {id,
+// error}; `unable` when this worker cannot draw at all, `wantsBytes` when the host has let go of a
+// picture the job brought no bytes for. Results are kept in the
 // page's storage under the SHA-256 of the picture's bytes and `keep` (the settings and size), so the
 // same picture in a project opened again is not computed twice. In the desktop host the picture is
 // decoded by the host, natively and on several cores at once, at the smallest size that covers the
@@ -29,8 +31,9 @@ let resultsDatabase = null;
 const IN_DESKTOP_HOST = self.location.protocol === "tarvo:";
 
 self.onmessage = ({ data }) => {
-  adjustedPicture(data).then((result) => self.postMessage({ id: data.id, result }), (error) => {
-    self.postMessage({ id: data.id, error: String(error && error.message || error), unable: error instanceof CannotDraw });
+  adjustedPicture(data).then(({ result, held }) => self.postMessage({ id: data.id, result, held }), (error) => {
+    if (error instanceof WantsBytes) self.postMessage({ id: data.id, wantsBytes: true });
+    else self.postMessage({ id: data.id, error: String(error && error.message || error), unable: error instanceof CannotDraw });
   });
 };
 
@@ -38,12 +41,14 @@ self.onmessage = ({ data }) => {
 resultStore();
 
 class CannotDraw extends Error {}
+class WantsBytes extends Error {}
 
 // The storage is asked while the picture is decoded and drawn, and whichever answers first gives the
 // result: on a busy machine the storage can take longer to answer than the drawing takes. A result found
 // there before the picture is decoded spares the drawing; one drawn is kept there unless it was found.
-async function adjustedPicture({ name, picture, config, target, keep }) {
-  const known = knownPicture(name, picture);
+async function adjustedPicture({ name, type, bytes, held, config, target, keep }) {
+  const picture = bytes ? { type, bytes } : null;
+  const known = knownPicture(name, picture, held);
   const storageKey = known.digest.then((digest) => `${digest}:${keep}`);
   const found = storageKey.then(keptResult).catch(() => null);
   let answered = false;
@@ -54,7 +59,7 @@ async function adjustedPicture({ name, picture, config, target, keep }) {
   });
   answered = true;
   Promise.all([drawn, found, storageKey]).then(([made, kept, key]) => made && !kept && keepResult(key, made)).catch(() => {});
-  return result;
+  return { result, held: await known.held.catch(() => null) };
 }
 
 // The result drawn at the target's size, a PNG Blob; null when `answered` says it is no longer needed
@@ -76,11 +81,12 @@ async function drawnPicture(known, picture, config, target, answered) {
 }
 
 // The picture's entry, made the most recently used; past the limits the oldest entries let go of
-// their decoded pictures, then of their digests.
-function knownPicture(name, picture) {
+// their decoded pictures, then of their digests. A picture the page knows the host holds comes with
+// the host's answer instead of its bytes.
+function knownPicture(name, picture, heldAnswer) {
   let known = knownPictures.get(name);
   if (!known) {
-    const held = heldByHost(picture);
+    const held = heldAnswer ? Promise.resolve(heldAnswer) : heldByHost(picture);
     known = { held, digest: held.then((answer) => (answer ? answer.digest : pictureDigest(picture))), working: null };
     // A hand-over that failed is tried again by the picture's next job.
     held.catch(() => knownPictures.get(name) === known && knownPictures.delete(name));
@@ -108,7 +114,7 @@ function releaseSource(known, source) {
 }
 
 async function pictureDigest(picture) {
-  const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", await picture.arrayBuffer()));
+  const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", picture.bytes));
   return [...digest].map((byte) => byte.toString(16).padStart(2, "0")).join("");
 }
 
@@ -130,7 +136,7 @@ async function drawingSource(known, picture, config, target) {
     const size = imageRasterSize(kept.width, kept.height, config, target);
     if (size.width <= kept.picture.width && size.height <= kept.picture.height) return { source: kept.picture, size, natural: kept };
   }
-  const decoded = await createImageBitmap(picture);
+  const decoded = await createImageBitmap(new Blob([picture.bytes], { type: picture.type }));
   const { width, height } = decoded;
   const size = imageRasterSize(width, height, config, target);
   let working = decoded;
@@ -152,7 +158,7 @@ async function drawingSource(known, picture, config, target) {
 async function heldByHost(picture) {
   if (!IN_DESKTOP_HOST) return null;
   // The bytes themselves: WebKitGTK ends the program when the host reads a posted Blob's body.
-  const response = await fetch(HOST_PICTURES, { method: "POST", body: await picture.arrayBuffer(), cache: "no-store" });
+  const response = await fetch(HOST_PICTURES, { method: "POST", body: picture.bytes, cache: "no-store" });
   if (response.status === 415) return null;
   if (!response.ok) throw new Error(await response.text());
   const [digest, width, height] = (await response.text()).split(" ");
@@ -160,10 +166,12 @@ async function heldByHost(picture) {
 }
 
 // The picture decoded by the host at the smallest size that covers `size`, as a bitmap; a picture
-// the host has let go of since is handed to it again, once.
+// the host has let go of since is handed to it again, once, or asked of the page where the job
+// brought no bytes.
 async function hostDecoded(known, picture, size, again = true) {
   const held = await known.held;
   const response = await fetch(`${HOST_PICTURES}${held.digest}/${size.width}x${size.height}`, { cache: "no-store" });
+  if (response.status === 404 && !picture) throw new WantsBytes();
   if (response.status === 404 && again) {
     known.held = heldByHost(picture);
     if (await known.held) return hostDecoded(known, picture, size, false);
