@@ -100,7 +100,7 @@ test("the size a photo is decoded at counts the crop's zoom and the device pixel
     ["cropped to a quarter (zoomed twice)", { cropZoom: 200 }, box, [800, 600]],
     ["zoomed twice at two device pixels a page pixel", { cropZoom: 200 }, { ...box, scale: 2 }, [1600, 1200]],
     ["zoomed twice in a slide card", { cropZoom: 200 }, { ...box, scale: 0.25 }, [200, 150]],
-    ["zoomed thrice in a wide box it covers", { cropZoom: 300 }, { ...box, height: 200 }, [1200, 900]],
+    ["zoomed thrice in a wide box it covers", { objectFit: "cover", cropZoom: 300 }, { ...box, height: 200 }, [1200, 900]],
     ["contained in a square box, zoomed twice", { objectFit: "contain", cropZoom: 200 }, { ...box, height: 400 }, [800, 600]],
     ["stretched to its box, zoomed twice", { objectFit: "fill", cropZoom: 200 }, box, [800, 600]],
     ["zoomed out to half", { cropZoom: 50 }, box, [200, 150]],
