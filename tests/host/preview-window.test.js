@@ -95,7 +95,8 @@ test("a preview of a deck with a picture shows its first slide in a web process 
   const shown = await until(() => host.evaluate(`
     const stage = document.querySelector("#previewWindowHost .tarvo-runtime-stage[aria-label]");
     const picture = document.querySelector("#previewWindowHost img");
-    return Boolean(stage && picture && picture.complete && picture.naturalWidth > 0) &&
+    // Not the stand-in shown while the picture's reduced copy is asked for.
+    return Boolean(stage && picture && picture.complete && picture.naturalWidth > 0 && !picture.hasAttribute("data-tarvo-raster-fx-pending")) &&
       { slide: stage.getAttribute("aria-label"), width: picture.naturalWidth, address: picture.getAttribute("src").slice(0, 5) };`,
   "slidora-preview"), { what: "the first slide with its picture" });
   assert.deepEqual(shown, { slide: "Slika", width: 64, address: "blob:" });
