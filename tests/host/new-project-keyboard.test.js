@@ -14,14 +14,16 @@ test("New project by keyboard", async (t) => {
   t.after(() => host.stop());
   const focused = () => host.evaluate(`const active = document.activeElement;
     return { id: active ? active.id : "", inside: document.getElementById("newProjectDialog").contains(active) };`);
-  // One Tab at a time, as a person walks the dialog, until the control has the focus.
+  // One Tab at a time, as a person walks the dialog, until the control has the focus. Each Tab is
+  // seen to move the focus before the next is pressed: read too early, the focus still on the last
+  // control would send a second Tab past the one wanted.
+  await host.evaluate(`window.focusMoves = 0; document.addEventListener("focusin", () => { window.focusMoves += 1; }); return true;`);
   const tabTo = async (id) => {
     for (let press = 0; press < MOST_TABS; press += 1) {
+      const movesBefore = await host.evaluate("return window.focusMoves;");
       xdotool("key", "Tab");
-      const now = await until(async () => {
-        const seen = await focused();
-        return seen.id || seen.inside ? seen : null;
-      }, { what: `the focus after Tab towards #${id}` });
+      await until(async () => (await host.evaluate("return window.focusMoves;")) > movesBefore, { what: `the focus to move on Tab towards #${id}` });
+      const now = await focused();
       assert.equal(now.inside, true, `Tab left the dialog for #${now.id}`);
       if (now.id === id) return;
     }
