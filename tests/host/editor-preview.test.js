@@ -62,14 +62,18 @@ test("the editor's preview command opens the preview window from the beginning a
   assert.equal(await host.evaluate("return TarvoHostInterface.currentWindow().label;"), "main", "the editor window stays");
 });
 
+// The editor reloaded under automation, whose document hook loads a deck.
+async function editorUnderAutomation(host) {
+  await host.evaluate(`setTimeout(() => location.replace(location.pathname + "?tarvo-e2e"), 0); return null;`);
+  await until(() => host.evaluate("return Boolean(window.TarvoSlidoraDeepAuditTestApi);").catch(() => false),
+    { timeout: 30000, what: "the editor start-up under automation" });
+}
+
 test("the editor's preview of a deck with a picture shows the picture, handed over as bytes", async (t) => {
   const host = await startHost();
   t.after(() => host.stop());
   await host.waitForPage();
-  // The editor under automation, whose document hook loads the deck.
-  await host.evaluate(`setTimeout(() => location.replace(location.pathname + "?tarvo-e2e"), 0); return null;`);
-  await until(() => host.evaluate("return Boolean(window.TarvoSlidoraDeepAuditTestApi);").catch(() => false),
-    { timeout: 30000, what: "the editor start-up under automation" });
+  await editorUnderAutomation(host);
   // A noise picture, long enough for the editor's media store.
   const src = noisePngAddress(80, 60);
   assert.ok(src.length > 4096);
@@ -104,9 +108,7 @@ test("the preview opened by its button shows a phone photo from the host's reduc
   const host = await startHost();
   t.after(() => host.stop());
   await host.waitForPage();
-  await host.evaluate(`setTimeout(() => location.replace(location.pathname + "?tarvo-e2e"), 0); return null;`);
-  await until(() => host.evaluate("return Boolean(window.TarvoSlidoraDeepAuditTestApi);").catch(() => false),
-    { timeout: 30000, what: "the editor start-up under automation" });
+  await editorUnderAutomation(host);
   await host.evaluate(`${PHOTO_SCRIPT}
     TarvoSlidoraDeepAuditTestApi.loadProject({ projectType: "presentation", metadata: { id: "foto", title: "Foto" }, settings: { width: 1280, height: 720 },
       slides: [{ id: "s1", name: "Foto", objects: [{ id: "p", type: "image", x: 100, y: 100, width: 400, height: 300, content: { src: photo } }] }] });

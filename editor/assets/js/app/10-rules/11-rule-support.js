@@ -30,18 +30,13 @@ function installRuleContext(hooks) {
   return ruleContext;
 }
 
-// A finite number from the value, else the fallback; null and undefined take the fallback, while an
-// empty text reads as 0 (the document's own number rule).
+// The document's own number rules, as the object kinds hold them for every surface.
 function ruleNumber(value, fallback = 0) {
-  if (value === null || value === undefined) return fallback;
-  const number = typeof value === "number" ? value : Number(value);
-  return Number.isFinite(number) ? number : fallback;
+  return objectKinds.storedNumber(value, fallback);
 }
 
 function ruleClamp(value, min, max) {
-  const number = Number(value);
-  if (!Number.isFinite(number)) return min;
-  return Math.min(max, Math.max(min, number));
+  return objectKinds.clampNumber(value, min, max);
 }
 
 function ruleChoice(value, allowed, fallback) {
