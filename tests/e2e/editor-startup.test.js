@@ -9,7 +9,7 @@ const { startBrowser } = require("./support/browser");
 
 const MEMBERS = ["clearPresentationRecording", "createBarcode", "createQrCode", "execute", "getPresentationId",
   "getPresentationRecording", "getProjectSnapshot", "getState", "insertLink", "insertObject", "openSymbolPicker",
-  "refresh", "reportPreviewStopped", "reportPrintStopped", "setPresentationRecording"];
+  "refresh", "reportPreviewStopped", "reportPrintStopped", "reportRecordingStopped", "setPresentationRecording"];
 
 // Names that are no command, including ones a plain property lookup on an object would find.
 const UNKNOWN_COMMANDS = ["no-such-command", "toString", "constructor", "__proto__", "hasOwnProperty", "", "UNDO"];

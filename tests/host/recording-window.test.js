@@ -1,7 +1,8 @@
 "use strict";
 // The recording window in the real host with WebKit's stand-in camera and microphone: opened once per
 // setup, its page gets its presentation and the devices, a take pushed through the host's commands
-// reaches the editor byte for byte, and no recording file outlives the program.
+// reaches the editor byte for byte, a window whose web process ends closes with the editor saying so,
+// and no recording file outlives the program.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
@@ -9,6 +10,7 @@ const os = require("node:os");
 const path = require("node:path");
 const { startHost } = require("./support/host");
 const { until } = require("./support/waits");
+const { launchedWebProcesses, webProcesses } = require("./support/web-processes");
 
 const deck = { metadata: { id: "presentation-rec", title: "Recorded" }, slides: [{ id: "slide-1", name: "Intro", objects: [] }] };
 const config = { cameraDeviceId: "default", microphoneDeviceId: "default", camera: true, microphone: true };
@@ -108,6 +110,29 @@ test("a take recorded in the recording window comes back to the editor and its f
       "slidora-recording", { timeout: 5000 }).catch(() => null);
     await until(() => host.evaluate("return false;", "slidora-recording").catch(() => true), { what: "the recording window to close" });
     assert.deepEqual(await editorSide(), heard);
+  });
+
+  // Its page cannot be answered again: an empty window must not stay, and the editor says why it went.
+  await t.test("a recording window whose web process ends closes, and the editor says the recording stopped", async () => {
+    const before = new Set(webProcesses(host.pid));
+    await host.evaluate(`
+      window.shownToasts = [];
+      new MutationObserver((records) => {
+        for (const record of records) {
+          for (const node of record.addedNodes) if (node.classList && node.classList.contains("toast")) window.shownToasts.push(node.textContent);
+        }
+      }).observe(document.body, { childList: true, subtree: true });
+      await tarvoDesktop.allowRecordingSetup(true);
+      return tarvoDesktop.startPresentationRecording(JSON.parse(${JSON.stringify(JSON.stringify(deck))}), ${JSON.stringify(config)});`);
+    await host.waitForPage("slidora-recording");
+    const [recorder] = await until(() => {
+      const started = launchedWebProcesses(host.pid).filter((pid) => !before.has(pid));
+      return started.length ? started : null;
+    }, { what: "the recording window's web process" });
+    process.kill(recorder, "SIGKILL");
+    await until(() => host.evaluate("return false;", "slidora-recording").catch((error) => error.message === "no window slidora-recording"),
+      { what: "the recording window to close" });
+    await until(() => host.evaluate(`return window.shownToasts.includes("The recording stopped.");`), { what: "the editor's sentence" });
   });
 
   await t.test("the take lives in the program's own folder and goes with the program", async () => {

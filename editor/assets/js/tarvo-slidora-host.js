@@ -23,6 +23,8 @@
   const PRINT_STOPPED_EVENT = "tarvo-print-stopped";
   // The host closed the preview window, whose page ended.
   const PREVIEW_STOPPED_EVENT = "tarvo-preview-stopped";
+  // The host closed the recording window, whose page ended: its unfinished take is gone.
+  const RECORDING_STOPPED_EVENT = "tarvo-recording-stopped";
   const DEFAULT_EXPORT_PATH = "export.pdf";
   // The largest file a page embeds; a larger one is named and measured by the host but not sent.
   const MEDIA_MAX_BYTES = 80 * 1024 * 1024;
@@ -143,6 +145,7 @@
 
     host.listen(PRINT_STOPPED_EVENT, () => callEditor("reportPrintStopped"));
     host.listen(PREVIEW_STOPPED_EVENT, () => callEditor("reportPreviewStopped"));
+    host.listen(RECORDING_STOPPED_EVENT, () => callEditor("reportRecordingStopped"));
     host.listen(RECORDING_COMMITTED_EVENT, (event) => {
       const metadata = event ? event.payload : null;
       state.pendingTake = { projectId: state.recordingProjectId, metadata };

@@ -56,6 +56,8 @@ WindowSpec recording_window_spec() {
   spec.width = 1152;
   spec.height = 720;
   spec.media_capture = true;
+  // A page that ended (its web process crashed or was killed) would leave an empty window behind.
+  spec.closes_when_page_ends = true;
   return spec;
 }
 
@@ -105,6 +107,9 @@ Result<json> open_recording(CommandContext& context) {
       return Error{cleared ? window.error() : cleared.error()};
     }
     window.value()->on_destroyed([&state] { on_recording_window_destroyed(state); });
+    window.value()->on_page_ended([&platform] {
+      if (auto* editor = platform.find_window("main")) editor->deliver_event(kRecordingStoppedEvent, nullptr);
+    });
     return json(true);
   });
 }

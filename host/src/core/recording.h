@@ -13,6 +13,8 @@ struct CommandContext;
 
 inline constexpr const char* kRecordingLabel = "slidora-recording";
 inline constexpr const char* kRecordingCommittedEvent = "tarvo-recording-committed";
+// The event that tells the editor the recording window closed because its page ended.
+inline constexpr const char* kRecordingStoppedEvent = "tarvo-recording-stopped";
 
 Result<nlohmann::json> allow_recording_setup(CommandContext& context);
 Result<nlohmann::json> open_recording(CommandContext& context);

@@ -11,7 +11,7 @@ const { loadPage, webRoot } = require("../support/page-loader");
 
 const MEMBERS = ["execute", "getState", "refresh", "insertObject", "insertLink", "openSymbolPicker", "createQrCode",
   "createBarcode", "getProjectSnapshot", "setPresentationRecording", "clearPresentationRecording",
-  "getPresentationRecording", "getPresentationId", "reportPrintStopped", "reportPreviewStopped"];
+  "getPresentationRecording", "getPresentationId", "reportPrintStopped", "reportPreviewStopped", "reportRecordingStopped"];
 
 const launchDocument = {
   projectType: "presentation",

@@ -27,6 +27,7 @@ function createSlidesEditorInterface() {
     getProjectSnapshot: () => (project ? handedOutDocument(project) : null),
     reportPrintStopped: () => reportPrintStopped(),
     reportPreviewStopped: () => reportPreviewStopped(),
+    reportRecordingStopped: () => showToast(ruleText("recordingStopped", "The recording stopped."), "error"),
     setPresentationRecording(metadata) {
       if (!project) return false;
       return performEdit(() => {
