@@ -15,6 +15,13 @@ const PICTURE = "data:image/svg+xml;base64," + Buffer.from('<svg xmlns="http://w
   + '<rect width="20" height="20" fill="#d92d20"/><rect x="20" width="20" height="20" fill="#12b76a"/>'
   + '<rect y="20" width="20" height="20" fill="#2e90fa"/><rect x="20" y="20" width="20" height="20" fill="#fdb022"/></svg>').toString("base64");
 
+// A merged header, a filled bold italic cell with thick borders of its own, an empty row and no header row.
+const TABLE_MERGED = { rows: 3, columns: 3, headerRow: false, columnWidths: [50, 25, 25], rowHeights: [40, 30, 30],
+  cells: [["Merged", "", "C"], ["", "", "x"], ["1", "2", "3"]], mergedCells: [{ row: 0, column: 0, rowSpan: 2, columnSpan: 2 }],
+  cellStyles: [[{ background: "#12b76a", color: "#ffffff", fontWeight: "700", fontStyle: "italic", textAlign: "center", verticalAlign: "bottom" }, {}, {}],
+    [{}, {}, { borderTopWidth: 4, borderTopColor: "#d92d20", borderLeftStyle: "dotted", borderLeftWidth: 3 }],
+    [{ textDecoration: "underline", fontFamily: "Georgia", fontSize: 20 }, { background: "#fdb022" }, { borderBottomWidth: 0 }]] };
+
 const CHART = { chartType: "bar", title: "Marks", categories: ["A", "B", "C"], series: [{ name: "Class", values: [3, 5, 2] }] };
 
 // [name, kind, content, style]: each case with its fields set; every kind also comes with none.
@@ -32,6 +39,7 @@ const SET = [
   ["flowchart", "flowchart", { flowType: "decision", text: "Yes?" }, { fill: "#eef4ff", borderColor: "#2e90fa", borderWidth: 3, fontSize: 18 }],
   ["connector", "connector", { routing: "elbow", startX: 0, startY: 0, endX: 100, endY: 100 }, { color: "#101828", lineWidth: 3, endMarker: "arrow" }],
   ["table", "table", { rows: 2, columns: 2, cells: [["A", "B"], ["1", "2"]] }, { headerBackground: "#fdb022", borderColor: "#101828", fontSize: 16 }],
+  ["table merged", "table", TABLE_MERGED, { background: "#eef4ff", borderColor: "#101828", borderWidth: 2, lineStyle: "dashed", radius: 12, fontSize: 14 }],
   ["web", "web", { url: "" }, { background: "#f2f4f7", borderColor: "#101828", borderWidth: 2 }],
 ];
 const KINDS = ["text", "formula", "chart", "image", "shape", "path", "line", "flowchart", "connector", "table", "web"];

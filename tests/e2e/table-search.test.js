@@ -22,7 +22,7 @@ function tableDeck() {
 }
 
 const cells = (page) => page.evaluate(() => window.TarvoSlidesEditor.getProjectSnapshot().slides[0].objects[0].content.cells);
-const cellBox = (page, row, column) => page.locator(`#canvas .editor-table-cell[data-table-row="${row}"][data-table-column="${column}"]`);
+const cellBox = (page, row, column) => page.locator(`#canvas .table-cell[data-table-row="${row}"][data-table-column="${column}"]`);
 const editedCell = (page) => page.evaluate(() => {
   const cell = document.querySelector("#canvas .inline-table-cell-editing");
   return cell && document.activeElement === cell ? [Number(cell.dataset.tableRow), Number(cell.dataset.tableColumn)] : null;
@@ -48,7 +48,7 @@ test("table cells and find and replace in Chromium", async (t) => {
 
   await t.test("typing into a cell, Tab and Shift+Tab, and pastes while typing", async () => {
     await cellBox(page, 1, 1).click();
-    await page.waitForFunction(() => document.querySelector("#canvas .editor-table-cell.table-cell-selected[data-table-row='1'][data-table-column='1']"));
+    await page.waitForFunction(() => document.querySelector("#canvas .table-cell.table-cell-selected[data-table-row='1'][data-table-column='1']"));
     await page.keyboard.type("Z");
     await waitEdited(page, 1, 1);
     await page.keyboard.type("ed");

@@ -45,7 +45,7 @@ test("a double-click opens the editor of what lies under the pointer, once and w
   await openDocumentThroughHost(host, path.join(folder, "clicks.tslid"), deck);
   // The first click on a cell selects the table and shows its toolbar, which must float clear of the
   // first row so the second click still lands on the cell.
-  const cellCases = [0, 1, 2].map((row) => ["table", "cell", `.editor-table-cell[data-table-row='${row}'][data-table-column='1']`, `${row},1`]);
+  const cellCases = [0, 1, 2].map((row) => ["table", "cell", `.table-cell[data-table-row='${row}'][data-table-column='1']`, `${row},1`]);
   const cases = [
     ["plain", "shapeText"],
     ["member-a", "shapeText"],

@@ -45,7 +45,7 @@ test("formulas, charts, table cells and find and replace in the host window", as
   const centreOf = (selector) => until(() => host.evaluate(`const node = document.querySelector(${JSON.stringify(selector)});
     const box = node && node.getClientRects().length ? node.getBoundingClientRect() : null;
     return box && box.width > 0 ? { x: box.left + box.width / 2, y: box.top + box.height / 2 } : null;`), { what: selector });
-  const cell = (row, column) => `#canvas .editor-table-cell[data-table-row="${row}"][data-table-column="${column}"]`;
+  const cell = (row, column) => `#canvas .table-cell[data-table-row="${row}"][data-table-column="${column}"]`;
   const pressCell = async (row, column, modifier = "") => {
     const point = await centreOf(cell(row, column));
     if (modifier) xdotool("keydown", modifier);

@@ -22,15 +22,16 @@ const KINDS = {
   line: [[320, 3], "object", ["isLineLike"]],
   flowchart: [[300, 160], "object", ["holdsText", "editsOnCanvas"]],
   connector: [[360, 50], "object", ["isLineLike"]],
-  table: [[620, 300], "", ["holdsText", "editsOnCanvas"]],
+  table: [[620, 300], "", ["holdsText", "editsOnCanvas", "holdsCells"]],
   video: [null, "media", ["isMedium", "playsMedia"]],
   audio: [null, "media", ["isMedium", "playsMedia"]],
   web: [[640, 360], "", []],
   comment: [[32, 32], "", []],
 };
 // The kinds every surface draws through the registry's one view.
-const SHARED_VIEWS = ["formula", "chart", "image", "line", "connector", "web"];
-const CAPABILITIES = ["canCrop", "holdsText", "editsOnCanvas", "keepsRatio", "isMedium", "playsMedia", "isLineLike"];
+const SHARED_VIEWS = ["formula", "chart", "image", "line", "connector", "table", "web"];
+const CAPABILITIES = ["canCrop", "holdsText", "editsOnCanvas", "keepsRatio", "isMedium", "playsMedia", "isLineLike",
+  "holdsCells"];
 
 test("every kind, in the pickers' order, with its default box, tab and capabilities", () => {
   assert.deepEqual([...kinds.KINDS], Object.keys(KINDS));

@@ -7,7 +7,7 @@ const { loadFragments } = require("../support/page-loader");
 const rules = loadFragments("editor/assets/js/app", ["11-rule-support.js", "14-tables.js", "20-fonts.js", "22-values.js"], [
   "normalizeTableContent", "resizeTableContent", "normalizeTableTrackSizes", "normalizeTableCellStyle",
   "tableCellAnchorPosition", "tableCellIsCovered", "expandTableBoundsForMerges", "tableVisibleCellPositions",
-  "tableNextVisibleCell", "tableArrowVisibleCell", "tableCellBaseStyle", "tableResolvedCellStyle", "applyResolvedTableCellBoxStyle"]);
+  "tableNextVisibleCell", "tableArrowVisibleCell", "tableCellBaseStyle", "tableResolvedCellStyle"]);
 const json = (value) => JSON.stringify(value);
 const rounded = (list) => list.map((value) => Math.round(value * 1000) / 1000);
 
@@ -94,7 +94,7 @@ test("cell styles: only given keys survive, normalised; the header row is bold o
   object.content.headerRow = false;
   assert.equal(rules.tableResolvedCellStyle(object, 0, 1).fontWeight, "300");
   const cell = rules.window.document.createElement("td");
-  rules.applyResolvedTableCellBoxStyle(cell, { ...body, borderTopWidth: 0, borderLeftStyle: "dashed" });
+  rules.window.TarvoObjectKinds.styleTableCell(cell, { ...body, borderTopWidth: 0, borderLeftStyle: "dashed" });
   assert.equal(cell.style.borderTopColor, "rgb(207, 216, 211)");
   assert.equal(cell.style.borderLeftStyle, "dashed");
   assert.equal(cell.style.paddingTop, "80px");

@@ -86,7 +86,8 @@ test("formula, table and web visuals", () => {
     { id: "table", type: "table", content: { rows: 3, columns: 3, headerRow: false, cells: [["a", "b", "c"], ["d", "e", "f"]],
       mergedCells: [{ row: 0, column: 0, rowSpan: 2, columnSpan: 2 }, { row: 1, column: 1, rowSpan: 2, columnSpan: 2 }],
       cellStyles: [[{ borderTopWidth: 0, background: "#ff0000" }]] } },
-    { id: "header", type: "table", content: { rows: 2, columns: 2, cells: [["H"]] } },
+    // A header cell set in its own weight and style is drawn so, as the editor's canvas draws it.
+    { id: "header", type: "table", content: { rows: 2, columns: 2, cells: [["H"]], cellStyles: [[{}, { fontWeight: "400", fontStyle: "italic" }]] } },
     ...["ftp://x.test/", "javascript:alert(1)", "https://", "https://example.test/page", "https://tarvo.localhost/editor/"]
       .map((url, index) => ({ id: `web${index}`, type: "web", content: { url } })),
   ]);
@@ -102,7 +103,7 @@ test("formula, table and web visuals", () => {
   assert.deepEqual([fallback.textContent, fallback.style.color, fallback.style.fontFamily], ["\\frac{", "rgb(180, 35, 24)", "monospace"]);
 
   const table = inner("table");
-  assert.ok(table.classList.contains("runtime-table-wrap"));
+  assert.ok(table.classList.contains("table-content"));
   assert.equal(table.querySelectorAll("th").length, 0);
   const cells = [...table.querySelectorAll("td")];
   // The second merge overlaps the first and is dropped when the table is normalised.
@@ -110,7 +111,8 @@ test("formula, table and web visuals", () => {
   assert.deepEqual([cells[0].rowSpan, cells[0].colSpan, cells[0].textContent], [2, 2, "a"]);
   assert.deepEqual([cells[0].style.borderLeftStyle, cells[0].style.backgroundColor], ["solid", "rgb(255, 0, 0)"]);
   const header = inner("header");
-  assert.deepEqual([...header.querySelectorAll("th")].map((cell) => [cell.textContent, cell.style.fontWeight]), [["H", "700"], ["", "700"]]);
+  assert.deepEqual([...header.querySelectorAll("th")].map((cell) => [cell.textContent, cell.style.fontWeight, cell.style.fontStyle]),
+    [["H", "700", "normal"], ["", "400", "italic"]]);
 
   const frames = [0, 1, 2, 3, 4].map((index) => inner(`web${index}`).querySelector("iframe"));
   assert.deepEqual(frames.map((frame) => frame.getAttribute("src")),

@@ -189,7 +189,7 @@ test("a right-click on another cell while one is typed into opens the menu on th
   freshTable(grid(3, 3), [0, 0, 0, 0], true);
   run("beginTableCellEdit('t', 0, 0)");
   const doc = app.window.document;
-  const cell = (row, column) => doc.querySelector(`#canvas .editor-table-cell[data-table-row="${row}"][data-table-column="${column}"]`);
+  const cell = (row, column) => doc.querySelector(`#canvas .table-cell[data-table-row="${row}"][data-table-column="${column}"]`);
   const typed = cell(0, 0);
   typed.textContent = "kept";
   typed.dispatchEvent(new app.window.Event("input"));
@@ -206,7 +206,7 @@ test("presses on cells select, extend with Shift, drag a range, and a second pre
   freshTable(grid(3, 3), [0, 0, 0, 0], true);
   run("clearSelection(); renderAll()");
   const doc = app.window.document;
-  const cell = (row, column) => doc.querySelector(`#canvas .editor-table-cell[data-table-row="${row}"][data-table-column="${column}"]`);
+  const cell = (row, column) => doc.querySelector(`#canvas .table-cell[data-table-row="${row}"][data-table-column="${column}"]`);
   const press = (target, keys = {}) => run("handleCanvasPointerDown(value)", { pointerId: 1, button: 0, clientX: 5, clientY: 5, target, preventDefault() {}, ...keys });
   const release = () => run("handleCanvasPointerUp(value)", { pointerId: 1, button: 0, clientX: 5, clientY: 5 });
   const selection = () => run("[tableCellSelection.anchorRow, tableCellSelection.anchorColumn, tableCellSelection.endRow, tableCellSelection.endColumn]");

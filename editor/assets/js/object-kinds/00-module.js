@@ -12,6 +12,7 @@ const kindEntries = new Map();
 // Every capability a kind may claim; a kind that does not name one has it off.
 const KIND_CAPABILITIES = Object.freeze({
   canCrop: false, holdsText: false, editsOnCanvas: false, keepsRatio: false, isMedium: false, playsMedia: false, isLineLike: false,
+  holdsCells: false,
 });
 
 // Registers a kind: its name, its default size [width, height] where the editor inserts it at one, its

@@ -2,7 +2,7 @@
 // merge geometry (anchors, covered and visible cells), keyboard navigation targets and the resolved
 // style of each cell, shared by the document model, the canvas and table editing.
 
-const { TABLE_MAX_ROWS, TABLE_MAX_COLUMNS, TABLE_BORDER_SIDES } = objectKinds;
+const { TABLE_MAX_ROWS, TABLE_MAX_COLUMNS, TABLE_BORDER_SIDES, tableCellBaseStyle } = objectKinds;
 
 // The table content rules are the object kinds', with the editor's font catalogue for cell fonts.
 function normalizeTableContent(content) {
@@ -110,57 +110,10 @@ function tableArrowVisibleCell(content, row, column, key) {
   return { row: target.row, column: target.column };
 }
 
-// The base style depends on the row only (the header row); the column is accepted for symmetry.
-function tableCellBaseStyle(object, row) {
-  const style = ruleIsRecord(object && object.style) ? object.style : {};
-  const content = ruleIsRecord(object && object.content) ? object.content : {};
-  const header = row === 0 && content.headerRow !== false;
-  const textColor = style.color || "#17202a";
-  const padding = ruleClamp(ruleNumber(style.cellPadding, 10), 0, 80);
-  const borderWidth = ruleClamp(ruleNumber(style.borderWidth, 1), 0, 12);
-  const borderColor = style.borderColor || "#cfd8d3";
-  const base = {
-    fontFamily: normalizeFontFamilyName(style.fontFamily || typographyDefaults().fontFamily),
-    fontSize: ruleClamp(ruleNumber(style.fontSize, 18), 8, 240),
-    color: header ? style.headerColor || textColor : textColor,
-    background: header ? style.headerBackground || "#eef4f1" : style.background || "#ffffff",
-    fontWeight: header ? "700" : String(style.fontWeight || "400"),
-    fontStyle: "normal",
-    textDecoration: "none",
-    textAlign: ruleChoice(style.textAlign, ["left", "center", "right"], "left"),
-    verticalAlign: "middle",
-  };
-  for (const side of TABLE_BORDER_SIDES) {
-    base[`padding${side}`] = padding;
-    base[`border${side}Width`] = borderWidth;
-    base[`border${side}Color`] = borderColor;
-    base[`border${side}Style`] = "solid";
-  }
-  return base;
-}
-
+// The style a cell is drawn in, of a table whose content may not be normalised yet.
 function tableResolvedCellStyle(object, row, column) {
-  return tableResolvedCellStyleIn(object, normalizeTableContent(ruleIsRecord(object && object.content) ? object.content : {}), row, column);
-}
-
-// The same for content already normalised, so drawing a whole grid does not normalise it once per cell.
-function tableResolvedCellStyleIn(object, content, row, column) {
-  const own = content.cellStyles[row] && content.cellStyles[row][column] ? content.cellStyles[row][column] : {};
-  return { ...tableCellBaseStyle(object, row, column), ...own };
-}
-
-function applyResolvedTableCellBoxStyle(cell, resolved) {
-  if (!cell || !cell.style) return cell;
-  const style = ruleIsRecord(resolved) ? resolved : {};
-  const padding = TABLE_BORDER_SIDES.map((side) => `${ruleNumber(style[`padding${side}`], 10)}px`);
-  cell.style.padding = padding.join(" ");
-  for (const side of TABLE_BORDER_SIDES) {
-    const width = Math.max(0, ruleNumber(style[`border${side}Width`], 1));
-    cell.style[`border${side}Width`] = `${width}px`;
-    cell.style[`border${side}Style`] = width === 0 ? "none" : style[`border${side}Style`] || "solid";
-    cell.style[`border${side}Color`] = style[`border${side}Color`] || "#cfd8d3";
-  }
-  return cell;
+  normalizeTableContent(ruleIsRecord(object && object.content) ? object.content : {});
+  return objectKinds.tableCellStyle(object, row, column);
 }
 
 // ---- helpers

@@ -135,7 +135,7 @@ function redrawTableCellStyles(object, bounds, live) {
   const content = normalizeTableContent(object.content);
   forEachTableCellIn(content, bounds, (row, column) => {
     const cell = tableCellElementAt(view, row, column);
-    if (cell) styleTableCellElement(cell, tableResolvedCellStyleIn(object, content, row, column));
+    if (cell) objectKinds.styleTableCell(cell, objectKinds.tableCellStyle(object, row, column));
   });
   layoutTableTrackHandles(view);
   positionFloatingTableToolbar();

@@ -22,7 +22,7 @@ const TABLE_CELL_MENU_COMMANDS = Object.freeze({
 
 function showTableCellContextMenu(event, object, row, column) {
   const menu = document.getElementById(TABLE_CELL_MENU_ID);
-  if (!menu || !object || object.type !== "table") return false;
+  if (!menu || !object || !objectKinds.kindCan(object, "holdsCells")) return false;
   for (const id of ["objectContextMenu", "masterOverrideContextMenu"]) {
     const other = document.getElementById(id);
     if (other && !other.classList.contains("hidden")) closeCanvasMenu(other);
@@ -90,11 +90,11 @@ function bindTableCellMenu(menu) {
 // Taken before the canvas's own menu handling, so the object menu never opens over a cell.
 function handleTableCellRightClick(event) {
   const target = event.target instanceof Element ? event.target : null;
-  const cell = target ? target.closest(".editor-table-cell") : null;
+  const cell = target ? target.closest(".table-cell") : null;
   const view = cell ? cell.closest(".canvas-object[data-object-id]") : null;
   if (!view || view.dataset.scope !== activeScope || cell.classList.contains("inline-table-cell-editing")) return;
   const object = objectByIdInScope(view.dataset.objectId);
-  if (!object || object.type !== "table") return;
+  if (!object || !objectKinds.kindCan(object, "holdsCells")) return;
   event.preventDefault();
   event.stopPropagation();
   const row = Number(cell.dataset.tableRow);

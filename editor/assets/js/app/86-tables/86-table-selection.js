@@ -12,7 +12,7 @@ function selectTableCell(objectId, row, column, options = {}) {
 
 function setTableCellRange(objectId, anchorRow, anchorColumn, endRow, endColumn, options = {}) {
   const object = objectByIdInScope(objectId);
-  if (!object || object.type !== "table") return false;
+  if (!object || !objectKinds.kindCan(object, "holdsCells")) return false;
   const content = normalizeTableContent(object.content);
   const clampRow = (value, fallback) => ruleClamp(Math.round(ruleNumber(value, fallback)), 0, content.rows - 1);
   const clampColumn = (value, fallback) => ruleClamp(Math.round(ruleNumber(value, fallback)), 0, content.columns - 1);
@@ -81,7 +81,7 @@ function updateTableCellSelectionDom(objectId, row, column) {
   const view = canvasViewOf(objectId, activeScope);
   const current = view ? tableCellElementAt(view, row, column) : null;
   if (!current) return false;
-  for (const cell of view.querySelectorAll(".editor-table-cell")) {
+  for (const cell of view.querySelectorAll(".table-cell")) {
     const cellRow = Number(cell.dataset.tableRow);
     const cellColumn = Number(cell.dataset.tableColumn);
     cell.classList.toggle("table-cell-range-selected", tableCellInSelection(tableCellSelection, cellRow, cellColumn));
@@ -95,7 +95,7 @@ function updateTableCellSelectionDom(objectId, row, column) {
 // ---- helpers
 
 function tableCellElementAt(view, row, column) {
-  return view.querySelector(`.editor-table-cell[data-table-row="${Number(row)}"][data-table-column="${Number(column)}"]`);
+  return view.querySelector(`.table-cell[data-table-row="${Number(row)}"][data-table-column="${Number(column)}"]`);
 }
 
 // Presses on a table of the active scope: row and column selectors, track handles and cells. The cell
@@ -106,7 +106,7 @@ function handleTableCanvasPress(event) {
   const view = target ? target.closest(".canvas-object[data-object-id]") : null;
   if (!view || view.dataset.scope !== activeScope || target.closest(".inline-table-cell-editing")) return false;
   const object = objectByIdInScope(view.dataset.objectId);
-  if (!object || object.type !== "table" || object.locked === true) return false;
+  if (!object || !objectKinds.kindCan(object, "holdsCells") || object.locked === true) return false;
   const content = normalizeTableContent(object.content);
   const track = target.closest(".table-track-resize-handle");
   if (track) {
@@ -125,7 +125,7 @@ function handleTableCanvasPress(event) {
     const row = ruleClamp(Number(rowSelector.dataset.tableSelectRow), 0, content.rows - 1);
     return setTableCellRange(object.id, row, 0, row, content.columns - 1);
   }
-  const cell = target.closest(".editor-table-cell");
+  const cell = target.closest(".table-cell");
   if (!cell || !view.contains(cell)) return false;
   event.preventDefault();
   finishDirectObjectEditBeforeSelection(object.id);
@@ -156,7 +156,7 @@ function handleTableCanvasPress(event) {
 
 function extendTableRangeToPointer(objectId, anchorRow, anchorColumn, event) {
   const stack = typeof document.elementsFromPoint === "function" ? document.elementsFromPoint(event.clientX, event.clientY) : [];
-  const cell = stack.map((element) => element.closest && element.closest(".editor-table-cell")).find(Boolean);
+  const cell = stack.map((element) => element.closest && element.closest(".table-cell")).find(Boolean);
   const view = cell ? cell.closest(".canvas-object[data-object-id]") : null;
   if (!cell || !view || view.dataset.objectId !== objectId || view.dataset.scope !== activeScope) return;
   const row = Number(cell.dataset.tableRow);

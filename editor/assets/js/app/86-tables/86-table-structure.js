@@ -132,12 +132,12 @@ function clearSelectedTableCells(object = selectedTableForCells(), bounds = null
 // The only selected table when it is unlocked and carries the cell selection.
 function selectedTableForCells() {
   const objects = selectedObjects();
-  const table = objects.length === 1 && objects[0].type === "table" ? objects[0] : null;
+  const table = objects.length === 1 && objectKinds.kindCan(objects[0], "holdsCells") ? objects[0] : null;
   return table && tableSelectedCellFor(table) ? table : null;
 }
 
 function editableTableBounds(object) {
-  if (!object || object.type !== "table" || object.locked === true) return null;
+  if (!object || !objectKinds.kindCan(object, "holdsCells") || object.locked === true) return null;
   return tableSelectionBounds(tableSelectedCellFor(object), object);
 }
 
@@ -151,7 +151,7 @@ function changeTableStructure(object, change) {
 }
 
 function insertTableTrack(object, axis, index, before) {
-  if (!object || object.type !== "table" || object.locked === true) return false;
+  if (!object || !objectKinds.kindCan(object, "holdsCells") || object.locked === true) return false;
   const content = normalizeTableContent(object.content);
   if (content[axis.count] >= axis.limit) {
     editorSeams.showToast(ruleText(axis.limitKey, axis.limitText), "error");

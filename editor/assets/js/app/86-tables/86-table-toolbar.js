@@ -85,7 +85,7 @@ function refreshTableCellToolbar() {
 // One handle per track on the table's view, placed on the next frame at the rendered track edges.
 function layoutTableTrackHandles(view) {
   const object = view ? objectByIdInScope(view.dataset.objectId) : null;
-  if (!object || object.type !== "table") return;
+  if (!object || !objectKinds.kindCan(object, "holdsCells")) return;
   for (const old of view.querySelectorAll(".table-track-resize-handle")) old.remove();
   const content = normalizeTableContent(object.content);
   for (const axis of ["column", "row"]) {
@@ -108,8 +108,8 @@ function renderedTableTrackPercentages(view, axis, fallback) {
   const content = object ? normalizeTableContent(object.content) : null;
   if (!content || content.mergedCells.length) return fallback;
   const sizes = axis === "column"
-    ? [...view.querySelectorAll("tr:first-child > .editor-table-cell")].map((cell) => cell.getBoundingClientRect().width)
-    : [...view.querySelectorAll(".editor-table tr")].map((row) => row.getBoundingClientRect().height);
+    ? [...view.querySelectorAll("tr:first-child > .table-cell")].map((cell) => cell.getBoundingClientRect().width)
+    : [...view.querySelectorAll(".table-grid tr")].map((row) => row.getBoundingClientRect().height);
   const total = sizes.reduce((sum, size) => sum + size, 0);
   if (!total || sizes.length !== fallback.length) return fallback;
   return sizes.map((size) => (size / total) * 100);
@@ -155,7 +155,7 @@ function tableText(key, english) {
 
 function floatingToolbarTable() {
   const objects = selectedObjects();
-  const table = objects.length === 1 && objects[0].type === "table" && objects[0].locked !== true ? objects[0] : null;
+  const table = objects.length === 1 && objectKinds.kindCan(objects[0], "holdsCells") && objects[0].locked !== true ? objects[0] : null;
   return table;
 }
 

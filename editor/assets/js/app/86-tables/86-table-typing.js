@@ -4,7 +4,7 @@
 
 function beginTableCellEdit(objectId, row, column) {
   const object = objectByIdInScope(objectId);
-  if (!object || object.type !== "table" || object.locked === true) return false;
+  if (!object || !objectKinds.kindCan(object, "holdsCells") || object.locked === true) return false;
   const content = normalizeTableContent(object.content);
   const cell = tableCellAnchorPosition(content,
     ruleClamp(Math.round(ruleNumber(row, 0)), 0, content.rows - 1), ruleClamp(Math.round(ruleNumber(column, 0)), 0, content.columns - 1));
@@ -113,7 +113,7 @@ function wireTableCellEditing(cell, object, row, column) {
 }
 
 function pasteTableText(object, startRow, startColumn, text) {
-  if (!object || object.type !== "table") return false;
+  if (!object || !objectKinds.kindCan(object, "holdsCells")) return false;
   let lines = String(text ?? "").replace(/\r/g, "").split("\n");
   if (lines.length > 1 && lines[lines.length - 1] === "") lines = lines.slice(0, -1);
   const values = lines.map((line) => line.split("\t"));
@@ -245,7 +245,7 @@ function pasteIntoTableSelection(table, text) {
 // The only selected table with a cell selection; a locked one only where reading is enough.
 function tableWithCellSelection(allowLocked) {
   const objects = selectedObjects();
-  const table = objects.length === 1 && objects[0].type === "table" ? objects[0] : null;
+  const table = objects.length === 1 && objectKinds.kindCan(objects[0], "holdsCells") ? objects[0] : null;
   if (!table || !tableSelectedCellFor(table) || (!allowLocked && table.locked === true)) return null;
   return table;
 }

@@ -100,7 +100,7 @@ function canvasDoubleClickRule(event) {
       };
     case "flowchart": return () => beginFlowchartTextEdit(object.id, { atOnce: true });
     case "table": {
-      const cell = target.closest(".editor-table-cell");
+      const cell = target.closest(".table-cell");
       return cell ? () => beginTableCellEdit(object.id, Number(cell.dataset.tableRow), Number(cell.dataset.tableColumn)) : null;
     }
     case "formula":

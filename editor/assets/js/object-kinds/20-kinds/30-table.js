@@ -1,4 +1,8 @@
-// Tables: cells of rich text typed on the canvas.
+// Tables: a grid of plain-text cells typed on the canvas, with a header row, merged areas and a style
+// of each cell over the table's own. The view draws the grid as one HTML table whose neighbouring cell
+// borders collapse into one line, framed by the table's own line (seen where a cell draws none); the
+// editor lays its cell selection, the cell being typed into and its row and column selectors over the
+// cells, which it finds by their data attributes.
 
 const TABLE_MAX_ROWS = 30;
 const TABLE_MAX_COLUMNS = 12;
@@ -118,5 +122,141 @@ function tableGridSize(value, max) {
   return clampNumber(Math.round(storedNumber(value, 4)), 1, max);
 }
 
-defineKind("table", { defaultSize: [620, 300], capabilities: { holdsText: true, editsOnCanvas: true },
-  normaliseFirst: normaliseTable });
+// `object.content` is normalised (every surface draws a normalised document).
+function drawTableView(element, object) {
+  const style = isRecord(object.style) ? object.style : {};
+  const content = object.content;
+  element.classList.add("table-content");
+  element.style.overflow = "hidden";
+  element.style.borderRadius = ["radiusTL", "radiusTR", "radiusBR", "radiusBL"]
+    .map((key) => `${Math.max(0, numberOr(style[key], numberOr(style.radius, 6)))}px`).join(" ");
+  const table = document.createElement("table");
+  table.className = "table-grid";
+  Object.assign(table.style, {
+    borderColor: textOr(style.borderColor, "#cfd8d3"),
+    borderWidth: `${numberOr(style.borderWidth, 1)}px`,
+    borderStyle: oneOf(style.lineStyle, LINE_STYLES, "solid"),
+    fontFamily: tableFontStack(style.fontFamily),
+    fontSize: `${numberOr(style.fontSize, 18)}px`,
+    color: textOr(style.color, "#17202a"),
+  });
+  const columns = document.createElement("colgroup");
+  for (const width of content.columnWidths) {
+    const column = document.createElement("col");
+    column.style.width = `${width}%`;
+    columns.appendChild(column);
+  }
+  table.appendChild(columns);
+  const body = document.createElement("tbody");
+  const { anchors, covered } = tableMergeMap(content.mergedCells);
+  for (let row = 0; row < content.rows; row += 1) {
+    const line = document.createElement("tr");
+    line.style.height = `${content.rowHeights[row]}%`;
+    for (let column = 0; column < content.columns; column += 1) {
+      const key = `${row}:${column}`;
+      if (!covered.has(key)) line.appendChild(tableCellElement(object, row, column, anchors.get(key)));
+    }
+    body.appendChild(line);
+  }
+  table.appendChild(body);
+  element.appendChild(table);
+}
+
+function tableCellElement(object, row, column, merge) {
+  const content = object.content;
+  const cell = document.createElement(row === 0 && content.headerRow ? "th" : "td");
+  cell.className = "table-cell";
+  cell.dataset.tableRow = String(row);
+  cell.dataset.tableColumn = String(column);
+  if (merge) {
+    cell.rowSpan = merge.rowSpan;
+    cell.colSpan = merge.columnSpan;
+    cell.dataset.tableMerged = "1";
+  }
+  cell.textContent = content.cells[row][column];
+  styleTableCell(cell, tableCellStyle(object, row, column));
+  return cell;
+}
+
+// Puts a cell's resolved style (`tableCellStyle`) on its element, as the editor does again in place
+// while a format is changed live.
+function styleTableCell(cell, resolved) {
+  Object.assign(cell.style, {
+    background: resolved.background,
+    color: resolved.color,
+    fontFamily: tableFontStack(resolved.fontFamily),
+    fontSize: `${numberOr(resolved.fontSize, 18)}px`,
+    fontWeight: String(resolved.fontWeight),
+    fontStyle: resolved.fontStyle,
+    textDecoration: resolved.textDecoration,
+    textAlign: resolved.textAlign,
+    verticalAlign: resolved.verticalAlign,
+  });
+  cell.style.padding = TABLE_BORDER_SIDES.map((side) => `${numberOr(resolved[`padding${side}`], 10)}px`).join(" ");
+  for (const side of TABLE_BORDER_SIDES) {
+    const width = Math.max(0, numberOr(resolved[`border${side}Width`], 1));
+    cell.style[`border${side}Width`] = `${width}px`;
+    cell.style[`border${side}Style`] = width === 0 ? "none" : textOr(resolved[`border${side}Style`], "solid");
+    cell.style[`border${side}Color`] = textOr(resolved[`border${side}Color`], "#cfd8d3");
+  }
+}
+
+// The style a cell is drawn in: what the cell sets itself over its row's style from the table.
+function tableCellStyle(object, row, column) {
+  const content = isRecord(object.content) ? object.content : {};
+  const styles = Array.isArray(content.cellStyles) && Array.isArray(content.cellStyles[row]) ? content.cellStyles[row] : [];
+  return { ...tableCellBaseStyle(object, row), ...(isRecord(styles[column]) ? styles[column] : {}) };
+}
+
+// The table's own style of a cell in a row: the header row takes its colours and a bold weight.
+function tableCellBaseStyle(object, row) {
+  const style = isRecord(object && object.style) ? object.style : {};
+  const content = isRecord(object && object.content) ? object.content : {};
+  const header = row === 0 && content.headerRow !== false;
+  const textColor = textOr(style.color, "#17202a");
+  const padding = clampNumber(numberOr(style.cellPadding, 10), 0, 80);
+  const borderWidth = clampNumber(numberOr(style.borderWidth, 1), 0, 12);
+  const borderColor = textOr(style.borderColor, "#cfd8d3");
+  const base = {
+    fontFamily: textOr(style.fontFamily, "Inter"),
+    fontSize: clampNumber(numberOr(style.fontSize, 18), 8, 240),
+    color: header ? textOr(style.headerColor, textColor) : textColor,
+    background: header ? textOr(style.headerBackground, "#eef4f1") : textOr(style.background, "#ffffff"),
+    fontWeight: header ? "700" : String(style.fontWeight || "400"),
+    fontStyle: "normal",
+    textDecoration: "none",
+    textAlign: oneOf(style.textAlign, ["left", "center", "right"], "left"),
+    verticalAlign: "middle",
+  };
+  for (const side of TABLE_BORDER_SIDES) {
+    base[`padding${side}`] = padding;
+    base[`border${side}Width`] = borderWidth;
+    base[`border${side}Color`] = borderColor;
+    base[`border${side}Style`] = "solid";
+  }
+  return base;
+}
+
+// The top-left cell of each merged area ("row:column" -> the merge) and the cells the areas cover.
+function tableMergeMap(merges) {
+  const anchors = new Map();
+  const covered = new Set();
+  for (const merge of merges) {
+    anchors.set(`${merge.row}:${merge.column}`, merge);
+    for (let row = merge.row; row < merge.row + merge.rowSpan; row += 1) {
+      for (let column = merge.column; column < merge.column + merge.columnSpan; column += 1) {
+        if (row !== merge.row || column !== merge.column) covered.add(`${row}:${column}`);
+      }
+    }
+  }
+  return { anchors, covered };
+}
+
+// A stored family (normalised to the font catalogue's names) with the house font behind it.
+function tableFontStack(family) {
+  const name = textOr(family, "Inter");
+  return name === "Inter" ? JSON.stringify(name) : `${JSON.stringify(name)}, "Inter"`;
+}
+
+defineKind("table", { defaultSize: [620, 300], capabilities: { holdsText: true, editsOnCanvas: true, holdsCells: true },
+  view: drawTableView, normaliseFirst: normaliseTable });
