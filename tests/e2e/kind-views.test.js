@@ -33,8 +33,10 @@ const SET = [
   ["connector", "connector", { routing: "elbow", startX: 0, startY: 0, endX: 100, endY: 100 }, { color: "#101828", lineWidth: 3, endMarker: "arrow" }],
   ["table", "table", { rows: 2, columns: 2, cells: [["A", "B"], ["1", "2"]] }, { headerBackground: "#fdb022", borderColor: "#101828", fontSize: 16 }],
   ["web", "web", { url: "" }, { background: "#f2f4f7", borderColor: "#101828", borderWidth: 2 }],
+  ["video", "video", { fileName: "clip.mp4", volume: 40, muted: true }, { background: "#1d2939", borderColor: "#f5840b", borderWidth: 4, radius: 16 }],
+  ["audio", "audio", { fileName: "tone.mp3", volume: 30, durationHint: 75, startTime: 5 }, { background: "#eef4ff", color: "#101828", fill: "#12b76a", trackColor: "#98a2b3", borderColor: "#2e90fa", borderWidth: 2, radius: 12 }],
 ];
-const KINDS = ["text", "formula", "chart", "image", "shape", "path", "line", "flowchart", "connector", "table", "web"];
+const KINDS = ["text", "formula", "chart", "image", "shape", "path", "line", "flowchart", "connector", "table", "web", "video", "audio"];
 const CASES = [...SET, ...KINDS.map((kind) => [`${kind} without fields`, kind, {}, {}])];
 
 // Laid out in cells of 210 x 140 so no two boxes meet.
