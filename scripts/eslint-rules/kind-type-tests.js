@@ -72,7 +72,7 @@ module.exports = {
   "runtime/30-stage/34-render-slide.js": 1,
   "runtime/30-stage/38-linked-text.js": 1,
   "runtime/30-stage/38-object-accessibility.js": 1,
-  "runtime/70-motion-media/76-media-playback.js": 2,
+  "runtime/70-motion-media/76-media-playback.js": 1,
   "slidora-native-export.js": 3,
   "tarvo-office/tarvo-clipboard.js": 4,
   "tarvo-office/tarvo-graphics/60-draw.js": 3,

@@ -41,15 +41,19 @@ const SET = [
   ["table", "table", { rows: 2, columns: 2, cells: [["A", "B"], ["1", "2"]] }, { headerBackground: "#fdb022", borderColor: "#101828", fontSize: 16 }],
   ["table merged", "table", TABLE_MERGED, { background: "#eef4ff", borderColor: "#101828", borderWidth: 2, lineStyle: "dashed", radius: 12, fontSize: 14 }],
   ["web", "web", { url: "" }, { background: "#f2f4f7", borderColor: "#101828", borderWidth: 2 }],
+  ["video", "video", { fileName: "clip.mp4", volume: 40, muted: true }, { background: "#1d2939", borderColor: "#f5840b", borderWidth: 4, radius: 16 }],
+  ["audio", "audio", { fileName: "tone.mp3", volume: 30, durationHint: 75, startTime: 5 }, { background: "#eef4ff", color: "#101828", fill: "#12b76a", trackColor: "#98a2b3", borderColor: "#2e90fa", borderWidth: 2, radius: 12 }],
 ];
-const KINDS = ["text", "formula", "chart", "image", "shape", "path", "line", "flowchart", "connector", "table", "web"];
+const KINDS = ["text", "formula", "chart", "image", "shape", "path", "line", "flowchart", "connector", "table", "web", "video", "audio"];
 const CASES = [...SET, ...KINDS.map((kind) => [`${kind} without fields`, kind, {}, {}])];
 
-// Laid out in cells of 210 x 140 so no two boxes meet.
+// Laid out in cells of 180 x 140, seven to a row, so no two boxes meet and all are on the slide.
+const COLUMNS = 7;
+if (CASES.length > COLUMNS * 5) throw new Error(`the slide holds ${COLUMNS * 5} cases, not ${CASES.length}`);
 function oracleDeck() {
   const objects = CASES.map(([name, type, content, style], index) => ({
-    id: `case-${index}`, name, type, x: 15 + (index % 6) * 210, y: 15 + Math.floor(index / 6) * 140,
-    width: 180, height: type === "line" ? 6 : 110,
+    id: `case-${index}`, name, type, x: 15 + (index % COLUMNS) * 180, y: 15 + Math.floor(index / COLUMNS) * 140,
+    width: 160, height: type === "line" ? 6 : 110,
     rotation: 0, z: index + 1, content, style,
   }));
   return { projectType: "presentation", metadata: { title: "Kind views" }, settings: { width: 1280, height: 720 },

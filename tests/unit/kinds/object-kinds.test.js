@@ -29,7 +29,7 @@ const KINDS = {
   comment: [[32, 32], "", []],
 };
 // The kinds every surface draws through the registry's one view.
-const SHARED_VIEWS = ["formula", "chart", "image", "line", "connector", "table", "web"];
+const SHARED_VIEWS = ["formula", "chart", "image", "line", "connector", "table", "web", "video", "audio"];
 const CAPABILITIES = ["canCrop", "holdsText", "editsOnCanvas", "keepsRatio", "isMedium", "playsMedia", "isLineLike",
   "holdsCells"];
 
@@ -122,6 +122,36 @@ test("a picture's view: an empty box without a source, else the picture clipped 
     assert.deepEqual([element.style.borderRadius, border.style.borderRadius, border.style.border.startsWith(line)], [corners, corners, true], JSON.stringify(style));
   }
   assert.equal(draw({ src: "data:image/png;base64,AA" }, { borderWidth: 0 }).querySelector(".image-mask-border"), null, "no border at a width of 0");
+});
+
+test("a film's and a sound's views: a framed page, a framed film or the bar, whose controls only a playing surface makes live", () => {
+  const draw = (type, content, style = {}, context = {}) => {
+    const element = page.document.createElement("div");
+    kinds.kindView(type)(element, { id: "m", type, content, style }, context);
+    return element;
+  };
+  assert.equal(draw("video", { embedUrl: "https://example.com/film" }).querySelector("iframe").src, "https://example.com/film");
+  const film = page.document.createElement("video");
+  const framed = draw("video", { embedUrl: "javascript:alert(1)", posterSrc: "poster.png" }, { borderWidth: 3, objectFit: "cover" },
+    { mediaElement: () => film, mediumAddress: (source) => `${source}#stored` });
+  assert.deepEqual([framed.querySelector("iframe"), framed.firstElementChild, film.getAttribute("poster"), film.style.objectFit, framed.style.borderWidth],
+    [null, film, "poster.png#stored", "cover", "3px"]);
+  assert.equal(draw("video", {}).childElementCount, 0, "a film without its element is its empty frame");
+  const played = [];
+  const barred = draw("video", { showVolume: false }, {}, { mediaElement: () => film, filmBar: true, playMedia: (media, object, bar) => played.push(media, bar.prefix, Object.keys(bar.controls)) });
+  assert.deepEqual([barred.querySelector(".runtime-video-player > video"), barred.querySelector(".runtime-video-controls").hasAttribute("inert")], [film, false]);
+  assert.deepEqual(played, [film, "video", ["toggle", "seek", "time"]]);
+
+  // A sound's bar: the controls its switches leave, at the span's start and the stored volume, inert without a player.
+  const bar = (content) => draw("audio", content).firstElementChild;
+  const full = bar({ startTime: 5, durationHint: 80.9, volume: 0 });
+  assert.deepEqual([...full.children].map((control) => control.className.replace("runtime-audio-", "")), ["toggle", "seek", "time", "mute", "volume"]);
+  assert.deepEqual([full.hasAttribute("inert"), full.querySelector(".runtime-audio-toggle").getAttribute("aria-label"), full.querySelector(".runtime-audio-mute").getAttribute("aria-label")],
+    [true, "Play", "Unmute"]);
+  // [content, the time shown]
+  const times = [[{ durationHint: 75.9 }, "0:00 / 1:15"], [{ durationHint: 3600 }, "0:00 / 60:00"], [{ startTime: 10, endTime: 69.99, durationHint: 600 }, "0:00 / 0:59"], [{}, "0:00 / 0:00"]];
+  for (const [content, time] of times) assert.equal(bar(content).querySelector(".runtime-audio-time").textContent, time, JSON.stringify(content));
+  assert.equal(bar({ controls: false, showSeek: false, showDuration: false, showVolume: false }).childElementCount, 0);
 });
 
 test("dash patterns of a stroke by its width", () => {

@@ -6,8 +6,7 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const { loadRuntime } = require("../support/runtime-loader");
 
-const internals = ["parseMotionPoints", "sampleMotionPath", "groupSequence", "stepTotalMs", "resolveActionLink", "formatMediaTime",
-  "attachCaptions"];
+const internals = ["parseMotionPoints", "sampleMotionPath", "groupSequence", "stepTotalMs", "resolveActionLink", "attachCaptions"];
 
 function mountDeck(document, options = {}) {
   const loaded = loadRuntime({ internals });
@@ -193,9 +192,8 @@ test("a clicked sound is held while it plays and stopped by destroy, an ended on
   assert.deepEqual(sounds.map((sound) => sound.pauses), [0, 0, 1]);
 });
 
-test("media time display and captions that need a cue timing line", () => {
-  const { formatMediaTime, attachCaptions, window } = loadRuntime({ internals });
-  assert.deepEqual([75.9, 0, 59.99, 3600, -4, NaN].map(formatMediaTime), ["1:15", "0:00", "0:59", "60:00", "0:00", "0:00"]);
+test("captions that need a cue timing line", () => {
+  const { attachCaptions, window } = loadRuntime({ internals });
   const captions = (captionsVtt, extra = {}) => {
     const video = window.document.createElement("video");
     attachCaptions(video, { accessibility: { captionsVtt, ...extra } }, "hr");

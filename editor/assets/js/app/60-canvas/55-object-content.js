@@ -153,32 +153,28 @@ function forgetUnshownFilmElements() {
   for (const [key, kept] of keptFilmElements) if (!filmElementsMade.has(kept.video)) keptFilmElements.delete(key);
 }
 
-function buildVideoContent(element, object, options = {}) {
-  const style = object.style || {};
-  const content = object.content || {};
-  Object.assign(element.style, {
-    background: style.background || "#111820",
-    border: `${Math.max(0, ruleNumber(style.borderWidth, 0))}px solid ${style.borderColor || "#2f3a40"}`,
-    borderRadius: `${ruleNumber(style.radius, 8)}px`,
-    overflow: "hidden",
+// A film is drawn through its kind's one view, from its kept element, muted and without controls; a
+// film with nothing to show gets the editor's placeholder.
+function buildVideoContent(element, object, { scope, pageIndex }) {
+  objectKinds.kindView(object)(element, object, {
+    ...KIND_VIEW_CONTEXT, mediumAddress: mediumViewAddress, mediaElement: (film) => canvasFilmElement(film, `${scope}|${pageIndex}|${film.id}`),
   });
-  if (!content.src) {
-    const placeholder = document.createElement("span");
-    placeholder.className = "video-placeholder";
-    placeholder.append(lucideIcon("video"));
-    element.append(placeholder);
-    hydrateIcons(element);
-    return;
-  }
+  if (element.childElementCount) return;
+  const placeholder = classedSpan("video-placeholder");
+  placeholder.append(lucideIcon("video"));
+  element.append(placeholder);
+  hydrateIcons(element);
+}
+
+function canvasFilmElement(object, key) {
+  const content = object.content || {};
+  if (!content.src) return null;
   const preload = content.preload || "metadata";
-  const video = filmElementFor(`${options.scope}|${options.pageIndex}|${object.id}`, mediumViewAddress(content.src), preload);
+  const video = filmElementFor(key, mediumViewAddress(content.src), preload);
   video.volume = ruleClamp(ruleNumber(content.volume, 100), 0, 100) / 100;
   video.preload = preload;
-  if (content.posterSrc) video.poster = mediumViewAddress(content.posterSrc);
-  else video.removeAttribute("poster");
-  Object.assign(video.style, { width: "100%", height: "100%", objectFit: style.objectFit || "contain" });
-  element.append(video);
   if (!content.posterSrc) showFilmFrame(video);
+  return video;
 }
 
 // A paused film without a poster is drawn as a dark box by WebKitGTK until a frame is decoded for the
@@ -202,39 +198,17 @@ function showFilmFrame(video) {
   });
 }
 
+// A sound is drawn through its kind's one view, its bar a picture that does not play; one with every
+// control off shows the editor its file's name.
 function buildAudioContent(element, object) {
-  const style = object.style || {};
-  const content = object.content || {};
-  element.classList.add("editor-audio-player");
-  const properties = {
-    "--audio-bg": style.background || "#ffffff",
-    "--audio-text": style.color || "#344054",
-    "--audio-fill": style.fill || (project && project.settings && project.settings.projectColor) || "#f5840b",
-    "--audio-track": style.trackColor || "#dbe7e2",
-    "--audio-control": style.controlColor || "#ffffff",
-    "--audio-radius": `${ruleNumber(style.radius, 8)}px`,
-  };
-  for (const [name, value] of Object.entries(properties)) element.style.setProperty(name, value);
-  element.style.border = `${Math.max(0, ruleNumber(style.borderWidth, 1))}px solid ${style.borderColor || "#c8d0d8"}`;
-  const parts = [];
-  if (content.controls !== false) {
-    const toggle = document.createElement("button");
-    toggle.type = "button";
-    toggle.className = "editor-audio-toggle";
-    toggle.tabIndex = -1;
-    toggle.append(lucideIcon("play"));
-    parts.push(toggle);
-  }
-  if (content.showSeek !== false) parts.push(classedSpan("editor-audio-track"));
-  if (content.showDuration !== false) parts.push(classedSpan("editor-audio-time", "0:00 / 0:00"));
-  if (content.showVolume !== false) parts.push(lucideIcon("volume-2"), classedSpan("editor-audio-volume-track"));
-  if (!parts.length) {
-    const label = classedSpan("editor-audio-no-controls");
-    label.append(lucideIcon("audio-lines"), document.createTextNode(documentText(content.fileName) || ruleText("audio", "Audio")));
-    parts.push(label);
-  }
-  element.append(...parts);
-  hydrateIcons(element);
+  const settings = project && project.settings ? project.settings : {};
+  objectKinds.kindView(object)(element, object, { ...KIND_VIEW_CONTEXT, projectColor: settings.projectColor });
+  const bar = element.firstElementChild;
+  if (bar.childElementCount) return;
+  const label = classedSpan("editor-audio-no-controls");
+  label.append(lucideIcon("audio-lines"), document.createTextNode(documentText(object.content && object.content.fileName) || ruleText("audio", "Audio")));
+  bar.append(label);
+  hydrateIcons(bar);
 }
 
 // ---- helpers

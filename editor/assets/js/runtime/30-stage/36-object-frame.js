@@ -9,11 +9,13 @@
 const objectVisualBuilders = {};
 // What a shared view of the object kinds' registry needs of the player: its translated texts.
 const RUNTIME_KIND_VIEW_CONTEXT = Object.freeze({ translate });
+// type -> function (player): the context of a kind whose view needs more of the player (media play).
+const playerViewContexts = {};
 
 // The kinds with one view for every surface are drawn through it, as the editor's canvas draws them.
 for (const kind of objectKinds.KINDS) {
   const view = objectKinds.kindView(kind);
-  if (view) objectVisualBuilders[kind] = (player, object, inner) => view(inner, object, RUNTIME_KIND_VIEW_CONTEXT);
+  if (view) objectVisualBuilders[kind] = (player, object, inner) => view(inner, object, playerViewContexts[kind] ? playerViewContexts[kind](player) : RUNTIME_KIND_VIEW_CONTEXT);
 }
 
 // type -> function (player, object, list): the object as drawn, for types whose box is computed from

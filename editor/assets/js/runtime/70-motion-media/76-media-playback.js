@@ -32,7 +32,6 @@ function configureMediaElement(player, media, object, settings) {
   media.volume = numberIn(content.volume, 100, 0, 100) / 100;
   media.loop = settings.loop && !settings.hasSegment;
   media.muted = player.audioOff || (object.type === "video" && content.muted === true);
-  if (object.type === "video" && typeof content.posterSrc === "string" && content.posterSrc) media.poster = content.posterSrc;
   const state = { settings, pendingSeek: null, retrying: false, segmentEnded: false };
   const near = (time, target, margin) => time >= target - margin;
   slideListen(player, media, "loadedmetadata", () => {
@@ -239,10 +238,4 @@ function emptyMedia(media) {
   media.pause();
   media.removeAttribute("src");
   media.load();
-}
-
-// 75.9 s reads "1:15": whole minutes (not split into hours) and two-digit seconds.
-function formatMediaTime(seconds) {
-  const whole = Math.max(0, Math.floor(Number.isFinite(seconds) ? seconds : 0));
-  return `${Math.floor(whole / 60)}:${String(whole % 60).padStart(2, "0")}`;
 }
