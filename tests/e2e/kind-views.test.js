@@ -15,6 +15,9 @@ const PICTURE = "data:image/svg+xml;base64," + Buffer.from('<svg xmlns="http://w
   + '<rect width="20" height="20" fill="#d92d20"/><rect x="20" width="20" height="20" fill="#12b76a"/>'
   + '<rect y="20" width="20" height="20" fill="#2e90fa"/><rect x="20" y="20" width="20" height="20" fill="#fdb022"/></svg>').toString("base64");
 
+// A closed square subpath from (at, at), `size` wide, in percent of the box.
+const SQUARE = (at, size) => ({ closed: true, nodes: [{ x: at, y: at }, { x: at + size, y: at }, { x: at + size, y: at + size }, { x: at, y: at + size }] });
+
 const CHART = { chartType: "bar", title: "Marks", categories: ["A", "B", "C"], series: [{ name: "Class", values: [3, 5, 2] }] };
 
 // [name, kind, content, style]: each case with its fields set; every kind also comes with none.
@@ -28,8 +31,12 @@ const SET = [
   ["image rounded", "image", { src: PICTURE }, { imageMask: "rounded", maskRadius: 12, radiusTL: 40, borderWidth: 4, borderColor: "#101828", lineStyle: "dashed" }],
   ["shape", "shape", { shapeType: "hexagon", text: "Hex" }, { fill: "#f5840b", borderColor: "#344054", borderWidth: 3, fontSize: 20 }],
   ["path", "path", { nodes: [{ x: 0, y: 0 }, { x: 100, y: 0 }, { x: 50, y: 100 }], closed: true }, { fill: "#12b76a", borderColor: "#101828", borderWidth: 2 }],
+  ["path subtracted", "path", { pathType: "boolean", booleanOperation: "subtract", subpaths: [SQUARE(0, 100), SQUARE(25, 50)] }, { fill: "#2e90fa" }],
+  ["shape gradient", "shape", { shapeType: "oval", text: "Round" }, { fillType: "gradient", gradientType: "radial", gradientStops: [{ color: "#d92d20", offset: 0 }, { color: "#fdb022", offset: 100 }], color: "#ffffff", verticalAlign: "flex-start" }],
+  ["shape picture", "shape", { shapeType: "star" }, { fillType: "image", fillImageSrc: PICTURE, fillImageFit: "stretch", lineStyle: "dashed", borderWidth: 4 }],
   ["line", "line", {}, { color: "#d92d20", lineWidth: 6, lineStyle: "dashed", endMarker: "arrow" }],
   ["flowchart", "flowchart", { flowType: "decision", text: "Yes?" }, { fill: "#eef4ff", borderColor: "#2e90fa", borderWidth: 3, fontSize: 18 }],
+  ["flowchart diamond gradient", "flowchart", { flowType: "database", text: "" }, { fillType: "gradient", gradientType: "diamond", gradientAngle: 30, lineStyle: "dotted", fontFamily: "Georgia" }],
   ["connector", "connector", { routing: "elbow", startX: 0, startY: 0, endX: 100, endY: 100 }, { color: "#101828", lineWidth: 3, endMarker: "arrow" }],
   ["table", "table", { rows: 2, columns: 2, cells: [["A", "B"], ["1", "2"]] }, { headerBackground: "#fdb022", borderColor: "#101828", fontSize: 16 }],
   ["web", "web", { url: "" }, { background: "#f2f4f7", borderColor: "#101828", borderWidth: 2 }],

@@ -24,6 +24,8 @@ root.TarvoObjectKinds = Object.freeze({
   kindView,
   styleImageView,
   strokeDashArray,
+  gradientStopList,
+  diamondGradientSvg,
   connectorLocalPoints,
   normaliseObject,
   normaliseMotionPath,
