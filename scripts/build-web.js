@@ -44,12 +44,10 @@ const QUICK_TOOLBAR_PLACEMENT = "editor/assets/js/tarvo-office/tarvo-ui/69-quick
 const borrowedFragments = {
   "editor/assets/js/runtime": {
     "02-is-record.js": IS_RECORD,
-    "05-shape-polygons.js": SHAPE_POLYGONS,
   },
   "editor/assets/js/app": {
     "01-shape-kinds.js": SHAPE_KINDS,
     "05-shape-polygons.js": SHAPE_POLYGONS,
-    "06-shape-paths.js": SHAPE_PATHS,
     "60-canvas/84-quick-toolbar-placement.js": QUICK_TOOLBAR_PLACEMENT,
   },
   "editor/assets/js/object-kinds": {

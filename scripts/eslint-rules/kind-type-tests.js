@@ -19,7 +19,6 @@ module.exports = {
   "app/50-slides/50-slides.js": 2,
   "app/50-slides/53-layouts.js": 1,
   "app/60-canvas/55-object-views.js": 4,
-  "app/60-canvas/56-gradient-handles.js": 3,
   "app/60-canvas/56-text-path-layout.js": 2,
   "app/60-canvas/57-canvas-kept-views.js": 4,
   "app/60-canvas/58-selection.js": 1,

@@ -21,6 +21,8 @@ const TABLE_MERGED = { rows: 3, columns: 3, headerRow: false, columnWidths: [50,
   cellStyles: [[{ background: "#12b76a", color: "#ffffff", fontWeight: "700", fontStyle: "italic", textAlign: "center", verticalAlign: "bottom" }, {}, {}],
     [{}, {}, { borderTopWidth: 4, borderTopColor: "#d92d20", borderLeftStyle: "dotted", borderLeftWidth: 3 }],
     [{ textDecoration: "underline", fontFamily: "Georgia", fontSize: 20 }, { background: "#fdb022" }, { borderBottomWidth: 0 }]] };
+// A closed square subpath from (at, at), `size` wide, in percent of the box.
+const SQUARE = (at, size) => ({ closed: true, nodes: [{ x: at, y: at }, { x: at + size, y: at }, { x: at + size, y: at + size }, { x: at, y: at + size }] });
 
 const CHART = { chartType: "bar", title: "Marks", categories: ["A", "B", "C"], series: [{ name: "Class", values: [3, 5, 2] }] };
 
@@ -35,8 +37,12 @@ const SET = [
   ["image rounded", "image", { src: PICTURE }, { imageMask: "rounded", maskRadius: 12, radiusTL: 40, borderWidth: 4, borderColor: "#101828", lineStyle: "dashed" }],
   ["shape", "shape", { shapeType: "hexagon", text: "Hex" }, { fill: "#f5840b", borderColor: "#344054", borderWidth: 3, fontSize: 20 }],
   ["path", "path", { nodes: [{ x: 0, y: 0 }, { x: 100, y: 0 }, { x: 50, y: 100 }], closed: true }, { fill: "#12b76a", borderColor: "#101828", borderWidth: 2 }],
+  ["path subtracted", "path", { pathType: "boolean", booleanOperation: "subtract", subpaths: [SQUARE(0, 100), SQUARE(25, 50)] }, { fill: "#2e90fa" }],
+  ["shape gradient", "shape", { shapeType: "oval", text: "Round" }, { fillType: "gradient", gradientType: "radial", gradientStops: [{ color: "#d92d20", offset: 0 }, { color: "#fdb022", offset: 100 }], color: "#ffffff", verticalAlign: "flex-start" }],
+  ["shape picture", "shape", { shapeType: "star" }, { fillType: "image", fillImageSrc: PICTURE, fillImageFit: "stretch", lineStyle: "dashed", borderWidth: 4 }],
   ["line", "line", {}, { color: "#d92d20", lineWidth: 6, lineStyle: "dashed", endMarker: "arrow" }],
   ["flowchart", "flowchart", { flowType: "decision", text: "Yes?" }, { fill: "#eef4ff", borderColor: "#2e90fa", borderWidth: 3, fontSize: 18 }],
+  ["flowchart diamond gradient", "flowchart", { flowType: "database", text: "" }, { fillType: "gradient", gradientType: "diamond", gradientAngle: 30, lineStyle: "dotted", fontFamily: "Georgia" }],
   ["connector", "connector", { routing: "elbow", startX: 0, startY: 0, endX: 100, endY: 100 }, { color: "#101828", lineWidth: 3, endMarker: "arrow" }],
   ["table", "table", { rows: 2, columns: 2, cells: [["A", "B"], ["1", "2"]] }, { headerBackground: "#fdb022", borderColor: "#101828", fontSize: 16 }],
   ["table merged", "table", TABLE_MERGED, { background: "#eef4ff", borderColor: "#101828", borderWidth: 2, lineStyle: "dashed", radius: 12, fontSize: 14 }],
@@ -47,13 +53,13 @@ const SET = [
 const KINDS = ["text", "formula", "chart", "image", "shape", "path", "line", "flowchart", "connector", "table", "web", "video", "audio"];
 const CASES = [...SET, ...KINDS.map((kind) => [`${kind} without fields`, kind, {}, {}])];
 
-// Laid out in cells of 180 x 140, seven to a row, so no two boxes meet and all are on the slide.
-const COLUMNS = 7;
-if (CASES.length > COLUMNS * 5) throw new Error(`the slide holds ${COLUMNS * 5} cases, not ${CASES.length}`);
+// Laid out in cells of 158 x 118, eight to a row, so no two boxes meet and all are on the slide.
+const COLUMNS = 8;
+if (CASES.length > COLUMNS * 6) throw new Error(`the slide holds ${COLUMNS * 6} cases, not ${CASES.length}`);
 function oracleDeck() {
   const objects = CASES.map(([name, type, content, style], index) => ({
-    id: `case-${index}`, name, type, x: 15 + (index % COLUMNS) * 180, y: 15 + Math.floor(index / COLUMNS) * 140,
-    width: 160, height: type === "line" ? 6 : 110,
+    id: `case-${index}`, name, type, x: 15 + (index % COLUMNS) * 158, y: 15 + Math.floor(index / COLUMNS) * 118,
+    width: 140, height: type === "line" ? 6 : 100,
     rotation: 0, z: index + 1, content, style,
   }));
   return { projectType: "presentation", metadata: { title: "Kind views" }, settings: { width: 1280, height: 720 },

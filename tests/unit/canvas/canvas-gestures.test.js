@@ -264,4 +264,12 @@ test("gradient handles: each handle's rule, and a dragged inner stop kept betwee
   assert.deepEqual([object("g").x, object("g").y], [100, 100]);
   gesture(handle(), [[300, 150]]);
   assert.equal(run("history.length"), 3, "a press without a drag adds no step");
+
+  // While a stop moves, the outline is drawn again in place and the label, which may be being typed in, stays.
+  const label = view("g").querySelector(".shape-text");
+  run("handleCanvasPointerDown(value)", pointer(298, 150, { target: handle() }));
+  run("handleCanvasPointerMove(value)", pointer(200, 150));
+  assert.deepEqual([...view("g").querySelectorAll("linearGradient stop")].map((stop) => stop.getAttribute("offset")), ["0%", "50%", "100%"]);
+  assert.deepEqual([view("g").querySelectorAll("svg.shape-vector-svg").length, view("g").querySelector(".shape-text") === label], [1, true]);
+  run("handleCanvasPointerUp(value)", pointer(200, 150));
 });

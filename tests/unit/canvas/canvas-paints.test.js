@@ -1,5 +1,5 @@
 "use strict";
-// Fill and effect CSS, SVG paints, outlines, path geometry, and connectors of the editing canvas,
+// Fill and effect CSS, shape outlines as nodes, path geometry, and connectors of the editing canvas,
 // each paint table run with the UI kit's gradient functions on the page and without them.
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -7,17 +7,13 @@ const { loadFragments, assembledFragments } = require("../support/page-loader");
 
 const FRAGMENTS = assembledFragments("editor/assets/js/app", (name) => /^(?:1\d|2\d|30)-[a-z0-9-]+\.js$/.test(name));
 const NAMES = ["normalizeHexColor", "normalizePaintColor", "gradientStops", "gradientStopsCss", "gradientPreviewCss", "gradientColorAt",
-  "proceduralGradientSvg", "fillCss", "effectFilterCss", "renderShapeVector", "renderPathVector", "renderFlowchartVector",
-  "shapeGradientPaint", "strokeDashArray", "roundedRectangleSubpath", "shapePathSubpath",
-  "pathGeometryBounds", "fitPathObjectToGeometry", "fitSimpleLineObjectToStroke",
-  "shapeUsesVector", "syncConnectorGeometry"];
+  "proceduralGradientSvg", "fillCss", "effectFilterCss", "roundedRectangleSubpath", "shapePathSubpath",
+  "pathGeometryBounds", "fitPathObjectToGeometry", "fitSimpleLineObjectToStroke", "syncConnectorGeometry"];
 const CORE = ["editor/assets/js/tarvo-office/tarvo-graphics.js", "editor/assets/js/tarvo-office/tarvo-charts.js", "editor/assets/js/object-kinds.js", "editor/assets/js/presentation-core.js"];
 const KIT = "editor/assets/js/tarvo-office/tarvo-ui.js";
 const withKit = loadFragments("editor/assets/js/app", FRAGMENTS, NAMES, { scripts: [...CORE, KIT] });
 const withoutKit = loadFragments("editor/assets/js/app", FRAGMENTS, NAMES, { scripts: CORE });
 const r = withKit;
-
-const svgHost = (rules) => rules.window.document.createElement("div");
 
 test("paint colours and stops, with and without the UI kit", () => {
   assert.ok(withKit.window.TarvoUI && withKit.window.TarvoUI.gradient, "the kit is on the first page");
@@ -63,10 +59,7 @@ test("fill CSS by type and the effect filter", () => {
   assert.match(svg, /^<svg [^>]*preserveAspectRatio="none" shape-rendering="geometricPrecision"/);
 });
 
-test("dash patterns, rounded corners and shape outlines", () => {
-  assert.equal(r.strokeDashArray("dotted", 3), "0.18 5.4");
-  assert.equal(r.strokeDashArray("dashed", 1), "8 5");
-  assert.equal(r.strokeDashArray("solid", 3), "");
+test("rounded corners and shapes as node outlines", () => {
   const radii = r.window.TarvoPresentationCore.roundedRectangleRadii({ radius: 40 }, 100, 50);
   assert.equal(radii.tl.x * 100 / 100, 25, "25 px of a 100 px width is 25 %");
   assert.equal(radii.tl.y, 50, "25 px of a 50 px height is 50 %");
@@ -77,44 +70,9 @@ test("dash patterns, rounded corners and shape outlines", () => {
   assert.equal(heart.nodes.length, 6);
   assert.equal(heart.nodes[3].smooth, false, "the heart's notch is a corner");
   assert.equal(r.shapePathSubpath("cloud", {}, { width: 10, height: 10 }).nodes.length, 4, "an unknown kind is the rectangle");
-  const host = svgHost(r);
-  const kinds = ["rectangle", "oval", "triangle", "diamond", "pentagon", "hexagon", "octagon", "parallelogram", "trapezoid", "star",
-    "arrow-right", "arrow-left", "arrow-up", "arrow-down", "chevron", "cross", "heart"];
-  for (const kind of kinds) {
-    assert.equal(r.renderShapeVector(host, kind, { fill: "#ff0000" }, {}, "o", { width: 100, height: 50 }), true, kind);
-    const outline = host.querySelector(".shape-vector-path");
-    assert.equal(outline.getAttribute("fill"), "#ff0000", kind);
-    assert.equal(outline.getAttribute("vector-effect"), "non-scaling-stroke");
-  }
-  assert.equal(r.renderShapeVector(host, "cloud", {}, {}, "o", {}), false);
 });
 
-test("gradient paints: linear direction, radial radius, unique ids", () => {
-  const host = svgHost(r);
-  const stops = [{ color: "#000000", offset: 0 }, { color: "#ffffff", offset: 100 }];
-  r.renderShapeVector(host, "rectangle", { fillType: "gradient", gradientAngle: 0, gradientStops: stops }, {}, "a b", { width: 100, height: 100 });
-  const linear = host.querySelector("linearGradient");
-  assert.deepEqual([linear.getAttribute("y1"), linear.getAttribute("y2")], ["100%", "0%"]);
-  assert.equal(host.querySelector(".shape-vector-path").getAttribute("fill"), `url(#${linear.id})`);
-  assert.match(linear.id, /^tarvo-shape-gradient-a-b-\d+$/);
-  const second = svgHost(r);
-  r.renderShapeVector(second, "rectangle", { fillType: "gradient", gradientType: "radial", gradientStops: stops }, {}, "a b", {});
-  const radial = second.querySelector("radialGradient");
-  assert.equal(radial.getAttribute("r"), "72%");
-  assert.notEqual(radial.id, linear.id, "the same object drawn twice gets two ids");
-});
-
-test("paths: boolean masks and clips, bounds with extrema, and the refit that keeps nodes in place", () => {
-  const host = svgHost(r);
-  const part = (x) => ({ closed: true, nodes: [{ x, y: 0 }, { x: x + 50, y: 0 }, { x: x + 50, y: 50 }] });
-  r.renderPathVector(host, { pathType: "boolean", booleanOperation: "subtract", subpaths: [part(0), part(20)] }, {}, "p", {});
-  const mask = host.querySelector("mask");
-  assert.match(mask.id, /^tarvo-path-mask-p-\d+$/);
-  assert.equal(host.querySelector(":scope svg > path").getAttribute("mask"), `url(#${mask.id})`);
-  r.renderPathVector(host, { pathType: "boolean", booleanOperation: "subtract", subpaths: [part(0)] }, { borderColor: "#123456" }, "p", {});
-  assert.equal(host.querySelector("mask"), null, "one part is drawn as an ordinary path");
-  assert.equal(host.querySelector("path").getAttribute("stroke"), "#123456");
-
+test("path bounds with extrema, and the refit that keeps nodes in place", () => {
   const bulge = [{ closed: false, nodes: [{ x: 0, y: 0, outX: 0, outY: 100 }, { x: 100, y: 0, inX: 0, inY: 100 }] }];
   const bounds = r.pathGeometryBounds(bulge);
   assert.ok(Math.abs(bounds.bottom - 75) < 1e-9, "the curve's extremum, not the handle's end");
@@ -150,15 +108,7 @@ test("paths: boolean masks and clips, bounds with extrema, and the refit that ke
   assert.deepEqual([line.y, line.height], [108, 4]);
 });
 
-test("flowcharts draw in their own units; picture masks outline their shape", () => {
-  const host = svgHost(r);
+test("without the kit's routing a connector stays where it is", () => {
   const connector = { id: "c 1", type: "connector", width: 200, height: 40, content: { startX: 3, startY: 50, endX: 97, endY: 50, routing: "elbow" }, style: {} };
-  assert.equal(r.syncConnectorGeometry(connector, []), false, "without the kit's routing a connector stays");
-
-  const views = [["process", "2 2 96 96", "rect"], ["terminator", "2 10 96 80", "rect"], ["document", "2 2 96 83", "path"], ["nonsense", "2 2 96 96", "rect"]];
-  for (const [kind, viewBox, tag] of views) {
-    const svg = r.renderFlowchartVector(host, kind, {}, "f", {});
-    assert.equal(svg.getAttribute("viewBox"), viewBox, kind);
-    assert.equal(svg.querySelector(".flowchart-vector-path").localName, tag, kind);
-  }
+  assert.equal(r.syncConnectorGeometry(connector, []), false);
 });

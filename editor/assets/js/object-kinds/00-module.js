@@ -75,3 +75,8 @@ function roundTo(value) {
 function textOr(value, fallback) {
   return typeof value === "string" && value.trim() ? value : fallback;
 }
+
+// A stored value that only needs to be present: anything but undefined, null or the empty string.
+function presentOr(value, fallback) {
+  return value === undefined || value === null || value === "" ? fallback : value;
+}

@@ -27,6 +27,8 @@ root.TarvoObjectKinds = Object.freeze({
   showMediaPlaying,
   showMediaVolume,
   strokeDashArray,
+  gradientStopList,
+  diamondGradientSvg,
   connectorLocalPoints,
   normaliseObject,
   normaliseMotionPath,

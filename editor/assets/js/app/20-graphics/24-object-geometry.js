@@ -17,14 +17,6 @@ function absolutePosition(object, list) {
   return { x, y };
 }
 
-function cornerRadiusCss(style, fallback = 0, circle = false) {
-  if (circle) return "50%";
-  const source = style || {};
-  const base = ruleNumber(source.radius, ruleNumber(fallback, 0));
-  return ["radiusTL", "radiusTR", "radiusBR", "radiusBL"]
-    .map((key) => `${Math.max(0, ruleNumber(source[key], base))}px`).join(" ");
-}
-
 // The box around the object's rotation at its page position, among the objects of its layer.
 function objectVisualBounds(object, objects = ruleActiveLayerObjects()) {
   const visual = graphicsMember("visualObjectBounds");

@@ -19,24 +19,36 @@ function buildCommentContent(element, object) {
   hydrateIcons(element);
 }
 
+// Shapes and flowchart symbols are drawn through their kind's one view, in the document's type; the
+// label being typed in becomes the editing surface.
 function buildShapeContent(element, object, context) {
-  const style = object.style || {};
-  const kind = (object.content && object.content.shapeType) || "rectangle";
-  element.dataset.shapeType = kind;
-  const defaults = shapeObjectDefaults();
-  if (!renderShapeVector(element, kind, style, defaults, object.id, object)) {
-    Object.assign(element.style, {
-      background: fillCss(style, defaults.fill || "#e8eef2", object),
-      border: `${Math.max(0, ruleNumber(style.borderWidth, ruleNumber(defaults.borderWidth, 1)))}px solid ${style.borderColor || defaults.borderColor || "#667085"}`,
-      borderRadius: cornerRadiusCss(style, 0, kind === "oval"),
-    });
-  }
-  element.append(shapeLabel(object, context));
+  drawLabelledKindView(element, object);
+  if (editedInView(context) && shapeTextEditId && shapeTextEditId === object.id) wireEditedLabel(element, object, "shape");
 }
 
 function buildFlowchartContent(element, object, context) {
-  renderFlowchartVector(element, (object.content && object.content.flowType) || "process", object.style || {}, object.id, object);
-  element.append(flowchartLabel(object, context));
+  drawLabelledKindView(element, object);
+  if (editedInView(context) && flowchartTextEditId && flowchartTextEditId === object.id) wireEditedLabel(element, object, "flowchart");
+}
+
+function drawLabelledKindView(element, object) {
+  objectKinds.kindView(object)(element, object, { ...KIND_VIEW_CONTEXT, typography: typographyDefaults() });
+}
+
+// `labelKind` is "shape" or "flowchart", naming the label's classes and its editor.
+function wireEditedLabel(element, object, labelKind) {
+  const label = element.querySelector(`:scope > .${labelKind}-text`);
+  label.classList.add(`inline-${labelKind}-editing`);
+  canvasSeams.wireLabelSurface(label, object, labelKind);
+}
+
+// Draws the outline of a shape, path or symbol again in place, keeping its label, which may be being
+// typed in.
+function redrawKindOutline(element, object) {
+  const fresh = document.createElement("div");
+  drawLabelledKindView(fresh, object);
+  const outline = element.querySelector(":scope > svg");
+  if (outline) outline.replaceWith(fresh.querySelector(":scope > svg"));
 }
 
 // A picture is drawn through its kind's one view from the address the media store gives it, seen at
@@ -213,7 +225,7 @@ function buildAudioContent(element, object) {
 
 // ---- helpers
 
-// A page on the editor's own origin would share its storage and scripts; it gets a sandbox without it.
+// The document's defaults of a new shape's style.
 function shapeObjectDefaults() {
   const defaults = project && project.settings && ruleIsRecord(project.settings.objectDefaults) ? project.settings.objectDefaults : {};
   return ruleIsRecord(defaults.shape) ? defaults.shape : {};

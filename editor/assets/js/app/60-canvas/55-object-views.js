@@ -11,7 +11,7 @@ const OBJECT_CONTENT_BUILDERS = Object.freeze({
   chart: drawSharedKindView,
   web: drawSharedKindView,
   shape: buildShapeContent,
-  path: (content, object) => renderPathVector(content, object.content, object.style, object.id, object),
+  path: drawSharedKindView,
   flowchart: buildFlowchartContent,
   connector: drawSharedKindView,
   line: drawSharedKindView,

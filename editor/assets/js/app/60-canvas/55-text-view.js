@@ -1,8 +1,7 @@
 // Text in views: the rich text of text frames (page-number fields, linked stories, text on a path,
-// columns and vertical placement) and the labels of shapes and flowchart symbols; the one being edited
-// is handed to the text editor to be made its editing surface. Text layout modules that land later
-// (linked stories, wrap, text on a path) are used when the page has them; until then the text is
-// drawn flat.
+// columns and vertical placement); the one being edited is handed to the text editor to be made its
+// editing surface. Text layout modules that land later (linked stories, wrap, text on a path) are used
+// when the page has them; until then the text is drawn flat.
 
 function buildTextObjectContent(element, object, context) {
   const html = textViewHtml(object, context.pageIndex);
@@ -52,52 +51,6 @@ function textFrameContentStyle(object) {
     columnGap: columns > 1 ? `${ruleClamp(ruleNumber(style.columnGap, 24), 0, 200)}px` : "normal",
     columnFill: columns > 1 ? "auto" : "balance",
   };
-}
-
-function shapeLabel(object, context) {
-  const style = object.style || {};
-  const typography = typographyDefaults();
-  const label = document.createElement("div");
-  label.className = "shape-text";
-  label.textContent = documentText(object.content && object.content.text);
-  const align = style.textAlign || "center";
-  Object.assign(label.style, {
-    color: style.color || typography.color,
-    fontFamily: cssFontFamilyValue(style.fontFamily || typography.fontFamily),
-    fontSize: `${ruleNumber(style.fontSize, typography.fontSize)}px`,
-    fontWeight: String(style.fontWeight || typography.fontWeight),
-    lineHeight: String(ruleNumber(style.lineHeight, typography.lineHeight)),
-    fontStyle: style.fontStyle || "normal",
-    textDecoration: style.textDecoration || "none",
-    textAlign: align,
-    display: "flex",
-    alignItems: style.verticalAlign === "flex-start" || style.verticalAlign === "flex-end" ? style.verticalAlign : "center",
-    justifyContent: align === "left" ? "flex-start" : align === "right" ? "flex-end" : "center",
-  });
-  if (editedInView(context) && shapeTextEditId && shapeTextEditId === object.id) {
-    label.classList.add("inline-shape-editing");
-    canvasSeams.wireLabelSurface(label, object, "shape");
-  }
-  return label;
-}
-
-function flowchartLabel(object, context) {
-  const style = object.style || {};
-  const label = document.createElement("div");
-  label.className = "flowchart-text";
-  label.textContent = documentText(object.content && object.content.text) || ruleText("flowProcess", "Process");
-  Object.assign(label.style, {
-    color: style.color || "#17202a",
-    fontFamily: cssFontFamilyValue(style.fontFamily || typographyDefaults().fontFamily),
-    fontSize: `${ruleNumber(style.fontSize, 22)}px`,
-    fontWeight: String(style.fontWeight || "600"),
-    textAlign: style.textAlign || "center",
-  });
-  if (editedInView(context) && flowchartTextEditId && flowchartTextEditId === object.id) {
-    label.classList.add("inline-flowchart-editing");
-    canvasSeams.wireLabelSurface(label, object, "flowchart");
-  }
-  return label;
 }
 
 // ---- helpers

@@ -28,23 +28,7 @@ function refreshGradientCanvasVisual(object) {
   const view = canvasViewOf(object.id, activeScope) || canvasViewOf(object.id);
   if (!view) return;
   const content = view.querySelector(".object-content");
-  if (content && object.type === "shape") {
-    const kind = (object.content && object.content.shapeType) || "rectangle";
-    if (shapeUsesVector(kind)) {
-      const label = content.querySelector(".shape-text");
-      renderShapeVector(content, kind, object.style, shapeObjectDefaults(), object.id, object);
-      if (label) content.append(label);
-    } else {
-      content.style.background = fillCss(object.style, "#e8eef2", object);
-    }
-  } else if (content && object.type === "path") {
-    renderPathVector(content, object.content, object.style, object.id, object);
-  } else if (content && object.type === "flowchart") {
-    const holder = document.createElement("div");
-    const svg = renderFlowchartVector(holder, (object.content && object.content.flowType) || "process", object.style, object.id, object);
-    const old = content.querySelector(".flowchart-vector-svg");
-    if (old) old.replaceWith(svg);
-  }
+  if (content) redrawKindOutline(content, object);
   const box = blendSelectionBoxOf(object.id);
   for (const overlay of [...view.querySelectorAll(".gradient-edit-overlay"), ...(box ? box.querySelectorAll(".gradient-edit-overlay") : [])]) {
     overlay.remove();

@@ -7,7 +7,8 @@
 
 // type -> function (player, object, inner, list): fills the inner element with the type's visual.
 const objectVisualBuilders = {};
-// What a shared view of the object kinds' registry needs of the player: its translated texts.
+// What a shared view of the object kinds' registry needs of the player: its translated texts (and, per
+// player, the played document's type).
 const RUNTIME_KIND_VIEW_CONTEXT = Object.freeze({ translate });
 // type -> function (player): the context of a kind whose view needs more of the player (media play).
 const playerViewContexts = {};
@@ -15,7 +16,11 @@ const playerViewContexts = {};
 // The kinds with one view for every surface are drawn through it, as the editor's canvas draws them.
 for (const kind of objectKinds.KINDS) {
   const view = objectKinds.kindView(kind);
-  if (view) objectVisualBuilders[kind] = (player, object, inner) => view(inner, object, playerViewContexts[kind] ? playerViewContexts[kind](player) : RUNTIME_KIND_VIEW_CONTEXT);
+  if (!view) continue;
+  objectVisualBuilders[kind] = (player, object, inner) => view(inner, object, {
+    ...(playerViewContexts[kind] ? playerViewContexts[kind](player) : RUNTIME_KIND_VIEW_CONTEXT),
+    typography: player.settings.typographyDefaults,
+  });
 }
 
 // type -> function (player, object, list): the object as drawn, for types whose box is computed from
