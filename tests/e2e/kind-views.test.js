@@ -17,9 +17,16 @@ const PICTURE = "data:image/svg+xml;base64," + Buffer.from('<svg xmlns="http://w
 
 const CHART = { chartType: "bar", title: "Marks", categories: ["A", "B", "C"], series: [{ name: "Class", values: [3, 5, 2] }] };
 
-// [name, kind, content, style]: each case with its fields set; every kind also comes with none.
+const STORY = "<p>A story that runs on from its first frame into the next one, line after line of words.</p><p>Its second paragraph.</p>";
+
+// [name, kind, content, style, id]: each case with its fields set; every kind also comes with none. A
+// case names its id where another case links to it.
 const SET = [
   ["text", "text", { html: "<p>Kind <b>views</b></p>" }, { fontSize: 28, color: "#1d2939", fontFamily: "Inter" }],
+  ["text in columns", "text", { html: STORY }, { fontSize: 13, columns: 2, columnGap: 12, paddingLeft: 6, paddingTop: 4, verticalAlign: "center" }],
+  ["text page number", "text", { pageNumberField: true, html: "<p><b>#</b> of n</p>" }, { fontSize: 24, textAlign: "center" }],
+  ["text linked first", "text", { html: STORY, nextFrameId: "story-next" }, { fontSize: 18, color: "#12b76a" }, "story-first"],
+  ["text linked next", "text", { html: "", prevFrameId: "story-first", storyRootId: "story-first" }, { fontSize: 18 }, "story-next"],
   ["formula", "formula", { latex: "x^2 + y^2 = r^2" }, { color: "#1d2939" }],
   ["chart", "chart", CHART, { background: "#fafafa", borderColor: "#ff0000", borderWidth: 3, radius: 4, color: "#123456" }],
   ["chart short names", "chart", { ...CHART, background: "#eef4ff", borderColor: "#00aa00", borderWidth: 4, radius: 10 }, { background: "#fafafa", borderColor: "#ff0000" }],
@@ -39,8 +46,8 @@ const CASES = [...SET, ...KINDS.map((kind) => [`${kind} without fields`, kind, {
 
 // Laid out in cells of 210 x 140 so no two boxes meet.
 function oracleDeck() {
-  const objects = CASES.map(([name, type, content, style], index) => ({
-    id: `case-${index}`, name, type, x: 15 + (index % 6) * 210, y: 15 + Math.floor(index / 6) * 140,
+  const objects = CASES.map(([name, type, content, style, id], index) => ({
+    id: id || `case-${index}`, name, type, x: 15 + (index % 6) * 210, y: 15 + Math.floor(index / 6) * 140,
     width: 180, height: type === "line" ? 6 : 110,
     rotation: 0, z: index + 1, content, style,
   }));

@@ -29,7 +29,7 @@ const KINDS = {
   comment: [[32, 32], "", []],
 };
 // The kinds every surface draws through the registry's one view.
-const SHARED_VIEWS = ["formula", "chart", "image", "line", "connector", "web"];
+const SHARED_VIEWS = ["text", "formula", "chart", "image", "line", "connector", "web"];
 const CAPABILITIES = ["canCrop", "holdsText", "editsOnCanvas", "keepsRatio", "isMedium", "playsMedia", "isLineLike"];
 
 test("every kind, in the pickers' order, with its default box, tab and capabilities", () => {

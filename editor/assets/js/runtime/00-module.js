@@ -11,6 +11,9 @@ if (!objectKinds) throw new Error("Tarvo object kinds are not loaded.");
 
 const RUNTIME_LOG = "Tarvo Slidora runtime";
 
+// A stored family as CSS: its first name, with Inter always behind it as the fallback.
+const runtimeFontFamily = objectKinds.cssFontFamily;
+
 // A stored text field: a non-blank string (or a finite number written as text), else the default.
 function textOr(value, fallback) {
   if (typeof value === "string") return value.trim() ? value : fallback;
