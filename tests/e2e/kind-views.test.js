@@ -27,6 +27,8 @@ const SET = [
   ["text page number", "text", { pageNumberField: true, html: "<p><b>#</b> of n</p>" }, { fontSize: 24, textAlign: "center" }],
   ["text linked first", "text", { html: STORY, nextFrameId: "story-next" }, { fontSize: 18, color: "#12b76a" }, "story-first"],
   ["text linked next", "text", { html: "", prevFrameId: "story-first", storyRootId: "story-first" }, { fontSize: 18 }, "story-next"],
+  ["text path target", "shape", { shapeType: "ellipse" }, { fill: "#ffffff", borderWidth: 0 }, "path-target"],
+  ["text on a path", "text", { html: "<p>Along the curve of a ring</p>", textPathTargetId: "path-target" }, { fontSize: 20, color: "#d92d20" }],
   ["formula", "formula", { latex: "x^2 + y^2 = r^2" }, { color: "#1d2939" }],
   ["chart", "chart", CHART, { background: "#fafafa", borderColor: "#ff0000", borderWidth: 3, radius: 4, color: "#123456" }],
   ["chart short names", "chart", { ...CHART, background: "#eef4ff", borderColor: "#00aa00", borderWidth: 4, radius: 10 }, { background: "#fafafa", borderColor: "#ff0000" }],
