@@ -26,9 +26,18 @@ const SQUARE = (at, size) => ({ closed: true, nodes: [{ x: at, y: at }, { x: at 
 
 const CHART = { chartType: "bar", title: "Marks", categories: ["A", "B", "C"], series: [{ name: "Class", values: [3, 5, 2] }] };
 
-// [name, kind, content, style]: each case with its fields set; every kind also comes with none.
+const STORY = "<p>A story that runs on from its first frame into the next one, line after line of words.</p><p>Its second paragraph.</p>";
+
+// [name, kind, content, style, id]: each case with its fields set; every kind also comes with none. A
+// case names its id where another case links to it.
 const SET = [
   ["text", "text", { html: "<p>Kind <b>views</b></p>" }, { fontSize: 28, color: "#1d2939", fontFamily: "Inter" }],
+  ["text in columns", "text", { html: STORY }, { fontSize: 13, columns: 2, columnGap: 12, paddingLeft: 6, paddingTop: 4, verticalAlign: "center" }],
+  ["text page number", "text", { pageNumberField: true, html: "<p><b>#</b> of n</p>" }, { fontSize: 24, textAlign: "center" }],
+  ["text linked first", "text", { html: STORY, nextFrameId: "story-next" }, { fontSize: 18, color: "#12b76a" }, "story-first"],
+  ["text linked next", "text", { html: "", prevFrameId: "story-first", storyRootId: "story-first" }, { fontSize: 18 }, "story-next"],
+  ["text path target", "shape", { shapeType: "ellipse" }, { fill: "#ffffff", borderWidth: 0 }, "path-target"],
+  ["text on a path", "text", { html: "<p>Along the curve of a ring</p>", textPathTargetId: "path-target" }, { fontSize: 20, color: "#d92d20" }],
   ["formula", "formula", { latex: "x^2 + y^2 = r^2" }, { color: "#1d2939" }],
   ["chart", "chart", CHART, { background: "#fafafa", borderColor: "#ff0000", borderWidth: 3, radius: 4, color: "#123456" }],
   ["chart short names", "chart", { ...CHART, background: "#eef4ff", borderColor: "#00aa00", borderWidth: 4, radius: 10 }, { background: "#fafafa", borderColor: "#ff0000" }],
@@ -57,8 +66,8 @@ const CASES = [...SET, ...KINDS.map((kind) => [`${kind} without fields`, kind, {
 const COLUMNS = 8;
 if (CASES.length > COLUMNS * 6) throw new Error(`the slide holds ${COLUMNS * 6} cases, not ${CASES.length}`);
 function oracleDeck() {
-  const objects = CASES.map(([name, type, content, style], index) => ({
-    id: `case-${index}`, name, type, x: 15 + (index % COLUMNS) * 158, y: 15 + Math.floor(index / COLUMNS) * 118,
+  const objects = CASES.map(([name, type, content, style, id], index) => ({
+    id: id || `case-${index}`, name, type, x: 15 + (index % COLUMNS) * 158, y: 15 + Math.floor(index / COLUMNS) * 118,
     width: 140, height: type === "line" ? 6 : 100,
     rotation: 0, z: index + 1, content, style,
   }));

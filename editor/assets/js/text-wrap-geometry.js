@@ -375,6 +375,8 @@
       const exclusion = container.ownerDocument.createElement("span");
       exclusion.className = `runtime-text-wrap-exclusion runtime-text-wrap-${side}`;
       exclusion.setAttribute("aria-hidden", "true");
+      // Never a place for the caret, where the text is edited over the view.
+      exclusion.contentEditable = "false";
       Object.assign(exclusion.style, {
         float: side, width: `${shape.width}px`, height: `${profile.innerH}px`, shapeOutside: shape.polygon,
         opacity: "0", pointerEvents: "none", userSelect: "none",

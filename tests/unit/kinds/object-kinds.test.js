@@ -29,7 +29,7 @@ const KINDS = {
   comment: [[32, 32], "", []],
 };
 // The kinds every surface draws through the registry's one view.
-const SHARED_VIEWS = ["formula", "chart", "image", "shape", "path", "line", "flowchart", "connector", "table", "web", "video", "audio"];
+const SHARED_VIEWS = ["text", "formula", "chart", "image", "shape", "path", "line", "flowchart", "connector", "table", "web", "video", "audio"];
 const CAPABILITIES = ["canCrop", "holdsText", "editsOnCanvas", "keepsRatio", "isMedium", "playsMedia", "isLineLike",
   "holdsCells"];
 

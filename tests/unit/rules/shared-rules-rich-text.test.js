@@ -1,5 +1,6 @@
 "use strict";
-// The rich-text sanitiser and conversions of the editor's document rules.
+// The editor's rich text over the object kinds' sanitiser (whose own table is in tests/unit/kinds): the
+// clean-up of empty shells, the conversions, pasting and stripping inline properties.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { loadFragments } = require("../support/page-loader");
@@ -9,32 +10,6 @@ const FRAGMENTS = ["10-rich-text.js", "11-rule-support.js"];
 const rules = loadFragments(APP, FRAGMENTS, ["sanitizeRichTextHtml", "plainTextToRichHtml", "normalizeRichTextContent",
   "richTextPlainText", "normalizeEditableRichHtml", "normalizedPasteRichHtml", "stripRichTextInlineLineHeight",
   "stripRichTextInlineFontSize", "stripRichTextInlineFontFamily", "cleanupEmptyRichTextFormatting"]);
-
-test("sanitizeRichTextHtml keeps only the allowed elements, attributes and style properties", () => {
-  const cases = [
-    ["<p onclick=\"steal()\" id=\"x\" class=\"c\">a</p>", "<p>a</p>"],
-    ["<p>a<img src=\"x\" onerror=\"steal()\"></p>", "<p>a</p>"],
-    ["<script>1</script>", "1"],
-    ["<style>p{}</style><!-- note --><b>x</b>", "p{}<b>x</b>"],
-    ["<div><table><tr><td>cell</td></tr></table></div>", "<div>cell</div>"],
-    ["<a href=\" https://example.org/a \" target=\"_blank\">l</a>",
-      "<a href=\"https://example.org/a\" target=\"_blank\" rel=\"noopener noreferrer\">l</a>"],
-    ["<a href=\"javascript:alert(1)\">l</a>", "<a>l</a>"],
-    ["<a href=\"JaVaScRiPt:alert(1)\">l</a><a href=\"data:text/html,x\">m</a>", "<a>l</a><a>m</a>"],
-    ["<a href=\"MAILTO:a@b.c\">l</a><a href=\"#top\">m</a><a href=\"http://x.y\">n</a>",
-      "<a href=\"MAILTO:a@b.c\">l</a><a href=\"#top\">m</a><a href=\"http://x.y\">n</a>"],
-    ["<a href=\"https://x.y\" target=\"_top\" rel=\"author\">l</a>", "<a href=\"https://x.y\" rel=\"author\">l</a>"],
-    ["<span style=\"color: red; position: absolute; font-family: Arial\">t</span>", "<span style=\"color:red;font-family:Arial\">t</span>"],
-    ["<span style=\"color:red;background-color:<b>x</b>\">t</span>", "<span style=\"color:red\">t</span>"],
-    ["<span style=\"position:fixed;:x;color\">t</span>", "<span>t</span>"],
-    ["<font color=\"red\" face=\"Arial\" size=\"3\" onload=\"x\">f</font>", "<font color=\"red\" face=\"Arial\" size=\"3\">f</font>"],
-    ["<p data-tarvo-paragraph-style=\"title\" data-other=\"1\">p</p>", "<p data-tarvo-paragraph-style=\"title\">p</p>"],
-    ["<svg><a href=\"javascript:alert(1)\">z</a></svg>", "z"],
-    [null, ""],
-    [undefined, ""],
-  ];
-  for (const [input, expected] of cases) assert.equal(rules.sanitizeRichTextHtml(input), expected, String(input));
-});
 
 test("empty formatting shells are removed, line breaks inside them kept", () => {
   const cases = [

@@ -53,7 +53,7 @@ function assertIdsUniqueAndLinksValid(doc) {
   }
 }
 
-test("the session's layer lookups: current slide fallback, masterless slides, units and page numbers", () => {
+test("the session's layer lookups: current slide fallback, masterless slides and units", () => {
   const doc = fresh(2);
   s.set("currentSlideId", "gone");
   assert.equal(s.currentSlide().id, "s1");
@@ -68,8 +68,6 @@ test("the session's layer lookups: current slide fallback, masterless slides, un
   assert.equal(s.setProjectMeasurementUnit("inch"), false);
   assert.equal(s.setProjectMeasurementUnit("furlong"), true);
   assert.equal(doc.settings.measurementUnit, "px");
-  const cases = [[0, "", "<p>1</p>"], [-3, "<p>Page <b>x</b></p>", "<p>1<b></b></p>"], [4.4, "<div><span></span></div>", "<div><span></span>5</div>"], [1, "<p>  </p>", "<p>  2</p>"]];
-  for (const [index, template, html] of cases) assert.equal(s.pageNumberHtml(index, template), html, template);
   assert.equal(s.esc(`<a href="x">'&'</a>`), "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;");
 });
 

@@ -35,12 +35,6 @@ function choiceOr(value, choices, fallback) {
   return choices.includes(value) ? value : fallback;
 }
 
-function escapeHtml(value) {
-  return String(value === undefined || value === null ? "" : value)
-    .replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
-    .replace(/"/g, "&quot;").replace(/'/g, "&#39;");
-}
-
 // Texts come from the page's translation loader when it has one; without it the English fallback (or
 // the key itself) is shown, so a page without catalogues still plays.
 function translate(key, fallback) {

@@ -2,19 +2,11 @@
 // inline shells that editing leaves behind, and the conversions between plain text, pasted HTML and the
 // stored fragment. All of it works on inert templates, so nothing in a fragment ever runs.
 
-const RICH_TEXT_TAGS = Object.freeze(["DIV", "P", "BR", "SPAN", "STRONG", "B", "EM", "I", "U", "S", "STRIKE",
-  "SUB", "SUP", "UL", "OL", "LI", "A", "FONT"]);
-const RICH_TEXT_STYLE_ATTRS = Object.freeze(["data-tarvo-paragraph-style", "data-tarvo-character-style"]);
-const RICH_TEXT_ELEMENT_ATTRS = Object.freeze({ A: ["href", "target", "rel"], FONT: ["color", "face", "size"] });
-const RICH_TEXT_STYLES = Object.freeze(["font-family", "font-size", "color", "background-color", "font-weight",
-  "font-style", "text-decoration", "text-align", "vertical-align", "line-height", "letter-spacing", "text-transform",
-  "margin-top", "margin-bottom", "text-indent", "padding-left", "padding-right"]);
 const RICH_TEXT_ZERO_WIDTH_RE = /[\u200B\u200C\u200D\u2060\uFEFF]/g;
 const RICH_TEXT_INLINE_GHOST_TAGS = Object.freeze(["SPAN", "FONT", "STRONG", "B", "EM", "I", "U", "S", "STRIKE",
   "SUB", "SUP", "A"]);
 const RICH_TEXT_ZERO_WIDTH_TEST = new RegExp(RICH_TEXT_ZERO_WIDTH_RE.source);
 const RICH_TEXT_INLINE_GHOST_SELECTOR = RICH_TEXT_INLINE_GHOST_TAGS.map((tag) => tag.toLowerCase()).join(", ");
-const RICH_TEXT_LINK_SCHEME_RE = /^(?:https?:|mailto:|#)/i;
 const RICH_TEXT_PLAIN_MEMO_CHARACTERS = 8e6;
 
 // HTML -> its plain text, left by every fragment sanitised here (the document's texts when it is read, each
@@ -29,7 +21,7 @@ function sanitizeRichTextHtml(value) {
 // Sanitises a parsed fragment in place. Parsing is most of what a fragment costs, so a caller that needs
 // both the clean HTML and its text reads them from this one tree.
 function sanitizeRichTextTemplate(template) {
-  sanitizeRichTextChildren(template.content);
+  objectKinds.sanitizeRichTextNodes(template.content);
   cleanupEmptyRichTextFormatting(template.content);
   return template;
 }
@@ -60,9 +52,7 @@ function cleanupEmptyRichTextFormatting(root) {
 }
 
 function plainTextToRichHtml(value) {
-  const text = value === null || value === undefined ? "" : String(value);
-  return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;")
-    .replace(/'/g, "&#39;").replace(/\r?\n/g, "<br>");
+  return objectKinds.textLinesHtml(value === null || value === undefined ? "" : String(value));
 }
 
 function normalizeRichTextContent(content) {
@@ -142,65 +132,6 @@ function rememberRichTextPlainText(html, text) {
   }
   memo.texts.set(html, text);
   memo.characters += html.length + text.length;
-}
-
-// Walks the children of a node: comments go, unknown elements are unwrapped in place (their children
-// are walked next, from the same position), allowed elements keep only their allowed attributes.
-function sanitizeRichTextChildren(parent) {
-  let child = parent.firstChild;
-  while (child) {
-    const next = child.nextSibling;
-    if (child.nodeType === 1) {
-      const tag = child.nodeName.toUpperCase();
-      if (!isHtmlElement(child) || !RICH_TEXT_TAGS.includes(tag)) {
-        const first = child.firstChild;
-        child.replaceWith(...child.childNodes);
-        child = first || next;
-        continue;
-      }
-      sanitizeRichTextAttributes(child, tag);
-      sanitizeRichTextChildren(child);
-    } else if (child.nodeType !== 3) {
-      child.remove();
-    }
-    child = next;
-  }
-}
-
-function sanitizeRichTextAttributes(element, tag) {
-  const allowed = RICH_TEXT_ELEMENT_ATTRS[tag] || [];
-  for (const attribute of [...element.attributes]) {
-    const name = attribute.name.toLowerCase();
-    if (!allowed.includes(name) && !RICH_TEXT_STYLE_ATTRS.includes(name) && name !== "style") {
-      element.removeAttribute(attribute.name);
-    }
-  }
-  if (tag === "A") sanitizeRichTextLink(element);
-  if (element.hasAttribute("style")) {
-    const style = filterRichTextStyle(element.getAttribute("style"));
-    if (style) element.setAttribute("style", style);
-    else element.removeAttribute("style");
-  }
-}
-
-function sanitizeRichTextLink(element) {
-  if (element.hasAttribute("href")) {
-    const href = element.getAttribute("href").trim();
-    if (href && !RICH_TEXT_LINK_SCHEME_RE.test(href)) element.removeAttribute("href");
-    else element.setAttribute("href", href);
-  }
-  if (element.hasAttribute("target")) {
-    if (element.getAttribute("target") === "_blank") element.setAttribute("rel", "noopener noreferrer");
-    else element.removeAttribute("target");
-  }
-}
-
-// The declarations of a style text that pass the property filter, written without spaces.
-function filterRichTextStyle(styleText) {
-  return parseStyleDeclarations(styleText)
-    .filter(([name, value]) => RICH_TEXT_STYLES.includes(name) && value && !/[<>]/.test(value))
-    .map(([name, value]) => `${name}:${value}`)
-    .join(";");
 }
 
 // Splits a style text at ";" into [name, value] pairs: name trimmed and lower-cased, value trimmed.

@@ -3,7 +3,8 @@
 // texts in. Replace All changes the text of thousands of frames, and parsing and sanitising each again
 // is most of what it costs.
 
-const RICH_TEXT_SEGMENT_TAGS = new Set(RICH_TEXT_TAGS.map((tag) => tag.toLowerCase()));
+// The registry's binding is declared after this fragment, so its global is read here.
+const RICH_TEXT_SEGMENT_TAGS = new Set(window.TarvoObjectKinds.RICH_TEXT_TAGS.map((tag) => tag.toLowerCase()));
 const RICH_TEXT_SEGMENT_TAG_RE = /<(\/?)([a-z]+)((?: [a-z][a-z0-9-]*="[^"]*")*)>/y;
 // Elements a parser closes for an open p, and those that hold list items.
 const RICH_TEXT_SEGMENT_BLOCKS = new Set(["p", "div", "ul", "ol", "li"]);

@@ -103,31 +103,6 @@ function isDescendantOf(object, ancestorId, list) {
   return false;
 }
 
-function pageNumberForIndex(index) {
-  return String(Math.max(0, Math.round(ruleNumber(index, 0))) + 1);
-}
-
-// The template's first non-blank text becomes the number and its other texts are blanked; a template
-// without text gets the number appended to its first paragraph, division or span.
-function pageNumberHtml(index, templateHtml) {
-  const number = pageNumberForIndex(index);
-  const source = documentText(templateHtml).trim() ? documentText(templateHtml) : "<p></p>";
-  const template = parseInertHtml(source);
-  const walker = document.createTreeWalker(template.content, 4);
-  let placed = false;
-  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-    if (!node.nodeValue.trim()) continue;
-    node.nodeValue = placed ? "" : number;
-    placed = true;
-  }
-  if (!placed) {
-    const holder = template.content.querySelector("p, div, span");
-    if (holder) holder.appendChild(document.createTextNode(number));
-  }
-  const html = template.innerHTML;
-  return parseInertHtml(html).content.textContent.trim() ? html : `<p>${number}</p>`;
-}
-
 function esc(value) {
   return documentText(value).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
     .replace(/"/g, "&quot;").replace(/'/g, "&#39;");

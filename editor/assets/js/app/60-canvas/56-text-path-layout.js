@@ -1,7 +1,7 @@
 // Text set along a shape, path or line, as the canvas draws it: which object a text is set along and
 // which can carry it, attaching text to one (it leaves its story and joins the target's group, the
 // target just below it), their geometry and layer order kept in step before each drawing; and the
-// invisible floats that make a text wrap around objects.
+// invisible floats that make an edited linked frame wrap around objects.
 
 function dtpTextPathTarget(text, objects = activeObjects()) {
   const textPath = dtpTextPath();
@@ -79,29 +79,10 @@ function syncDtpTextPathGeometry(objects) {
   return true;
 }
 
-// Invisible floats shaped like the obstacles at each side, so the text flows around them.
+// The invisible floats that make a linked frame's editing surface wrap around objects, as its view does.
 function applyTextWrapExclusions(content, text, objects) {
-  const geometry = typeof window !== "undefined" ? window.TarvoTextWrapGeometry : null;
-  if (!content || !text || !geometry || (text.style || {}).wrapAroundObjects !== true) return false;
-  const frame = { ...text, style: dtpEffectiveTextStyle(text) };
-  const profile = geometry.computeProfile(frame, objects || activeObjects(), { step: 2 });
-  if (!profile) return false;
-  let placed = false;
-  for (const side of ["left", "right"]) {
-    const shape = geometry.cssShape(profile, side);
-    if (!shape) continue;
-    const float = document.createElement("span");
-    float.className = `text-wrap-exclusion text-wrap-${side}`;
-    float.setAttribute("aria-hidden", "true");
-    float.contentEditable = "false";
-    Object.assign(float.style, {
-      float: side, width: `${shape.width}px`, height: `${profile.innerH}px`, shapeOutside: shape.polygon,
-      pointerEvents: "none", opacity: "0", userSelect: "none",
-    });
-    content.insertBefore(float, content.firstChild);
-    placed = true;
-  }
-  return placed;
+  if (!content || !text || (text.style || {}).wrapAroundObjects !== true) return;
+  objectKinds.insertTextWrapExclusions(content, { ...text, style: dtpEffectiveTextStyle(text) }, objects || activeObjects());
 }
 
 // ---- helpers

@@ -48,7 +48,7 @@ function syncInlineRichTextObject(object, surface = activeInlineTextElement(), o
   if (!target || !surface) return false;
   if (isLinkedStoryLayer(surface)) return writeLinkedStoryLayerBack(options);
   const copy = surface.cloneNode(true);
-  for (const float of copy.querySelectorAll(".text-wrap-exclusion, [data-tarvo-dtp-exclusion]")) float.remove();
+  for (const float of copy.querySelectorAll(".runtime-text-wrap-exclusion, [data-tarvo-dtp-exclusion]")) float.remove();
   const html = normalizeEditableRichHtml(copy.innerHTML);
   const text = richTextPlainText(html);
   const context = inlineTextStoryContext;

@@ -10,7 +10,7 @@ const LINKED_STORY_FLOW_MARKS = Object.freeze({
   marginTop: "data-tarvo-flow-original-margin-top",
   marginBottom: "data-tarvo-flow-original-margin-bottom",
 });
-const LINKED_STORY_WRAP_FLOATS = ".text-wrap-exclusion, .runtime-text-wrap-exclusion, [data-tarvo-dtp-exclusion]";
+const LINKED_STORY_WRAP_FLOATS = ".runtime-text-wrap-exclusion, [data-tarvo-dtp-exclusion]";
 const LINKED_STORY_LEAF_BLOCKS = "p, li, div";
 
 function renderLinkedStoryEditOverlay() {
@@ -61,7 +61,7 @@ function refreshLinkedStoryEditView(bookmark, restoreNative = true) {
       if (!frame) continue;
       const slice = dtpTextInfo(frame) || { html: "", start: 0, end: 0 };
       const content = linkedStoryFrameContent(element);
-      Object.assign(content.style, textFrameContentStyle(frame));
+      styleTextFrameLike(content, frame);
       linkedStoryFillFrame(element, content, frame, slice);
     }
     linkedStoryUpdateSegment(layer, context);
@@ -174,7 +174,7 @@ function linkedStoryLayerFrame(frame, view, slice) {
 function cloneLinkedStoryFrameContent(view, frame) {
   const own = view.querySelector(":scope > .object-content");
   const content = own ? own.cloneNode(false) : document.createElement("div");
-  if (!own) Object.assign(content.style, textFrameContentStyle(frame));
+  if (!own) styleTextFrameLike(content, frame);
   for (const name of ["contenteditable", "spellcheck", "data-text-path-drawn"]) content.removeAttribute(name);
   content.className = "dtp-story-edit-frame-content object-content";
   content.style.visibility = "";

@@ -35,7 +35,8 @@ function normalizeRuntimeObject(raw, position, context) {
 // Clean HTML and its text, from stored HTML or from plain text.
 function playedRichText(source) {
   const template = document.createElement("template");
-  template.innerHTML = source.html === undefined ? escapeTextLines(source.text) : sanitizeRichText(source.html);
+  template.innerHTML = source.html === undefined ? objectKinds.textLinesHtml(source.text) : String(source.html);
+  objectKinds.sanitizeRichTextNodes(template.content);
   return { html: template.innerHTML, text: template.content.textContent };
 }
 
