@@ -58,7 +58,6 @@ module.exports = {
   "app/87-pictures/89-image-crop.js": 1,
   "app/87-pictures/89-image-presets.js": 1,
   "app/90-text/77-ribbon-text-format.js": 2,
-  "app/90-text/90-presentation-search.js": 21,
   "app/90-text/91-inline-editing.js": 1,
   "app/90-text/95-text-links-case.js": 2,
   "app/90-text/97-linked-frames.js": 2,

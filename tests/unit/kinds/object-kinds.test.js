@@ -13,24 +13,25 @@ const pictured = loadScripts(["editor/assets/js/tarvo-office/tarvo-charts.js", "
 
 // kind: [default size, contextual tab, capabilities it has]
 const KINDS = {
-  text: [[520, 120], "object", ["holdsText", "editsOnCanvas"]],
-  formula: [[520, 160], "", []],
+  text: [[520, 120], "object", ["holdsText", "editsOnCanvas", "flowsText"]],
+  formula: [[520, 160], "", ["resizesByFont"]],
   chart: [[640, 380], "object", []],
-  image: [[420, 280], "image", ["canCrop", "keepsRatio", "isMedium"]],
-  shape: [[300, 180], "object", ["holdsText", "editsOnCanvas"]],
-  path: [[300, 180], "object", ["editsOnCanvas"]],
+  image: [[420, 280], "image", ["canCrop", "keepsRatio", "isMedium", "isPicture"]],
+  shape: [[300, 180], "object", ["holdsText", "editsOnCanvas", "editsNodes"]],
+  path: [[300, 180], "object", ["editsOnCanvas", "editsNodes"]],
   line: [[320, 3], "object", ["isLineLike"]],
   flowchart: [[300, 160], "object", ["holdsText", "editsOnCanvas"]],
-  connector: [[360, 50], "object", ["isLineLike"]],
-  table: [[620, 300], "", ["holdsText", "editsOnCanvas"]],
+  connector: [[360, 50], "object", ["isLineLike", "gluesEnds"]],
+  table: [[620, 300], "", ["holdsText", "editsOnCanvas", "hasCells"]],
   video: [null, "media", ["isMedium", "playsMedia"]],
   audio: [null, "media", ["isMedium", "playsMedia"]],
   web: [[640, 360], "", []],
-  comment: [[32, 32], "", []],
+  comment: [[32, 32], "", ["editorOnly"]],
 };
 // The kinds every surface draws through the registry's one view.
 const SHARED_VIEWS = ["formula", "chart", "image", "line", "connector", "web"];
-const CAPABILITIES = ["canCrop", "holdsText", "editsOnCanvas", "keepsRatio", "isMedium", "playsMedia", "isLineLike"];
+const CAPABILITIES = ["canCrop", "holdsText", "editsOnCanvas", "keepsRatio", "isMedium", "playsMedia", "isLineLike", "flowsText", "editsNodes",
+  "gluesEnds", "hasCells", "isPicture", "resizesByFont", "editorOnly"];
 
 test("every kind, in the pickers' order, with its default box, tab and capabilities", () => {
   assert.deepEqual([...kinds.KINDS], Object.keys(KINDS));

@@ -118,5 +118,5 @@ function tableGridSize(value, max) {
   return clampNumber(Math.round(storedNumber(value, 4)), 1, max);
 }
 
-defineKind("table", { defaultSize: [620, 300], capabilities: { holdsText: true, editsOnCanvas: true },
+defineKind("table", { defaultSize: [620, 300], capabilities: { holdsText: true, editsOnCanvas: true, hasCells: true },
   normaliseFirst: normaliseTable });
