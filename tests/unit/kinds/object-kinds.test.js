@@ -26,12 +26,12 @@ const KINDS = {
   video: [null, "media", ["isMedium", "playsMedia"]],
   audio: [null, "media", ["isMedium", "playsMedia"]],
   web: [[640, 360], "", []],
-  comment: [[32, 32], "", ["editorOnly"]],
+  comment: [[32, 32], "", ["isNote"]],
 };
 // The kinds every surface draws through the registry's one view.
 const SHARED_VIEWS = ["formula", "chart", "image", "line", "connector", "web"];
 const CAPABILITIES = ["canCrop", "holdsText", "editsOnCanvas", "keepsRatio", "isMedium", "playsMedia", "isLineLike", "flowsText", "editsNodes",
-  "gluesEnds", "hasCells", "isPicture", "resizesByFont", "editorOnly"];
+  "gluesEnds", "hasCells", "isPicture", "resizesByFont", "isNote"];
 
 test("every kind, in the pickers' order, with its default box, tab and capabilities", () => {
   assert.deepEqual([...kinds.KINDS], Object.keys(KINDS));
