@@ -23,7 +23,7 @@ const KINDS = {
   flowchart: [[300, 160], "object", ["holdsText", "editsOnCanvas"]],
   connector: [[360, 50], "object", ["isLineLike", "gluesEnds"]],
   table: [[620, 300], "", ["holdsText", "editsOnCanvas", "hasCells"]],
-  video: [null, "media", ["isMedium", "playsMedia"]],
+  video: [null, "media", ["isMedium", "playsMedia", "playsVideo"]],
   audio: [null, "media", ["isMedium", "playsMedia"]],
   web: [[640, 360], "", []],
   comment: [[32, 32], "", ["isNote"]],
@@ -31,7 +31,7 @@ const KINDS = {
 // The kinds every surface draws through the registry's one view.
 const SHARED_VIEWS = ["formula", "chart", "image", "line", "connector", "web"];
 const CAPABILITIES = ["canCrop", "holdsText", "editsOnCanvas", "keepsRatio", "isMedium", "playsMedia", "isLineLike", "flowsText", "editsNodes",
-  "gluesEnds", "hasCells", "isPicture", "resizesByFont", "isNote"];
+  "gluesEnds", "hasCells", "isPicture", "resizesByFont", "isNote", "playsVideo"];
 
 test("every kind, in the pickers' order, with its default box, tab and capabilities", () => {
   assert.deepEqual([...kinds.KINDS], Object.keys(KINDS));

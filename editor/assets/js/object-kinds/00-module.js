@@ -14,10 +14,12 @@ const kindEntries = new Map();
 // edited (and joined by the path operations); gluesEnds: its ends glue to other objects; hasCells: its
 // text stands in cells; isPicture: a still picture, with pixels, adjustments and alternative text;
 // resizesByFont: resizing it scales its font and keeps its proportions; isNote: a note of the
-// editor's, opened by one press, never played nor printed.
+// editor's, opened by one press, never played nor printed; playsVideo: a medium with moving pictures,
+// which has a poster, captions and a fit and can be muted.
 const KIND_CAPABILITIES = Object.freeze({
   canCrop: false, holdsText: false, editsOnCanvas: false, keepsRatio: false, isMedium: false, playsMedia: false, isLineLike: false,
   flowsText: false, editsNodes: false, gluesEnds: false, hasCells: false, isPicture: false, resizesByFont: false, isNote: false,
+  playsVideo: false,
 });
 
 // Registers a kind: its name, its default size [width, height] where the editor inserts it at one, its

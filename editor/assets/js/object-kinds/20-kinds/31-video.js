@@ -38,5 +38,5 @@ function normaliseMedium(object, context) {
   style.radius = numberWithin(style.radius, 8, 0, 100);
 }
 
-defineKind("video", { contextualTab: "media", capabilities: { isMedium: true, playsMedia: true },
+defineKind("video", { contextualTab: "media", capabilities: { isMedium: true, playsMedia: true, playsVideo: true },
   normalise: normaliseMedium });
