@@ -13,7 +13,7 @@ const pictured = loadScripts(["editor/assets/js/tarvo-office/tarvo-charts.js", "
 
 // kind: [default size, contextual tab, capabilities it has]
 const KINDS = {
-  text: [[520, 120], "object", ["holdsText", "editsOnCanvas", "flowsText"]],
+  text: [[520, 120], "object", ["holdsText", "editsOnCanvas", "isTextFrame"]],
   formula: [[520, 160], "", ["resizesByFont"]],
   chart: [[640, 380], "object", []],
   image: [[420, 280], "image", ["canCrop", "keepsRatio", "isMedium", "isPicture"]],
@@ -30,7 +30,7 @@ const KINDS = {
 };
 // The kinds every surface draws through the registry's one view.
 const SHARED_VIEWS = ["formula", "chart", "image", "line", "connector", "web"];
-const CAPABILITIES = ["canCrop", "holdsText", "editsOnCanvas", "keepsRatio", "isMedium", "playsMedia", "isLineLike", "flowsText", "editsNodes",
+const CAPABILITIES = ["canCrop", "holdsText", "editsOnCanvas", "keepsRatio", "isMedium", "playsMedia", "isLineLike", "isTextFrame", "editsNodes",
   "gluesEnds", "hasCells", "isPicture", "resizesByFont", "isNote", "playsVideo"];
 
 test("every kind, in the pickers' order, with its default box, tab and capabilities", () => {

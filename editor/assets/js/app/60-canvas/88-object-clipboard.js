@@ -93,7 +93,7 @@ function duplicateSelectedInPlace() {
 
 // A doomed story root hands the story to its next frame; any other doomed frame is cut out of its chain.
 function repairStoriesAround(objects, doomed) {
-  const isFrame = (object) => objectKinds.kindCan(object, "flowsText");
+  const isFrame = (object) => objectKinds.kindCan(object, "isTextFrame");
   const byId = (objectId) => (objectId ? objects.find((object) => object.id === objectId && isFrame(object)) || null : null);
   for (const frame of objects.filter((object) => doomed.has(object.id) && isFrame(object) && ruleIsRecord(object.content))) {
     const content = frame.content;
@@ -119,7 +119,7 @@ function promoteToStoryRoot(frame, html, objects) {
   delete content.linkedBackupHtml;
   let nextId = content.nextFrameId;
   for (let step = 0; nextId && step < STORY_CHAIN_LIMIT; step += 1) {
-    const follower = objects.find((object) => object.id === nextId && objectKinds.kindCan(object, "flowsText"));
+    const follower = objects.find((object) => object.id === nextId && objectKinds.kindCan(object, "isTextFrame"));
     if (!follower || !ruleIsRecord(follower.content)) break;
     follower.content.storyRootId = frame.id;
     nextId = follower.content.nextFrameId;
@@ -140,7 +140,7 @@ function releaseDependents(objects, doomed) {
   for (const object of survivors) {
     const content = ruleIsRecord(object.content) ? object.content : null;
     if (!content) continue;
-    if (objectKinds.kindCan(object, "flowsText") && doomed.has(content.textPathTargetId)) content.textPathTargetId = "";
+    if (objectKinds.kindCan(object, "isTextFrame") && doomed.has(content.textPathTargetId)) content.textPathTargetId = "";
     if (!objectKinds.kindCan(object, "gluesEnds")) continue;
     const fromDoomed = doomed.has(content.fromId);
     const toDoomed = doomed.has(content.toId);

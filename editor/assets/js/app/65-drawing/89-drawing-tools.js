@@ -212,7 +212,7 @@ function finishProvisionalObject(object, drawn, start, end) {
     setActiveTool("select");
     updateToolUi();
   });
-  if (!objectKinds.kindCan(object, "flowsText")) return;
+  if (!objectKinds.kindCan(object, "isTextFrame")) return;
   // A key typed right after the release belongs to the new frame: its surface takes the focus now,
   // not a frame later, when that key would already have gone to the page.
   editorSeams.startTextEditing(object);

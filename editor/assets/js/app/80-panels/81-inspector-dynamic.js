@@ -209,7 +209,7 @@ function writeDynamicProperty(object, path, value, commit, control) {
   } else {
     const clamped = clampedDynamicValue(object, path, value);
     // A shared key reaches the whole story, and the story's inline values of it give way.
-    if (objectKinds.kindCan(object, "flowsText") && syncDtpStoryStyleProperty(object, path, clamped)) stripDtpStoryInlineStyle(object, path.slice(6));
+    if (objectKinds.kindCan(object, "isTextFrame") && syncDtpStoryStyleProperty(object, path, clamped)) stripDtpStoryInlineStyle(object, path.slice(6));
     writeObjectPath(object, path, clamped);
     if (path === "style.gradientRadiusX" || path === "style.gradientRadiusY") object.style.gradientCustomSize = true;
     if (CORNER_KEYS.some((key) => path === `style.${key}`) && cornersLinked(object.style)) {
@@ -221,7 +221,7 @@ function writeDynamicProperty(object, path, value, commit, control) {
 
 function clampedDynamicValue(object, path, value) {
   if (path === "tabOrder") return ruleClamp(Math.round(ruleNumber(value, 0)), 0, 9999);
-  if (objectKinds.kindCan(object, "flowsText") && ["style.fontSize", "style.lineHeight", "style.fontFamily"].includes(path)) {
+  if (objectKinds.kindCan(object, "isTextFrame") && ["style.fontSize", "style.lineHeight", "style.fontFamily"].includes(path)) {
     if (path === "style.fontSize") return ruleClamp(ruleNumber(value, typographyDefaults().fontSize), 8, 240);
     if (path === "style.lineHeight") return ruleClamp(ruleNumber(value, 1.2), 0.6, 5);
     return normalizeFontFamilyName(value);

@@ -99,7 +99,7 @@ function objectMenuState(objects, point) {
   set("rename", one);
   set("copyStyle", one);
   set("deleteTable", objectKinds.kindCan(one, "hasCells"));
-  set("convertTextToCurves", objectKinds.kindCan(unlocked, "flowsText"));
+  set("convertTextToCurves", objectKinds.kindCan(unlocked, "isTextFrame"));
   set("releaseMasterOverride", one && one.masterOverrideOf);
   const booleans = canBooleanPathSelection(objects);
   for (const action of ["pathBooleanUnion", "pathBooleanSubtract", "pathBooleanIntersect", "pathBooleanExclude"]) set(action, booleans);

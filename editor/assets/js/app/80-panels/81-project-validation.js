@@ -228,7 +228,7 @@ function validatePrint(report, options, entries, slices, bleed) {
     const { object, location } = entry;
     const name = validationObjectName(object);
     if (objectKinds.kindCan(object, "isPicture")) validateResolution(report, object, name, location, target);
-    if (objectKinds.kindCan(object, "flowsText") && location.scope === "slide" && slices.get(object.id) && slices.get(object.id).overset) {
+    if (objectKinds.kindCan(object, "isTextFrame") && location.scope === "slide" && slices.get(object.id) && slices.get(object.id).overset) {
       addIssue(report, "error", ruleText("validationOverset", "Text frame “{name}” contains overset text that will not appear in the exported document.", { name }), location);
     }
     if (bleed && VALIDATION_BLEED_KINDS.includes(object.type)) {

@@ -405,8 +405,8 @@ function slideSearchEntries(slide) {
   }];
   for (const object of slide.objects) {
     // Object ids are unique in a document: a root found on the frame's own slide is its root.
-    const root = objectKinds.kindCan(object, "flowsText") ? namedStoryRoot(object) : "";
-    if (root && slide.objects.some((other) => other.id === root && objectKinds.kindCan(other, "flowsText"))) continue;
+    const root = objectKinds.kindCan(object, "isTextFrame") ? namedStoryRoot(object) : "";
+    if (root && slide.objects.some((other) => other.id === root && objectKinds.kindCan(other, "isTextFrame"))) continue;
     if (root) {
       standalone = false;
       if (storyRootOf(object) !== object) continue;
@@ -583,7 +583,7 @@ function searchHitsBefore(query, settings, entryId, offset) {
 function frameShowingSearchHit(slide, hit) {
   const object = slide.objects.find((entry) => entry.id === hit.entry.objectId);
   const flow = window.TarvoDtpTextFlow;
-  if (!object || !objectKinds.kindCan(object, "flowsText") || !flow || typeof flow.chain !== "function") return { slide, objectId: hit.entry.objectId };
+  if (!object || !objectKinds.kindCan(object, "isTextFrame") || !flow || typeof flow.chain !== "function") return { slide, objectId: hit.entry.objectId };
   const frames = dtpStoryChain(flow, object);
   if (frames.length < 2) return { slide, objectId: object.id };
   const slices = flow.layoutChain(project, frames);
