@@ -6,18 +6,10 @@
 
 module.exports = {
   "app/10-rules/12-formulas.js": 1,
-  "app/10-rules/16-text-styles.js": 1,
-  "app/10-rules/18-links.js": 1,
   "app/10-rules/22-values.js": 1,
   "app/20-graphics/28-path-geometry.js": 1,
-  "app/20-graphics/29-connectors.js": 5,
   "app/20-graphics/29-formula-visual.js": 1,
   "app/30-model/24-object-defaults.js": 1,
-  "app/30-model/36-normalize-project.js": 2,
-  "app/40-session/44-history-restore.js": 1,
-  "app/40-session/44-history.js": 1,
-  "app/50-slides/50-slides.js": 2,
-  "app/50-slides/53-layouts.js": 1,
   "app/60-canvas/55-object-views.js": 4,
   "app/60-canvas/56-gradient-handles.js": 3,
   "app/60-canvas/56-text-path-layout.js": 2,
