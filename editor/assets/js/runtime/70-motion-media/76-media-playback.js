@@ -31,8 +31,8 @@ function configureMediaElement(player, media, object, settings) {
   media.playbackRate = numberIn(content.playbackRate, 1, 0.25, 4);
   media.volume = numberIn(content.volume, 100, 0, 100) / 100;
   media.loop = settings.loop && !settings.hasSegment;
-  media.muted = player.audioOff || (object.type === "video" && content.muted === true);
-  if (object.type === "video" && typeof content.posterSrc === "string" && content.posterSrc) media.poster = content.posterSrc;
+  media.muted = player.audioOff || (objectKinds.kindCan(object, "playsVideo") && content.muted === true);
+  if (objectKinds.kindCan(object, "playsVideo") && typeof content.posterSrc === "string" && content.posterSrc) media.poster = content.posterSrc;
   const state = { settings, pendingSeek: null, retrying: false, segmentEnded: false };
   const near = (time, target, margin) => time >= target - margin;
   slideListen(player, media, "loadedmetadata", () => {
