@@ -39,7 +39,7 @@ module.exports = {
   "app/99-wiring/72-commands-objects.js": 1,
   "dtp-text-flow/10-stories.js": 2,
   "dtp-text-path.js": 3,
-  "tarvo-office/tarvo-clipboard.js": 4,
+  "tarvo-office/tarvo-clipboard.js": 1,
   "tarvo-office/tarvo-graphics/60-draw.js": 3,
   "tarvo-office/tarvo-graphics/70-transform.js": 1,
   "tarvo-office/tarvo-graphics/80-connectors.js": 3,
