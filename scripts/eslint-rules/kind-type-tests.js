@@ -6,7 +6,6 @@
 
 module.exports = {
   "app/10-rules/12-formulas.js": 1,
-  "app/10-rules/22-values.js": 1,
   "app/20-graphics/28-path-geometry.js": 1,
   "app/20-graphics/29-formula-visual.js": 1,
   "app/30-model/24-object-defaults.js": 1,
@@ -18,7 +17,6 @@ module.exports = {
   "app/65-drawing/89-path-node-editing.js": 1,
   "app/75-ribbon/71-ribbon-state.js": 2,
   "app/75-ribbon/77-ribbon-object-format.js": 1,
-  "app/80-panels/81-inspector.js": 1,
   "app/80-panels/81-object-menus.js": 1,
   "app/80-panels/81-project-validation.js": 1,
   "app/85-insertion/86-formula-editor.js": 1,

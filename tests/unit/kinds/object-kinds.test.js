@@ -19,7 +19,7 @@ const KINDS = {
   image: [[420, 280], "image", ["canCrop", "keepsRatio", "isMedium", "isPicture"]],
   shape: [[300, 180], "object", ["holdsText", "editsOnCanvas", "editsNodes"]],
   path: [[300, 180], "object", ["editsOnCanvas", "editsNodes"]],
-  line: [[320, 3], "object", ["isLineLike"]],
+  line: [[320, 3], "object", ["isLineLike", "heightIsStroke"]],
   flowchart: [[300, 160], "object", ["holdsText", "editsOnCanvas"]],
   connector: [[360, 50], "object", ["isLineLike", "gluesEnds"]],
   table: [[620, 300], "", ["holdsText", "editsOnCanvas", "hasCells"]],
@@ -31,7 +31,7 @@ const KINDS = {
 // The kinds every surface draws through the registry's one view.
 const SHARED_VIEWS = ["formula", "chart", "image", "line", "connector", "web"];
 const CAPABILITIES = ["canCrop", "holdsText", "editsOnCanvas", "keepsRatio", "isMedium", "playsMedia", "isLineLike", "isTextFrame", "editsNodes",
-  "gluesEnds", "hasCells", "isPicture", "resizesByFont", "isNote", "playsVideo"];
+  "gluesEnds", "hasCells", "isPicture", "resizesByFont", "isNote", "playsVideo", "heightIsStroke"];
 
 test("every kind, in the pickers' order, with its default box, tab and capabilities", () => {
   assert.deepEqual([...kinds.KINDS], Object.keys(KINDS));

@@ -15,11 +15,12 @@ const kindEntries = new Map();
 // objects; hasCells: its text stands in cells; isPicture: a still picture, with pixels, adjustments
 // and alternative text; resizesByFont: resizing it scales its font and keeps its proportions; isNote:
 // a note of the editor's, opened by one press, never played nor printed; playsVideo: a medium with
-// moving pictures, which has a poster, captions and a fit and can be muted.
+// moving pictures, which has a poster, captions and a fit and can be muted; heightIsStroke: its box is
+// as tall as its stroke, so its height is never set on its own.
 const KIND_CAPABILITIES = Object.freeze({
   canCrop: false, holdsText: false, editsOnCanvas: false, keepsRatio: false, isMedium: false, playsMedia: false, isLineLike: false,
   isTextFrame: false, editsNodes: false, gluesEnds: false, hasCells: false, isPicture: false, resizesByFont: false, isNote: false,
-  playsVideo: false,
+  playsVideo: false, heightIsStroke: false,
 });
 
 // Registers a kind: its name, its default size [width, height] where the editor inserts it at one, its

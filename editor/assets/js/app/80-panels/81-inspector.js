@@ -221,12 +221,11 @@ function bindObjectProperties() {
 // ---- helpers
 
 function renderSingleObjectFields(object) {
-  const isLine = object.type === "line";
   showFieldValue(OBJECT_FIELD_IDS.name, documentText(object.name));
   for (const field of ["x", "y"]) setMeasurementInputValue(document.getElementById(OBJECT_FIELD_IDS[field]), ruleNumber(object[field], 0));
   for (const field of ["width", "height"]) setMeasurementInputValue(document.getElementById(OBJECT_FIELD_IDS[field]), ruleNumber(object[field], 0), { minPx: 1 });
   const height = document.getElementById(OBJECT_FIELD_IDS.height);
-  if (height) height.closest("label").classList.toggle("hidden", isLine);
+  if (height) height.closest("label").classList.toggle("hidden", objectKinds.kindCan(object, "heightIsStroke"));
   const aspect = document.getElementById("objectAspectRatioRow");
   if (aspect) aspect.classList.toggle("hidden", objectKinds.kindCan(object, "isLineLike"));
   const lock = document.getElementById("objectAspectRatioInput");
