@@ -34,7 +34,6 @@ module.exports = {
   "app/90-text/97-text-flow-properties.js": 4,
   "app/90-text/97-text-styles-apply.js": 1,
   "app/90-text/97-text-styles-dialog.js": 1,
-  "app/99-wiring/72-commands-objects.js": 1,
   "dtp-text-flow/10-stories.js": 2,
   "dtp-text-path.js": 3,
   "tarvo-office/tarvo-clipboard.js": 1,
