@@ -14,15 +14,26 @@ const OBJECT_ANIMATION_FIELD_IDS = Object.freeze({ enterType: "enterAnimationSel
 // Common appearance rows of a multiple selection: which objects have the row, and its value.
 const MULTI_APPEARANCE_ROWS = Object.freeze([
   { row: "multiFillRow", input: "multiFillInput", mixed: "multiFillMixed", kind: "color",
-    value: valueByKind({ shape: (object) => object.style.fill || shapeObjectDefaults().fill || "#e8eef2", flowchart: (object) => object.style.fill || "#ffffff" }) },
+    value: valueByKind({
+      shape: (object) => object.style.fill || shapeObjectDefaults().fill || "#e8eef2",
+      flowchart: (object) => object.style.fill || "#ffffff",
+    }) },
   { row: "multiTextColorRow", input: "multiTextColorInput", mixed: "multiTextColorMixed", kind: "color",
     value: (object) => (["text", "formula", "flowchart", "table"].includes(object.type) ? object.style.color || typographyDefaults().color : undefined) },
   { row: "multiBorderColorRow", input: "multiBorderColorInput", mixed: "multiBorderColorMixed", kind: "color",
-    value: valueByKind({ shape: (object) => object.style.borderColor || objectDefaults().borderColor, flowchart: (object) => object.style.borderColor || "#667085" }) },
+    value: valueByKind({
+      shape: (object) => object.style.borderColor || objectDefaults().borderColor,
+      flowchart: (object) => object.style.borderColor || "#667085",
+    }) },
   { row: "multiBorderWidthRow", input: "multiBorderWidthInput", mixed: "multiBorderWidthMixed", kind: "number",
-    value: valueByKind({ shape: (object) => ruleNumber(object.style.borderWidth, objectDefaults().borderWidth), flowchart: (object) => ruleNumber(object.style.borderWidth, 1) }) },
+    value: valueByKind({
+      shape: (object) => ruleNumber(object.style.borderWidth, objectDefaults().borderWidth),
+      flowchart: (object) => ruleNumber(object.style.borderWidth, 1),
+    }) },
   { row: "multiRadiusRow", input: "multiRadiusInput", mixed: "multiRadiusMixed", kind: "number",
-    value: valueByKind({ shape: (object) => (object.content.shapeType === "rectangle" ? ruleNumber(object.style.radius, objectDefaults().radius) : undefined) }) },
+    value: valueByKind({
+      shape: (object) => (object.content.shapeType === "rectangle" ? ruleNumber(object.style.radius, objectDefaults().radius) : undefined),
+    }) },
 ]);
 
 // A row's value read by the object's kind ({kind: value(object)}); none for a kind without the row.

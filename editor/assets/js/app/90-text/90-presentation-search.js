@@ -178,9 +178,13 @@ const SEARCH_BY_KIND = new Map([
   ["comment", { text: textOrLatexSearchText, replaceAll: replaceInContentText, replaceRange: replaceTextOrLatexRange }],
   ["formula", { text: textOrLatexSearchText, replaceAll: replaceInFormula, replaceRange: replaceFormulaRange }],
   ["table", { text: tableSearchText, replaceAll: replaceInTable, replaceRange: replaceTableRange }],
-  ["chart", segmentedSearch(chartSearchSegments, (object) => { object.content = presentationCore().normalizeChartContent(object.content); })],
+  ["chart", segmentedSearch(chartSearchSegments, normaliseReplacedChart)],
   ["web", segmentedSearch(webSearchSegments, () => {})],
 ]);
+
+function normaliseReplacedChart(object) {
+  object.content = presentationCore().normalizeChartContent(object.content);
+}
 
 function richTextSearchText(object, content) {
   return typeof content.html === "string" && content.html ? richTextPlainText(content.html) : documentText(content.text);
