@@ -145,7 +145,7 @@
     for (const page of pages) {
       if (!isRecord(page)) continue;
       for (const object of [...arrayOrEmpty(page.objects), ...arrayOrEmpty(page.topObjects)]) {
-        const source = isRecord(object) && object.type === "image" && isRecord(object.content) ? object.content.src : "";
+        const source = window.TarvoObjectKinds.kindCan(object, "isPicture") && isRecord(object.content) ? object.content.src : "";
         if (typeof source !== "string" || !source.startsWith("data:")) continue;
         if (source.length < BLOB_FROM_LENGTH && !GIF_ADDRESS.test(source)) continue;
         if (!byData.has(source)) {
@@ -529,7 +529,7 @@
   function stillObject(object) {
     if (!isRecord(object)) return;
     object.animation = { enter: { type: "none" }, exit: { type: "none" } };
-    if (object.type === "video" || object.type === "audio") object.content = { ...recordOrEmpty(object.content), autoplay: false };
+    if (window.TarvoObjectKinds.kindCan(object, "playsMedia")) object.content = { ...recordOrEmpty(object.content), autoplay: false };
   }
 
   // Fonts ready, adjusted pictures finished and every picture loaded, so its size is known (a failed

@@ -115,37 +115,46 @@
     }));
   }
 
+  // The kinds a text wraps around: whether an object of the kind stands in the way, and the outlines
+  // it stands in the way with, in its own box (box, style, content).
+  const OBSTACLES_BY_KIND = new Map([
+    ["image", { obstructs: () => true, outlines: pictureOutlines }],
+    ["shape", { obstructs: () => true, outlines: shapeOutlines }],
+    ["path", { obstructs: closedPathObstructs, outlines: pathOutlines }],
+  ]);
+
   function localContours(object) {
     if (!isRecord(object)) return [];
-    const box = boxOf(object);
-    const style = styleOf(object);
-    const content = isRecord(object.content) ? object.content : {};
-    if (object.type === "image") {
-      const mask = style.imageMask;
-      if (mask === "ellipse") return [ovalOutline(box)];
-      if (mask === "hexagon" || mask === "star") return [polygonOutline(OUTLINE_POINTS[mask], box)];
-      if (mask === "heart") return [heartOutline(box)];
-      if (mask === "rounded") {
-        const radius = Math.max(0, num(style.maskRadius, 24));
-        return [roundedRectangleOutline(box, { radiusTL: radius, radiusTR: radius, radiusBR: radius, radiusBL: radius })];
-      }
-      return [boxOutline(box)];
+    const obstacle = OBSTACLES_BY_KIND.get(object.type);
+    return obstacle ? obstacle.outlines(boxOf(object), styleOf(object), isRecord(object.content) ? object.content : {}) : [];
+  }
+
+  function pictureOutlines(box, style) {
+    const mask = style.imageMask;
+    if (mask === "ellipse") return [ovalOutline(box)];
+    if (mask === "hexagon" || mask === "star") return [polygonOutline(OUTLINE_POINTS[mask], box)];
+    if (mask === "heart") return [heartOutline(box)];
+    if (mask === "rounded") {
+      const radius = Math.max(0, num(style.maskRadius, 24));
+      return [roundedRectangleOutline(box, { radiusTL: radius, radiusTR: radius, radiusBR: radius, radiusBL: radius })];
     }
-    if (object.type === "shape") {
-      const kind = content.shapeType;
-      if (kind === "rectangle") return [roundedRectangleOutline(box, style)];
-      if (kind === "oval") return [ovalOutline(box)];
-      if (kind === "heart") return [heartOutline(box)];
-      if (Object.prototype.hasOwnProperty.call(OUTLINE_POINTS, kind)) return [polygonOutline(OUTLINE_POINTS[kind], box)];
-      return [boxOutline(box)];
-    }
-    if (object.type === "path") {
-      return pathParts(content)
-        .filter((part) => part.closed !== false && part.hole !== true && part.nodes.length >= 2)
-        .map((part) => flattenNodes(part.nodes, true, CURVE_SAMPLES).map((point) => scalePoint(point, box)))
-        .filter((outline) => outline.length >= 3);
-    }
-    return [];
+    return [boxOutline(box)];
+  }
+
+  function shapeOutlines(box, style, content) {
+    const kind = content.shapeType;
+    if (kind === "rectangle") return [roundedRectangleOutline(box, style)];
+    if (kind === "oval") return [ovalOutline(box)];
+    if (kind === "heart") return [heartOutline(box)];
+    if (Object.prototype.hasOwnProperty.call(OUTLINE_POINTS, kind)) return [polygonOutline(OUTLINE_POINTS[kind], box)];
+    return [boxOutline(box)];
+  }
+
+  function pathOutlines(box, style, content) {
+    return pathParts(content)
+      .filter((part) => part.closed !== false && part.hole !== true && part.nodes.length >= 2)
+      .map((part) => flattenNodes(part.nodes, true, CURVE_SAMPLES).map((point) => scalePoint(point, box)))
+      .filter((outline) => outline.length >= 3);
   }
 
   // ---- helpers
@@ -199,8 +208,11 @@
 
   function isObstacle(object, text) {
     if (!isRecord(object) || object === text || (text.id && object.id === text.id) || object.visible === false) return false;
-    if (object.type === "image" || object.type === "shape") return true;
-    if (object.type !== "path") return false;
+    const obstacle = OBSTACLES_BY_KIND.get(object.type);
+    return Boolean(obstacle && obstacle.obstructs(object));
+  }
+
+  function closedPathObstructs(object) {
     const content = isRecord(object.content) ? object.content : {};
     return content.closed === true || content.pathType === "boolean" || content.pathType === "compound";
   }

@@ -9,10 +9,18 @@ const root = typeof window !== "undefined" ? window : globalThis;
 // name -> the kind's entry, in the order the fragments define them (the order pickers and lists use).
 const kindEntries = new Map();
 
-// Every capability a kind may claim; a kind that does not name one has it off.
+// Every capability a kind may claim; a kind that does not name one has it off. isTextFrame: a frame of
+// a story, whose text may flow on through linked frames, in columns or along a path; editsNodes: its
+// outline's nodes can be edited (and joined by the path operations); gluesEnds: its ends glue to other
+// objects; holdsCells: its text stands in cells; isPicture: a still picture, with pixels, adjustments
+// and alternative text; resizesByFont: resizing it scales its font and keeps its proportions; isNote:
+// a note of the editor's, opened by one press, never played nor printed; playsVideo: a medium with
+// moving pictures, which has a poster, captions and a fit and can be muted; heightIsStroke: its box is
+// as tall as its stroke, so its height is never set on its own.
 const KIND_CAPABILITIES = Object.freeze({
   canCrop: false, holdsText: false, editsOnCanvas: false, keepsRatio: false, isMedium: false, playsMedia: false, isLineLike: false,
-  holdsCells: false,
+  isTextFrame: false, editsNodes: false, gluesEnds: false, holdsCells: false, isPicture: false, resizesByFont: false, isNote: false,
+  playsVideo: false, heightIsStroke: false,
 });
 
 // Registers a kind: its name, its default size [width, height] where the editor inserts it at one, its

@@ -14,6 +14,20 @@
   const KIND = "tarvo-office-clipboard";
   const ITEM_TYPES = ["table", "chart", "shape", "image", "text", "objects"];
   const SVG_NS = "http://www.w3.org/2000/svg";
+  // item type -> the text, HTML and SVG a lone item of it leaves for programs that read none of ours.
+  const LONE_ITEM_FALLBACKS = new Map([
+    ["table", tableFallback],
+    ["chart", (item) => {
+      const geometry = isRecord(item.geometry) ? item.geometry : {};
+      const svg = chartSvg(item, positive(geometry.width, 640), positive(geometry.height, 380));
+      const title = chartTitle(item);
+      return { text: String(item.name || title || "Chart"), html: `<div>${svg}</div>`, svg };
+    }],
+    ["shape", (item) => {
+      const svg = shapeSvg(item);
+      return { text: String(itemText(item) || item.name || "Shape"), html: `<div>${svg}</div>`, svg };
+    }],
+  ]);
 
   function createEnvelope({ sourceApp, sourceVersion, items, metadata } = {}) {
     return {
@@ -90,20 +104,8 @@
   function fallbackForEnvelope(envelope) {
     const items = isRecord(envelope) && Array.isArray(envelope.items) ? envelope.items.filter(isRecord) : [];
     if (!items.length) return { text: "", html: "", svg: "" };
-    if (items.length === 1) {
-      const [item] = items;
-      if (item.type === "table") return tableFallback(item);
-      if (item.type === "chart") {
-        const geometry = isRecord(item.geometry) ? item.geometry : {};
-        const svg = chartSvg(item, positive(geometry.width, 640), positive(geometry.height, 380));
-        const title = chartTitle(item);
-        return { text: String(item.name || title || "Chart"), html: `<div>${svg}</div>`, svg };
-      }
-      if (item.type === "shape") {
-        const svg = shapeSvg(item);
-        return { text: String(itemText(item) || item.name || "Shape"), html: `<div>${svg}</div>`, svg };
-      }
-    }
+    const lone = items.length === 1 ? LONE_ITEM_FALLBACKS.get(items[0].type) : null;
+    if (lone) return lone(items[0]);
     const lines = items.map((item) => String(itemText(item) || item.name || item.type || "")).filter(Boolean);
     return { text: lines.join("\n"), html: `<div>${lines.map(escapeHtml).join("<br>")}</div>`, svg: "" };
   }

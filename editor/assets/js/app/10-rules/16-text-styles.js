@@ -181,7 +181,7 @@ function eachProjectTextObject(documentData, callback) {
   for (const list of lists) {
     if (!Array.isArray(list)) continue;
     for (const object of list) {
-      if (!ruleIsRecord(object) || object.type !== "text" || seen.has(object)) continue;
+      if (!ruleIsRecord(object) || !objectKinds.kindCan(object, "isTextFrame") || seen.has(object)) continue;
       seen.add(object);
       callback(object, list);
     }

@@ -4,6 +4,10 @@
 const ACTION_LINK_TYPES = Object.freeze(["web", "email", "slide", "file"]);
 const ACTION_LINK_COMMANDS = Object.freeze(["previous-page", "next-page", "first-page", "last-page",
   "last-visited-page", "hide", "stop", "fade-out", "none", "sound", "verb"]);
+// link type -> the rule its target is written by; a slide's target is kept as given.
+const LINK_TARGET_NORMALIZERS = new Map([
+  ["web", (target) => normalizeWebUrl(target)], ["email", normalizeEmailLink], ["file", normalizeFileLinkTarget],
+]);
 
 // The object kinds' web address rule (a web page's address, a film's embedded one).
 function normalizeWebUrl(value, options = {}) {
@@ -47,10 +51,8 @@ function normalizeActionLink(value) {
     link.target = target;
     return link;
   }
-  if (link.type === "web") link.target = normalizeWebUrl(target);
-  else if (link.type === "email") link.target = normalizeEmailLink(target);
-  else if (link.type === "file") link.target = normalizeFileLinkTarget(target);
-  else link.target = target;
+  const normalizeTarget = LINK_TARGET_NORMALIZERS.get(link.type);
+  link.target = normalizeTarget ? normalizeTarget(target) : target;
   link.name = link.name === null || link.name === undefined ? "" : String(link.name);
   return link.target ? link : null;
 }

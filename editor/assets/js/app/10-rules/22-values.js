@@ -99,7 +99,7 @@ function syncGradientStops(style, fallback = "#ffffff") {
 
 // Keeps a line's centre while its box takes the height of its stroke.
 function fitSimpleLineObjectToStroke(object) {
-  return ruleIsRecord(object) && object.type === "line" && objectKinds.fitLineToStroke(object);
+  return objectKinds.kindCan(object, "heightIsStroke") && objectKinds.fitLineToStroke(object);
 }
 
 // ---- helpers

@@ -9,7 +9,7 @@ const CONNECTOR_GEOMETRY_KEYS = Object.freeze(["x", "y", "width", "height", "rot
 const CONNECTOR_END_KEYS = Object.freeze(["startX", "startY", "endX", "endY", "fromAnchor", "toAnchor"]);
 
 function appendLineLikeEndpointHandles(host, object) {
-  const connector = object.type === "connector";
+  const connector = objectKinds.kindCan(object, "gluesEnds");
   const points = connector ? objectKinds.connectorLocalPoints(object) : null;
   for (const side of ["start", "end"]) {
     const handle = document.createElement("span");
@@ -40,7 +40,7 @@ function connectorAbsoluteEndpoints(object) {
 
 function setConnectorAbsoluteEndpoints(object, start, end) {
   const kit = graphicsMember("applyConnectorEndpoints");
-  if (!kit || !ruleIsRecord(object) || object.type !== "connector") return null;
+  if (!kit || !objectKinds.kindCan(object, "gluesEnds")) return null;
   if (object.parentId) object.parentId = "";
   return kit(object, start, end, { minExtent: CONNECTOR_MIN_EXTENT });
 }
@@ -49,7 +49,7 @@ function setConnectorAbsoluteEndpoints(object, start, end) {
 // that really moved are written back, so a routed document stays equal to itself and adds no history.
 function syncConnectorGeometry(object, objects) {
   const kit = graphicsMember("syncConnectorGeometry");
-  if (!kit || !ruleIsRecord(object) || object.type !== "connector") return false;
+  if (!kit || !objectKinds.kindCan(object, "gluesEnds")) return false;
   if (object.parentId) object.parentId = "";
   const list = Array.isArray(objects) ? objects : ruleActiveLayerObjects();
   const routed = presentationCore().clone(object);
@@ -93,12 +93,12 @@ function routeAttachedConnectors(documentData) {
   for (const list of lists) {
     if (!Array.isArray(list)) continue;
     for (const object of list) {
-      if (object && object.type === "connector" && object.content && (object.content.fromId || object.content.toId)) syncConnectorGeometry(object, list);
+      if (ruleIsRecord(object) && objectKinds.kindCan(object, "gluesEnds") && object.content && (object.content.fromId || object.content.toId)) syncConnectorGeometry(object, list);
     }
   }
 }
 
 // Whether `object` is a connector glued to one of the objects whose ids are in the set `ids`.
 function connectorGluedTo(object, ids) {
-  return object.type === "connector" && ruleIsRecord(object.content) && (ids.has(object.content.fromId) || ids.has(object.content.toId));
+  return objectKinds.kindCan(object, "gluesEnds") && ruleIsRecord(object.content) && (ids.has(object.content.fromId) || ids.has(object.content.toId));
 }

@@ -156,7 +156,7 @@ function applyAssetDurationHints(documentData) {
   }
   if (!durations.size) return;
   for (const object of documentObjects(documentData)) {
-    if (object.type !== "video" && object.type !== "audio") continue;
+    if (!objectKinds.kindCan(object, "playsMedia")) continue;
     const duration = durations.get(object.content.src);
     if (duration !== undefined && !(object.content.durationHint > 0)) object.content.durationHint = duration;
   }

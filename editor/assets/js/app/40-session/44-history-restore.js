@@ -171,7 +171,7 @@ function historySlidesStandAlone(documentData) {
       if (!ruleIsRecord(object) || ids.has(object.id)) return false;
       ids.add(object.id);
       const root = ruleIsRecord(object.content) ? object.content.storyRootId : "";
-      if (object.type === "text" && root && root !== object.id) return false;
+      if (objectKinds.kindCan(object, "isTextFrame") && root && root !== object.id) return false;
     }
   }
   return true;

@@ -117,7 +117,7 @@ function restoreHistory(index) {
   // The step a further undo goes back to is made ready in the next pause, as after a commit.
   scheduleHistoryNormalising();
   if (editingId) {
-    const frame = activeObjects().find((object) => object.id === editingId && object.type === "text");
+    const frame = activeObjects().find((object) => object.id === editingId && objectKinds.kindCan(object, "isTextFrame"));
     if (frame) editorSeams.resumeInlineEditing(editingId, target && target.objectId === editingId ? target : caret);
   }
   return true;

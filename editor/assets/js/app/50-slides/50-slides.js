@@ -113,8 +113,8 @@ function cloneObjectsWithNewIds(objects, offset = 0, sourceList = null) {
   });
   for (const copy of copies) {
     if (copy.parentId) copy.parentId = idMap.get(copy.parentId) || "";
-    if (copy.type === "text" && ruleIsRecord(copy.content)) remapTextCopy(copy, idMap);
-    if (copy.type === "connector" && ruleIsRecord(copy.content)) remapConnectorCopy(copy, idMap);
+    if (objectKinds.kindCan(copy, "isTextFrame") && ruleIsRecord(copy.content)) remapTextCopy(copy, idMap);
+    if (objectKinds.kindCan(copy, "gluesEnds") && ruleIsRecord(copy.content)) remapConnectorCopy(copy, idMap);
   }
   copies.idMap = idMap;
   return copies;

@@ -115,7 +115,7 @@ function objectMatchesPlaceholder(object, kind) {
   if (!objectClass) return false;
   if (kind !== "object" && object.type !== placeholderObjectType(kind)) return false;
   if (objectClass === kind) return true;
-  return object.type === "image" && ["image", "graphic"].includes(objectClass) && ["image", "graphic"].includes(kind);
+  return objectKinds.kindCan(object, "isPicture") && ["image", "graphic"].includes(objectClass) && ["image", "graphic"].includes(kind);
 }
 
 function bindSlidePresentationObjectsToLayout(slide, layoutName, options = {}) {

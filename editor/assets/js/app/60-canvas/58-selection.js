@@ -36,7 +36,7 @@ function setSelection(ids, primary) {
   const kept = [...new Set((Array.isArray(ids) ? ids : [...(ids || [])]).filter((objectId) => known.has(objectId)))];
   const nextPrimary = kept.includes(primary) ? primary : kept[0] || "";
   const single = kept.length === 1 ? objects.find((object) => object.id === kept[0]) : null;
-  if (!(single && single.type === "image" && single.locked !== true)) closeImageAdjustmentsIfOpen();
+  if (!(objectKinds.kindCan(single, "isPicture") && single.locked !== true)) closeImageAdjustmentsIfOpen();
   const primaryChanged = nextPrimary !== selectedObjectId;
   setObjectSelection(kept, nextPrimary);
   if (primaryChanged || kept.length !== 1) {

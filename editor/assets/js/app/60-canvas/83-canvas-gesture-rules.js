@@ -9,16 +9,15 @@ const GESTURE_PAGE_MARGIN = 10;
 const SECOND_PRESS_DISTANCE = 10;
 const SECOND_PRESS_WINDOWS = Object.freeze({ text: 500, flowchart: 500, dialog: 520, path: 520 });
 const DIALOG_EDITOR_TYPES = Object.freeze(["formula", "chart", "web"]);
+// kind -> the memory kind of a second press on an object of it that is edited on the canvas.
+const SECOND_PRESS_KINDS = new Map([["text", "text"], ["flowchart", "flowchart"], ["path", "path"]]);
 const LINE_MIN_LENGTH = 10;
 
 // The memory kind a press on this object belongs to: text frames, flowchart symbols, objects edited
 // in a dialog (compared by their own kind) and paths; "" for the rest.
 function secondPressKind(object) {
   if (!object) return "";
-  if (object.type === "text") return "text";
-  if (object.type === "flowchart") return "flowchart";
-  if (object.type === "path") return "path";
-  return dialogEditorKind(object) ? "dialog" : "";
+  return SECOND_PRESS_KINDS.get(object.type) || (dialogEditorKind(object) ? "dialog" : "");
 }
 
 function dialogEditorKind(object) {
@@ -29,7 +28,7 @@ function dialogEditorKind(object) {
 
 // "qr" or "barcode" for an image made by the code generator, else "".
 function generatedCodeKind(object) {
-  const content = object && object.type === "image" && ruleIsRecord(object.content) ? object.content : {};
+  const content = objectKinds.kindCan(object, "isPicture") && ruleIsRecord(object.content) ? object.content : {};
   const kind = ruleIsRecord(content.generatedCode) ? content.generatedCode.kind : "";
   if (kind === "qr" || ruleIsRecord(content.qrCode)) return "qr";
   return kind === "barcode" || ruleIsRecord(content.barcode) ? "barcode" : "";
@@ -81,7 +80,7 @@ function resizedObjectBox(object, initial, handle, dx, dy, event, session) {
       { lockAspect: object.lockAspectRatio === true || shift, minWidth: GESTURE_MIN_SIZE, minHeight: GESTURE_MIN_SIZE });
     return snapResizedBox({ x: patch.x, y: patch.y, width: patch.width, height: patch.height }, handle, event, { guides: false });
   }
-  if (object.type === "formula") return resizedFormulaBox(initial, handle, dx, dy);
+  if (objectKinds.kindCan(object, "resizesByFont")) return resizedFormulaBox(initial, handle, dx, dy);
   if (corner && (object.lockAspectRatio === true || shift)) {
     return graphicsMember("aspectLockedObjectResize")(initial, handle, dx, dy, GESTURE_MIN_SIZE);
   }

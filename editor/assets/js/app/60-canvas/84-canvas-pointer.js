@@ -137,7 +137,7 @@ function handleCanvasPointerDown(event) {
   const object = objectOnNode;
   if (primary) {
     finishDirectObjectEditBeforeSelection(object.id);
-    if (object.type !== "image") closeImageAdjustmentsIfOpen();
+    if (!objectKinds.kindCan(object, "isPicture")) closeImageAdjustmentsIfOpen();
   }
   if (target && INLINE_EDITOR_CLASSES.some((name) => target.closest(`.${name}`))) return;
   if (primary && !additive && !event.altKey && object.locked !== true && runSecondPress(event, object)) return;
@@ -280,7 +280,7 @@ function releaseCanvasPointer(pointerId) {
 
 function runSecondPress(event, object) {
   const kind = secondPressKind(object);
-  if (object.type === "comment") {
+  if (objectKinds.kindCan(object, "isNote")) {
     if (!selectedObjectIds.has(object.id)) selectObject(object.id);
     canvasSeams.openObjectEditor(object);
     return true;
@@ -288,7 +288,7 @@ function runSecondPress(event, object) {
   const press = { objectId: object.id, kind: kind === "dialog" ? dialogEditorKind(object) : kind, group: kind, time: Date.now(), clientX: event.clientX, clientY: event.clientY };
   const memories = { text: "lastTextPointerDown", flowchart: "lastFlowchartPointerDown", dialog: "lastObjectEditorPointerDown", path: "lastPathPointerDown" };
   for (const [group, name] of Object.entries(memories)) {
-    if (group !== kind && (group !== "path" || object.type !== "path")) setSecondPressMemory(name, null);
+    if (group !== kind) setSecondPressMemory(name, null);
   }
   if (!kind || (kind === "path" && pathEditId === object.id)) return false;
   const name = memories[kind];
@@ -354,7 +354,7 @@ function beginObjectGesture(event, object, target) {
     }
   }
   if (mode === "line-endpoint") {
-    state.initialLineEnds = object.type === "connector" ? connectorAbsoluteEndpoints(object) : lineEndsOf(object, position);
+    state.initialLineEnds = objectKinds.kindCan(object, "gluesEnds") ? connectorAbsoluteEndpoints(object) : lineEndsOf(object, position);
     state.lineEnds = state.initialLineEnds;
   }
 }
@@ -429,8 +429,9 @@ const CANVAS_DRAG_MODES = Object.freeze({
     setAbsolutePosition(object, box.x, box.y, activeObjects());
     object.width = box.width;
     object.height = box.height;
-    if (object.type === "formula" && box.fontSize) applyFormulaResize(object, box);
-    placeObjectView(object, object.type === "formula");
+    const byFont = objectKinds.kindCan(object, "resizesByFont");
+    if (byFont && box.fontSize) applyFormulaResize(object, box);
+    placeObjectView(object, byFont);
   },
   "line-endpoint"(event, point, dx, dy) {
     const object = gestureObject(interaction.objectId);
@@ -441,11 +442,11 @@ const CANVAS_DRAG_MODES = Object.freeze({
     const at = { x: from.x + delta.dx, y: from.y + delta.dy };
     const ends = { ...interaction.initialLineEnds };
     const objects = activeObjects();
-    if (object.type === "connector") {
+    if (objectKinds.kindCan(object, "gluesEnds")) {
       const attach = graphicsMember("attachConnectorEndpoint");
       const glued = attach ? attach(object, side, at, objects, {
         tolerance: CONNECTOR_SNAP_TOLERANCE, zoom, disableSnap: Boolean(event.shiftKey), excludeId: object.id,
-        isEligible: (entry) => entry.type !== "connector", getBounds: (entry) => objectVisualBounds(entry, objects), getZ: (entry) => ruleNumber(entry.z, 0),
+        isEligible: (entry) => !objectKinds.kindCan(entry, "gluesEnds"), getBounds: (entry) => objectVisualBounds(entry, objects), getZ: (entry) => ruleNumber(entry.z, 0),
       }) : null;
       ends[side] = glued ? glued.point : at;
       setConnectorAbsoluteEndpoints(object, ends.start, ends.end);
@@ -535,8 +536,9 @@ function restoreInitialPositions(ended) {
 function forgetPressedObject(ended) {
   if (ended.objectId) {
     const object = gestureObject(ended.objectId);
-    if (object && object.type !== "text") lastTextPointerDown = null;
-    if (object && object.type !== "flowchart") lastFlowchartPointerDown = null;
+    const kind = secondPressKind(object);
+    if (object && kind !== "text") lastTextPointerDown = null;
+    if (object && kind !== "flowchart") lastFlowchartPointerDown = null;
   }
 }
 

@@ -59,27 +59,30 @@ function hideSelectionQuickToolbar() {
   if (canvas) keepCanvasAid(canvas, canvasAidsMatching(canvas, ".selection-quick-toolbar"), [], { park: true });
 }
 
+// The buttons of an unlocked object's own, [id, icon, title key, English title] each: a generated
+// code's by its code, any other object's by its kind.
+const QUICK_TOOLBAR_CODE_ACTIONS = new Map([
+  ["qr", [["editQr", "qr-code", "editQrCode", "Edit QR Code"]]],
+  ["barcode", [["editBarcode", "scan-barcode", "editBarcode", "Edit Barcode"]]],
+]);
+const QUICK_TOOLBAR_KIND_ACTIONS = new Map([
+  ["text", [["editText", "square-dashed-text", "editText", "Edit text"]]],
+  ["path", [["editPath", "pencil-ruler", "editPathNodes", "Edit nodes"]]],
+  ["image", [["crop", "crop", "cropImage", "Crop Image"], ["imageAdjustments", "sliders-horizontal", "imageAdjustments", "Image Adjustments"]]],
+  ["formula", [["editFormula", "sigma", "editFormula", "Edit formula"]]],
+  ["chart", [["editChart", "chart-column", "editChart", "Edit chart"]]],
+  ["comment", [["editComment", "message-square", "editComment", "Edit Comment"]]],
+  ["web", [["editWeb", "globe", "webPage", "URL"]]],
+]);
+
 // The buttons, in order, for one object: {id, icon, title}.
 function quickToolbarActions(object) {
   const locked = object.locked === true;
   const action = (id, icon, key, english) => ({ id, icon, title: ruleText(key, english) });
-  const own = [];
-  if (!locked) {
-    const code = generatedCodeKind(object);
-    if (object.type === "text") own.push(action("editText", "square-dashed-text", "editText", "Edit text"));
-    else if (object.type === "path") own.push(action("editPath", "pencil-ruler", "editPathNodes", "Edit nodes"));
-    else if (code === "qr") own.push(action("editQr", "qr-code", "editQrCode", "Edit QR Code"));
-    else if (code === "barcode") own.push(action("editBarcode", "scan-barcode", "editBarcode", "Edit Barcode"));
-    else if (object.type === "image") {
-      own.push(action("crop", "crop", "cropImage", "Crop Image"),
-        action("imageAdjustments", "sliders-horizontal", "imageAdjustments", "Image Adjustments"));
-    } else if (object.type === "formula") own.push(action("editFormula", "sigma", "editFormula", "Edit formula"));
-    else if (object.type === "chart") own.push(action("editChart", "chart-column", "editChart", "Edit chart"));
-    else if (object.type === "comment") own.push(action("editComment", "message-square", "editComment", "Edit Comment"));
-    else if (object.type === "web") own.push(action("editWeb", "globe", "webPage", "URL"));
-  }
+  const code = locked ? "" : generatedCodeKind(object);
+  const own = locked ? [] : (code ? QUICK_TOOLBAR_CODE_ACTIONS.get(code) : QUICK_TOOLBAR_KIND_ACTIONS.get(object.type)) || [];
   return [
-    ...own,
+    ...own.map((entry) => action(...entry)),
     action("duplicate", "copy", "duplicate", "Duplicate"),
     action("styles", "paint-roller", "stylePresets", "Style presets"),
     locked ? action("lock", "lock-open", "unlockObject", "Unlock object") : action("lock", "lock", "lockObject", "Lock object"),
@@ -114,7 +117,7 @@ function quickToolbarObject() {
 }
 
 function quickToolbarRotationHandleOnTop(object) {
-  return object.locked !== true && object.type !== "connector" && object.type !== "line"
+  return object.locked !== true && !objectKinds.kindCan(object, "isLineLike")
     && pathEditId !== object.id && !rotationHandleAtBottom(object);
 }
 

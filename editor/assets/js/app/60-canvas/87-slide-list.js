@@ -306,7 +306,7 @@ function thumbnailEditingState() {
 }
 
 function showsPageNumber(layers) {
-  return layers.some((objects) => Array.isArray(objects) && objects.some((object) => ruleIsRecord(object) && object.type === "text"
+  return layers.some((objects) => Array.isArray(objects) && objects.some((object) => ruleIsRecord(object) && objectKinds.kindCan(object, "isTextFrame")
     && ruleIsRecord(object.content) && object.content.pageNumberField === true));
 }
 
@@ -323,7 +323,7 @@ function linkedFrameSlices(layers) {
   for (const objects of layers) {
     if (!Array.isArray(objects)) continue;
     for (const object of objects) {
-      const content = ruleIsRecord(object) && object.type === "text" && ruleIsRecord(object.content) ? object.content : null;
+      const content = ruleIsRecord(object) && objectKinds.kindCan(object, "isTextFrame") && ruleIsRecord(object.content) ? object.content : null;
       if (!content || !(content.prevFrameId || content.nextFrameId)) continue;
       const slice = dtpTextInfo(object);
       slices.push(object.id, slice && typeof slice.html === "string" ? slice.html : "");

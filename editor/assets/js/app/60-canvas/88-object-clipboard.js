@@ -93,8 +93,9 @@ function duplicateSelectedInPlace() {
 
 // A doomed story root hands the story to its next frame; any other doomed frame is cut out of its chain.
 function repairStoriesAround(objects, doomed) {
-  const byId = (objectId) => (objectId ? objects.find((object) => object.id === objectId && object.type === "text") || null : null);
-  for (const frame of objects.filter((object) => doomed.has(object.id) && object.type === "text" && ruleIsRecord(object.content))) {
+  const isFrame = (object) => objectKinds.kindCan(object, "isTextFrame");
+  const byId = (objectId) => (objectId ? objects.find((object) => object.id === objectId && isFrame(object)) || null : null);
+  for (const frame of objects.filter((object) => doomed.has(object.id) && isFrame(object) && ruleIsRecord(object.content))) {
     const content = frame.content;
     const previous = byId(content.prevFrameId);
     const next = byId(content.nextFrameId);
@@ -118,7 +119,7 @@ function promoteToStoryRoot(frame, html, objects) {
   delete content.linkedBackupHtml;
   let nextId = content.nextFrameId;
   for (let step = 0; nextId && step < STORY_CHAIN_LIMIT; step += 1) {
-    const follower = objects.find((object) => object.id === nextId && object.type === "text");
+    const follower = objects.find((object) => object.id === nextId && objectKinds.kindCan(object, "isTextFrame"));
     if (!follower || !ruleIsRecord(follower.content)) break;
     follower.content.storyRootId = frame.id;
     nextId = follower.content.nextFrameId;
@@ -139,8 +140,8 @@ function releaseDependents(objects, doomed) {
   for (const object of survivors) {
     const content = ruleIsRecord(object.content) ? object.content : null;
     if (!content) continue;
-    if (object.type === "text" && doomed.has(content.textPathTargetId)) content.textPathTargetId = "";
-    if (object.type !== "connector") continue;
+    if (objectKinds.kindCan(object, "isTextFrame") && doomed.has(content.textPathTargetId)) content.textPathTargetId = "";
+    if (!objectKinds.kindCan(object, "gluesEnds")) continue;
     const fromDoomed = doomed.has(content.fromId);
     const toDoomed = doomed.has(content.toId);
     if (!fromDoomed && !toDoomed) continue;
@@ -198,9 +199,18 @@ async function writeSystemClipboard(selected) {
   lastWrittenClipboardText = null;
 }
 
+// The office clipboard's item of an object, by the object's kind; null for a kind it holds none of.
+const OFFICE_ITEMS_BY_KIND = new Map([
+  ["shape", (object, office) => office.shapeItemFromPresentationObject(object) || null],
+  ["chart", chartOfficeItem],
+]);
+
 function officeItemOf(object, office) {
-  if (object.type === "shape") return office.shapeItemFromPresentationObject(object) || null;
-  if (object.type !== "chart") return null;
+  const item = OFFICE_ITEMS_BY_KIND.get(object.type);
+  return item ? item(object, office) : null;
+}
+
+function chartOfficeItem(object) {
   const clone = presentationCore().clone;
   const content = ruleIsRecord(object.content) ? object.content : {};
   return {
@@ -286,25 +296,30 @@ function objectsFromOfficeClipboard(envelope, offset) {
   return items.map(objectFromOfficeItem).filter(Boolean);
 }
 
-function objectFromOfficeItem(item) {
-  const geometry = ruleIsRecord(item.geometry) ? item.geometry : {};
-  const style = ruleIsRecord(item.style) ? item.style : {};
-  let object = null;
-  let minimum = null;
-  if (item.type === "chart") {
-    object = defaultObject("chart");
+// The object an office clipboard item pastes as, with the least box it keeps, by the item's type.
+const OBJECTS_BY_OFFICE_ITEM = new Map([
+  ["chart", (item) => {
+    const object = defaultObject("chart");
     const office = officeClipboard();
     const config = office && typeof office.embeddedChartConfig === "function" ? office.embeddedChartConfig(item) : null;
     if (ruleIsRecord(config)) object.content = config;
-    minimum = PASTED_CHART_MIN;
-  } else if (item.type === "shape") {
+    return { object, minimum: PASTED_CHART_MIN };
+  }],
+  ["shape", (item) => {
     const data = ruleIsRecord(item.data) ? item.data : {};
-    object = defaultObject("shape");
+    const object = defaultObject("shape");
     object.content.shapeType = documentText(data.shapeType) || "rectangle";
     object.content.text = documentText(data.text);
-    minimum = { width: PASTED_SHAPE_MIN, height: PASTED_SHAPE_MIN };
-  }
-  if (!object) return null;
+    return { object, minimum: { width: PASTED_SHAPE_MIN, height: PASTED_SHAPE_MIN } };
+  }],
+]);
+
+function objectFromOfficeItem(item) {
+  const geometry = ruleIsRecord(item.geometry) ? item.geometry : {};
+  const style = ruleIsRecord(item.style) ? item.style : {};
+  const pasted = OBJECTS_BY_OFFICE_ITEM.get(item.type);
+  if (!pasted) return null;
+  const { object, minimum } = pasted(item);
   object.style = { ...object.style, ...presentationCore().clone(style) };
   object.width = Math.max(minimum.width, ruleNumber(geometry.width, object.width));
   object.height = Math.max(minimum.height, ruleNumber(geometry.height, object.height));

@@ -82,7 +82,7 @@ function dtpStoryRootObject(object) {
 function syncDtpStoryStyleProperty(object, path, value) {
   const flow = dtpTextFlow();
   const key = typeof path === "string" && path.startsWith("style.") ? path.slice(6) : "";
-  if (!flow || !object || object.type !== "text" || !flow.sharedTextStyleKeys.includes(key)) return false;
+  if (!flow || !objectKinds.kindCan(object, "isTextFrame") || !flow.sharedTextStyleKeys.includes(key)) return false;
   return flow.setSharedStyle(project, object, key, value) === true;
 }
 
@@ -136,7 +136,7 @@ function dtpFrameLabel(entry, slideNames) {
 
 function allDtpTextEntries() {
   const flow = dtpTextFlow();
-  return flow && project ? flow.entries(project).filter((entry) => entry.object.type === "text") : [];
+  return flow && project ? flow.entries(project).filter((entry) => objectKinds.kindCan(entry.object, "isTextFrame")) : [];
 }
 
 // ---- helpers
@@ -163,12 +163,12 @@ function documentLinksTextFrames() {
 function someDocumentTextFrame(test) {
   const master = ruleIsRecord(project.master) ? project.master : {};
   const layers = [master.objects, master.topObjects, ...project.slides.map((slide) => (ruleIsRecord(slide) ? slide.objects : null))];
-  return layers.some((objects) => Array.isArray(objects) && objects.some((object) => ruleIsRecord(object) && object.type === "text" && test(object)));
+  return layers.some((objects) => Array.isArray(objects) && objects.some((object) => ruleIsRecord(object) && objectKinds.kindCan(object, "isTextFrame") && test(object)));
 }
 
 function singleFrameStory(object) {
   const content = ruleIsRecord(object.content) ? object.content : {};
-  return object.type === "text" && !content.prevFrameId && !content.nextFrameId && !content.textPathTargetId;
+  return objectKinds.kindCan(object, "isTextFrame") && !content.prevFrameId && !content.nextFrameId && !content.textPathTargetId;
 }
 
 function layOutSingleFrame(object) {
@@ -189,7 +189,7 @@ function dtpTextFlow() {
 // The frames of the edited object's story when it is edited through a layer: two or more, not on a path.
 function linkedStoryLayerChain(object) {
   const flow = dtpTextFlow();
-  if (!flow || !project || !object || object.type !== "text" || (object.content && object.content.textPathTargetId)) return null;
+  if (!flow || !project || !objectKinds.kindCan(object, "isTextFrame") || (object.content && object.content.textPathTargetId)) return null;
   const frames = dtpStoryChain(flow, object);
   return frames.length >= 2 && frames.some((frame) => frame.id === object.id) ? frames : null;
 }

@@ -13,10 +13,20 @@ const RESULT_TOLERANCE = 0.18;
 const SMOOTH_TURN_MIN = 0.65;
 const SMOOTH_TURN_MAX = 28;
 
+// The kinds a path operation takes: whether an object of it can be an operand, its outline's parts on
+// the canvas, and whether those parts are a compound or Boolean path of their own to resolve first.
+const PATH_OPERANDS_BY_KIND = new Map([
+  ["shape", { eligible: () => true, subpaths: shapeCanvasSubpaths, resolves: false }],
+  ["path", { eligible: closedPathOperand, subpaths: objectPathCanvasSubpaths, resolves: true }],
+]);
+
 function booleanPathEligible(object) {
   if (!ruleIsRecord(object) || object.locked === true) return false;
-  if (object.type === "shape") return true;
-  if (object.type !== "path") return false;
+  const operand = PATH_OPERANDS_BY_KIND.get(object.type);
+  return Boolean(operand && operand.eligible(object));
+}
+
+function closedPathOperand(object) {
   const core = presentationCore();
   const parts = core.pathSubpaths(core.normalizePathContent(core.clone(ruleIsRecord(object.content) ? object.content : {})));
   return parts.length > 0 && parts.every((part) => part.closed === true && part.nodes.length >= 3);
@@ -54,13 +64,14 @@ function applyBooleanPathOperation(operation) {
 // The polygons of one operand; compound and Boolean paths are resolved with the engine first.
 function operandGeometry(object, engine) {
   const objects = activeObjects();
-  const parts = object.type === "shape" ? shapeCanvasSubpaths(object, objects) : objectPathCanvasSubpaths(object, objects);
+  const operand = PATH_OPERANDS_BY_KIND.get(object.type);
+  const parts = operand.subpaths(object, objects);
   const rings = parts.filter((part) => part.closed && part.nodes.length >= 3).map((part) => booleanRing(flattenSubpath(part, true))).filter(Boolean);
   const content = ruleIsRecord(object.content) ? object.content : {};
-  if (object.type === "path" && content.pathType === "compound" && rings.length > 1) {
+  if (operand.resolves && content.pathType === "compound" && rings.length > 1) {
     return requireEngine(engine)("exclude", rings.map((ring) => [[ring]]));
   }
-  if (object.type === "path" && content.pathType === "boolean" && rings.length > 1) {
+  if (operand.resolves && content.pathType === "boolean" && rings.length > 1) {
     const own = BOOLEAN_OPERATIONS[content.booleanOperation] ? content.booleanOperation : "union";
     return requireEngine(engine)(own, rings.map((ring) => [[ring]]));
   }

@@ -8,7 +8,7 @@ const TEXT_CURVES_DEFAULT_FILL = "#17202a";
 async function convertSelectedTextToCurves() {
   const selected = selectedObjects();
   const frame = selected.length === 1 ? selected[0] : null;
-  if (!frame || frame.type !== "text" || frame.locked === true) return false;
+  if (!objectKinds.kindCan(frame, "isTextFrame") || frame.locked === true) return false;
   const content = ruleIsRecord(frame.content) ? frame.content : {};
   if (documentText(content.prevFrameId) || documentText(content.nextFrameId)) {
     showTextToCurvesFailure(true);

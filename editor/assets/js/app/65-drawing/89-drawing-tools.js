@@ -165,24 +165,34 @@ function beginProvisionalObjectDraw(event) {
 
 // Fits the provisional object between the press point and the pointer; answers the drag's end point.
 function reshapeProvisionalObject(object, start, point, shift) {
-  const objects = activeObjects();
-  if (object.type === "line") {
+  const reshape = DRAWN_RESHAPES_BY_KIND.get(object.type);
+  return reshape ? reshape(object, start, point, shift) : reshapeDrawnBox(object, start, point, false);
+}
+
+// The kinds drawn otherwise than as a box from corner to corner: a line and a connector run from the
+// press to the pointer, and Shift keeps a flowchart symbol's proportions.
+const DRAWN_RESHAPES_BY_KIND = new Map([
+  ["line", (object, start, point, shift) => {
     const geometry = graphicsMember("lineGeometryFromPoints")(start, point, {
       snap: shift, lineWidth: Math.max(1, ruleNumber(object.style.lineWidth, 3)), minLength: 1,
     });
-    setAbsolutePosition(object, geometry.left, geometry.top, objects);
+    setAbsolutePosition(object, geometry.left, geometry.top, activeObjects());
     Object.assign(object, { width: geometry.width, height: geometry.height, rotation: geometry.rotation });
     return geometry.end;
-  }
-  if (object.type === "connector") {
+  }],
+  ["connector", (object, start, point, shift) => {
     const end = graphicsMember("snappedEndpoint")(start, point, shift);
     setConnectorAbsoluteEndpoints(object, start, end);
     return end;
-  }
-  const bounds = graphicsMember("shapeDrawBounds")(start, point, { lockAspect: shift && object.type === "flowchart", minWidth: 1, minHeight: 1 });
-  setAbsolutePosition(object, bounds.left, bounds.top, objects);
+  }],
+  ["flowchart", reshapeDrawnBox],
+]);
+
+function reshapeDrawnBox(object, start, point, lockAspect) {
+  const bounds = graphicsMember("shapeDrawBounds")(start, point, { lockAspect, minWidth: 1, minHeight: 1 });
+  setAbsolutePosition(object, bounds.left, bounds.top, activeObjects());
   Object.assign(object, { width: bounds.width, height: bounds.height });
-  return object.type === "flowchart" && shift ? { x: start.x + Math.sign(point.x - start.x) * bounds.width, y: start.y + Math.sign(point.y - start.y) * bounds.height } : point;
+  return lockAspect ? { x: start.x + Math.sign(point.x - start.x) * bounds.width, y: start.y + Math.sign(point.y - start.y) * bounds.height } : point;
 }
 
 function finishProvisionalObject(object, drawn, start, end) {
@@ -198,11 +208,11 @@ function finishProvisionalObject(object, drawn, start, end) {
   }
   // The object drawn live since the press is recorded with its release as one step.
   performEdit(() => {
-    if (object.type === "connector") glueDrawnConnector(object, start, end, objects);
+    if (objectKinds.kindCan(object, "gluesEnds")) glueDrawnConnector(object, start, end, objects);
     setActiveTool("select");
     updateToolUi();
   });
-  if (object.type !== "text") return;
+  if (!objectKinds.kindCan(object, "isTextFrame")) return;
   // A key typed right after the release belongs to the new frame: its surface takes the focus now,
   // not a frame later, when that key would already have gone to the page.
   editorSeams.startTextEditing(object);
@@ -218,7 +228,7 @@ function glueDrawnConnector(connector, start, end, objects) {
   Object.assign(connector.content, { fromId: "", toId: "", fromAnchor: null, toAnchor: null });
   const options = {
     tolerance: CONNECTOR_SNAP_TOLERANCE, zoom, excludeId: connector.id,
-    isEligible: (entry) => entry.type !== "connector",
+    isEligible: (entry) => !objectKinds.kindCan(entry, "gluesEnds"),
     getBounds: (entry) => objectVisualBounds(entry, objects),
     getZ: (entry) => ruleNumber(entry.z, 0),
   };

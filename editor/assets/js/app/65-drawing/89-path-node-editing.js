@@ -8,11 +8,11 @@ const NODE_MARQUEE_CLASS = "path-node-selection-marquee";
 
 function beginPathEdit(objectId) {
   const object = activeObjects().find((entry) => entry.id === objectId);
-  if (!object || object.locked === true || (object.type !== "path" && object.type !== "shape")) return false;
+  if (!objectKinds.kindCan(object, "editsNodes") || object.locked === true) return false;
   finishDirectObjectEditBeforeSelection(object.id);
   return performEdit((step) => {
     // Only a shape turned into a path changes the document; entering node editing alone changes the view.
-    if (object.type === "shape" && promoteShapeToPathForNodeEdit(object)) setDirty(true);
+    if (promoteShapeToPathForNodeEdit(object)) setDirty(true);
     else step.record = false;
     setSelection([object.id], object.id);
     setActiveTool("select");

@@ -44,8 +44,8 @@ function insertCommonSymbol(symbol) {
   const target = lastSymbolTextTarget;
   if (target && target.isConnected) return insertSymbolIntoField(target, text);
   const object = selectedObjectId ? objectByIdInScope(selectedObjectId) : null;
-  if (object && object.type === "table" && appendSymbolToTableCell(object, text)) return true;
-  if (object && object.type === "text") {
+  if (objectKinds.kindCan(object, "holdsCells") && appendSymbolToTableCell(object, text)) return true;
+  if (objectKinds.kindCan(object, "isTextFrame")) {
     editorSeams.startTextEditing(object);
     requestAnimationFrame(() => requestAnimationFrame(() => {
       const editor = document.activeElement;

@@ -30,7 +30,7 @@ function documentRibbonState() {
   const defaults = typographyDefaults();
   const lineLike = objectKinds.kindCan(single, "isLineLike");
   const media = objectKinds.kindCan(single, "playsMedia");
-  const image = single && single.type === "image";
+  const image = objectKinds.kindCan(single, "isPicture");
   const effects = drawingKit().normalizeAdvancedEffects(style);
   const editor = ruleIsRecord(project.editor) ? project.editor : {};
   const on = (value) => value !== false;

@@ -93,7 +93,7 @@ function applyRibbonObjectRadius(value) {
   const radius = ruleClamp(ruleNumber(value === "" ? NaN : value, 0), 0, RIBBON_RADIUS_LIMIT);
   return changeRibbonObjects(ribbonTargets(["shape", "image", "table", "chart"]).filter(isRadiusTarget), "radius", (object, style) => {
     setLinkedCorners(style, radius);
-    if (object.type === "image" && style.imageMask === "rounded") style.maskRadius = radius;
+    if (objectKinds.kindCan(object, "isPicture") && style.imageMask === "rounded") style.maskRadius = radius;
   });
 }
 

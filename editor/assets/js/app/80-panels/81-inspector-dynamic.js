@@ -61,10 +61,8 @@ function applyDynamicProperty(event, commit) {
   const before = { lineWidth: object.style.lineWidth, borderWidth: object.style.borderWidth, closed: object.content.closed };
   performEdit(() => {
     writeDynamicProperty(object, path, value, commit, control);
-    if (object.type === "line" && object.style.lineWidth !== before.lineWidth) fitSimpleLineObjectToStroke(object);
-    if (object.type === "path" && (object.style.borderWidth !== before.borderWidth || object.content.closed !== before.closed)) {
-      fitPathObjectToGeometry(object);
-    }
+    const refit = BOX_REFITS_BY_KIND.get(object.type);
+    if (refit) refit(object, before);
   }, {
     redraw: () => {
       editorSeams.renderSlideList();
@@ -156,32 +154,62 @@ function dynamicControlValue(control, previous) {
   return control.value;
 }
 
+// A kind whose box follows its stroke fits it again after the stroke changed (before: the style's
+// widths and the path's closing before the change).
+const BOX_REFITS_BY_KIND = new Map([
+  ["line", (object, before) => {
+    if (object.style.lineWidth !== before.lineWidth) fitSimpleLineObjectToStroke(object);
+  }],
+  ["path", (object, before) => {
+    if (object.style.borderWidth !== before.borderWidth || object.content.closed !== before.closed) fitPathObjectToGeometry(object);
+  }],
+]);
+
+// The fields of a kind's own that take more than a plain write: kind -> {path: write(object, path, value,
+// commit, control)}.
+const KIND_FIELD_WRITERS = new Map([
+  ["connector", { "content.fromId": writeConnectorEnd, "content.toId": writeConnectorEnd }],
+  ["table", { "content.rows": writeTableSize, "content.columns": writeTableSize }],
+  ["formula", {
+    "content.latex": (object, path, value, commit) => {
+      object.content.latex = documentText(value);
+      updateFormulaMathml(object);
+      if (commit) fitFormulaObjectToContent(object);
+    },
+  }],
+  ["text", { "content.textPathTargetId": (object, path, value) => attachTextToPath(object, documentText(value)) }],
+  ["web", {
+    "content.url": (object, path, value, commit, control) => {
+      object.content.url = normalizeWebUrl(value, { placeholder: true });
+      if (commit && control) control.value = object.content.url;
+    },
+  }],
+]);
+
+function writeConnectorEnd(object, path, value) {
+  object.content[path.slice(8)] = documentText(value);
+  object.content[path === "content.fromId" ? "fromAnchor" : "toAnchor"] = null;
+  if (value) routeAttachedConnectors(project);
+}
+
+function writeTableSize(object, path, value) {
+  const rows = path === "content.rows" ? value : object.content.rows;
+  const columns = path === "content.columns" ? value : object.content.columns;
+  resizeTableContent(object.content, ruleClamp(Math.round(rows), 1, 30), ruleClamp(Math.round(columns), 1, 12));
+}
+
 function writeDynamicProperty(object, path, value, commit, control) {
-  if ((path === "content.fromId" || path === "content.toId") && object.type === "connector") {
-    object.content[path.slice(8)] = documentText(value);
-    object.content[path === "content.fromId" ? "fromAnchor" : "toAnchor"] = null;
-    if (value) routeAttachedConnectors(project);
-  } else if ((path === "content.rows" || path === "content.columns") && object.type === "table") {
-    const rows = path === "content.rows" ? value : object.content.rows;
-    const columns = path === "content.columns" ? value : object.content.columns;
-    resizeTableContent(object.content, ruleClamp(Math.round(rows), 1, 30), ruleClamp(Math.round(columns), 1, 12));
-  } else if (path === "content.latex" && object.type === "formula") {
-    object.content.latex = documentText(value);
-    updateFormulaMathml(object);
-    if (commit) fitFormulaObjectToContent(object);
-  } else if (path === "content.textPathTargetId" && object.type === "text") {
-    attachTextToPath(object, documentText(value));
+  const writers = KIND_FIELD_WRITERS.get(object.type);
+  if (writers && Object.hasOwn(writers, path)) {
+    writers[path](object, path, value, commit, control);
   } else if (path === "content.videoUrl") {
     object.content.videoUrl = documentText(value).trim();
     object.content.embedUrl = normalizeEmbedUrl(object.content.videoUrl);
     if (object.content.videoUrl) object.content.src = "";
-  } else if (path === "content.url" && object.type === "web") {
-    object.content.url = normalizeWebUrl(value, { placeholder: true });
-    if (commit && control) control.value = object.content.url;
   } else {
     const clamped = clampedDynamicValue(object, path, value);
     // A shared key reaches the whole story, and the story's inline values of it give way.
-    if (object.type === "text" && syncDtpStoryStyleProperty(object, path, clamped)) stripDtpStoryInlineStyle(object, path.slice(6));
+    if (objectKinds.kindCan(object, "isTextFrame") && syncDtpStoryStyleProperty(object, path, clamped)) stripDtpStoryInlineStyle(object, path.slice(6));
     writeObjectPath(object, path, clamped);
     if (path === "style.gradientRadiusX" || path === "style.gradientRadiusY") object.style.gradientCustomSize = true;
     if (CORNER_KEYS.some((key) => path === `style.${key}`) && cornersLinked(object.style)) {
@@ -193,7 +221,7 @@ function writeDynamicProperty(object, path, value, commit, control) {
 
 function clampedDynamicValue(object, path, value) {
   if (path === "tabOrder") return ruleClamp(Math.round(ruleNumber(value, 0)), 0, 9999);
-  if (object.type === "text" && ["style.fontSize", "style.lineHeight", "style.fontFamily"].includes(path)) {
+  if (objectKinds.kindCan(object, "isTextFrame") && ["style.fontSize", "style.lineHeight", "style.fontFamily"].includes(path)) {
     if (path === "style.fontSize") return ruleClamp(ruleNumber(value, typographyDefaults().fontSize), 8, 240);
     if (path === "style.lineHeight") return ruleClamp(ruleNumber(value, 1.2), 0.6, 5);
     return normalizeFontFamilyName(value);

@@ -65,7 +65,7 @@ function objectPropertyGroups(object) {
         choice("style.textAlign", TEXT_ALIGNS, "center"));
       break;
     case "connector": {
-      const ends = activeObjects().filter((entry) => entry.id !== object.id && entry.type !== "connector");
+      const ends = activeObjects().filter((entry) => entry.id !== object.id && !objectKinds.kindCan(entry, "gluesEnds"));
       const endChoice = (path) => [path, "select", { values: ["", ...ends.map((entry) => entry.id)], def: "",
         texts: [ruleText("none", "None"), ...ends.map((entry) => historyObjectName(entry))] }];
       groups.content.push(endChoice("content.fromId"), endChoice("content.toId"), choice("content.routing", ["straight", "elbow"], "straight"),
@@ -105,7 +105,7 @@ function objectPropertyGroups(object) {
       break;
     case "video":
     case "audio": {
-      const video = object.type === "video";
+      const video = objectKinds.kindCan(object, "playsVideo");
       if (video) groups.content.push(["content.videoUrl", "text", { def: "" }]);
       groups.content.push(["content.autoplay", "check", { def: false }], ["content.loop", "check", { def: false }]);
       if (video) groups.content.push(["content.muted", "check", { def: false }]);
@@ -125,7 +125,7 @@ function objectPropertyGroups(object) {
       break;
   }
   groups.effects.push(choice("style.effectShadow", ["none", "soft", "medium", "strong"], "none"));
-  if (object.type !== "image") groups.effects.push(num("style.blur", 0, 0, 40, 0.5));
+  if (!objectKinds.kindCan(object, "isPicture")) groups.effects.push(num("style.blur", 0, 0, 40, 0.5));
   groups.effects.push(choice("style.blendMode", BLEND_MODES, "normal"));
   groups.interaction.push(["cursor", "select", { values: ["", "default", "pointer", "text", "crosshair", "move", "help", "not-allowed", "grab"], def: "",
     labels: (value) => value || "auto" }], ["tooltip", "text", { def: "" }], choice("tooltipPosition", ["top", "bottom", "left", "right"], "top"), ["interactionHelp", "hint", {}]);
@@ -133,7 +133,7 @@ function objectPropertyGroups(object) {
     choice("accessibility.role", ["auto", "heading1", "heading2", "heading3", "heading4", "heading5", "heading6", "region", "image", "button"], "auto"),
     ["accessibility.decorative", "check", { def: false }], ["focusable", "check", { def: false }], num("tabOrder", 0, 0, 9999));
   if (objectKinds.kindCan(object, "playsMedia")) groups.accessibility.push(["accessibility.transcript", "textarea", { rows: 5 }], ["transcriptHelp", "hint", {}]);
-  if (object.type === "video") groups.accessibility.push(["captions", "captions", {}]);
+  if (objectKinds.kindCan(object, "playsVideo")) groups.accessibility.push(["captions", "captions", {}]);
   groups.accessibility.push(["accessibilityHelp", "hint", {}]);
   return groups;
 }

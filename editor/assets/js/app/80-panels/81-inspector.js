@@ -14,19 +14,36 @@ const OBJECT_ANIMATION_FIELD_IDS = Object.freeze({ enterType: "enterAnimationSel
 // Common appearance rows of a multiple selection: which objects have the row, and its value.
 const MULTI_APPEARANCE_ROWS = Object.freeze([
   { row: "multiFillRow", input: "multiFillInput", mixed: "multiFillMixed", kind: "color",
-    value: (object) => (object.type === "shape" ? object.style.fill || shapeObjectDefaults().fill || "#e8eef2"
-      : object.type === "flowchart" ? object.style.fill || "#ffffff" : undefined) },
+    value: valueByKind({
+      shape: (object) => object.style.fill || shapeObjectDefaults().fill || "#e8eef2",
+      flowchart: (object) => object.style.fill || "#ffffff",
+    }) },
   { row: "multiTextColorRow", input: "multiTextColorInput", mixed: "multiTextColorMixed", kind: "color",
     value: (object) => (["text", "formula", "flowchart", "table"].includes(object.type) ? object.style.color || typographyDefaults().color : undefined) },
   { row: "multiBorderColorRow", input: "multiBorderColorInput", mixed: "multiBorderColorMixed", kind: "color",
-    value: (object) => (object.type === "shape" ? object.style.borderColor || objectDefaults().borderColor
-      : object.type === "flowchart" ? object.style.borderColor || "#667085" : undefined) },
+    value: valueByKind({
+      shape: (object) => object.style.borderColor || objectDefaults().borderColor,
+      flowchart: (object) => object.style.borderColor || "#667085",
+    }) },
   { row: "multiBorderWidthRow", input: "multiBorderWidthInput", mixed: "multiBorderWidthMixed", kind: "number",
-    value: (object) => (object.type === "shape" ? ruleNumber(object.style.borderWidth, objectDefaults().borderWidth)
-      : object.type === "flowchart" ? ruleNumber(object.style.borderWidth, 1) : undefined) },
+    value: valueByKind({
+      shape: (object) => ruleNumber(object.style.borderWidth, objectDefaults().borderWidth),
+      flowchart: (object) => ruleNumber(object.style.borderWidth, 1),
+    }) },
   { row: "multiRadiusRow", input: "multiRadiusInput", mixed: "multiRadiusMixed", kind: "number",
-    value: (object) => (object.type === "shape" && object.content.shapeType === "rectangle" ? ruleNumber(object.style.radius, objectDefaults().radius) : undefined) },
+    value: valueByKind({
+      shape: (object) => (object.content.shapeType === "rectangle" ? ruleNumber(object.style.radius, objectDefaults().radius) : undefined),
+    }) },
 ]);
+
+// A row's value read by the object's kind ({kind: value(object)}); none for a kind without the row.
+function valueByKind(values) {
+  const byKind = new Map(Object.entries(values));
+  return (object) => {
+    const value = byKind.get(object.type);
+    return value ? value(object) : undefined;
+  };
+}
 
 function renderObjectProperties() {
   if (!project || !document.getElementById("objectProperties")) return;
@@ -215,14 +232,13 @@ function bindObjectProperties() {
 // ---- helpers
 
 function renderSingleObjectFields(object) {
-  const isLine = object.type === "line";
   showFieldValue(OBJECT_FIELD_IDS.name, documentText(object.name));
   for (const field of ["x", "y"]) setMeasurementInputValue(document.getElementById(OBJECT_FIELD_IDS[field]), ruleNumber(object[field], 0));
   for (const field of ["width", "height"]) setMeasurementInputValue(document.getElementById(OBJECT_FIELD_IDS[field]), ruleNumber(object[field], 0), { minPx: 1 });
   const height = document.getElementById(OBJECT_FIELD_IDS.height);
-  if (height) height.closest("label").classList.toggle("hidden", isLine);
+  if (height) height.closest("label").classList.toggle("hidden", objectKinds.kindCan(object, "heightIsStroke"));
   const aspect = document.getElementById("objectAspectRatioRow");
-  if (aspect) aspect.classList.toggle("hidden", isLine || object.type === "connector");
+  if (aspect) aspect.classList.toggle("hidden", objectKinds.kindCan(object, "isLineLike"));
   const lock = document.getElementById("objectAspectRatioInput");
   if (lock) {
     lock.setAttribute("aria-pressed", object.lockAspectRatio === true ? "true" : "false");
@@ -291,7 +307,7 @@ function resizeObjectFromField(object, field, px) {
     setMeasurementInputValue(document.getElementById(OBJECT_FIELD_IDS.width), object.width, { minPx: 1 });
     setMeasurementInputValue(document.getElementById(OBJECT_FIELD_IDS.height), object.height, { minPx: 1 });
   }
-  if (object.type === "image" && imageCropIsManual(object)) {
+  if (objectKinds.kindCan(object, "canCrop") && imageCropIsManual(object)) {
     const scaleX = object.width / oldWidth;
     const scaleY = object.height / oldHeight;
     object.style.cropImageX *= scaleX;

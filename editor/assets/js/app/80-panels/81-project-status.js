@@ -63,7 +63,7 @@ async function repairMissingAsset(index) {
   if (!media) return false;
   performEdit(() => {
     object.content = { ...(ruleIsRecord(object.content) ? object.content : {}), src: media.dataUrl, fileName: media.name };
-    if (object.type === "video") Object.assign(object.content, { videoUrl: "", embedUrl: "" });
+    if (objectKinds.kindCan(object, "playsVideo")) Object.assign(object.content, { videoUrl: "", embedUrl: "" });
   });
   renderProjectStatusDialog();
   showToast(ruleText("assetReplaced", "Asset replaced."));

@@ -163,7 +163,7 @@ function validateObject(report, entry, printBleed) {
   if (mediaSourceMissing(object)) {
     addIssue(report, "warning", ruleText("validationNoMediaSource", "“{name}” has no embedded media source.", { name }), location);
   }
-  if (object.type === "image" && !documentText(content.alt).trim()) {
+  if (objectKinds.kindCan(object, "isPicture") && !documentText(content.alt).trim()) {
     addIssue(report, "warning", ruleText("validationNoAltText", "Image “{name}” has no alternative text.", { name }), location);
   }
   if (objectKinds.kindCan(object, "playsMedia")) {
@@ -172,7 +172,7 @@ function validateObject(report, entry, printBleed) {
       addIssue(report, "warning", ruleText("validationMediaEndTime", "“{name}” has an end time that is not greater than its start time.", { name }), location);
     }
     const poster = documentText(content.posterSrc);
-    if (object.type === "video" && /^data:/i.test(mediumHead(poster))) {
+    if (objectKinds.kindCan(object, "playsVideo") && /^data:/i.test(mediumHead(poster))) {
       report.stats.embeddedMediaBytes += embeddedDataBytes(poster);
       report.stats.embeddedMediaCount += 1;
     }
@@ -191,9 +191,9 @@ function validateObject(report, entry, printBleed) {
 function mediaSourceMissing(object) {
   const content = ruleIsRecord(object.content) ? object.content : {};
   const has = (key) => Boolean(documentText(content[key]).trim());
-  if (object.type === "image" || object.type === "audio") return !has("src");
-  if (object.type === "video") return !has("src") && !has("embedUrl") && !has("videoUrl");
-  return false;
+  if (!objectKinds.kindCan(object, "isMedium")) return false;
+  if (objectKinds.kindCan(object, "playsVideo")) return !has("src") && !has("embedUrl") && !has("videoUrl");
+  return !has("src");
 }
 
 function formulaInvalid(content) {
@@ -227,8 +227,8 @@ function validatePrint(report, options, entries, slices, bleed) {
   for (const entry of entries) {
     const { object, location } = entry;
     const name = validationObjectName(object);
-    if (object.type === "image") validateResolution(report, object, name, location, target);
-    if (object.type === "text" && location.scope === "slide" && slices.get(object.id) && slices.get(object.id).overset) {
+    if (objectKinds.kindCan(object, "isPicture")) validateResolution(report, object, name, location, target);
+    if (objectKinds.kindCan(object, "isTextFrame") && location.scope === "slide" && slices.get(object.id) && slices.get(object.id).overset) {
       addIssue(report, "error", ruleText("validationOverset", "Text frame “{name}” contains overset text that will not appear in the exported document.", { name }), location);
     }
     if (bleed && VALIDATION_BLEED_KINDS.includes(object.type)) {

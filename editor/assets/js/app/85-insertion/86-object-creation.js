@@ -86,7 +86,7 @@ async function createQrCodeObject() {
 
 async function editQrCodeObject(object) {
   const code = object && object.content && object.content.generatedCode;
-  if (!object || object.type !== "image" || object.locked === true || !ruleIsRecord(code) || code.kind !== "qr") return false;
+  if (!objectKinds.kindCan(object, "isPicture") || object.locked === true || !ruleIsRecord(code) || code.kind !== "qr") return false;
   const text = await askQrCodeText(documentText(code.text), ruleText("apply", "Apply"));
   if (!text) return false;
   try {

@@ -93,7 +93,7 @@ async function createBarcodeObject() {
 async function editBarcodeObject(target) {
   const object = dialogTargetObject(target);
   const code = object && object.content && object.content.generatedCode;
-  if (!object || object.type !== "image" || object.locked === true || !ruleIsRecord(code) || code.kind !== "barcode") return false;
+  if (!objectKinds.kindCan(object, "isPicture") || object.locked === true || !ruleIsRecord(code) || code.kind !== "barcode") return false;
   const answer = await openBarcodeDialog({ text: documentText(code.text), format: code.format || "code128", confirmLabel: ruleText("apply", "Apply") });
   if (!answer) return false;
   return performEdit(() => {
@@ -104,7 +104,7 @@ async function editBarcodeObject(target) {
 
 function openCommentEditor(target) {
   const object = dialogTargetObject(target);
-  if (!object || object.type !== "comment" || object.locked === true) return false;
+  if (!objectKinds.kindCan(object, "isNote") || object.locked === true) return false;
   closeCommentEditor(false);
   const dialog = buildObjectDialog("comment-editor", "dialog-card comment-editor-dialog", ruleText("editComment", "Edit Comment"));
   const area = linkElement("textarea", "", { rows: "7", spellcheck: "true", placeholder: ruleText("commentPlaceholder", "Type a comment\u2026") });

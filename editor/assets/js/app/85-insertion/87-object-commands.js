@@ -33,16 +33,17 @@ async function replaceSelectedMedia() {
   if (!object) return false;
   const media = await pickMedia(object.type);
   if (!media) return false;
-  const natural = object.type === "image" ? await readImageIntrinsicSize(media.dataUrl) : null;
+  const picture = objectKinds.kindCan(object, "isPicture");
+  const natural = picture ? await readImageIntrinsicSize(media.dataUrl) : null;
   return runObjectCommand(() => {
     object.content = { ...(ruleIsRecord(object.content) ? object.content : {}), src: media.dataUrl, fileName: media.name };
-    if (object.type === "image") {
+    if (picture) {
       applyImageIntrinsicGeometry(object, natural, { keepWidth: true });
       object.style = ruleIsRecord(object.style) ? object.style : {};
       object.style.cropManual = false;
       for (const key of ["cropImageX", "cropImageY", "cropImageWidth", "cropImageHeight"]) object.style[key] = 0;
       delete object.content.crop;
-    } else if (object.type === "video") {
+    } else if (objectKinds.kindCan(object, "playsVideo")) {
       object.content.videoUrl = "";
       object.content.embedUrl = "";
     }

@@ -19,7 +19,7 @@ let imageAdjustmentPendingId = "";
 
 function selectedEditableImage() {
   const selection = selectedObjects();
-  return selection.length === 1 && selection[0].type === "image" && selection[0].locked !== true ? selection[0] : null;
+  return selection.length === 1 && objectKinds.kindCan(selection[0], "isPicture") && selection[0].locked !== true ? selection[0] : null;
 }
 
 function openImageAdjustmentsPopover() {
@@ -272,7 +272,7 @@ function syncImageAdjustmentSliderToggles() {
 
 function syncImageFrameAdjustmentControls(image) {
   const object = image || selectedEditableImage();
-  if (!object || object.type !== "image") return;
+  if (!objectKinds.kindCan(object, "isPicture")) return;
   const mask = document.getElementById("imageAdjustmentMask");
   const radius = document.getElementById("imageAdjustmentBorderRadius");
   const style = ruleIsRecord(object.style) ? object.style : {};
@@ -436,7 +436,7 @@ installCanvasSeams({ imageViewFlags: imageVisualFlags, closeImageAdjustments: cl
 // shorter side.
 function updateImageFrameAdjustment(kind, value) {
   const selection = selectedObjects();
-  const image = selection.length === 1 && selection[0].type === "image" && selection[0].locked !== true ? selection[0] : null;
+  const image = selection.length === 1 && objectKinds.kindCan(selection[0], "isPicture") && selection[0].locked !== true ? selection[0] : null;
   if (!image) return false;
   const changed = changeRibbonObjects([image], `image-${kind}`, (object, style) => {
     if (kind === "mask") {

@@ -53,7 +53,7 @@ async function compressAllPictures() {
 
 async function compressSelectedPicture() {
   const selection = selectedObjects();
-  const image = selection.length === 1 && selection[0].type === "image" && selection[0].locked !== true ? selection[0] : null;
+  const image = selection.length === 1 && objectKinds.kindCan(selection[0], "isPicture") && selection[0].locked !== true ? selection[0] : null;
   if (!image) return false;
   const source = documentText(image.content && image.content.src);
   if (!source) {
@@ -90,7 +90,7 @@ function collectCompressiblePictures() {
   for (const list of objectLists) {
     for (const object of Array.isArray(list) ? list : []) {
       const { width: maxWidth, height: maxHeight } = compressionBox(object.width, object.height, COMPRESS_UNKNOWN_OBJECT);
-      if (object.type === "image" && ruleIsRecord(object.content) && object.content.src) {
+      if (objectKinds.kindCan(object, "isPicture") && ruleIsRecord(object.content) && object.content.src) {
         targets.push({ source: object.content.src, maxWidth, maxHeight, read: () => object.content.src, write: (value) => { object.content = { ...object.content, src: value }; } });
       }
       if (ruleIsRecord(object.style) && object.style.fillImageSrc) {

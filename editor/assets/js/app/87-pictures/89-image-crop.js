@@ -13,7 +13,7 @@ const CROP_TOOLBAR_OFFSET = 48;
 
 function beginImageCropEdit(objectId) {
   const image = activeObjects().find((object) => object.id === objectId);
-  if (!image || image.type !== "image" || image.locked === true) return false;
+  if (!objectKinds.kindCan(image, "canCrop") || image.locked === true) return false;
   if (imageCropEditId && imageCropEditId !== objectId) finishImageCropEdit(true);
   finishDirectObjectEditBeforeSelection(objectId);
   // The crop's step is made when it is done: its start records nothing.

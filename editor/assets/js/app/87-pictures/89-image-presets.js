@@ -182,7 +182,7 @@ function pasteImageAdjustments(targets) {
     editorSeams.showToast(ruleText("noImageAdjustmentsCopied", "No image adjustments have been copied yet."), "info");
     return false;
   }
-  const images = (targets || []).filter((object) => object && object.type === "image" && object.locked !== true);
+  const images = (targets || []).filter((object) => objectKinds.kindCan(object, "isPicture") && object.locked !== true);
   if (!images.length) return false;
   performEdit(() => {
     for (const image of images) writeImageAdjustmentValues(image, imageAdjustmentClipboard);

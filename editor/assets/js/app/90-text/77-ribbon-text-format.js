@@ -71,7 +71,7 @@ function ribbonTextStyleValue(key, value, object) {
     case "lineHeight": return ruleClamp(ruleNumber(value, ruleNumber(style.lineHeight, defaults.lineHeight)), ...RIBBON_LINE_HEIGHT_RANGE);
     case "textTransform": return ruleChoice(value, ["uppercase", "lowercase", "capitalize"], "none");
     case "verticalAlign": return ruleChoice(value, VERTICAL_ALIGNMENTS, "flex-start");
-    case "columns": return object.type === "text" ? ruleClamp(Math.round(ruleNumber(value, 1)), 1, 8) : undefined;
+    case "columns": return objectKinds.kindCan(object, "isTextFrame") ? ruleClamp(Math.round(ruleNumber(value, 1)), 1, 8) : undefined;
     default: return undefined;
   }
 }
@@ -84,7 +84,7 @@ function objectTextStyle(object) {
 function applyRibbonTableCellAlignment(value) {
   if (!tableCellSelection) return false;
   const selection = ribbonSelectedObjects();
-  const table = selection.length === 1 && selection[0].type === "table" && selection[0].locked !== true ? selection[0] : null;
+  const table = selection.length === 1 && objectKinds.kindCan(selection[0], "holdsCells") && selection[0].locked !== true ? selection[0] : null;
   if (!table || tableCellSelection.objectId !== table.id) return false;
   const mapped = value === "center" ? "middle" : value === "flex-end" ? "bottom" : "top";
   setSelectedTableCellFormat(table, "verticalAlign", mapped);

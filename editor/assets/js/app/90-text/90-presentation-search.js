@@ -131,48 +131,166 @@ function replacePresentationSearchHit(hit, replacement) {
 }
 
 function objectSearchText(object) {
-  const content = ruleIsRecord(object.content) ? object.content : {};
-  if (object.type === "text") return typeof content.html === "string" && content.html ? richTextPlainText(content.html) : documentText(content.text);
-  if (["flowchart", "comment", "formula"].includes(object.type)) return typeof content.text === "string" && content.text ? content.text : documentText(content.latex);
-  if (object.type === "table") return normalizeTableContent(content).cells.flat().join(" ");
-  if (object.type === "chart") return chartSearchSegments(object).map((segment) => segment.text).join("\n");
-  if (object.type === "web") return webSearchSegments(object).map((segment) => segment.text).join("\n");
-  return documentText(object.name);
+  const search = SEARCH_BY_KIND.get(object.type);
+  return search ? search.text(object, objectSearchContent(object)) : documentText(object.name);
 }
 
 function replaceObjectSearchText(object, query, replacement, settings) {
-  const content = ruleIsRecord(object.content) ? object.content : {};
-  let count = 0;
-  const replaced = (text) => {
-    const result = replaceSearchText(text, query, replacement, settings);
-    count += result.count;
-    return result.text;
+  const search = SEARCH_BY_KIND.get(object.type);
+  if (!search) return { count: 0 };
+  const replacer = searchReplacer(query, replacement, settings);
+  search.replaceAll(object, objectSearchContent(object), replacer);
+  return { count: replacer.count };
+}
+
+function replaceObjectSearchRange(object, range, replacement) {
+  const search = SEARCH_BY_KIND.get(object.type);
+  return search ? search.replaceRange(object, objectSearchContent(object), range, replacement) : false;
+}
+
+function objectSearchContent(object) {
+  return ruleIsRecord(object.content) ? object.content : {};
+}
+
+// Replaces every match in the texts it is given, counting them.
+function searchReplacer(query, replacement, settings) {
+  const replacer = {
+    count: 0,
+    text(text) {
+      const result = replaceSearchText(text, query, replacement, settings);
+      replacer.count += result.count;
+      return result.text;
+    },
+    html(html) {
+      const result = replaceTextInHtml(html, query, replacement, settings);
+      replacer.count += result.count;
+      return result;
+    },
   };
-  if (object.type === "text") {
-    if (typeof content.html === "string" && content.html) {
-      const result = replaceTextInHtml(content.html, query, replacement, settings);
-      if (result.changed) Object.assign(content, { html: result.html, text: result.text });
-      count = result.count;
-    } else if (typeof content.text === "string") content.text = replaced(content.text);
-  } else if (["flowchart", "comment"].includes(object.type)) {
-    if (typeof content.text === "string") content.text = replaced(content.text);
-  } else if (object.type === "formula") {
-    if (typeof content.latex === "string") content.latex = replaced(content.latex);
-    if (count) updateFormulaMathml(object);
-  } else if (object.type === "table") {
-    const cells = normalizeTableContent(content).cells;
-    cells.forEach((row, rowIndex) => row.forEach((cell, column) => {
-      if (typeof cell === "string") cells[rowIndex][column] = replaced(cell);
-    }));
-  } else if (object.type === "chart" || object.type === "web") {
-    const segments = object.type === "chart" ? chartSearchSegments(object) : webSearchSegments(object);
-    for (const segment of segments) {
-      const text = replaced(segment.text);
-      if (text !== segment.text) segment.write(text);
-    }
-    if (count && object.type === "chart") object.content = presentationCore().normalizeChartContent(object.content);
+  return replacer;
+}
+
+// What the search finds in each kind of object and how it replaces there: the object's searchable text,
+// every match in it, or one range of that text. Any other kind is found by its name and never replaced in.
+const SEARCH_BY_KIND = new Map([
+  ["text", { text: richTextSearchText, replaceAll: replaceInRichText, replaceRange: replaceRichTextRange }],
+  ["flowchart", { text: textOrLatexSearchText, replaceAll: replaceInContentText, replaceRange: replaceTextOrLatexRange }],
+  ["comment", { text: textOrLatexSearchText, replaceAll: replaceInContentText, replaceRange: replaceTextOrLatexRange }],
+  ["formula", { text: textOrLatexSearchText, replaceAll: replaceInFormula, replaceRange: replaceFormulaRange }],
+  ["table", { text: tableSearchText, replaceAll: replaceInTable, replaceRange: replaceTableRange }],
+  ["chart", segmentedSearch(chartSearchSegments, normaliseReplacedChart)],
+  ["web", segmentedSearch(webSearchSegments, () => {})],
+]);
+
+function normaliseReplacedChart(object) {
+  object.content = presentationCore().normalizeChartContent(object.content);
+}
+
+function richTextSearchText(object, content) {
+  return typeof content.html === "string" && content.html ? richTextPlainText(content.html) : documentText(content.text);
+}
+
+function replaceInRichText(object, content, replacer) {
+  if (typeof content.html === "string" && content.html) {
+    const result = replacer.html(content.html);
+    if (result.changed) Object.assign(content, { html: result.html, text: result.text });
+  } else if (typeof content.text === "string") content.text = replacer.text(content.text);
+}
+
+function replaceRichTextRange(object, content, range, replacement) {
+  if (typeof content.html === "string" && content.html) {
+    const result = replaceHtmlTextRange(content.html, range, replacement);
+    if (!result.changed) return false;
+    Object.assign(content, { html: result.html, text: result.text });
+    return true;
   }
-  return { count };
+  content.text = replacePlainTextRange(content.text, range, replacement);
+  return true;
+}
+
+// A flowchart's, a comment's or a formula's text where it has one, else its LaTeX.
+function textOrLatexKey(content) {
+  return typeof content.text === "string" && content.text ? "text" : "latex";
+}
+
+function textOrLatexSearchText(object, content) {
+  return textOrLatexKey(content) === "text" ? content.text : documentText(content.latex);
+}
+
+function replaceInContentText(object, content, replacer) {
+  if (typeof content.text === "string") content.text = replacer.text(content.text);
+}
+
+function replaceInFormula(object, content, replacer) {
+  if (typeof content.latex === "string") content.latex = replacer.text(content.latex);
+  if (replacer.count) updateFormulaMathml(object);
+}
+
+function replaceTextOrLatexRange(object, content, range, replacement) {
+  const key = textOrLatexKey(content);
+  content[key] = replacePlainTextRange(content[key], range, replacement);
+  return true;
+}
+
+function replaceFormulaRange(object, content, range, replacement) {
+  const latex = textOrLatexKey(content) === "latex";
+  replaceTextOrLatexRange(object, content, range, replacement);
+  if (latex) updateFormulaMathml(object);
+  return true;
+}
+
+function tableSearchText(object, content) {
+  return normalizeTableContent(content).cells.flat().join(" ");
+}
+
+function replaceInTable(object, content, replacer) {
+  const cells = normalizeTableContent(content).cells;
+  cells.forEach((row, rowIndex) => row.forEach((cell, column) => {
+    if (typeof cell === "string") cells[rowIndex][column] = replacer.text(cell);
+  }));
+}
+
+function replaceTableRange(object, content, range, replacement) {
+  const table = normalizeTableContent(content);
+  let start = 0;
+  for (let row = 0; row < table.rows; row += 1) {
+    for (let column = 0; column < table.columns; column += 1) {
+      const cell = table.cells[row][column];
+      if (range.start >= start && range.end <= start + cell.length) {
+        table.cells[row][column] = replacePlainTextRange(cell, { start: range.start - start, end: range.end - start }, replacement);
+        return true;
+      }
+      start += cell.length + 1;
+    }
+  }
+  return false;
+}
+
+// The search of a kind whose text is a list of separate fields (`segments`), each written back on its
+// own; `changed` tidies the object after a replacement.
+function segmentedSearch(segments, changed) {
+  return {
+    text: (object) => segments(object).map((segment) => segment.text).join("\n"),
+    replaceAll(object, content, replacer) {
+      for (const segment of segments(object)) {
+        const text = replacer.text(segment.text);
+        if (text !== segment.text) segment.write(text);
+      }
+      if (replacer.count) changed(object);
+    },
+    replaceRange(object, content, range, replacement) {
+      let start = 0;
+      for (const segment of segments(object)) {
+        if (range.start >= start && range.end <= start + segment.text.length) {
+          segment.write(replacePlainTextRange(segment.text, { start: range.start - start, end: range.end - start }, replacement));
+          changed(object);
+          return true;
+        }
+        start += segment.text.length + 1;
+      }
+      return false;
+    },
+  };
 }
 
 // Replaces every match inside each text node on its own: formatting stays where it was, and a match
@@ -291,8 +409,8 @@ function slideSearchEntries(slide) {
   }];
   for (const object of slide.objects) {
     // Object ids are unique in a document: a root found on the frame's own slide is its root.
-    const root = object.type === "text" ? namedStoryRoot(object) : "";
-    if (root && slide.objects.some((other) => other.id === root && other.type === "text")) continue;
+    const root = objectKinds.kindCan(object, "isTextFrame") ? namedStoryRoot(object) : "";
+    if (root && slide.objects.some((other) => other.id === root && objectKinds.kindCan(other, "isTextFrame"))) continue;
     if (root) {
       standalone = false;
       if (storyRootOf(object) !== object) continue;
@@ -425,54 +543,6 @@ function searchTextNodes(root) {
   return nodes;
 }
 
-function replaceObjectSearchRange(object, range, replacement) {
-  const content = ruleIsRecord(object.content) ? object.content : {};
-  if (object.type === "text") {
-    if (typeof content.html === "string" && content.html) {
-      const result = replaceHtmlTextRange(content.html, range, replacement);
-      if (!result.changed) return false;
-      Object.assign(content, { html: result.html, text: result.text });
-      return true;
-    }
-    content.text = replacePlainTextRange(content.text, range, replacement);
-    return true;
-  }
-  if (["flowchart", "comment", "formula"].includes(object.type)) {
-    const key = typeof content.text === "string" && content.text ? "text" : "latex";
-    content[key] = replacePlainTextRange(content[key], range, replacement);
-    if (object.type === "formula" && key === "latex") updateFormulaMathml(object);
-    return true;
-  }
-  if (object.type === "table") {
-    const table = normalizeTableContent(content);
-    let start = 0;
-    for (let row = 0; row < table.rows; row += 1) {
-      for (let column = 0; column < table.columns; column += 1) {
-        const cell = table.cells[row][column];
-        if (range.start >= start && range.end <= start + cell.length) {
-          table.cells[row][column] = replacePlainTextRange(cell, { start: range.start - start, end: range.end - start }, replacement);
-          return true;
-        }
-        start += cell.length + 1;
-      }
-    }
-    return false;
-  }
-  if (object.type === "chart" || object.type === "web") {
-    const segments = object.type === "chart" ? chartSearchSegments(object) : webSearchSegments(object);
-    let start = 0;
-    for (const segment of segments) {
-      if (range.start >= start && range.end <= start + segment.text.length) {
-        segment.write(replacePlainTextRange(segment.text, { start: range.start - start, end: range.end - start }, replacement));
-        if (object.type === "chart") object.content = presentationCore().normalizeChartContent(object.content);
-        return true;
-      }
-      start += segment.text.length + 1;
-    }
-  }
-  return false;
-}
-
 // Title, axis titles, categories and series names, each with the way back into the chart.
 function chartSearchSegments(object) {
   if (!ruleIsRecord(object.content)) object.content = {};
@@ -517,7 +587,7 @@ function searchHitsBefore(query, settings, entryId, offset) {
 function frameShowingSearchHit(slide, hit) {
   const object = slide.objects.find((entry) => entry.id === hit.entry.objectId);
   const flow = window.TarvoDtpTextFlow;
-  if (!object || object.type !== "text" || !flow || typeof flow.chain !== "function") return { slide, objectId: hit.entry.objectId };
+  if (!object || !objectKinds.kindCan(object, "isTextFrame") || !flow || typeof flow.chain !== "function") return { slide, objectId: hit.entry.objectId };
   const frames = dtpStoryChain(flow, object);
   if (frames.length < 2) return { slide, objectId: object.id };
   const slices = flow.layoutChain(project, frames);

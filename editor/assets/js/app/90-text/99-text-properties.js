@@ -22,7 +22,7 @@ const TEXT_PROPERTY_LABELS = Object.freeze({ fontFamily: "fontFamily", fontSize:
   letterSpacing: "letterSpacing", verticalAlign: "verticalAlignment", textTransform: "textTransformLabel" });
 
 function textAppearancePropertiesHtml(object) {
-  if (!object || object.type !== "text") return "";
+  if (!objectKinds.kindCan(object, "isTextFrame")) return "";
   const editing = inlineTextEditId === object.id;
   const values = editing ? inlineTextFormatSnapshot(object) || objectBaseTextFormat(object) : objectBaseTextFormat(object);
   const range = editing && inlineTextHasRangeSelection();

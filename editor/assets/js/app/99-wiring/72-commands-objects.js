@@ -38,7 +38,7 @@ const OBJECT_COMMANDS = Object.freeze([
 // ---- helpers
 
 function editSelectedChart() {
-  const charts = ribbonSelectedObjects().filter((object) => object.type === "chart" && object.locked !== true);
+  const charts = ribbonSelectedObjects().filter((object) => editableChartObject(object));
   if (charts.length !== 1) return false;
   openChartEditor(charts[0]);
   return true;

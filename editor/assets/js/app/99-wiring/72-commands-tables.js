@@ -24,6 +24,6 @@ const TABLE_CELL_COMMANDS = Object.freeze([
 // False, and nothing done, when the table is gone, is no table or is locked.
 function onMenuTable(payload, operation) {
   const object = objectByIdInScope(documentText(payload.objectId));
-  if (!object || object.type !== "table" || object.locked === true || !ruleIsRecord(payload.bounds)) return false;
+  if (!objectKinds.kindCan(object, "holdsCells") || object.locked === true || !ruleIsRecord(payload.bounds)) return false;
   return operation(object, payload.bounds) === true;
 }

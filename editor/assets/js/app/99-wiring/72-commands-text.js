@@ -39,7 +39,7 @@ const TEXT_COMMANDS = Object.freeze([
 // Runs the operation on the primary selected object when it is a text; false otherwise.
 function withPrimaryText(operation) {
   const object = selectedObject();
-  if (!object || object.type !== "text") return false;
+  if (!objectKinds.kindCan(object, "isTextFrame")) return false;
   return operation(object) === true;
 }
 

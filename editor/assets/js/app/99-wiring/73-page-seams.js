@@ -74,7 +74,7 @@ function canvasOverlayRenderers() {
 // The frame after a canvas pass: a single selected table shows its cell toolbar.
 function afterCanvasPass() {
   const selected = selectedObjects();
-  if (selected.length === 1 && selected[0].type === "table") renderTableCellToolbar();
+  if (selected.length === 1 && objectKinds.kindCan(selected[0], "holdsCells")) renderTableCellToolbar();
 }
 
 // Linked frames' labels, lines and ports follow each drag step.
@@ -107,7 +107,7 @@ function beginCanvasEdit(kind, object, event) {
 
 // The editor of an object that is edited in a dialog.
 function openObjectEditor(object) {
-  const kind = object.type === "comment" ? "comment" : dialogEditorKind(object);
+  const kind = objectKinds.kindCan(object, "isNote") ? "comment" : dialogEditorKind(object);
   const openers = {
     formula: openFormulaEditor,
     chart: () => openChartEditor(object),

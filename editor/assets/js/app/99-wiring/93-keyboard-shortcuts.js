@@ -103,7 +103,7 @@ function tableCellKeys(event, key) {
   if (inField(event) || !tableCellSelection) return false;
   if (tableCellEdit) return typeAheadIntoTableCell(event);
   const objects = selectedObjects();
-  const table = objects.length === 1 && objects[0].type === "table" && objects[0].locked !== true ? objects[0] : null;
+  const table = objects.length === 1 && objectKinds.kindCan(objects[0], "holdsCells") && objects[0].locked !== true ? objects[0] : null;
   if (!table || tableCellSelection.objectId !== table.id) return false;
   const { row, column } = tableCellSelection;
   if ((key === "enter" || key === "f2") && !modKey(event)) {

@@ -143,5 +143,5 @@ function normaliseText(object, context) {
   style.textPathAlign = oneOf(style.textPathAlign, ["start", "middle", "end"], "start");
 }
 
-defineKind("text", { defaultSize: [520, 120], contextualTab: "object", capabilities: { holdsText: true, editsOnCanvas: true },
+defineKind("text", { defaultSize: [520, 120], contextualTab: "object", capabilities: { holdsText: true, editsOnCanvas: true, isTextFrame: true },
   normalise: normaliseText, view: drawTextView });

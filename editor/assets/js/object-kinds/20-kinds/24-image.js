@@ -127,6 +127,6 @@ function appendImageMaskBorder(element, style) {
 }
 
 defineKind("image", {
-  defaultSize: [420, 280], contextualTab: "image", capabilities: { canCrop: true, keepsRatio: true, isMedium: true },
+  defaultSize: [420, 280], contextualTab: "image", capabilities: { canCrop: true, keepsRatio: true, isMedium: true, isPicture: true },
   normalise: normaliseImage, view: drawImageView,
 });

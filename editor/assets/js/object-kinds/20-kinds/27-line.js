@@ -58,5 +58,5 @@ function fitLineToStroke(object) {
   return true;
 }
 
-defineKind("line", { defaultSize: [320, 3], contextualTab: "object", capabilities: { isLineLike: true }, view: drawLineView,
+defineKind("line", { defaultSize: [320, 3], contextualTab: "object", capabilities: { isLineLike: true, heightIsStroke: true }, view: drawLineView,
   normaliseFirst: normaliseLine });

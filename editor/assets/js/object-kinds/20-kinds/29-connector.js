@@ -105,6 +105,6 @@ function uniqueSvgId(prefix, key) {
 }
 
 defineKind("connector", {
-  defaultSize: [360, 50], contextualTab: "object", capabilities: { isLineLike: true },
+  defaultSize: [360, 50], contextualTab: "object", capabilities: { isLineLike: true, gluesEnds: true },
   normaliseFirst: normaliseConnector, view: drawConnectorView,
 });

@@ -97,5 +97,5 @@ function drawFilmBar(film, object, style, context) {
   return bar;
 }
 
-defineKind("video", { contextualTab: "media", capabilities: { isMedium: true, playsMedia: true },
+defineKind("video", { contextualTab: "media", capabilities: { isMedium: true, playsMedia: true, playsVideo: true },
   normalise: normaliseMedium, view: drawVideoView });

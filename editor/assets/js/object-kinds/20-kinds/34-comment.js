@@ -12,5 +12,5 @@ function normaliseComment(object) {
   style.radius = 16;
 }
 
-defineKind("comment", { defaultSize: [32, 32],
+defineKind("comment", { defaultSize: [32, 32], capabilities: { isNote: true },
   normalise: normaliseComment });

@@ -109,7 +109,7 @@ function objectPasses(slide, master) {
 function appendObjects(player, { objects, base, list }) {
   const roots = new Set(core.rootObjects(list));
   const drawn = objects
-    .filter((object) => roots.has(object) && object.type !== "comment")
+    .filter((object) => roots.has(object) && !objectKinds.kindCan(object, "isNote"))
     .map((object, order) => ({ object, order }))
     .sort((a, b) => core.num(a.object.z, 0) - core.num(b.object.z, 0) || a.order - b.order)
     .map((entry) => entry.object);

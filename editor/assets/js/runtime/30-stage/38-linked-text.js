@@ -19,7 +19,7 @@ function alignTextPaths(objects, list) {
   const textPath = window.TarvoDtpTextPath;
   if (!textPath || typeof textPath.syncGeometry !== "function") return;
   for (const object of objects) {
-    if (object.type !== "text" || !isRecord(object.content) || !object.content.textPathTargetId) continue;
+    if (!objectKinds.kindCan(object, "isTextFrame") || !isRecord(object.content) || !object.content.textPathTargetId) continue;
     const target = list.find((candidate) => candidate.id === object.content.textPathTargetId);
     if (!target || !textPath.syncGeometry(object, target)) object.content.textPathTargetId = "";
   }

@@ -7,8 +7,8 @@ function decorateObjectAccessibility(outer, inner, object) {
   const settings = isRecord(object.accessibility) ? object.accessibility : {};
   if (accessibility && typeof accessibility.applyToElement === "function") {
     accessibility.applyToElement(outer, object, { focusable: object.focusable === true, tabOrder: object.tabOrder });
-    // A text reads out its own content; a label on top would hide it.
-    if (object.type === "text") outer.removeAttribute("aria-label");
+    // A text frame reads out its own content; a label on top would hide it.
+    if (objectKinds.kindCan(object, "isTextFrame")) outer.removeAttribute("aria-label");
   }
   const name = objectAccessibleName(object);
   const content = isRecord(object.content) ? object.content : {};

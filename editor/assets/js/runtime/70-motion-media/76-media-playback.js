@@ -31,7 +31,7 @@ function configureMediaElement(player, media, object, settings) {
   media.playbackRate = numberIn(content.playbackRate, 1, 0.25, 4);
   media.volume = numberIn(content.volume, 100, 0, 100) / 100;
   media.loop = settings.loop && !settings.hasSegment;
-  media.muted = player.audioOff || (object.type === "video" && content.muted === true);
+  media.muted = player.audioOff || (objectKinds.kindCan(object, "playsVideo") && content.muted === true);
   const state = { settings, pendingSeek: null, retrying: false, segmentEnded: false };
   const near = (time, target, margin) => time >= target - margin;
   slideListen(player, media, "loadedmetadata", () => {
