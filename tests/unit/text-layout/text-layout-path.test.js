@@ -94,13 +94,13 @@ test("before building a slide the runtime aligns texts on a path and lays out th
   await t.test("a render made while fonts load is laid out again once they have loaded, and redrawn when a cut moved", async () => {
     const stub = { inline: `
       window.layoutCalls = 0;
-      window.TarvoDtpTextFlow = { layoutAll() {
+      window.TarvoDtpTextFlow = { ...window.TarvoDtpTextFlow, layoutAll() {
         window.layoutCalls += 1;
         return new Map([["a", { html: "", start: 0, end: window.layoutCalls > 1 ? 5 : 3, rootId: "a", overset: false, total: 9 }]]);
       } };`, name: "stub-flow" };
     let loaded;
     const { window: page, runtime } = loadRuntime({
-      scripts: [...coreScripts, stub],
+      scripts: [...coreScripts, "editor/assets/js/dtp-text-flow.js", stub],
       beforeScripts(win) {
         Object.defineProperty(win.document, "fonts", { value: { status: "loading", ready: new Promise((resolve) => { loaded = resolve; }) } });
       },
@@ -116,8 +116,9 @@ test("before building a slide the runtime aligns texts on a path and lays out th
   });
 
   await t.test("a failing layout is logged and the slide still renders", () => {
-    const broken = { inline: "window.TarvoDtpTextFlow = { layoutAll() { throw new Error(\"broken\"); } };", name: "broken-flow" };
-    const { host, warnings } = mountWith([...coreScripts, broken], deck([text("a", { html: "<p>x</p>" })]));
+    const broken = { inline: "window.TarvoDtpTextFlow = { ...window.TarvoDtpTextFlow, layoutAll() { throw new Error(\"broken\"); } };", name: "broken-flow" };
+    const { host, warnings } = mountWith([...coreScripts, "editor/assets/js/dtp-text-flow.js", broken], deck([text("a", { html: "<p>x</p>" })]));
+    assert.deepEqual(warnings.filter((line) => line.includes("object render failed")), [], "the text itself is drawn");
     assert.equal(warnings.some((line) => line.startsWith("Tarvo Slidora runtime: linked text layout failed")), true);
     assert.equal(host.querySelector(".tarvo-runtime-stage").getAttribute("aria-label"), "One");
   });
