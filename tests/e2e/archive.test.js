@@ -56,7 +56,9 @@ test("a browser-compressed entry round-trips through the page's archive writer a
   assert.equal(result.stats.decodedBytes, text.length + "stored text".length);
 
   const archive = Buffer.from(result.archive);
-  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-e2e-archive-")), "browser.zip");
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-e2e-archive-"));
+  t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+  const file = path.join(folder, "browser.zip");
   fs.writeFileSync(file, archive);
   const unzip = spawnSync("unzip", ["-t", file]);
   assert.equal(unzip.status, 0, String(unzip.stdout) + String(unzip.stderr));

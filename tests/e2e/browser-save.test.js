@@ -28,7 +28,9 @@ test("a project saved in the browser variant reopens", async (t) => {
     page.waitForEvent("download"),
     page.evaluate(() => window.TarvoSlidesEditor.execute("file-save")),
   ]);
-  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-e2e-save-")), download.suggestedFilename());
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-e2e-save-"));
+  t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+  const file = path.join(folder, download.suggestedFilename());
   await download.saveAs(file);
   assert.match(path.basename(file), /\.tslid$/);
   const unzip = spawnSync("unzip", ["-t", file]);

@@ -17,8 +17,13 @@ function corePage(options = {}) {
   return archivePage({ host: null, scripts: CORE, ...options });
 }
 
+// The folders tempDir made, removed once the file's tests have run.
+const tempDirs = [];
+test.after(() => tempDirs.forEach((dir) => fs.rmSync(dir, { recursive: true, force: true })));
 function tempDir() {
-  return fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-archive-"));
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-archive-"));
+  tempDirs.push(dir);
+  return dir;
 }
 
 // The central record of entry `index` (the first record sits at the directory offset of the end record).

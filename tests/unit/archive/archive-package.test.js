@@ -72,7 +72,7 @@ async function refusal(page, bytes, options = EDITOR_OPTIONS) {
   }
 }
 
-test("a first save writes the three entries, the manifest and a sealed record, and passes unzip -t", async () => {
+test("a first save writes the three entries, the manifest and a sealed record, and passes unzip -t", async (t) => {
   const page = archivePage();
   const result = await firstSave(page);
   const session = await page.core.open(result.buffer);
@@ -104,7 +104,9 @@ test("a first save writes the three entries, the manifest and a sealed record, a
   assert.equal(page.host.calls.sign, 1);
   assert.equal(page.host.calls.sha256, 1, "the content entry's bytes are hashed by the host, once");
 
-  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-project-")), "first.tslid");
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvo-project-"));
+  t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+  const file = path.join(folder, "first.tslid");
   fs.writeFileSync(file, toBuffer(result.buffer));
   assert.equal(spawnSync("unzip", ["-t", file]).status, 0);
 });
