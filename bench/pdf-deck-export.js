@@ -87,24 +87,20 @@ benchmark("pdf-deck-export", async (bench) => {
     };
     // The host keeps a while what it painted, so a JPEG export right after the PNG of the same slides
     // reuses it, as it would for a user; each round's slides differ in one word, so no round's PNG is
-    // painted from an earlier round.
-    let picturesRound = 0;
-    const pictures = async () => {
-      picturesRound += 1;
-      for (const format of ["png", "jpg"]) {
-        const file = path.join(folder, `slides-${format}.zip`);
-        await host.answerFileDialog(file);
-        const result = await host.evaluate(`const deck = TarvoSlidesEditor.getProjectSnapshot();
-          for (const slide of deck.slides) {
-            const text = slide.objects.find((object) => object.type === "text");
-            text.content = { html: text.content.html.replace("</p>", " ${picturesRound}</p>"), text: \`\${text.content.text} ${picturesRound}\` };
-          }
-          return tarvoDesktop.exportAllSlideImages(deck, "${format}", "Slides", { percent: 100 });`,
-          "main", LONG_CALL);
-        if (!result || result.canceled !== false) throw new Error(`the ${format} pictures answered ${JSON.stringify(result)}`);
-      }
+    // painted from an earlier round. Each format is one export of the 60 pictures, timed on its own.
+    const pictures = async (format, round) => {
+      const file = path.join(folder, `slides-${format}.zip`);
+      await host.answerFileDialog(file);
+      const result = await host.evaluate(`const deck = TarvoSlidesEditor.getProjectSnapshot();
+        for (const slide of deck.slides) {
+          const text = slide.objects.find((object) => object.type === "text");
+          text.content = { html: text.content.html.replace("</p>", " ${round}</p>"), text: \`\${text.content.text} ${round}\` };
+        }
+        return tarvoDesktop.exportAllSlideImages(deck, "${format}", "Slides", { percent: 100 });`,
+        "main", LONG_CALL);
+      if (!result || result.canceled !== false) throw new Error(`the ${format} pictures answered ${JSON.stringify(result)}`);
     };
-    const series = await bench.rounds(async (take) => {
+    const series = await bench.rounds(async (take, round) => {
       let bytes = 0;
       await take.time("export", async () => { bytes = await exportPdf(); }, { tree: host.pid, deadline: DEADLINE });
       take.value("export bytes", bytes);
@@ -116,13 +112,15 @@ benchmark("pdf-deck-export", async (bench) => {
       }
       await take.time("print", async () => { bytes = await print(); }, { tree: host.pid, deadline: DEADLINE });
       take.value("print bytes", bytes);
-      await take.time("pictures", pictures, { tree: host.pid, deadline: DEADLINE });
+      await take.time("pictures", () => pictures("png", round), { tree: host.pid, deadline: DEADLINE });
+      await take.time("pictures jpg", () => pictures("jpg", round), { tree: host.pid, deadline: DEADLINE });
     });
     const size = `${DECK.slides} slides, three camera photos in 800 × 540 boxes, each on three slides, ${megabytes(opened.deck.bytes)}`;
     const office = { anchorKey: "office", anchorName: "LibreOffice Impress convert to PDF, less its start", anchorMissing: anchor ? null : OFFICE_MISSING, unit: "s" };
     bench.row({ measure: `PDF export, ${size} (WebKitGTK)`, series, key: "export", maxRatio: 1.5, ...office });
     bench.row({ measure: `print to a file, ${size} (WebKitGTK)`, series, key: "print", maxRatio: 1.5, ...office });
-    bench.row({ measure: `${DECK.slides} slide pictures, PNG then JPEG (WebKitGTK)`, series, key: "pictures", maxRatio: 1, ...office });
+    bench.row({ measure: `${DECK.slides} slide pictures as PNG (WebKitGTK)`, series, key: "pictures", maxRatio: 1, ...office });
+    bench.row({ measure: `${DECK.slides} slide pictures as JPEG, after the PNG of the same slides (WebKitGTK)`, series, key: "pictures jpg", maxRatio: 1, ...office });
     const officeFile = { ...office, anchorKey: "office bytes", anchorName: "LibreOffice Impress's PDF", unit: "MiB" };
     bench.row({ measure: "the exported PDF's size", series, key: "export bytes", maxRatio: 1.5, ...officeFile });
     bench.row({ measure: "the printed file's size", series, key: "print bytes", maxRatio: 2, ...officeFile });
