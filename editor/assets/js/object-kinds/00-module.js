@@ -88,3 +88,9 @@ function textOr(value, fallback) {
 function presentOr(value, fallback) {
   return value === undefined || value === null || value === "" ? fallback : value;
 }
+
+// The first family of a list, with Inter always behind it as the fallback.
+function cssFontFamily(value) {
+  const first = String(value).split(",")[0].trim().replace(/^["']|["']$/g, "").trim() || "Inter";
+  return first.toLowerCase() === "inter" ? "\"Inter\"" : `"${first.replace(/"/g, "")}", "Inter"`;
+}

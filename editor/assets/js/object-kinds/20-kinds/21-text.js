@@ -62,12 +62,6 @@ function styleTextFrame(element, object, style, typography = {}) {
   css.columnFill = columns > 1 ? "auto" : "balance";
 }
 
-// The first family of a list, with Inter always behind it as the fallback.
-function cssFontFamily(value) {
-  const first = String(value).split(",")[0].trim().replace(/^["']|["']$/g, "").trim() || "Inter";
-  return first.toLowerCase() === "inter" ? "\"Inter\"" : `"${first.replace(/"/g, "")}", "Inter"`;
-}
-
 // The number replaces the first text of the field's own formatting, so the field keeps its look.
 function pageNumberFieldHtml(html, number) {
   const template = document.createElement("template");

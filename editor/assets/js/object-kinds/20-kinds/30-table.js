@@ -136,7 +136,7 @@ function drawTableView(element, object) {
     borderColor: textOr(style.borderColor, "#cfd8d3"),
     borderWidth: `${numberOr(style.borderWidth, 1)}px`,
     borderStyle: oneOf(style.lineStyle, LINE_STYLES, "solid"),
-    fontFamily: tableFontStack(style.fontFamily),
+    fontFamily: cssFontFamily(textOr(style.fontFamily, "Inter")),
     fontSize: `${numberOr(style.fontSize, 18)}px`,
     color: textOr(style.color, "#17202a"),
   });
@@ -184,7 +184,7 @@ function styleTableCell(cell, resolved) {
   Object.assign(cell.style, {
     background: resolved.background,
     color: resolved.color,
-    fontFamily: tableFontStack(resolved.fontFamily),
+    fontFamily: cssFontFamily(textOr(resolved.fontFamily, "Inter")),
     fontSize: `${numberOr(resolved.fontSize, 18)}px`,
     fontWeight: String(resolved.fontWeight),
     fontStyle: resolved.fontStyle,
@@ -250,12 +250,6 @@ function tableMergeMap(merges) {
     }
   }
   return { anchors, covered };
-}
-
-// A stored family (normalised to the font catalogue's names) with the house font behind it.
-function tableFontStack(family) {
-  const name = textOr(family, "Inter");
-  return name === "Inter" ? JSON.stringify(name) : `${JSON.stringify(name)}, "Inter"`;
 }
 
 defineKind("table", { defaultSize: [620, 300], capabilities: { holdsText: true, editsOnCanvas: true, holdsCells: true },
