@@ -9,6 +9,7 @@ const { startHost } = require("./support/host");
 const { clickAt, settledCentre } = require("./support/pointer");
 const { until } = require("./support/waits");
 const { noisePngAddress } = require("./support/png");
+const { QUARTERS, QUARTERS_PHOTO_SCRIPT } = require("./support/phone-photos");
 
 // The preview page once its runtime is mounted (and, when given, under `title`): the window title and
 // the slide it shows.
@@ -91,25 +92,12 @@ test("the editor's preview of a deck with a picture shows the picture, handed ov
   await closePreview(host);
 });
 
-// Page code: a 4000 × 3000 JPEG of four coloured quarters, as `photo`, and the quarters' colours.
-const QUARTERS = [[200, 40, 40], [40, 180, 60], [40, 70, 200], [230, 200, 40]];
-const PHOTO_SCRIPT = `
-  const canvas = document.createElement("canvas");
-  canvas.width = 4000;
-  canvas.height = 3000;
-  const context = canvas.getContext("2d");
-  ${JSON.stringify(QUARTERS)}.forEach(([r, g, b], index) => {
-    context.fillStyle = "rgb(" + r + "," + g + "," + b + ")";
-    context.fillRect((index % 2) * 2000, Math.floor(index / 2) * 1500, 2000, 1500);
-  });
-  const photo = canvas.toDataURL("image/jpeg", 0.9);`;
-
 test("the preview opened by its button shows a phone photo from the host's reduced decode", async (t) => {
   const host = await startHost();
   t.after(() => host.stop());
   await host.waitForPage();
   await editorUnderAutomation(host);
-  await host.evaluate(`${PHOTO_SCRIPT}
+  await host.evaluate(`${QUARTERS_PHOTO_SCRIPT}
     TarvoSlidoraDeepAuditTestApi.loadProject({ projectType: "presentation", metadata: { id: "foto", title: "Foto" }, settings: { width: 1280, height: 720 },
       slides: [{ id: "s1", name: "Foto", objects: [{ id: "p", type: "image", x: 100, y: 100, width: 400, height: 300, content: { src: photo } }] }] });
     return null;`);

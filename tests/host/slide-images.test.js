@@ -12,6 +12,7 @@ const path = require("node:path");
 const { execFileSync } = require("node:child_process");
 const { startEditorWithFolder, exportOutcome, until, openDocumentThroughHost } = require("./support/editor");
 const { PNG_PIXELS, noisePngAddress } = require("./support/png");
+const { QUARTERS, QUARTERS_PHOTO_SCRIPT } = require("./support/phone-photos");
 
 // A deck of full-slide rectangles; `split` gives each slide a second colour on its lower half.
 function deck(colours, { width = 1280, height = 720, split = null } = {}) {
@@ -192,6 +193,31 @@ test("slide pictures from the host", async (t) => {
       await picture.decode();
       return [address.slice(0, 5), picture.naturalWidth, picture.naturalHeight];`);
     assert.deepEqual(loads, ["blob:", 160, 120]);
+  });
+
+  await t.test("a phone photo is painted into its slide picture from a copy of the size it is seen at, in its own colours", async () => {
+    const file = path.join(folder, "photo.png");
+    await host.answerFileDialog(file);
+    const result = await host.evaluate(`${QUARTERS_PHOTO_SCRIPT}
+      const deck = { metadata: { id: "deck-phone", title: "Phone" }, settings: { width: 1280, height: 720 }, master: { objects: [], topObjects: [] },
+        slides: [{ id: "s1", name: "Phone", background: { color: "#ffffff" }, objects: [{ id: "p", type: "image", x: 100, y: 100, width: 400, height: 300,
+          content: { src: photo, naturalWidth: 4000, naturalHeight: 3000 } }] }] };
+      return tarvoDesktop.exportAllSlideImages(deck, "png", "Phone", { percent: 50 });`);
+    assert.equal(result.count, 1);
+    // The hidden view that painted it waits, loaded with the slide, for a next job.
+    const painted = [];
+    for (const label of await host.parkedWindows()) {
+      painted.push(...await host.evaluate(`return [...document.querySelectorAll('#root [data-object-id="p"] img')].map((picture) => ({
+        natural: picture.naturalWidth * picture.naturalHeight, box: picture.getBoundingClientRect().width * picture.getBoundingClientRect().height }));`, label));
+    }
+    // The box is 400 × 300 page pixels, painted at 50 %.
+    assert.equal(painted.length, 1, JSON.stringify(painted));
+    assert.ok(painted[0].natural > 0 && painted[0].natural <= 2 * 200 * 150, `a picture of ${painted[0].natural} pixels painted into 200 × 150`);
+    const picture = await host.evaluate(`${DECODE}
+      return decoded(${JSON.stringify(fs.readFileSync(file).toString("base64"))}, "image/png",
+        ${JSON.stringify([[0.25, 0.25], [0.75, 0.25], [0.25, 0.75], [0.75, 0.75]].map(([x, y]) => [(100 + 400 * x) / 1280, (100 + 300 * y) / 720]))});`);
+    assert.deepEqual([picture.width, picture.height], [640, 360]);
+    picture.colours.forEach((colour, index) => assert.ok(close(colour, QUARTERS[index]), `quarter ${index}: ${colour} against ${QUARTERS[index]}`));
   });
 
   await t.test("the export dialog writes the current slide at 200 % as a picture of twice its size", async () => {

@@ -39,6 +39,8 @@
   const PNG_ADDRESS = /data:image\/png;base64,[A-Za-z0-9+/=]+/g;
   // Picture data addresses at least this long go through the runtime as blob addresses.
   const BLOB_FROM_LENGTH = 4096;
+  // What a shown picture carries for the pictures' pipeline, of no use where the slide is painted.
+  const PICTURE_BOOKKEEPING = Object.freeze(["data-tarvo-original-src", "data-tarvo-raster-fx-key", "data-tarvo-raster-fx-pending"]);
   // A picture that may be animated goes as its first frame.
   const GIF_ADDRESS = /^data:image\/gif[;,]/i;
 
@@ -100,8 +102,10 @@
   }
 
   // The slides of the prepared copy as renderSlides gives them, but with their pictures named by the
-  // blob addresses of `addresses`, which the caller revokes.
-  async function* laidOutSlides(prepared, slideId, copies, addresses) {
+  // blob addresses of `addresses`, which the caller revokes. With `pictureScale` (output pixels per
+  // page pixel) each picture is made at the pixels the output shows it at, so the view that paints
+  // the slide decodes no photo whole.
+  async function* laidOutSlides(prepared, slideId, copies, addresses, pictureScale = 0) {
     const { width, height } = exportSize(prepared);
     const page = { widthMm: width * MM_PER_PX, heightMm: height * MM_PER_PX };
     const locale = document.documentElement.lang || "";
@@ -112,7 +116,7 @@
     document.body.appendChild(holder);
     let controller = null;
     try {
-      controller = runtime().mount(holder, prepared, { ...RUNTIME_OPTIONS });
+      controller = runtime().mount(holder, prepared, { ...RUNTIME_OPTIONS, pictureScale });
       for (const slide of slides) {
         controller.goToSlide(slide.id);
         if (typeof controller.refreshLayout === "function") controller.refreshLayout();
@@ -141,6 +145,8 @@
     const byData = new Map();
     const byBlob = new Map();
     const made = [];
+    // The pictures' pipeline makes the slides' pictures at their size from these Blobs.
+    const lent = new Map();
     const pages = [prepared.master, ...arrayOrEmpty(prepared.masterPages), ...arrayOrEmpty(prepared.slides)];
     for (const page of pages) {
       if (!isRecord(page)) continue;
@@ -151,13 +157,18 @@
         if (!byData.has(source)) {
           const still = GIF_ADDRESS.test(source) ? await firstFrame(source).catch(() => null) : null;
           let blob = still ? undefined : mediaStore().objectAddressOf(source);
-          if (blob === undefined) made.push((blob = URL.createObjectURL(still || dataBlob(source))));
+          if (blob === undefined) {
+            const bytes = still || dataBlob(source);
+            made.push((blob = URL.createObjectURL(bytes)));
+            lent.set(blob, bytes);
+          }
           byData.set(source, blob);
           byBlob.set(blob, still ? await dataAddressOf(still) : source);
         }
         object.content = { ...object.content, src: byData.get(source) };
       }
     }
+    const endLoan = imagePipeline().lendPictures(lent);
     return {
       get: (blob) => byBlob.get(blob),
       restore(html) {
@@ -166,6 +177,7 @@
         return text;
       },
       revoke() {
+        endLoan();
         for (const blob of made) URL.revokeObjectURL(blob);
       },
     };
@@ -360,9 +372,11 @@
     // as its bytes, once, and only when a slide shows it; the addresses go once every batch is painted.
     const prepared = prepare(project);
     const addresses = await pictureAddresses(prepared);
+    // The slides' pictures are made at the output's size, and the host loads them from this page.
+    const releaseResults = imagePipeline().holdRasterResults();
     const asked = [];
     try {
-      for await (const batch of pictureBatches(laidOutSlides(prepared, slideId, null, addresses), all ? slideCount : 1, percent)) {
+      for await (const batch of pictureBatches(laidOutSlides(prepared, slideId, null, addresses, percent / 100), all ? slideCount : 1, percent)) {
         if (asked.length >= BATCHES_WITH_HOST) add(await asked.shift());
         const painting = paintedPictures(batch, { width: batch.width, height: batch.height, percent, format, quality, count: batch.slides.length })
           .then((pictures) => ({ slides: batch.slides, pictures }));
@@ -374,6 +388,7 @@
     } finally {
       await Promise.allSettled(asked);
       addresses.revoke();
+      releaseResults();
     }
     if (count === 0) throw new Error(NO_SLIDES);
     await writeBytes(target.token, all ? packageCore().buildStored(entries) : single);
@@ -553,8 +568,8 @@
   // The stage copied into a section of the export size. Embedded pages, scripts and media cannot be
   // printed: they go, except that a video with a poster leaves the poster as a still picture. The
   // picture filters the stage refers to live in the editor page, so they travel inside the section. A
-  // picture's untouched source, kept beside the one it shows for later adjustments, would only double
-  // the bytes the host has to carry and parse. Answers the section and, for its printed form, the
+  // picture's untouched source, kept beside the one it shows for later adjustments, and the key of
+  // what it shows would only add to the bytes the host has to carry and parse. Answers the section and, for its printed form, the
   // pictures and filtered elements of the stage beside their copies.
   function wrapStage(stage, width, height) {
     const section = document.createElement("section");
@@ -568,7 +583,7 @@
       if (copied.localName === "img" || copied.style.filter) pairs.push([live[index], copied]);
     });
     Object.assign(copy.style, { transform: "none", margin: "0", left: "0", top: "0" });
-    for (const image of copy.querySelectorAll("img[data-tarvo-original-src]")) image.removeAttribute("data-tarvo-original-src");
+    for (const image of copy.querySelectorAll("img")) PICTURE_BOOKKEEPING.forEach((name) => image.removeAttribute(name));
     for (const element of copy.querySelectorAll("iframe, script, audio, video")) {
       const poster = element.localName === "video" ? element.getAttribute("poster") : "";
       if (!poster) {

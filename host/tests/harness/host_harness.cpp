@@ -9,6 +9,8 @@
 //                                                                cancel), or the next one to open
 //   {"id":6,"screen":{"x":0,"y":0,"width":8,"height":8}}   -> {"id":6,"ok":{"width","height","rgb"}}: what the
 //                                                                display shows there, as Base64 rows of RGB
+//   {"id":7,"parked":true}                                    -> {"id":7,"ok":[labels]}: the hidden export windows
+//                                                                that wait, loaded, for a next job
 // TARVO_HARNESS_MAIN_PAGE, when set, is the page the main window opens instead of the editor.
 // Native dialogs are scripted: each one opened prints {"event":"dialog","text":...,"ask":...} and waits
 // for answerDialog; each file dialog prints {"event":"fileDialog","mode":"open"|"save","title","filter",
@@ -144,6 +146,15 @@ void handle(Application& app, const json& request) {
   }
   if (request.contains("screen")) {
     answer(id, screen_pixels(request["screen"]));
+    return;
+  }
+  if (request.contains("parked")) {
+    auto labels = app.states.editor.parked_pdf_windows.with([](const tarvo_slidora::ParkedPdfWindows& parked) {
+      json labels = json::array();
+      for (const auto& entry : parked.windows) labels.push_back(entry.first);
+      return labels;
+    });
+    answer(id, labels ? tarvo_slidora::Result<std::string>(labels.value().dump()) : tarvo_slidora::Error{labels.error()});
     return;
   }
   if (request.contains("open")) {

@@ -153,6 +153,8 @@ async function startHost({ configHome = makeConfigHome(), args = [], env = {}, p
       return { ...shot, rgb: Buffer.from(shot.rgb, "base64") };
     },
     openWindow: (label, page) => send({ open: { label, page } }),
+    // The labels of the hidden export windows that wait, loaded, for a next job.
+    parkedWindows: () => send({ parked: true }),
     // Answers the oldest open native message box (OK when true).
     answerDialog: (ok) => send({ answerDialog: ok }),
     // Answers the oldest open file dialog with a path (null cancels), or the next one to open.

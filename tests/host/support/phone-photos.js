@@ -50,4 +50,17 @@ function phonePhotosScript(mark) {
   }`;
 }
 
-module.exports = { PHONE_PHOTO_ADJUSTMENTS, phonePhotosScript };
+// Page code: a 4000 × 3000 JPEG of four coloured quarters, as `photo`, and the quarters' colours.
+const QUARTERS = Object.freeze([[200, 40, 40], [40, 180, 60], [40, 70, 200], [230, 200, 40]]);
+const QUARTERS_PHOTO_SCRIPT = `
+  const canvas = document.createElement("canvas");
+  canvas.width = 4000;
+  canvas.height = 3000;
+  const context = canvas.getContext("2d");
+  ${JSON.stringify(QUARTERS)}.forEach(([r, g, b], index) => {
+    context.fillStyle = "rgb(" + r + "," + g + "," + b + ")";
+    context.fillRect((index % 2) * 2000, Math.floor(index / 2) * 1500, 2000, 1500);
+  });
+  const photo = canvas.toDataURL("image/jpeg", 0.9);`;
+
+module.exports = { PHONE_PHOTO_ADJUSTMENTS, phonePhotosScript, QUARTERS, QUARTERS_PHOTO_SCRIPT };

@@ -16,7 +16,7 @@ function pageWithWorkers() {
   const jobs = [];
   const revoked = [];
   const reads = [];
-  const scope = loadFragments(CORE, assemblyParts(CORE), ["applyImageRasterEffects", "clearRasterCache", "imageRasterSize"], {
+  const scope = loadFragments(CORE, assemblyParts(CORE), ["applyImageRasterEffects", "clearRasterCache", "imageRasterSize", "holdRasterResults"], {
     scripts: ["editor/assets/js/tarvo-office/tarvo-charts.js", "editor/assets/js/object-kinds.js"],
     beforeScripts(page) {
       Object.defineProperty(page.document, "currentScript", { value: { src: "https://tarvo.localhost/editor/assets/js/presentation-core.js" } });
@@ -150,6 +150,21 @@ test("a reduced copy serves every view of its frame, the picture itself answers 
 
   page.clearRasterCache();
   assert.deepEqual(page.revoked.sort(), ["blob:copy-1", "blob:copy-2"]);
+});
+
+test("a copy named by slides handed to another view to paint is let go only once the hold on the results ends", async () => {
+  const page = pageWithWorkers();
+  const image = page.picture("blob:medium-photo");
+  const done = page.applyImageRasterEffects(image, {}, { view: { width: 400, height: 300, scale: 1 } });
+  await settle();
+  page.jobs.shift().answer(new page.window.Blob(["copy"]));
+  await done;
+  const release = page.holdRasterResults();
+  page.clearRasterCache();
+  assert.deepEqual(page.revoked, [], "the slide's markup still names it");
+  release();
+  release();
+  assert.deepEqual(page.revoked, ["blob:copy-1"]);
 });
 
 test("an adjusted photo seen small with nothing to stand in for it shows its reduced copy while its result is made, never the photo itself", async () => {

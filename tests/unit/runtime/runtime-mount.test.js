@@ -353,12 +353,13 @@ test("an embedded film is decoded once per mount and keeps one element, let go b
   assert.deepEqual([emptied.sort(), revoked], [["again", "first"], ["blob:film-1"]]);
 });
 
-test("a player showing slides on a screen asks for each photo at the pixels its box is seen at, again once fitted larger; one drawing for paper keeps the photo", async () => {
+test("a player showing slides on a screen asks for each photo at the pixels its box is seen at, again once fitted larger; one painting slide pictures at its scale; one drawing for paper keeps the photo", async () => {
   // The photo's bytes are read before its job goes to a worker.
   const read = () => new Promise((resolve) => setImmediate(resolve));
   const photoDeck = { settings: { width: 1000, height: 500 }, slides: [{ id: "s", objects: [
     { id: "photo", type: "image", x: 0, y: 0, width: 400, height: 300, content: { src: "blob:photo", naturalWidth: 4000, naturalHeight: 3000 } }] }] };
-  for (const [options, widths] of [[{ picturesAsSeen: true }, [200, 400]], [{}, []]]) {
+  // Slides painted into pictures at 200 % take their pictures at that scale, however the stage is fitted.
+  for (const [options, widths] of [[{ picturesAsSeen: true }, [200, 400]], [{ pictureScale: 2 }, [800]], [{}, []]]) {
     const jobs = [];
     let rootWidth = 500;
     const { host, clock, controller } = mountDeck(options, photoDeck, {

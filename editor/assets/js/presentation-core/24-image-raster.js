@@ -231,12 +231,33 @@ function startRasterTask(key, { family, source, config, sized }) {
 
 // A sized result is an object address; it is let go once no picture on the page still shows it. A
 // result that is the picture itself (a copy was not worth making) is the document's own address.
-function releaseRasterEntry({ address, source }) {
+function releaseRasterEntry(entry) {
+  const { address, source } = entry;
   if (!address || address === source || !address.startsWith("blob:") || typeof document === "undefined") return;
+  if (rasterResultHolds > 0) {
+    releasesHeld.push(entry);
+    return;
+  }
   for (const image of document.images) {
     if (image.getAttribute("src") === address) return;
   }
   URL.revokeObjectURL(address);
+}
+
+// Results named in markup that has left the page (slides handed to another view to paint) must
+// outlive their pictures here: while a hold stands, nothing is let go; its end lets go what waited.
+let rasterResultHolds = 0;
+const releasesHeld = [];
+
+function holdRasterResults() {
+  rasterResultHolds += 1;
+  let holding = true;
+  return () => {
+    if (!holding) return;
+    holding = false;
+    rasterResultHolds -= 1;
+    if (rasterResultHolds === 0) releasesHeld.splice(0).forEach(releaseRasterEntry);
+  };
 }
 
 function clearRasterCache() {

@@ -160,10 +160,21 @@ function keepPictureHeld(name, held) {
   while (picturesHeld.size > PICTURES_HELD_KEPT) picturesHeld.delete(picturesHeld.keys().next().value);
 }
 
+// Pictures that a run of this page (an export) names by object addresses of its own, which the media
+// store does not hold: address -> Blob, for as long as the run lends them.
+const lentPictures = new Map();
+
+function lendPictures(blobs) {
+  for (const [address, blob] of blobs) lentPictures.set(address, blob);
+  return () => {
+    for (const [address] of blobs) lentPictures.delete(address);
+  };
+}
+
 // {type, bytes() (a promise of an ArrayBuffer of its own, null where they cannot be read)} of the
 // picture, or null where the page cannot reach its bytes. The page's policy lets it fetch neither
 // object nor data addresses, so a data address is decoded here and an object address is read from the
-// page's media store, which holds the Blob behind each of its addresses.
+// page's media store, which holds the Blob behind each of its addresses, or from the pictures lent.
 function pictureReach(source) {
   const data = /^data:([^;,]*)(;base64)?,/i.exec(source);
   if (data) {
@@ -178,6 +189,6 @@ function pictureReach(source) {
     return { type: data[1], bytes };
   }
   const store = root.TarvoSlidoraMediaStore;
-  const blob = store && store.blobOf ? store.blobOf(source) : null;
+  const blob = lentPictures.get(source) || (store && store.blobOf ? store.blobOf(source) : null);
   return blob ? { type: blob.type, bytes: () => blob.arrayBuffer().catch(() => null) } : null;
 }

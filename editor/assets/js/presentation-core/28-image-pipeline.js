@@ -44,6 +44,8 @@ const IMAGE_PIPELINE = Object.freeze({
   startRasterWorkers,
   filterPrimitives: imageFilterPrimitives,
   whenRasterSettled: whenImageRasterSettled,
+  holdRasterResults,
+  lendPictures,
   maskLayers: imageMaskLayers,
   applyFrameEffects: applyImageFrameEffects,
   applyFraming: applyImageFraming,

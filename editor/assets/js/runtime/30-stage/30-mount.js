@@ -49,8 +49,10 @@ function createPlayer(host, project, options) {
     respectViewerSizing: options.respectViewerSizing !== false,
     customVideoPlayer: options.customVideoPlayer === true,
     // A player that shows slides on a screen has its pictures made at the pixels their boxes are seen
-    // at; one that draws them for paper keeps their own.
-    picturesAsSeen: options.picturesAsSeen === true,
+    // at; one that draws them for paper keeps their own. One whose slides are painted into pictures
+    // of their own size says how many of their pixels a page pixel takes (`pictureScale`).
+    picturesAsSeen: options.picturesAsSeen === true || positiveScale(options.pictureScale) > 0,
+    pictureScale: positiveScale(options.pictureScale),
     // The scale the stage was last fitted at (0 before the first fit), and how each picture of the
     // slide shown is shown again at a new one.
     stageScale: 0,
@@ -180,6 +182,11 @@ function destroyPlayer(player) {
 
 function functionOrNull(value) {
   return typeof value === "function" ? value : null;
+}
+
+function positiveScale(value) {
+  const number = Number(value);
+  return Number.isFinite(number) && number > 0 ? number : 0;
 }
 
 function focusWithoutScroll(element) {

@@ -31,9 +31,11 @@ function fittedStageScale(player) {
   return Number.isFinite(scale) && scale > 0 ? scale : 1;
 }
 
-// Device pixels per page pixel on the stage: as fitted, or as it is about to be fitted while the first
-// slide is built (a stage with no size yet counts as shown at its own size).
+// Device pixels per page pixel on the stage: as the mount's options set it for slides painted into
+// pictures, else as fitted, or as it is about to be fitted while the first slide is built (a stage
+// with no size yet counts as shown at its own size).
 function stageDeviceScale(player) {
+  if (player.pictureScale) return player.pictureScale;
   if (!player.stageScale) player.stageScale = fittedStageScale(player);
   return (player.stageScale || 1) * (window.devicePixelRatio || 1);
 }
