@@ -1,7 +1,7 @@
 // Lint of the assembled scripts as served: their source fragments share one function scope, so a
 // name declared in two fragments, used but never declared (a `typeof` test included), or declared and
 // never used fails the build; the window pages' own scripts get the same checks. No script may test
-// whether a function it declares itself exists. In the editor's app.js no area assigns a top-level name
+// whether a function it declares itself, or a member of one of our modules, exists. In the editor's app.js no area assigns a top-level name
 // that another area declares, and no area uses a name of an area above it but through a named seam, and
 // an operation records its history step and redraws through the edit dispatcher, not by itself (a gesture
 // that owns its step says so where it records it). Outside the object kinds' registry no script adds a
@@ -10,6 +10,7 @@
 
 const globals = require("globals");
 const noGuardedOwnCall = require("./scripts/eslint-rules/no-guarded-own-call");
+const noGuardedModuleMember = require("./scripts/eslint-rules/no-guarded-module-member");
 const noForeignAssignment = require("./scripts/eslint-rules/no-foreign-assignment");
 const noForeignMutation = require("./scripts/eslint-rules/no-foreign-mutation");
 const noUndeclaredSeamHook = require("./scripts/eslint-rules/no-undeclared-seam-hook");
@@ -31,8 +32,9 @@ module.exports = [
   {
     files: pageScripts,
     languageOptions: scriptOptions,
-    plugins: { tarvo: { rules: { "no-guarded-own-call": noGuardedOwnCall, "no-kind-type-test": noKindTypeTest } } },
-    rules: { "tarvo/no-guarded-own-call": "error", "tarvo/no-kind-type-test": "error" },
+    plugins: { tarvo: { rules: { "no-guarded-own-call": noGuardedOwnCall, "no-guarded-module-member": noGuardedModuleMember,
+      "no-kind-type-test": noKindTypeTest } } },
+    rules: { "tarvo/no-guarded-own-call": "error", "tarvo/no-guarded-module-member": "error", "tarvo/no-kind-type-test": "error" },
   },
   {
     files: [served("object-kinds.js")],

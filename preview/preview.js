@@ -29,7 +29,7 @@
   }
 
   async function start() {
-    if (typeof desktop().getPreviewData !== "function") throw new Error("Preview data is unavailable.");
+    if (!window.tarvoDesktop) throw new Error("Preview data is unavailable.");
     const payload = await desktop().getPreviewData();
     if (!payload || !payload.project) throw new Error("Preview data is unavailable.");
     document.title = `${titleOf(payload)} — Tarvo Slidora`;

@@ -3,7 +3,7 @@
 (function () {
   "use strict";
   const host = window.TarvoHostInterface;
-  if (!host || typeof host.invoke !== "function") return;
+  if (!host) return;
 
   const control = (action) => host.invoke("control_preview", { action });
 
@@ -17,10 +17,8 @@
   const previewData = previewPayload();
   previewData.catch(() => {});
 
-  // A large document arrives as the text the editor posted, fetched by token, where the host offers it,
-  // and its media as their bytes beside it, each played from an object address of this page.
+  // A large document arrives as the text the editor posted, fetched by token, and its media as their bytes beside it, each played from an object address of this page.
   async function previewPayload() {
-    if (typeof host.receiveJson !== "function") return host.invoke("preview_payload", {});
     let answer = await host.invoke("preview_payload", { bytesByToken: true });
     if (answer && answer.pending) {
       await filled;

@@ -5,7 +5,7 @@
 (function () {
   "use strict";
   const host = window.TarvoHostInterface;
-  if (!host || typeof host.invoke !== "function") return;
+  if (!host) return;
   if (new URLSearchParams(window.location.search).get("record") !== "1") return;
 
   const CHUNK_BYTES = 2 * 1024 * 1024;

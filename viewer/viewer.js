@@ -183,7 +183,7 @@
     elements.playbackStartCard.hidden = true;
     if (inOtherWindowsFrame()) {
       const playback = embeddedPlayback();
-      if (playback && typeof playback.close === "function") playback.close();
+      if (playback) playback.close();
       return;
     }
     closeWindow();

@@ -4,7 +4,7 @@
   "use strict";
 
   var shared = window.TarvoOfficeI18n;
-  if (!shared || typeof shared.createLoader !== "function") {
+  if (!shared) {
     throw new Error("Tarvo shared i18n runtime failed to load.");
   }
   var script = document.currentScript;

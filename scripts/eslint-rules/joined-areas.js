@@ -3,6 +3,8 @@
 // declares a name and which area uses or assigns it.
 "use strict";
 
+const path = require("node:path");
+
 const FRAGMENT_MARK = /^\/\/ ---- (?:(\d\d-[a-z0-9-]+)\/)?([^/]+\.js)$/;
 
 // One entry per line (index 0 is line 1): { area, file } of the fragment the line belongs to, or null
@@ -51,9 +53,17 @@ function forEachForeignReference(context, program, visit) {
   }
 }
 
+// The source file a line of a served script came from: "app/60-canvas/55-object-views.js" for a joined
+// script's fragment, the served path for a script of one file.
+function sourceFileOf(servedFile, origins, node) {
+  const served = servedFile.split(path.sep).join("/").replace(/^(.*\/)?build\/web\//, "").replace(/^editor\/assets\/js\//, "");
+  const origin = originOf(origins, node);
+  return origin ? `${served.replace(/\.js$/, "")}/${origin.file}` : served;
+}
+
 // How a report names the area that owns a binding.
 function ownerName(owner) {
   return owner.area || "the folder's own fragments";
 }
 
-module.exports = { joinedLineOrigins, originOf, wrapperFunction, forEachForeignReference, ownerName };
+module.exports = { joinedLineOrigins, originOf, sourceFileOf, wrapperFunction, forEachForeignReference, ownerName };

@@ -8,7 +8,7 @@
 
 const fs = require("node:fs");
 const path = require("node:path");
-const { joinedLineOrigins, originOf } = require("./joined-areas");
+const { joinedLineOrigins, sourceFileOf } = require("./joined-areas");
 const REMAINING = require("./kind-type-tests");
 
 // The kinds are the registry's fragments, one a kind: "NN-name.js".
@@ -21,14 +21,6 @@ function isTypeRead(node) {
 
 function isKindName(node) {
   return node.type === "Literal" && KINDS.has(node.value);
-}
-
-// The source file a line of a served script came from: "app/60-canvas/55-object-views.js" for a joined
-// script's fragment, the served path for a script of one file.
-function sourceFileOf(servedFile, origins, node) {
-  const served = servedFile.split(path.sep).join("/").replace(/^(.*\/)?build\/web\//, "").replace(/^editor\/assets\/js\//, "");
-  const origin = originOf(origins, node);
-  return origin ? `${served.replace(/\.js$/, "")}/${origin.file}` : served;
 }
 
 module.exports = {

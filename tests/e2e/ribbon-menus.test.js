@@ -104,7 +104,7 @@ test("ribbon menus, galleries and overflow", async (t) => {
     assert.equal(listed.items, 10);
     assert.match(listed.text, /^<b>deck 0<\/b>/, "names are shown as text");
     await page.click('[data-office-menu="recent-presentations"]');
-    await page.evaluate(() => { delete window.tarvoDesktop.getRecentProjects; });
+    await page.evaluate(() => { window.tarvoDesktop.getRecentProjects = async () => []; });
     await page.click('[data-office-menu="recent-presentations"]');
     await page.waitForFunction(() => document.querySelector('[data-office-popup="recent-presentations"]').textContent === "No recently opened files.");
     await page.keyboard.press("Escape");

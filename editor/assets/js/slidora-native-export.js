@@ -8,7 +8,7 @@
   "use strict";
 
   const host = window.TarvoHostInterface;
-  if (!host || typeof host.invoke !== "function") return;
+  if (!host) return;
 
   const DEFAULT_WIDTH = 1280;
   const DEFAULT_HEIGHT = 720;
@@ -553,7 +553,7 @@
   async function settled(holder) {
     if (document.fonts && document.fonts.ready) await document.fonts.ready;
     const pipeline = imagePipeline();
-    if (pipeline && typeof pipeline.whenRasterSettled === "function") await pipeline.whenRasterSettled();
+    if (pipeline) await pipeline.whenRasterSettled();
     await Promise.all(Array.from(holder.querySelectorAll("img"), loaded));
   }
 
@@ -599,7 +599,7 @@
       if (style) still.setAttribute("style", style);
       element.replaceWith(still);
     }
-    const filters = imagePipeline() && typeof imagePipeline().filtersReferencedBy === "function"
+    const filters = imagePipeline()
       ? imagePipeline().filtersReferencedBy(stage)
       : [];
     if (filters.length > 0) section.appendChild(filterHolder(filters));
@@ -638,7 +638,7 @@
 
   function runtime() {
     const module = window.TarvoPresentationRuntime;
-    if (!module || typeof module.mount !== "function") throw new Error(NO_STAGE);
+    if (!module) throw new Error(NO_STAGE);
     return module;
   }
 
@@ -664,7 +664,7 @@
 
   function packageCore() {
     const module = window.TarvoPackageCore;
-    if (!module || typeof module.buildStored !== "function") throw new Error("TarvoPackageCore is not loaded.");
+    if (!module) throw new Error("TarvoPackageCore is not loaded.");
     return module;
   }
 

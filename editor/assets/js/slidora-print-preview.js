@@ -60,7 +60,7 @@
 
   async function render() {
     const host = window.TarvoHostInterface;
-    if (!host || typeof host.invoke !== "function") return null;
+    if (!host) return null;
     const root = document.getElementById("root");
     let payload = null;
     try {

@@ -378,6 +378,6 @@
   }
 
   function translate(key, fallback) {
-    return window.TarvoI18n && typeof window.TarvoI18n.t === "function" ? window.TarvoI18n.t(key, fallback) : fallback;
+    return window.TarvoI18n ? window.TarvoI18n.t(key, fallback) : fallback;
   }
 })();

@@ -6,7 +6,7 @@
   "use strict";
 
   const settings = window.TarvoOfficeSettings;
-  if (!settings || typeof settings.install !== "function") return;
+  if (!settings) return;
   Promise.resolve()
     .then(() => settings.install(window))
     .catch((error) => {

@@ -127,7 +127,7 @@
 
     document.body.appendChild(overlay);
     const icons = window.TarvoIcons;
-    if (icons && typeof icons.hydrate === "function") icons.hydrate(overlay);
+    if (icons) icons.hydrate(overlay);
 
     box = { overlay, dialog, title, closeButton, icon, heading, version, disclaimer, website, ok };
     return box;
@@ -156,7 +156,7 @@
 
   function openWebsite() {
     const facade = window.TarvoPlatform;
-    if (facade && typeof facade.openExternal === "function") {
+    if (facade) {
       Promise.resolve(facade.openExternal(WEBSITE_URL)).catch((error) => {
         console.warn("[Tarvo] Web site:", error && error.message ? error.message : error);
       });

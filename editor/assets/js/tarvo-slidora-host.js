@@ -12,7 +12,7 @@
   "use strict";
 
   const host = window.TarvoHostInterface;
-  if (!host || typeof host.invoke !== "function") return;
+  if (!host) return;
 
   const APP_NAME = "Tarvo Slidora";
   const PROJECT_EXT = "tslid";
@@ -44,12 +44,9 @@
     return host.invoke(command, args === undefined ? {} : args);
   }
 
-  // Archives, previews, recording takes, picked media and exported files cross as bytes where the host
-  // offers it (far less copying than Base64 inside JSON text); the Base64 forms remain for a host without it.
-  const bytesRoad = typeof host.sendBytes === "function" && typeof host.receiveBytes === "function";
-
+  // Archives, previews, recording takes, picked media and exported files cross as bytes (far less
+  // copying than Base64 inside JSON text).
   async function writeFile(token, bytes) {
-    if (!bytesRoad) return invoke("write_project", { token, bytesBase64: platformHelpers().bytesBase64(bytes) });
     return writeSentFile(token, await host.sendBytes(bytes, token));
   }
 
@@ -60,7 +57,7 @@
 
   // pick_project, open_recent_project and launch_project, with the package's bytes read either way.
   async function openCommand(command, args) {
-    const target = await invoke(command, bytesRoad ? { ...args, bytesByToken: true } : args);
+    const target = await invoke(command, { ...args, bytesByToken: true });
     if (!target) return target;
     const bytes = typeof target.packageToken === "string"
       ? await host.receiveBytes(target.packageToken)
@@ -69,7 +66,6 @@
   }
 
   async function recordingTakeBytes(id) {
-    if (!bytesRoad) return platformHelpers().base64Bytes(await invoke("read_recording_take", { id }));
     return host.receiveBytes((await invoke("read_recording_take", { id, bytesByToken: true })).takeToken);
   }
 
@@ -77,7 +73,6 @@
   // media's bytes beside it (`TarvoPreviewMedia`); `lookup` finds the editor's stored media. The window
   // is started empty first, so it opens and loads its page while the media are decoded and passed on.
   async function openPreview(payload, lookup) {
-    if (!bytesRoad) return invoke("open_preview", { payload });
     const started = invoke("start_preview", { title: typeof payload.title === "string" ? payload.title : "" });
     started.catch(() => {});
     let tokens;
@@ -376,7 +371,7 @@
     function browserSuiteStore() {
       if (!suiteStore) {
         const platform = window.TarvoOfficePlatform;
-        if (!platform || typeof platform.createWebPrimitives !== "function") throw new Error("Tarvo Platform runtime is unavailable.");
+        if (!platform) throw new Error("Tarvo Platform runtime is unavailable.");
         const pageConfig = isRecord(window.TarvoWebPlatformConfig) ? window.TarvoWebPlatformConfig : {};
         suiteStore = platform.createWebPrimitives(window, {
           appName: APP_NAME, appId: "tarvo-slidora", extension: PROJECT_EXT, ...pageConfig,
@@ -392,7 +387,7 @@
 
   function pickAttachment(kind, maxBytes) {
     const args = { kind, maxBytes, language: interfaceLanguage() };
-    return invoke("pick_attachment", bytesRoad ? { ...args, bytesByToken: true } : args);
+    return invoke("pick_attachment", { ...args, bytesByToken: true });
   }
 
   // The host's answer as the page's picked medium. The answer is checked before the page uses it: a
@@ -601,10 +596,9 @@
   // save, discard and cancel; answers "save", "discard" or "cancel".
   function askUnsavedChanges(web) {
     const settings = window.TarvoSettings;
-    const hasSettingsQuestion = settings && typeof settings.confirmUnsavedChanges === "function";
     const ui = window.TarvoUI;
-    if (hasSettingsQuestion) return settings.confirmUnsavedChanges();
-    if (ui && typeof ui.createDialog === "function") return askWithKit(ui);
+    if (settings) return settings.confirmUnsavedChanges();
+    if (ui) return askWithKit(ui);
     return Promise.resolve(typeof web.confirmReplace === "function" ? web.confirmReplace() : "cancel");
   }
 
@@ -646,7 +640,7 @@
   // Null when the user removed the recording; else the take of this presentation, else the saved one.
   function currentRecording(state) {
     const editor = window.TarvoSlidesEditor;
-    if (editor && typeof editor.getPresentationRecording === "function" && editor.getPresentationRecording() === null) return null;
+    if (editor && editor.getPresentationRecording() === null) return null;
     const take = activeTake(state, editorPresentationId());
     if (take) return take.metadata;
     const manifest = state.project ? state.project.manifest : null;
@@ -763,7 +757,7 @@
 
   function editorPresentationId() {
     const editor = window.TarvoSlidesEditor;
-    return editor && typeof editor.getPresentationId === "function" ? textOf(editor.getPresentationId()) : "";
+    return editor ? textOf(editor.getPresentationId()) : "";
   }
 
   // Loaded before the bridge; a page without it cannot play a take and says so as a script error.
@@ -833,7 +827,7 @@
 
   function translate(key, fallback) {
     const i18n = window.TarvoI18n;
-    const text = i18n && typeof i18n.t === "function" ? i18n.t(key, fallback) : "";
+    const text = i18n ? i18n.t(key, fallback) : "";
     return typeof text === "string" && text ? text : fallback;
   }
 
@@ -857,7 +851,7 @@
 
   function ownerPrompt() {
     const prompt = window.TarvoStudentOwnerUI;
-    if (!prompt || typeof prompt.prompt !== "function") throw new Error("The student name dialog is unavailable.");
+    if (!prompt) throw new Error("The student name dialog is unavailable.");
     return prompt;
   }
 

@@ -152,7 +152,7 @@
     },
     async confirmReplace() {
       const settings = window.TarvoSettings;
-      if (settings && typeof settings.confirmUnsavedChanges === "function") return settings.confirmUnsavedChanges();
+      if (settings) return settings.confirmUnsavedChanges();
       // The host's confirm answers with a promise; the browser's answers at once. Await covers both.
       if (await window.confirm("Save changes before continuing?")) return "save";
       return (await window.confirm("Discard unsaved changes?")) ? "discard" : "cancel";
@@ -222,7 +222,7 @@
   };
 
   const bridgeFactory = window.TarvoSlidoraHost;
-  const desktop = bridgeFactory && typeof bridgeFactory.bridge === "function" ? bridgeFactory.bridge(api) : null;
+  const desktop = bridgeFactory ? bridgeFactory.bridge(api) : null;
   const hostApi = desktop && typeof desktop === "object" ? desktop : api;
   const mode = hostApi === api ? "web" : "desktop";
 
@@ -244,7 +244,7 @@
 
   function installSuite(facadeObject) {
     const suite = window.TarvoOfficeSuiteServices;
-    if (!suite || typeof suite.install !== "function") return;
+    if (!suite) return;
     try {
       suite.install(window, { platform: facadeObject, appId: config.appId, version: config.version });
     } catch (error) {

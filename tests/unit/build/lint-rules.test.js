@@ -1,6 +1,7 @@
 "use strict";
-// The build's own lint rules. A typeof guard on a function the script declares fails; feature checks of
-// what the browser or another script may lack, and guards on values that may hold a function, pass. A use of
+// The build's own lint rules. A typeof guard on a function the script declares, or on a member of one of
+// our modules, fails; feature checks of what the browser or another script may lack, and guards on values
+// that may hold a function, pass. A use of
 // a higher area's name in the joined editor script fails unless it goes through a seam.
 // A history step or a whole redraw outside the edit dispatcher fails unless a gesture marks it. An area's
 // in-place change of another area's state fails, and so does a seam hook its seam does not declare.
@@ -26,6 +27,47 @@ test("typeof guards on the script's own functions are refused", () => {
       { code: "(function () { const paint = () => 1; return typeof paint !== 'function' ? 0 : paint(); })();", errors: [{ messageId: "guarded" }] },
       { code: "function later() { return 'function' == typeof helper && helper(); } function helper() {}", errors: [{ messageId: "guarded" }] },
     ],
+  });
+});
+
+test("typeof guards on members of our modules are refused, wherever the module was bound", () => {
+  const rule = require("../../../scripts/eslint-rules/no-guarded-module-member");
+  const guarded = (module, member) => ({ messageId: "guarded", data: { module, member } });
+  new RuleTester({ languageOptions: { ecmaVersion: 2022, sourceType: "script", globals: { window: "readonly" } } }).run("no-guarded-module-member", rule, {
+    valid: [
+      "const flow = window.TarvoDtpTextFlow ? window.TarvoDtpTextFlow.layoutAll(project) : null;",
+      "if (typeof window.TarvoSlidoraHost === 'function') run();",
+      "function run(options) { if (typeof options.onChange === 'function') options.onChange(); }",
+      "if (typeof HTMLElement.prototype.showPopover === 'function') open(); if (typeof document.fonts.load === 'function') load();",
+      "const katex = window.TarvoKaTeX; if (katex && typeof katex.render === 'function') katex.render();",
+      "const flow = window.TarvoDtpTextFlow; const kind = typeof flow.layoutAll === 'string';",
+      "const bridge = window.tarvoDesktop; if (bridge && typeof bridge.convertTextToCurves === 'function') bridge.convertTextToCurves();",
+      "let chosen = window.TarvoUI; chosen = makeOther(); if (typeof chosen.open === 'function') chosen.open();",
+    ],
+    invalid: [
+      { code: "if (typeof window.TarvoI18n.t === 'function') window.TarvoI18n.t('key');", errors: [guarded("TarvoI18n", "t")] },
+      { code: "if (TarvoIcons && typeof TarvoIcons.hydrate !== 'function') stop();", errors: [guarded("TarvoIcons", "hydrate")] },
+      { code: "const kit = typeof window !== 'undefined' && window.TarvoUI && window.TarvoUI.gradient; kit && typeof kit.normalizeStops === 'function';",
+        errors: [guarded("TarvoUI", "normalizeStops")] },
+      { code: "function dtpTextFlow() { const flow = typeof window !== 'undefined' ? window.TarvoDtpTextFlow : null; return flow || null; }\n"
+        + "function lay() { const flow = dtpTextFlow(); return typeof flow?.layoutAll === 'function' && 'function' == typeof dtpTextFlow().chain; }",
+        errors: [guarded("TarvoDtpTextFlow", "layoutAll"), guarded("TarvoDtpTextFlow", "chain")] },
+      { code: "function install(root) { const host = root.TarvoHostInterface || {}; return typeof host['sendBytes'] !== 'function'; }",
+        errors: [guarded("TarvoHostInterface", "sendBytes")] },
+      { code: "const desktop = () => window.tarvoDesktop || {}; if (typeof desktop().getRecentProjects === 'function') run();",
+        errors: [guarded("tarvoDesktop", "getRecentProjects")] },
+    ],
+  });
+});
+
+test("the files another branch is rewriting keep their module guards until their list is removed", () => {
+  const rule = require("../../../scripts/eslint-rules/no-guarded-module-member");
+  const [waiting] = require("../../../scripts/eslint-rules/module-member-guards").waiting.keys();
+  const filename = "build/web/editor/assets/js/app.js";
+  const guard = "if (window.TarvoUI && typeof window.TarvoUI.openContextMenu === 'function') open();";
+  new RuleTester({ languageOptions: { ecmaVersion: 2022, sourceType: "script", globals: { window: "readonly" } } }).run("no-guarded-module-member", rule, {
+    valid: [{ filename, code: joined([waiting.replace(/^app\//, ""), guard]) }],
+    invalid: [{ filename, code: joined(["80-panels/99-new.js", guard]), errors: [{ messageId: "guarded" }] }],
   });
 });
 

@@ -207,7 +207,7 @@ function installFakeClipboards() {
       createEnvelope: ({ sourceApp, sourceVersion, items, metadata }) => ({ kind: "office", version: 1,
         createdAt: new Date().toISOString() + Math.random(), source: { app: sourceApp, version: sourceVersion }, items, metadata }),
       shapeItemFromPresentationObject: (object) => (object.type === "shape" ? { type: "shape", id: object.id, native: JSON.parse(JSON.stringify(object)) } : null),
-      clipboardPayload: (envelope) => ({ text: "", html: "", envelope }),
+      clipboardPayloadAsync: async (envelope) => ({ text: "", html: "", envelope }),
       envelopeFromClipboard: (payload) => (payload && payload.envelope) || null,
     };
   })()`);

@@ -58,7 +58,7 @@ test("refusals leave the document as it was", () => {
     [[square("a", 0, 0, 50), { id: "p", type: "path", x: 0, y: 0, width: 50, height: 50,
       content: { pathType: "bezier", closed: false, nodes: [{ x: 0, y: 0 }, { x: 100, y: 100 }, { x: 0, y: 100 }] } }], undefined,
     "Select at least two unlocked closed Shapes or Paths."],
-    [[square("a", 0, 0, 50), square("b", 25, 25, 50)], {},
+    [[square("a", 0, 0, 50), square("b", 25, 25, 50)], null,
       "Boolean geometry engine is unavailable. Restart the program so that its runtime dependencies can be installed."],
     [[square("a", 0, 0, 50), square("b", 25, 25, 50)], { booleanPolygons() { throw new Error("ring soup"); } }, "Boolean operation failed: ring soup"],
     [[square("a", 0, 0, 50), square("b", 25, 25, 50, { locked: true })], undefined, "Select at least two unlocked closed Shapes or Paths."],

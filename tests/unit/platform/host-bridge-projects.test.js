@@ -203,54 +203,52 @@ test("an opened archive without a student owner asks once on its first save", as
   assert.equal(saved.authorship.events.find((event) => event.type === "student-owner-locked").details.legacyDocument, true);
 });
 
-for (const road of ["base64", "bytes"]) {
-  test(`a committed take of the open presentation is read into the next save (${road} road); another presentation's is not`, async () => {
-    let presentationId = "presentation-1";
-    const shown = [];
-    const editor = {
-      getPresentationId: () => presentationId,
-      getPresentationRecording: () => undefined,
-      setPresentationRecording: (recording) => shown.push(recording.id),
-      clearPresentationRecording: () => shown.push("cleared"),
-    };
-    const host = createFakeHost({ bytesRoad: road === "bytes" });
-    const page = bridgePage({ host, editor });
-    const media = Buffer.from("take bytes of a webm recording");
-    host.takes.set("take-7", media);
-    const changes = [];
-    page.desktop.onCurrentRecordingChanged((recording) => changes.push(recording ? recording.id : null));
+test("a committed take of the open presentation is read into the next save; another presentation's is not", async () => {
+  let presentationId = "presentation-1";
+  const shown = [];
+  const editor = {
+    getPresentationId: () => presentationId,
+    getPresentationRecording: () => undefined,
+    setPresentationRecording: (recording) => shown.push(recording.id),
+    clearPresentationRecording: () => shown.push("cleared"),
+  };
+  const host = createFakeHost();
+  const page = bridgePage({ host, editor });
+  const media = Buffer.from("take bytes of a webm recording");
+  host.takes.set("take-7", media);
+  const changes = [];
+  page.desktop.onCurrentRecordingChanged((recording) => changes.push(recording ? recording.id : null));
 
-    assert.equal(await page.desktop.allowRecordingSetup(true), null);
-    await page.desktop.startPresentationRecording(page.window.JSON.parse(JSON.stringify(presentation())), { camera: false, microphone: true });
-    assert.deepEqual(host.sequence(), ["allow_recording_setup", "open_recording"]);
-    assert.deepEqual(host.callsOf("allow_recording_setup"), [{ open: true }]);
-    host.emit("tarvo-recording-committed", { id: "take-7", mimeType: "video/webm", durationMs: 4000, size: media.length });
-    assert.deepEqual(shown, ["take-7"]);
-    assert.deepEqual(changes, ["take-7"]);
-    assert.equal(page.desktop.getCurrentRecordingInfo().id, "take-7");
+  assert.equal(await page.desktop.allowRecordingSetup(true), null);
+  await page.desktop.startPresentationRecording(page.window.JSON.parse(JSON.stringify(presentation())), { camera: false, microphone: true });
+  assert.deepEqual(host.sequence(), ["allow_recording_setup", "open_recording"]);
+  assert.deepEqual(host.callsOf("allow_recording_setup"), [{ open: true }]);
+  host.emit("tarvo-recording-committed", { id: "take-7", mimeType: "video/webm", durationMs: 4000, size: media.length });
+  assert.deepEqual(shown, ["take-7"]);
+  assert.deepEqual(changes, ["take-7"]);
+  assert.equal(page.desktop.getCurrentRecordingInfo().id, "take-7");
 
-    presentationId = "presentation-2";
-    host.saveAnswers.push("/school/other.tslid");
-    await page.desktop.saveProject(presentation("Other", { metadata: { id: "presentation-2", title: "Other" } }), "other", []);
-    assert.equal(host.callsOf("read_recording_take").length, 0, "a take of another presentation stays out");
-    assert.equal(page.desktop.getCurrentRecordingInfo(), null);
+  presentationId = "presentation-2";
+  host.saveAnswers.push("/school/other.tslid");
+  await page.desktop.saveProject(presentation("Other", { metadata: { id: "presentation-2", title: "Other" } }), "other", []);
+  assert.equal(host.callsOf("read_recording_take").length, 0, "a take of another presentation stays out");
+  assert.equal(page.desktop.getCurrentRecordingInfo(), null);
 
-    presentationId = "presentation-1";
-    host.saveAnswers.push("/school/volcanoes.tslid");
-    await page.desktop.saveProjectAs(presentation(), "volcanoes", []);
-    assert.deepEqual(host.callsOf("read_recording_take"), [road === "bytes" ? { id: "take-7", bytesByToken: true } : { id: "take-7" }]);
-    const saved = await inspectFile(page, "/school/volcanoes.tslid");
-    const digest = require("node:crypto").createHash("sha256").update(media).digest("hex");
-    assert.equal(saved.manifest.recording.sha256, digest);
-    assert.equal(saved.manifest.recording.path, "recording/presentation.webm");
-    assert.equal(saved.content.recording.sha256, digest);
-    assert.equal(page.desktop.getCurrentRecordingInfo().path, "recording/presentation.webm", "the take is no longer pending");
+  presentationId = "presentation-1";
+  host.saveAnswers.push("/school/volcanoes.tslid");
+  await page.desktop.saveProjectAs(presentation(), "volcanoes", []);
+  assert.deepEqual(host.callsOf("read_recording_take"), [{ id: "take-7", bytesByToken: true }]);
+  const saved = await inspectFile(page, "/school/volcanoes.tslid");
+  const digest = require("node:crypto").createHash("sha256").update(media).digest("hex");
+  assert.equal(saved.manifest.recording.sha256, digest);
+  assert.equal(saved.manifest.recording.path, "recording/presentation.webm");
+  assert.equal(saved.content.recording.sha256, digest);
+  assert.equal(page.desktop.getCurrentRecordingInfo().path, "recording/presentation.webm", "the take is no longer pending");
 
-    // A document whose recording was removed saves without it.
-    await page.desktop.saveProject(presentation("Volcanoes", { recording: null }), "volcanoes", []);
-    assert.equal((await inspectFile(page, "/school/volcanoes.tslid")).manifest.recording, undefined);
-  });
-}
+  // A document whose recording was removed saves without it.
+  await page.desktop.saveProject(presentation("Volcanoes", { recording: null }), "volcanoes", []);
+  assert.equal((await inspectFile(page, "/school/volcanoes.tslid")).manifest.recording, undefined);
+});
 
 test("clearing a take the host has lost fails and keeps it pending", async () => {
   const editor = { getPresentationId: () => "presentation-1", getPresentationRecording: () => undefined,
@@ -279,7 +277,7 @@ test("an export file goes through the save dialog of its kind and is written who
     const result = await page.desktop.saveExportFile(spec);
     assert.deepEqual(json(result), { canceled: false, path: `/out/${dialog.title}`, name: dialog.title });
     assert.deepEqual(page.host.callsOf("pick_save"), [dialog]);
-    assert.equal(Buffer.from(page.host.callsOf("write_project")[0].bytesBase64, "base64").toString(), content);
+    assert.equal(page.host.files.get(page.host.callsOf("write_project")[0].token).bytes.toString(), content);
   }
   page.host.saveAnswers.push(null);
   assert.deepEqual(json(await page.desktop.saveExportFile({ text: "x" })), { canceled: true });

@@ -114,35 +114,30 @@ test("recent files, the recovery copy's path, the current evidence and links", a
 // Every byte value, so the data address made in the page matches the host's Base64 exactly.
 const EVERY_BYTE = Buffer.from(Array.from({ length: 256 }, (_, value) => value)).toString("base64");
 
-for (const road of ["base64", "bytes"]) {
-  test(`picked media (${road} road): the host's answer typed and checked, a file above 80 MiB asked for without its bytes`, async () => {
-    const answers = [
-      { name: "Clip.MOV", extension: "mov", size: 256, bytesBase64: EVERY_BYTE },
-      { name: "Song.m4a", extension: "m4a", size: 3, bytesBase64: "AAAA" },
-      { name: "photo.png", extension: "png", size: 3, bytesBase64: "AAAA" },
-      { name: "big.mp4", extension: "mp4", size: 90 * 1024 * 1024 },
-      null,
-      // Base64 text that is not: only the Base64 road carries text to check.
-      ...(road === "base64" ? [{ name: "bad.png", extension: "png", size: 3, bytesBase64: "<script>" }] : []),
-      { name: "bad.png", extension: "png", size: -1, bytesBase64: "AAAA" },
-    ];
-    const host = createFakeHost({ bytesRoad: road === "bytes", handlers: { pick_attachment: () => answers.shift() } });
-    const page = bridgePage({ host });
-    const pick = (kind) => page.desktop.openMedia(kind).then((value) => json(value), (error) => error.message);
-    const clip = await pick("video");
-    assert.deepEqual([clip.mime, clip.dataUrl, clip.bytesBase64, clip.fileName, clip.canceled],
-      ["video/quicktime", `data:video/quicktime;base64,${EVERY_BYTE}`, EVERY_BYTE, "Clip.MOV", false]);
-    assert.equal((await pick("audio")).mime, "audio/mp4");
-    assert.equal((await pick("image")).url, "data:image/png;base64,AAAA");
-    const big = await pick("video");
-    assert.deepEqual([big.tooLarge, big.size, big.dataUrl], [true, 90 * 1024 * 1024, undefined]);
-    assert.deepEqual(await pick("video"), { canceled: true });
-    if (road === "base64") assert.equal(await pick("image"), "The file could not be loaded.");
-    assert.equal(await pick("image"), "The file could not be loaded.");
-    assert.deepEqual(host.callsOf("pick_attachment")[0],
-      { kind: "video", maxBytes: 80 * 1024 * 1024, language: "en", ...(road === "bytes" && { bytesByToken: true }) });
-  });
-}
+test("picked media: the host's answer typed and checked, a file above 80 MiB asked for without its bytes", async () => {
+  const answers = [
+    { name: "Clip.MOV", extension: "mov", size: 256, bytesBase64: EVERY_BYTE },
+    { name: "Song.m4a", extension: "m4a", size: 3, bytesBase64: "AAAA" },
+    { name: "photo.png", extension: "png", size: 3, bytesBase64: "AAAA" },
+    { name: "big.mp4", extension: "mp4", size: 90 * 1024 * 1024 },
+    null,
+    { name: "bad.png", extension: "png", size: -1, bytesBase64: "AAAA" },
+  ];
+  const host = createFakeHost({ handlers: { pick_attachment: () => answers.shift() } });
+  const page = bridgePage({ host });
+  const pick = (kind) => page.desktop.openMedia(kind).then((value) => json(value), (error) => error.message);
+  const clip = await pick("video");
+  assert.deepEqual([clip.mime, clip.dataUrl, clip.bytesBase64, clip.fileName, clip.canceled],
+    ["video/quicktime", `data:video/quicktime;base64,${EVERY_BYTE}`, EVERY_BYTE, "Clip.MOV", false]);
+  assert.equal((await pick("audio")).mime, "audio/mp4");
+  assert.equal((await pick("image")).url, "data:image/png;base64,AAAA");
+  const big = await pick("video");
+  assert.deepEqual([big.tooLarge, big.size, big.dataUrl], [true, 90 * 1024 * 1024, undefined]);
+  assert.deepEqual(await pick("video"), { canceled: true });
+  assert.equal(await pick("image"), "The file could not be loaded.");
+  assert.deepEqual(host.callsOf("pick_attachment")[0],
+    { kind: "video", maxBytes: 80 * 1024 * 1024, language: "en", bytesByToken: true });
+});
 
 test("slide pictures are offered where the user agent names Linux, and reach the export module's image", async () => {
   const page = bridgePage();

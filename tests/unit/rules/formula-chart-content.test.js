@@ -111,9 +111,9 @@ test("a chart takes the object's style where its content sets nothing, and keeps
   assert.ok(!own.includes("#fafafa"));
 });
 
-test("a chart without the engine's renderer fails with its sentence", () => {
+test("a chart on a page without the charts engine fails with its sentence", () => {
   const engine = app.window.TarvoCharts;
-  app.window.TarvoCharts = {};
+  app.window.TarvoCharts = undefined;
   try {
     assert.throws(() => run("OBJECT_CONTENT_BUILDERS.chart(document.createElement('div'), defaultObject('chart'))"), /Tarvo Charts shared SVG renderer unavailable/);
   } finally {

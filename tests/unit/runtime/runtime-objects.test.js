@@ -123,7 +123,7 @@ test("formula, table and web visuals", () => {
   assert.equal(window.location.origin, "https://tarvo.localhost");
 });
 
-test("a chart is drawn by the chart module with the object's frame filled in, and skipped without it", () => {
+test("a chart is drawn by the chart module with the object's frame filled in", () => {
   const recorder = { inline: "window.chartCalls = []; window.TarvoCharts = Object.freeze({ ...window.TarvoCharts, "
     + "renderEmbeddedChartSvg: (host, chart, options) => window.chartCalls.push({ host, chart, options }) });", name: "chart-recorder" };
   const style = { background: "#fafafa", color: "#333333", fontFamily: "Lora", borderColor: "#ff0000" };
@@ -141,20 +141,6 @@ test("a chart is drawn by the chart module with the object's frame filled in, an
   assert.deepEqual({ ...options }, { width: 80, height: 60, gridColor: "#d9dee5", chartLabel: "Chart", preserveAspectRatio: "none" });
   // A played chart is normalised as the editor's model normalises it, so its frame is the chart's own.
   assert.deepEqual([chart.chartBackground, chart.titleColor, chart.legendFontFamily, chart.chartBorderRadius], ["#ffffff", "#17202a", "Inter", 8]);
-  const logged = [];
-  const original = console.error;
-  console.error = (...args) => logged.push(args.map(String).join(" "));
-  try {
-    const withoutRenderer = { inline: "const { renderEmbeddedChartSvg, ...rest } = window.TarvoCharts; window.TarvoCharts = rest;", name: "no-renderer" };
-    const bare = mountObjects([{ id: "c", type: "chart" }, { id: "t", type: "text", content: { text: "after" } }], {
-      scripts: coreScripts.slice(0, 1).concat(withoutRenderer, coreScripts.slice(1)),
-    });
-    assert.equal(bare.element("c"), null);
-    assert.ok(bare.element("t"));
-  } finally {
-    console.error = original;
-  }
-  assert.ok(logged.some((line) => line.includes("Tarvo Charts shared SVG renderer unavailable")), logged.join("\n"));
 });
 
 test("the accessibility decoration names objects, their pictures, controls and transcripts", () => {

@@ -87,14 +87,13 @@ test("the replace question decides whether a new document may replace the curren
     assert.equal(s.get("project"), before, `${name}: the document stays until the dialog creates one`);
   }
   fresh({ dirty: true });
-  const confirmReplace = bridge.confirmReplace;
-  delete bridge.confirmReplace;
+  s.window.tarvoDesktop = null;
   try {
     rec.confirmAnswers.push(true);
     assert.equal(await s.confirmReplaceCurrent(), true);
     assert.deepEqual(rec.confirms, ["The project has unsaved changes. Continue without saving?"]);
   } finally {
-    bridge.confirmReplace = confirmReplace;
+    s.window.tarvoDesktop = bridge;
   }
 });
 

@@ -16,7 +16,7 @@ const s = loadSession({
     clock = installFakeClock(window);
     bridge = fakeBridge();
     window.tarvoDesktop = bridge;
-    window.TarvoSettings = { current: () => JSON.parse(JSON.stringify(settings)) };
+    window.TarvoSettings = { current: () => JSON.parse(JSON.stringify(settings)), createDocumentState: () => ({ sync() {} }), profile: () => null };
     window.TarvoPlatform = {
       recovery: {
         async save(payload) {

@@ -245,7 +245,7 @@ test("a second preview replaces the in-window runtime instead of stacking anothe
 // On the byte road the window starts empty while the document is passed on; when passing it on fails,
 // the started window must not stay blank beside the preview the editor plays instead.
 test("on the byte road openPreviewWindow starts the window, then fills it, and closes it when the bytes cannot go", async () => {
-  const host = createFakeHost({ bytesRoad: true, handlers: {
+  const host = createFakeHost({ handlers: {
     start_preview: () => ({ previewId: "p1" }),
     fill_preview: (args) => {
       if (!args.payloadToken) throw new Error("The transferred bytes are no longer available.");
@@ -264,15 +264,10 @@ test("on the byte road openPreviewWindow starts the window, then fills it, and c
   assert.deepEqual(json(host.callsOf("fill_preview")), [{ previewId: "p1", payloadToken: "" }]);
 });
 
-test("the bridge's openPreviewWindow hands project and title to open_preview and answers the host", async () => {
-  const refusing = createFakeHost({ handlers: { open_preview: () => { throw new Error("The preview has no presentation."); } } });
-  const host = createFakeHost({ handlers: { open_preview: () => true } });
-  const page = bridgePage({ host });
-  const project = { metadata: { title: "Deck" }, slides: [{ id: "s1", objects: [] }] };
-  assert.equal(await page.desktop.openPreviewWindow(project, "Deck — Slide 1"), true);
-  assert.deepEqual(json(host.callsOf("open_preview")), [{ payload: { project, title: "Deck — Slide 1" } }]);
+test("the bridge's openPreviewWindow answers the host, and the bridge keeps no full screen of its own", async () => {
+  const started = { start_preview: () => ({ previewId: "p1" }) };
+  const refusing = createFakeHost({ handlers: { ...started, fill_preview: () => { throw new Error("The preview has no presentation."); } } });
+  const page = bridgePage({ host: refusing, scripts: [...BRIDGE_SCRIPTS, "editor/assets/js/slidora-preview-media.js"] });
   for (const name of ["isFullscreen", "enterFullscreen", "exitFullscreen"]) assert.equal(page.desktop[name], undefined, name);
-
-  await assert.rejects(bridgePage({ host: refusing }).desktop.openPreviewWindow({ slides: null }, "x"),
-    { message: "The preview has no presentation." });
+  await assert.rejects(page.desktop.openPreviewWindow({ metadata: { title: "Deck" }, slides: [] }, "x"), { message: "The preview has no presentation." });
 });

@@ -113,6 +113,7 @@ test("fonts in use: catalogue families in order of first use; menus keep used fo
   let usedPassed = null;
   const scope = editor({
     settings: {
+      createDocumentState: () => ({ sync() {} }),
       fontPrefs: () => ({ disabled: ["Lora", "Roboto"] }),
       filterFontCatalog(catalogue, prefs, used) {
         usedPassed = [...used];

@@ -74,23 +74,31 @@ function createHostEvidence(identity = createSigningIdentity()) {
   return host;
 }
 
-// The host's decompress_package_entry over TarvoHostInterface.invoke: it never inflates more than one
-// byte past the declared size.
+// The desktop host's script interface as far as the archive uses it: bytes cross by token, and the
+// host inflates a DEFLATE entry to no more than its declared size.
 function createHostInterface() {
   const calls = [];
+  const held = new Map();
+  const hold = (bytes) => {
+    const token = `token-${held.size + 1}`;
+    held.set(token, bytes);
+    return token;
+  };
   return {
     calls,
+    sendBytes: async (bytes) => hold(Buffer.from(bytes)),
+    receiveBytes: async (token) => new Uint8Array(held.get(token)),
     invoke: async (command, args) => {
       calls.push({ command, args });
       if (command !== "decompress_package_entry") throw new Error(`Unknown command ${command}`);
       let out;
       try {
-        out = zlib.inflateRawSync(Buffer.from(args.encoded, "base64"), { maxOutputLength: args.size + 1 });
+        out = zlib.inflateRawSync(held.get(args.encodedToken), { maxOutputLength: args.size + 1 });
       } catch (error) {
         throw new Error(error instanceof RangeError ? "Damaged archive entry size." : "corrupt deflate stream");
       }
       if (out.length !== args.size) throw new Error("Damaged archive entry size.");
-      return out.toString("base64");
+      return { entryToken: hold(out) };
     },
   };
 }

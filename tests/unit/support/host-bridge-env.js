@@ -36,9 +36,9 @@ function deferred() {
 const TOKEN_KEYS = Object.freeze({ read_recording_take: "takeToken" });
 
 // `handlers` overrides single commands: (args, fake) -> answer (a throw rejects with its message).
-// With `bytesRoad` the interface also takes posted bytes and offers bytes by token, as the host does;
-// the handlers still see and answer Base64, translated where the page crosses to the host.
-function createFakeHost({ identity = createSigningIdentity(), handlers = {}, bytesRoad = false } = {}) {
+// The interface takes posted bytes and offers bytes by token, as the host does; the handlers still see
+// and answer Base64, translated where the page crosses to the host.
+function createFakeHost({ identity = createSigningIdentity(), handlers = {} } = {}) {
   const fake = {
     calls: [],
     listeners: new Map(),
@@ -139,10 +139,10 @@ function createFakeHost({ identity = createSigningIdentity(), handlers = {}, byt
     if (!bytes) throw new Error("The transferred bytes are no longer available.");
     return bytes;
   };
-  const postedArgs = (args) => (bytesRoad && typeof args.bytesToken === "string"
+  const postedArgs = (args) => (typeof args.bytesToken === "string"
     ? { ...args, bytesBase64: takeTransfer(args.bytesToken).toString("base64") } : args);
   const offeredAnswer = (command, args, answer) => {
-    if (!bytesRoad || args.bytesByToken !== true) return answer;
+    if (args.bytesByToken !== true) return answer;
     if (typeof answer === "string") return { [TOKEN_KEYS[command]]: offer(answer) };
     for (const [field, tokenField] of [["packageBase64", "packageToken"], ["bytesBase64", "bytesToken"]]) {
       if (!answer || typeof answer[field] !== "string") continue;
@@ -165,10 +165,8 @@ function createFakeHost({ identity = createSigningIdentity(), handlers = {}, byt
       }
     },
     sha256: async (bytes) => crypto.createHash("sha256").update(bytes).digest("hex"),
-    ...(bytesRoad && {
-      sendBytes: async (bytes) => offer(Buffer.from(bytes).toString("base64")),
-      receiveBytes: async (token) => new Uint8Array(takeTransfer(token)),
-    }),
+    sendBytes: async (bytes) => offer(Buffer.from(bytes).toString("base64")),
+    receiveBytes: async (token) => new Uint8Array(takeTransfer(token)),
     listen(name, handler) {
       if (!fake.listeners.has(name)) fake.listeners.set(name, new Set());
       fake.listeners.get(name).add(handler);

@@ -69,7 +69,7 @@ function serializeNodes(root) {
 
 function translate(key, fallback) {
   const i18n = window.TarvoI18n;
-  return i18n && typeof i18n.t === "function" ? i18n.t(key, fallback) : fallback;
+  return i18n ? i18n.t(key, fallback) : fallback;
 }
 
 // ---- style attribute declarations, edited in place

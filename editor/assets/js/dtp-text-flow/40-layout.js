@@ -267,7 +267,7 @@ function applyPlayerBlockMargins(box) {
 // The two invisible floats the player puts at the start of a wrapping text.
 function insertWrapExclusions(content, entry, documentValue) {
   const geometry = window.TarvoTextWrapGeometry;
-  if (!geometry || typeof geometry.computeProfile !== "function") return;
+  if (!geometry) return;
   const frame = { ...entry.object, style: entry.textStyle || effectiveTextStyle(documentValue, entry.object) };
   const profile = geometry.computeProfile(frame, obstacleList(documentValue, entry), { step: 2 });
   if (profile) geometry.insertExclusions(content, profile);

@@ -356,7 +356,7 @@ function imageAdjustmentStyleForRender(style) {
 
 function findCharts() {
   const engine = root.TarvoCharts;
-  if (!engine || typeof engine.normalizeEmbeddedChart !== "function") throw new Error("Tarvo Charts runtime is not loaded.");
+  if (!engine) throw new Error("Tarvo Charts runtime is not loaded.");
   return engine;
 }
 

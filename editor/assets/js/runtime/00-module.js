@@ -4,7 +4,7 @@
 // call time, and the small value readers of the normaliser and the player.
 
 const core = window.TarvoPresentationCore;
-if (!core || typeof core.objectStackZ !== "function") throw new Error("Tarvo Presentation Core is not loaded.");
+if (!core) throw new Error("Tarvo Presentation Core is not loaded.");
 
 const objectKinds = window.TarvoObjectKinds;
 if (!objectKinds) throw new Error("Tarvo object kinds are not loaded.");
@@ -39,13 +39,13 @@ function choiceOr(value, choices, fallback) {
 // the key itself) is shown, so a page without catalogues still plays.
 function translate(key, fallback) {
   const i18n = window.TarvoI18n;
-  if (i18n && typeof i18n.t === "function") return i18n.t(key, fallback);
+  if (i18n) return i18n.t(key, fallback);
   return fallback === undefined ? key : fallback;
 }
 
 function translateFormat(key, values, fallback) {
   const i18n = window.TarvoI18n;
-  if (i18n && typeof i18n.tf === "function") return i18n.tf(key, values, fallback);
+  if (i18n) return i18n.tf(key, values, fallback);
   return String(fallback === undefined ? key : fallback).replace(/\{([A-Za-z0-9_]+)\}/g, (whole, name) =>
     (values && values[name] !== undefined && values[name] !== null ? String(values[name]) : whole));
 }
@@ -56,5 +56,5 @@ function pageNumberName(position) {
 
 function iconMarkup(name) {
   const icons = window.TarvoIcons;
-  return icons && typeof icons.svg === "function" ? icons.svg(name) : "";
+  return icons ? icons.svg(name) : "";
 }

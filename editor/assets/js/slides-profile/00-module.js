@@ -7,7 +7,7 @@ const RIBBON_LOG = "[Tarvo Slidora]";
 function translate(key, fallback) {
   const i18n = window.TarvoI18n;
   const fallbackText = fallback === undefined ? key : fallback;
-  if (i18n && typeof i18n.t === "function") {
+  if (i18n) {
     const text = i18n.t(key, fallbackText);
     if (typeof text === "string" && text) return text;
   }

@@ -133,7 +133,7 @@ function ribbonKindOfKit(kind) {
 // The kit's line, shadow and effects sections for a scope, their fields and presets speaking ribbon commands.
 function objectFormattingSections(scope, names) {
   const ui = window.TarvoUI;
-  if (!ui || typeof ui.objectFormattingMarkup !== "function") return [];
+  if (!ui) return [];
   const attribute = (name, value) => `${name}="${escapeText(value)}"`;
   const commandAttributes = (command, payload) => `${attribute("data-slides-command", command)} ${attribute("data-command-payload", JSON.stringify(payload))}`;
   const controlAttrs = {};

@@ -119,15 +119,13 @@ function homePanel() {
 
 function shapeGalleryItems() {
   const graphics = window.TarvoGraphics;
-  const kinds = graphics && typeof graphics.shapeMenuItems === "function" ? graphics.shapeMenuItems() : [];
+  const kinds = graphics ? graphics.shapeMenuItems() : [];
   return kinds.map((item) => {
     const kind = typeof item === "string" ? item : String(item.kind || item.type || item.id || "");
     const button = commandControl(c("item", ARROW_CAPTIONS[kind] || kind, "", "insert-object", { type: "shape", options: { shapeType: kind } }));
-    if (typeof graphics.shapeSvgMarkup === "function") {
-      const preview = element("span", "tarvo-shape-preview", { "aria-hidden": "true" });
-      preview.innerHTML = graphics.shapeSvgMarkup(kind, { stroke: "currentColor", strokeWidth: 1, fill: "none", svgClass: "tarvo-shape-preview-svg" });
-      button.prepend(preview);
-    }
+    const preview = element("span", "tarvo-shape-preview", { "aria-hidden": "true" });
+    preview.innerHTML = graphics.shapeSvgMarkup(kind, { stroke: "currentColor", strokeWidth: 1, fill: "none", svgClass: "tarvo-shape-preview-svg" });
+    button.prepend(preview);
     return button;
   }).filter((button) => button.getAttribute("data-shape-type"));
 }

@@ -30,7 +30,7 @@ ribbon.build = function build() {
   root.append(tabRow, panels);
   ribbonRoot = root;
   const ui = window.TarvoUI;
-  contextualController = ui && typeof ui.createContextualRibbonController === "function"
+  contextualController = ui
     ? ui.createContextualRibbonController({ rootNode: root, tabSelector: ".slides-ribbon-tab", panelSelector: ".slides-ribbon-panel",
       tabKey: (tab) => tab.getAttribute("data-ribbon-tab"), panelKey: (panel) => panel.getAttribute("data-ribbon-panel"),
       activateTab: (key) => ribbon.setTab(key), fallbackTab: "home" })
@@ -44,8 +44,8 @@ ribbon.build = function build() {
   ribbon.setTab("home");
   setUpRibbonOverflow(root);
   syncProtectedPanels();
-  if (ui && typeof ui.hydrate === "function") ui.hydrate(root);
-  if (window.TarvoIcons && typeof window.TarvoIcons.hydrate === "function") window.TarvoIcons.hydrate(root);
+  if (ui) ui.hydrate(root);
+  if (window.TarvoIcons) window.TarvoIcons.hydrate(root);
   holdTooltipsOfPressedButtons(root);
   root.addEventListener("mousedown", keepTextFieldFocus);
   root.addEventListener("click", onRibbonClick);
@@ -80,7 +80,7 @@ ribbon.activeTab = function activeTab() {
 
 function mirrorAfterStartup() {
   const editor = editorApi();
-  if (editor && typeof editor.refresh === "function") {
+  if (editor) {
     try {
       mirror({ ready: true, ...editor.refresh() });
       return;

@@ -5,7 +5,7 @@ const BUTTON_INPUT_TYPES = Object.freeze(["button", "submit", "reset", "checkbox
 
 async function runCommand(command, payload = {}) {
   const editor = editorApi();
-  if (!editor || typeof editor.execute !== "function") {
+  if (!editor) {
     console.error(`${RIBBON_LOG} Editor command API is not ready:`, command, payload);
     return false;
   }
@@ -23,7 +23,7 @@ async function runCommand(command, payload = {}) {
 async function insertObject(type, options) {
   const editor = editorApi();
   const payload = { type: String(type || ""), options: options && typeof options === "object" && !Array.isArray(options) ? options : {} };
-  if (!editor || typeof editor.execute !== "function") {
+  if (!editor) {
     console.error(`${RIBBON_LOG} Editor insert command is not ready:`, payload.type, payload.options);
     return false;
   }
@@ -38,7 +38,7 @@ async function insertObject(type, options) {
 
 function readState() {
   const editor = editorApi();
-  if (!editor || typeof editor.getState !== "function") return { ready: false };
+  if (!editor) return { ready: false };
   try {
     return editor.getState() || { ready: false };
   } catch {
@@ -64,7 +64,7 @@ function parsePayload(control) {
 
 function openTablePicker(trigger) {
   const ui = window.TarvoUI;
-  if (!ui || typeof ui.createTableSizePicker !== "function") return;
+  if (!ui) return;
   ui.createTableSizePicker({ anchor: trigger, rows: 8, columns: 10, label: translate("insertTable", "Insert table"),
     onPick: async ({ rows, columns }) => {
       await insertObject("table", { rows, columns });
@@ -92,7 +92,7 @@ function onRibbonClick(event) {
     event.preventDefault();
     const key = colorTrigger.getAttribute("data-color-menu-trigger");
     const field = [...ribbonRoot.querySelectorAll("[data-color-menu-input]")].find((input) => input.getAttribute("data-color-menu-input") === key);
-    if (field && window.TarvoColorPicker && typeof window.TarvoColorPicker.open === "function") window.TarvoColorPicker.open(field, colorTrigger);
+    if (field && window.TarvoColorPicker) window.TarvoColorPicker.open(field, colorTrigger);
     return;
   }
   const recent = target.closest("[data-recent-presentation]");
@@ -142,11 +142,11 @@ async function dispatchControl(control) {
     if (control.hasAttribute("data-shape-type")) options.shapeType = control.getAttribute("data-shape-type");
     if (control.hasAttribute("data-flow-type")) options.flowType = control.getAttribute("data-flow-type");
     await insertObject(control.getAttribute("data-insert-type") || payload.type, options);
-  } else if (command === "qr-code" && editor && typeof editor.createQrCode === "function") {
+  } else if (command === "qr-code" && editor) {
     await editor.createQrCode();
-  } else if (command === "barcode" && editor && typeof editor.createBarcode === "function") {
+  } else if (command === "barcode" && editor) {
     await editor.createBarcode();
-  } else if (command === "insert-link" && editor && typeof editor.insertLink === "function") {
+  } else if (command === "insert-link" && editor) {
     editor.insertLink();
   } else {
     if (!ribbonState.ready && !editor) return;

@@ -37,8 +37,7 @@ function rememberLineHeight(value) {
 }
 
 function lastLineHeightCaption(value) {
-  const language = String((window.TarvoI18n && typeof window.TarvoI18n.language === "function" && window.TarvoI18n.language())
-    || document.documentElement.lang || "en").slice(0, 2);
+  const language = String(document.documentElement.lang || "en").slice(0, 2);
   let text = String(Math.round(value * 100) / 100);
   if (language === "hr" || language === "sl") text = text.replace(".", ",");
   return `${translate("last", "Last")}: ${text} ${translate("linesShort", "line(s)")}`;
@@ -108,7 +107,7 @@ function mirrorTheme(state) {
     const icon = control.querySelector("[data-lucide]");
     if (icon && icon.getAttribute("data-lucide") !== (dark ? "sun" : "moon")) {
       icon.setAttribute("data-lucide", dark ? "sun" : "moon");
-      if (window.TarvoIcons && typeof window.TarvoIcons.hydrate === "function") window.TarvoIcons.hydrate(control);
+      if (window.TarvoIcons) window.TarvoIcons.hydrate(control);
     }
   }
 }

@@ -32,7 +32,7 @@ function setColorField(field, value) {
     field.value = value.toLowerCase();
   } else return;
   const picker = window.TarvoColorPicker;
-  if (picker && typeof picker.sync === "function") picker.sync(field);
+  if (picker) picker.sync(field);
 }
 
 function mirrorLists(state) {

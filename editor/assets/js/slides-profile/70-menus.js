@@ -88,7 +88,7 @@ async function fillRecentFilesMenu(popup, trigger) {
   let entries;
   try {
     const bridge = window.tarvoDesktop;
-    const list = bridge && typeof bridge.getRecentProjects === "function" ? await bridge.getRecentProjects() : [];
+    const list = bridge ? await bridge.getRecentProjects() : [];
     entries = (Array.isArray(list) ? list : []).filter((entry) => entry && typeof entry.path === "string" && entry.path
       && entry.format === "tslid").slice(0, RECENT_FILES_LIMIT);
   } catch {
@@ -142,9 +142,9 @@ async function onLanguageClick(event) {
   const locale = item.getAttribute("data-ui-language");
   try {
     const settings = window.TarvoSuite && window.TarvoSuite.settings;
-    if (settings && typeof settings.set === "function") await settings.set("ui.language", locale);
+    if (settings) await settings.set("ui.language", locale);
     const i18n = window.TarvoI18n;
-    if (i18n && typeof i18n.load === "function") await i18n.load(locale);
+    if (i18n) await i18n.load(locale);
   } catch (error) {
     console.error(`${RIBBON_LOG} Language switch failed:`, locale, error);
   }

@@ -4,7 +4,7 @@
 
 function refreshAfterLocaleChange() {
   const evidence = window.TarvoZundaEvidenceUI;
-  if (evidence && typeof evidence.refreshText === "function") evidence.refreshText();
+  if (evidence) evidence.refreshText();
   if (!ribbonRoot) return;
   for (const panel of ribbonRoot.querySelectorAll("[data-tarvo-overflow-ready]")) layOutPanelOverflow(panel);
 }

@@ -4,7 +4,7 @@
 // This fragment holds the groups, sections and field lists the others share.
 
 const charts = window.TarvoCharts;
-if (!charts || typeof charts.normalizeEmbeddedChart !== "function") {
+if (!charts) {
   throw new Error("The chart format panel needs TarvoCharts.");
 }
 

@@ -54,7 +54,7 @@ function createChartFormatPanel(callbacks = {}) {
     // A value none of the choices offers (a line width set elsewhere) shows as no choice at all.
     for (const select of state.aside.querySelectorAll("select[data-format-unmatched]")) select.selectedIndex = -1;
     const icons = window.TarvoIcons;
-    if (icons && typeof icons.hydrate === "function") icons.hydrate(state.aside);
+    if (icons) icons.hydrate(state.aside);
     host.setupColors(state.aside);
     const content = state.aside.querySelector(".chart-format-content");
     if (content) content.scrollTop = scrollTop;

@@ -26,7 +26,7 @@
 
   function open() {
     const platform = window.TarvoPlatform;
-    if (platform && typeof platform.openExternal === "function") {
+    if (platform) {
       Promise.resolve()
         .then(() => platform.openExternal(FEEDBACK_PAGE))
         .catch((error) => {

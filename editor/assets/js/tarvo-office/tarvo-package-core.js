@@ -470,13 +470,10 @@
   async function inflate(stored, size) {
     const host = window.TarvoHostInterface;
     let out;
-    if (host && typeof host.sendBytes === "function" && typeof host.receiveBytes === "function") {
+    if (host) {
       const encodedToken = await host.sendBytes(stored);
       const answer = await host.invoke("decompress_package_entry", { encoded: "", size, encodedToken, bytesByToken: true });
       out = await host.receiveBytes(answer.entryToken);
-    } else if (host && typeof host.invoke === "function") {
-      const encoded = await host.invoke("decompress_package_entry", { encoded: bytesToBase64(stored), size });
-      out = base64ToBytes(String(encoded));
     } else {
       const stream = rawInflater();
       if (!stream) throw new Error("Compressed ZIP requires DecompressionStream.");
@@ -553,20 +550,5 @@
       hash = Math.imul(hash, 16777619) >>> 0;
     }
     return hash >>> 0;
-  }
-
-  function bytesToBase64(bytes) {
-    let binary = "";
-    for (let at = 0; at < bytes.length; at += 0x8000) {
-      binary += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
-    }
-    return btoa(binary);
-  }
-
-  function base64ToBytes(text) {
-    const binary = atob(text);
-    const out = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; i += 1) out[i] = binary.charCodeAt(i);
-    return out;
   }
 })();

@@ -845,7 +845,7 @@
   function currentWindowLabel(win) {
     try {
       const host = hostInterface(win);
-      const current = host && typeof host.currentWindow === "function" ? host.currentWindow() : null;
+      const current = host ? host.currentWindow() : null;
       return current && typeof current.label === "string" ? current.label : "";
     } catch {
       return "";

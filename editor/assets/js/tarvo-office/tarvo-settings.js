@@ -398,7 +398,7 @@
 
   async function fontCatalogue() {
     const fonts = window.TarvoFonts;
-    if (!fonts || typeof fonts.buildCatalog !== "function") return [];
+    if (!fonts) return [];
     const platform = window.TarvoPlatform;
     let systemFonts = [];
     try {
@@ -552,7 +552,7 @@
       }
       title = title || "Untitled";
       const ui = window.TarvoUI;
-      const label = ui && typeof ui.documentWindowTitle === "function"
+      const label = ui
         ? ui.documentWindowTitle({ title, appName, dirty: state.dirty, saving: state.saving, recovered: state.recovered, readOnly: state.readOnly })
         : `${state.dirty ? "\u2022 " : ""}${title} \u2014 ${appName}`;
       document.title = label;
@@ -618,7 +618,7 @@
   // Tab and Shift+Tab stay inside the dialog, and the focus goes back where it was when it closes.
   function trapFocus(card, initialFocus) {
     const accessibility = window.TarvoAccessibility;
-    const trap = accessibility && typeof accessibility.bindDialogFocus === "function"
+    const trap = accessibility
       ? accessibility.bindDialogFocus(card, { restoreFocus: true, initialFocus }) : null;
     initialFocus.focus({ preventScroll: true });
     return trap || { destroy() {} };

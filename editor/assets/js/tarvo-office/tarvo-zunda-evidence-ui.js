@@ -153,7 +153,7 @@
   function journalStatus() {
     const journal = window.TarvoAuthorshipJournal;
     try {
-      return journal && typeof journal.status === "function" ? journal.status() : "error";
+      return journal ? journal.status() : "error";
     } catch {
       return "error";
     }

@@ -175,7 +175,7 @@
       if (integrity.algorithm !== "ed25519") return answer("modified");
       if (!(await chainValid(record))) return answer("modified");
       const service = window.TarvoHostEvidence;
-      if (!service || typeof service.verify !== "function") return answer("unavailable");
+      if (!service) return answer("unavailable");
       if (!signatureShaped(integrity.signature) || !publicKeyShaped(integrity.publicKey)) return answer("modified");
       const payload = jsonText(canonical(record));
       if (!wellFormed(payload)) return answer("modified");
@@ -686,7 +686,7 @@
 
   function packageCore() {
     const core = window.TarvoPackageCore;
-    if (!core || typeof core.open !== "function") throw new Error("Tarvo package runtime is unavailable.");
+    if (!core) throw new Error("Tarvo package runtime is unavailable.");
     return core;
   }
 
@@ -698,12 +698,12 @@
 
   function signingService() {
     const service = window.TarvoHostEvidence;
-    return service && typeof service.sign === "function" ? service : null;
+    return service || null;
   }
 
   function recordingExtension(mime) {
     const media = window.TarvoSlidoraRecordingMedia;
-    if (media && typeof media.extensionForMime === "function") return media.extensionForMime(mime);
+    if (media) return media.extensionForMime(mime);
     const base = String(mime).split(";")[0].trim().toLowerCase();
     return RECORDING_EXTENSIONS[base] || "webm";
   }

@@ -116,7 +116,7 @@ function stripRichTextInlineFontFamily(html) {
 function normalizeLinkedStoryRichHtml(html) {
   const clean = sanitizeRichTextHtml(html);
   const flow = typeof window !== "undefined" ? window.TarvoDtpTextFlow : null;
-  if (!flow || typeof flow.normalizeStoryHtml !== "function") return clean;
+  if (!flow) return clean;
   return sanitizeRichTextHtml(flow.normalizeStoryHtml(clean));
 }
 

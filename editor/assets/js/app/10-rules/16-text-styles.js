@@ -255,7 +255,7 @@ function resolveTextStyleChain(kind, styleId, documentData, visited) {
 // The frame that holds a story's html: the story root when the text layout module knows it.
 function textStoryRootObject(documentData, object) {
   const flow = typeof window !== "undefined" ? window.TarvoDtpTextFlow : null;
-  if (flow && typeof flow.rootEntry === "function") {
+  if (flow) {
     const entry = flow.rootEntry(documentData, object);
     if (entry && ruleIsRecord(entry.object)) return entry.object;
   }

@@ -75,7 +75,7 @@ function gradientStops(style, fallback = "#ffffff") {
     list.push({ color: last, offset: 100 });
   }
   const kit = typeof window !== "undefined" && window.TarvoUI && window.TarvoUI.gradient;
-  if (kit && typeof kit.normalizeStops === "function") return kit.normalizeStops(list, first, last);
+  if (kit) return kit.normalizeStops(list, first, last);
   return fallbackNormalizeStops(list, first, last);
 }
 

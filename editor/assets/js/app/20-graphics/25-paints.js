@@ -9,7 +9,7 @@ const DIAMOND_GRADIENT_REACH = 220;
 function gradientStopsCss(style, fallback) {
   const stops = gradientStops(style, fallback);
   const kit = uiGradientKit();
-  if (kit && typeof kit.stopsCss === "function") return kit.stopsCss(stops, stops[0].color, stops[stops.length - 1].color);
+  if (kit) return kit.stopsCss(stops, stops[0].color, stops[stops.length - 1].color);
   return stops.map((stop) => `${stop.color} ${Math.round(stop.offset * 100) / 100}%`).join(", ");
 }
 
@@ -22,7 +22,7 @@ function gradientColorAt(stops, offset) {
   const first = list.length && list[0] && list[0].color ? list[0].color : "#000000";
   const last = list.length && list[list.length - 1] && list[list.length - 1].color ? list[list.length - 1].color : "#000000";
   const kit = uiGradientKit();
-  if (kit && typeof kit.colorAt === "function") return kit.colorAt(list, offset, first, last);
+  if (kit) return kit.colorAt(list, offset, first, last);
   return first;
 }
 
@@ -69,7 +69,7 @@ function fillCss(style, fallback = "#ffffff", geometry = null) {
 function effectFilterCss(style) {
   const source = ruleIsRecord(style) ? style : {};
   const graphics = graphicsKit();
-  const effects = graphics && typeof graphics.objectEffectFilterCss === "function" ? graphics.objectEffectFilterCss(source) : "none";
+  const effects = graphics ? graphics.objectEffectFilterCss(source) : "none";
   const blur = ruleClamp(ruleNumber(source.blur, 0), 0, 40);
   const parts = [];
   if (effects && effects !== "none") parts.push(effects);

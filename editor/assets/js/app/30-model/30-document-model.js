@@ -92,7 +92,7 @@ function slideBackgroundFillCss(background, geometry) {
   const color = typeof source.color === "string" && source.color ? source.color : "#ffffff";
   if (source.fillType !== "gradient") return color;
   const gradient = typeof window !== "undefined" && window.TarvoUI && window.TarvoUI.gradient;
-  if (gradient && typeof gradient.paint === "function") return gradient.paint({ ...source, fill: color }, geometry);
+  if (gradient) return gradient.paint({ ...source, fill: color }, geometry);
   return fallbackGradientCss({ ...source, fill: color });
 }
 

@@ -82,6 +82,6 @@ function objectDefaultsContext(context) {
 
 function drawingKit() {
   const kit = typeof window !== "undefined" ? window.TarvoGraphics : null;
-  if (!kit || typeof kit.normalizeObject !== "function") throw new Error("Tarvo Graphics is not loaded.");
+  if (!kit) throw new Error("Tarvo Graphics is not loaded.");
   return kit;
 }

@@ -164,7 +164,7 @@ function setProjectMeasurementUnit(unit, options = {}) {
 function notePresentationPaste(text, objectId) {
   if (!project || project.settings.protection.enabled) return;
   const journal = window.TarvoAuthorshipJournal;
-  if (!journal || typeof journal.paste !== "function") return;
+  if (!journal) return;
   const slide = currentSlide();
   journal.paste(text, { slideId: slide ? slide.id : "", objectId: documentText(objectId) });
 }

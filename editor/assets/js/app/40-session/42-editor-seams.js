@@ -98,13 +98,13 @@ function desktopBridge() {
 
 function authorshipJournal() {
   const journal = typeof window !== "undefined" ? window.TarvoAuthorshipJournal : null;
-  return journal && typeof journal.reset === "function" ? journal : null;
+  return journal || null;
 }
 
 function recoveryStore() {
   const platform = typeof window !== "undefined" ? window.TarvoPlatform : null;
   const store = platform ? platform.recovery : null;
-  return store && typeof store.save === "function" ? store : null;
+  return store || null;
 }
 
 // Calls a bridge method when the bridge has it; the answer is awaited, a missing method answers undefined.
@@ -120,7 +120,7 @@ let documentTitleController = null;
 function documentTitleState() {
   if (documentTitleController) return documentTitleController;
   const settings = typeof window !== "undefined" ? window.TarvoSettings : null;
-  if (!settings || typeof settings.createDocumentState !== "function") return null;
+  if (!settings) return null;
   documentTitleController = settings.createDocumentState({
     appName: EDITOR_APP_NAME,
     getTitle: documentTitleText,

@@ -252,7 +252,7 @@ function inlineStoryRootId() {
 function mirrorDirtyWithoutTitleState() {
   const title = documentTitleText();
   const ui = typeof window !== "undefined" ? window.TarvoUI : null;
-  if (ui && typeof ui.documentWindowTitle === "function") {
+  if (ui) {
     document.title = ui.documentWindowTitle({ title, appName: EDITOR_APP_NAME, dirty });
   }
   callBridge("setDocumentTitle", title).catch((error) => warnQuietly("Document title", error));

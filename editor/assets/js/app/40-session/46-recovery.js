@@ -82,7 +82,7 @@ async function restoreRecoveryIfAvailable() {
     const question = ruleText("recoveryAvailable", "A recovery copy from {time} is available. Restore it?", { time: recoveryTimeText(record.savedAt) });
     if (!(await editorSeams.confirm(question))) {
       const journal = authorshipJournal();
-      if (journal && typeof journal.discard === "function") journal.discard(documentText(record.data.authorshipDraftId));
+      if (journal) journal.discard(documentText(record.data.authorshipDraftId));
       await store.clear();
       return false;
     }
@@ -106,7 +106,7 @@ async function restoreRecoveryIfAvailable() {
 
 async function clearRecoveryCopy() {
   const store = recoveryStore();
-  if (!store || typeof store.clear !== "function") return false;
+  if (!store) return false;
   try {
     return await store.clear();
   } catch (error) {
@@ -120,7 +120,7 @@ function recoverySettings() {
   const settingsModule = typeof window !== "undefined" ? window.TarvoSettings : null;
   let current = null;
   try {
-    current = settingsModule && typeof settingsModule.current === "function" ? settingsModule.current() : null;
+    current = settingsModule ? settingsModule.current() : null;
   } catch (error) {
     warnQuietly("Recovery settings", error);
   }

@@ -65,7 +65,7 @@ async function loadLocale() {
     language = "en";
   }
   try {
-    if (!loader || typeof loader.load !== "function") throw new Error("The translation loader is unavailable.");
+    if (!loader) throw new Error("The translation loader is unavailable.");
     const loaded = await loader.load(language);
     setTranslations(catalogueOrEmpty(loaded && loaded.catalog) || catalogueOrEmpty(loader.catalog) || {});
   } catch (error) {
@@ -74,7 +74,7 @@ async function loadLocale() {
   }
   document.documentElement.lang = (loader && loader.locale) || "en";
   try {
-    if (loader && typeof loader.localizeDocument === "function") loader.localizeDocument(document);
+    if (loader) loader.localizeDocument(document);
   } catch {
     // The static texts keep their English markup.
   }
@@ -116,7 +116,7 @@ function suiteService(name) {
 // A suite setting, else the fallback when the suite or its settings are not there.
 async function suiteSettingValue(key, fallback) {
   const settings = suiteService("settings");
-  if (!settings || typeof settings.get !== "function") return fallback;
+  if (!settings) return fallback;
   const value = await settings.get(key, fallback);
   return value === undefined || value === null ? fallback : value;
 }

@@ -17,12 +17,7 @@ function setElementText(id, text) {
 
 function platformTextClipboard() {
   const platform = window.TarvoPlatform;
-  const clipboard = platform && platform.clipboard;
-  if (!clipboard) return null;
-  return {
-    readText: typeof clipboard.readText === "function" ? () => clipboard.readText() : null,
-    writeText: typeof clipboard.writeText === "function" ? (text) => clipboard.writeText(text) : null,
-  };
+  return (platform && platform.clipboard) || null;
 }
 
 function insertTypedText(text) {

@@ -6,7 +6,7 @@
 async function confirmReplaceCurrent() {
   if (!dirty) return true;
   const bridge = desktopBridge();
-  if (bridge && typeof bridge.confirmReplace === "function") {
+  if (bridge) {
     const answer = await bridge.confirmReplace();
     if (answer === "save") return saveProject(false);
     if (answer === "discard") {
@@ -204,7 +204,7 @@ async function restoreDesktopProjectPath(previousPath) {
 async function recordRecentProject(result) {
   try {
     const suite = window.TarvoSuite;
-    if (suite && suite.recent && typeof suite.recent.record === "function") await suite.recent.record(result);
+    if (suite && suite.recent) await suite.recent.record(result);
   } catch (error) {
     warnQuietly("Recent projects", error);
   }
@@ -215,8 +215,8 @@ function stampDocumentAuthor() {
   const settings = window.TarvoSettings;
   let profileFields = null;
   try {
-    const profile = settings && (typeof settings.profile === "function" ? settings.profile() : settings.profile);
-    if (profile && typeof settings.metadataFromProfile === "function") profileFields = settings.metadataFromProfile(profile, EDITOR_APP_NAME);
+    const profile = settings && settings.profile();
+    if (profile) profileFields = settings.metadataFromProfile(profile, EDITOR_APP_NAME);
   } catch (error) {
     warnQuietly("User profile", error);
   }

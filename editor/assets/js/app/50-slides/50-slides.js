@@ -185,7 +185,7 @@ function remapTextCopy(copy, idMap) {
 function remapConnectorCopy(copy, idMap) {
   const content = copy.content;
   const kit = window.TarvoGraphics;
-  const anchor = (value) => (kit && typeof kit.normalizeConnectorAnchor === "function" ? kit.normalizeConnectorAnchor(value) : value || null);
+  const anchor = (value) => (kit ? kit.normalizeConnectorAnchor(value) : value || null);
   content.fromId = idMap.get(content.fromId) || "";
   content.toId = idMap.get(content.toId) || "";
   content.fromAnchor = content.fromId ? anchor(content.fromAnchor) : null;

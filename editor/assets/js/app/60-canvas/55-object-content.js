@@ -240,7 +240,7 @@ function lucideIcon(name) {
 
 function hydrateIcons(element) {
   const icons = typeof window !== "undefined" ? window.TarvoIcons : null;
-  if (icons && typeof icons.hydrate === "function") icons.hydrate(element);
+  if (icons) icons.hydrate(element);
 }
 
 function classedSpan(className, text) {

@@ -20,7 +20,7 @@ function renderSelectionQuickToolbar() {
   const object = quickToolbarObject();
   const bounds = object && objectVisualBounds(object);
   const drawn = canvasAidsMatching(canvas, ".selection-quick-toolbar");
-  if (!bounds || !kit || typeof kit.renderObjectQuickToolbar !== "function") {
+  if (!bounds || !kit) {
     keepCanvasAid(canvas, drawn, [], { park: true });
     return null;
   }

@@ -179,7 +179,7 @@ function detachedCopies(selected, objects) {
 
 async function writeSystemClipboard(selected) {
   const clipboard = platformClipboard();
-  if (!clipboard || typeof clipboard.write !== "function") return;
+  if (!clipboard) return;
   const office = officeClipboard();
   const items = office ? selected.map((object) => officeItemOf(object, office)) : [];
   if (!office || !items.length || items.some((item) => !item)) {
@@ -192,8 +192,7 @@ async function writeSystemClipboard(selected) {
   const envelope = office.createEnvelope({
     sourceApp: CLIPBOARD_SOURCE_APP, sourceVersion: CLIPBOARD_SOURCE_VERSION, items, metadata: { count: items.length },
   });
-  const payload = typeof office.clipboardPayloadAsync === "function"
-    ? await office.clipboardPayloadAsync(envelope) : office.clipboardPayload(envelope);
+  const payload = await office.clipboardPayloadAsync(envelope);
   const written = await clipboard.write(payload);
   lastWrittenEnvelopeKey = written === false ? "" : envelopeKey(envelope);
   lastWrittenClipboardText = null;
@@ -254,7 +253,7 @@ async function pasteWithOffset(offset) {
 // null for the editor's own copy, an unreadable clipboard or one without a clipboard.
 async function readNewerSystemClipboard() {
   const clipboard = platformClipboard();
-  if (!clipboard || typeof clipboard.read !== "function") return null;
+  if (!clipboard) return null;
   try {
     const read = await clipboard.read();
     const held = { envelope: null, text: documentText(read && read.text), html: documentText(read && read.html) };
@@ -301,7 +300,7 @@ const OBJECTS_BY_OFFICE_ITEM = new Map([
   ["chart", (item) => {
     const object = defaultObject("chart");
     const office = officeClipboard();
-    const config = office && typeof office.embeddedChartConfig === "function" ? office.embeddedChartConfig(item) : null;
+    const config = office ? office.embeddedChartConfig(item) : null;
     if (ruleIsRecord(config)) object.content = config;
     return { object, minimum: PASTED_CHART_MIN };
   }],
@@ -348,7 +347,7 @@ function sanitizedPastedObjects(objects) {
 
 function recordObjectPaste(objects, sourceApp) {
   const journal = authorshipJournal();
-  if (!journal || typeof journal.record !== "function") return;
+  if (!journal) return;
   const slide = currentSlide();
   try {
     journal.record("object-paste", {
@@ -399,9 +398,7 @@ function platformClipboard() {
 }
 
 function officeClipboard() {
-  const office = typeof window !== "undefined" ? window.TarvoClipboard : null;
-  const needed = ["createEnvelope", "envelopeFromClipboard", "shapeItemFromPresentationObject", "clipboardPayload"];
-  return office && needed.every((name) => typeof office[name] === "function") ? office : null;
+  return typeof window !== "undefined" ? window.TarvoClipboard || null : null;
 }
 
 function cutSelectedObjects() {

@@ -182,8 +182,7 @@ function layOutSingleFrame(object) {
 }
 
 function dtpTextFlow() {
-  const flow = typeof window !== "undefined" ? window.TarvoDtpTextFlow : null;
-  return flow && typeof flow.layoutAll === "function" ? flow : null;
+  return typeof window !== "undefined" ? window.TarvoDtpTextFlow || null : null;
 }
 
 // The frames of the edited object's story when it is edited through a layer: two or more, not on a path.

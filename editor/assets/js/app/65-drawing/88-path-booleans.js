@@ -93,7 +93,7 @@ function booleanRing(points) {
 
 function booleanEngine() {
   const bridge = desktopBridge();
-  return bridge && typeof bridge.booleanPolygons === "function" ? bridge.booleanPolygons.bind(bridge) : null;
+  return bridge ? bridge.booleanPolygons.bind(bridge) : null;
 }
 
 function requireEngine(engine) {

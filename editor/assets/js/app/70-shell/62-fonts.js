@@ -154,9 +154,9 @@ function compareFontFamilies(a, b) {
 function visibleFontCatalog() {
   const catalogue = currentFontCatalog();
   const settings = window.TarvoSettings;
-  if (!settings || typeof settings.filterFontCatalog !== "function") return catalogue;
+  if (!settings) return catalogue;
   try {
-    const prefs = typeof settings.fontPrefs === "function" ? settings.fontPrefs() : undefined;
+    const prefs = settings.fontPrefs();
     const visible = settings.filterFontCatalog(catalogue, prefs, usedProjectFontFamilyNames());
     return Array.isArray(visible) ? visible.filter((entry) => ruleIsRecord(entry) && entry.family) : catalogue;
   } catch (error) {

@@ -180,5 +180,5 @@ function kitTable(name, fallback) {
 
 function pickerIcon(name) {
   const icons = window.TarvoIcons;
-  return icons && typeof icons.svg === "function" ? icons.svg(name) : "";
+  return icons ? icons.svg(name) : "";
 }

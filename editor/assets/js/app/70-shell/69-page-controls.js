@@ -25,6 +25,6 @@ function hideDialog(id) {
 
 function closeCanvasMenu(menu) {
   const ui = window.TarvoUI;
-  if (ui && typeof ui.closeFloating === "function" && menu.classList.contains("tarvo-ui-floating")) ui.closeFloating(menu);
+  if (ui && menu.classList.contains("tarvo-ui-floating")) ui.closeFloating(menu);
   else menu.classList.add("hidden");
 }

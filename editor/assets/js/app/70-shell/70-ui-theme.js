@@ -20,7 +20,7 @@ function applyUiTheme(theme) {
   const value = theme === "dark" ? "dark" : "light";
   document.documentElement.setAttribute("data-theme", value);
   const settings = suiteService("settings");
-  if (settings && typeof settings.set === "function") {
+  if (settings) {
     Promise.resolve()
       .then(() => settings.set("ui.appearance", value))
       .catch((error) => warnQuietly("Theme setting", error));

@@ -5,7 +5,7 @@
 
 function openPresentationProperties() {
   const ui = window.TarvoUI;
-  if (!project || !ui || typeof ui.openPropertiesDialog !== "function") {
+  if (!project || !ui) {
     openProjectSettings();
     return false;
   }
@@ -97,12 +97,12 @@ function localDateText(value) {
 
 async function passwordMatches(password, storedHash) {
   const ui = window.TarvoUI;
-  if (!ui || typeof ui.verifyProtectionPassword !== "function") return false;
+  if (!ui) return false;
   return (await ui.verifyProtectionPassword(documentText(password), storedHash)) === true;
 }
 
 async function protectionHash(password) {
   const ui = window.TarvoUI;
-  if (!ui || typeof ui.protectionPasswordHash !== "function") throw new Error(ruleText("protectionUnavailable", "Protection is not available."));
+  if (!ui) throw new Error(ruleText("protectionUnavailable", "Protection is not available."));
   return ui.protectionPasswordHash(password);
 }

@@ -68,7 +68,7 @@ function historyPopoverAnchor() {
 
 function placeHistoryPopover(popover, anchor) {
   const ui = window.TarvoUI;
-  if (anchor && ui && typeof ui.positionFloating === "function") {
+  if (anchor && ui) {
     ui.positionFloating(popover, anchor);
     return;
   }

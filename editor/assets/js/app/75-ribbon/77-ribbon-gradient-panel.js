@@ -21,7 +21,7 @@ function openRibbonGradientEditor(kind) {
     return false;
   }
   const ui = window.TarvoUI;
-  if (!ui || typeof ui.createSidePanel !== "function" || typeof ui.createGradientEditor !== "function") return false;
+  if (!ui) return false;
   closeImageAdjustmentsIfOpen();
   if (ribbonGradientContext) closeRibbonGradientEditor(false);
 
@@ -121,7 +121,7 @@ function applyRibbonGradientEdit(context, next) {
   const kit = uiGradientKit();
   const fill = normalizeHexColor(style.fill, primary.fallback);
   const last = normalizeHexColor(style.gradientColor2, fill);
-  const stops = kit && typeof kit.normalizeStops === "function" ? kit.normalizeStops(edited.gradientStops, fill, last) : edited.gradientStops;
+  const stops = kit ? kit.normalizeStops(edited.gradientStops, fill, last) : edited.gradientStops;
   style.gradientStops = Array.isArray(stops) ? stops.map((stop) => ({ color: stop.color, offset: stop.offset })) : [];
   syncGradientStops(style, primary.fallback);
   if (context.kind === "slide") {

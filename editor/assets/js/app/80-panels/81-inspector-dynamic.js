@@ -104,7 +104,7 @@ async function importCaptionsFile(object, file) {
   if (!chosen || chosen.size > MAX_CAPTIONS_BYTES) return false;
   const text = await chosen.text();
   const accessibility = window.TarvoAccessibility;
-  const valid = accessibility && typeof accessibility.validWebVtt === "function" ? accessibility.validWebVtt(text) : /^WEBVTT/.test(text);
+  const valid = accessibility ? accessibility.validWebVtt(text) : /^WEBVTT/.test(text);
   if (!valid) {
     editorSeams.showToast(ruleText("webVttInvalid", "The file is not a valid WebVTT captions file."), "error");
     return false;

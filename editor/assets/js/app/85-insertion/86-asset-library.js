@@ -301,8 +301,7 @@ function assetButton(action, icon, title) {
 
 function recentAssetStore() {
   const platform = typeof window !== "undefined" ? window.TarvoPlatform : null;
-  const store = platform ? platform.suiteStorage : null;
-  return store && typeof store.get === "function" && typeof store.set === "function" ? store : null;
+  return platform ? platform.suiteStorage : null;
 }
 
 // An older list kept in the page's local storage moves to the store once; local storage is small and

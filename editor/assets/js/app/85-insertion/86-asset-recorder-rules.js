@@ -47,7 +47,7 @@ function assetRecorderDefaultName(video, mimeType, when = new Date()) {
   const two = (value) => String(value).padStart(2, "0");
   const stamp = `${when.getFullYear()}-${two(when.getMonth() + 1)}-${two(when.getDate())} ${two(when.getHours())}-${two(when.getMinutes())}`;
   const media = typeof window !== "undefined" ? window.TarvoSlidoraRecordingMedia : null;
-  const extension = media && typeof media.extensionForMime === "function" ? media.extensionForMime(documentText(mimeType)) : "webm";
+  const extension = media ? media.extensionForMime(documentText(mimeType)) : "webm";
   return `${video ? "Video" : "Audio"} recording ${stamp}.${extension}`;
 }
 

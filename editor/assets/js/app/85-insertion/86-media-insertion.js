@@ -10,7 +10,7 @@ async function pickMedia(kind) {
   try {
     const platform = typeof window !== "undefined" ? window.TarvoPlatform : null;
     let result;
-    if (platform && typeof platform.pickMedia === "function") {
+    if (platform) {
       const answer = await platform.pickMedia(kind);
       if (!ruleIsRecord(answer) || answer.canceled === true) return null;
       if (answer.tooLarge === true || mediaAnswerSize(answer) > MAX_MEDIA_BYTES) {

@@ -47,7 +47,7 @@ function showTableCellContextMenu(event, object, row, column) {
   };
   for (const button of menu.querySelectorAll("[data-table-cell-action]")) button.disabled = disabled[button.dataset.tableCellAction] === true;
   const ui = window.TarvoUI;
-  if (ui && typeof ui.openContextMenu === "function") {
+  if (ui) {
     ui.openContextMenu(menu, { x: event.clientX, y: event.clientY, margin: 8 });
   } else {
     menu.classList.remove("hidden");

@@ -160,12 +160,12 @@ function tableSelectionClipboardKey(key) {
   const clipboard = platformTextClipboard();
   if (key === "c") {
     const table = tableWithCellSelection(true);
-    if (!table || !clipboard || !clipboard.writeText) return false;
+    if (!table || !clipboard) return false;
     Promise.resolve(clipboard.writeText(tableSelectionText(table))).catch((error) => warnQuietly("Clipboard", error));
     return true;
   }
   const table = tableWithCellSelection(false);
-  if (key !== "v" || !table || !clipboard || !clipboard.readText) return false;
+  if (key !== "v" || !table || !clipboard) return false;
   (async () => {
     if (await clipboardHoldsOfficeEnvelope()) {
       pasteObjects();
@@ -258,7 +258,7 @@ function editableFocus() {
 async function clipboardHoldsOfficeEnvelope() {
   const clipboard = platformClipboard();
   const office = officeClipboard();
-  if (!clipboard || !office || typeof clipboard.read !== "function") return false;
+  if (!clipboard || !office) return false;
   try {
     return ruleIsRecord(office.envelopeFromClipboard(await clipboard.read()));
   } catch {

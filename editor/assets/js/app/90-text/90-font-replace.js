@@ -4,7 +4,7 @@
 
 function replaceFontsInPresentation() {
   const ui = window.TarvoUI;
-  if (!project || !ui || typeof ui.createDialog !== "function") return false;
+  if (!project || !ui) return false;
   const fonts = [...new Set(fontFamilyNames())].sort((a, b) => a.localeCompare(b, currentLocaleTag()));
   if (fonts.length < 2) return false;
   const dialog = ui.createDialog({

@@ -515,14 +515,14 @@ function replaceEveryPresentationSearchHit(query, replacement, settings) {
 // most of what Replace All would spend on it.
 function textMayHoldMatch(text, query, settings) {
   const ui = window.TarvoUI;
-  if (!ui || typeof ui.searchTextRanges !== "function") return true;
+  if (!ui) return true;
   return ui.searchTextRanges(text, query, { ...settings, wholeWords: false, wholeWord: false }).length > 0;
 }
 
 // The kit's replacer, or, without it, every exact occurrence.
 function replaceSearchText(text, query, replacement, settings) {
   const ui = window.TarvoUI;
-  if (ui && typeof ui.replaceTextSearch === "function") return ui.replaceTextSearch(text, query, replacement, settings);
+  if (ui) return ui.replaceTextSearch(text, query, replacement, settings);
   const parts = String(text).split(String(query));
   return { text: parts.join(String(replacement)), count: query ? parts.length - 1 : 0 };
 }
@@ -587,7 +587,7 @@ function searchHitsBefore(query, settings, entryId, offset) {
 function frameShowingSearchHit(slide, hit) {
   const object = slide.objects.find((entry) => entry.id === hit.entry.objectId);
   const flow = window.TarvoDtpTextFlow;
-  if (!object || !objectKinds.kindCan(object, "isTextFrame") || !flow || typeof flow.chain !== "function") return { slide, objectId: hit.entry.objectId };
+  if (!object || !objectKinds.kindCan(object, "isTextFrame") || !flow) return { slide, objectId: hit.entry.objectId };
   const frames = dtpStoryChain(flow, object);
   if (frames.length < 2) return { slide, objectId: object.id };
   const slices = flow.layoutChain(project, frames);

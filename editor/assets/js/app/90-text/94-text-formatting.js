@@ -55,7 +55,7 @@ function setInlineBaseTextStyle(object, key, value) {
   const target = object && activeObjects().find((item) => item.id === object.id);
   if (!target) return false;
   const flow = window.TarvoDtpTextFlow;
-  const shared = flow && typeof flow.setSharedStyle === "function" && flow.setSharedStyle(project, target, key, value);
+  const shared = flow && flow.setSharedStyle(project, target, key, value);
   if (!shared) target.style = { ...(ruleIsRecord(target.style) ? target.style : {}), [key]: value };
   const stripper = { fontSize: stripRichTextInlineFontSize, lineHeight: stripRichTextInlineLineHeight, fontFamily: stripRichTextInlineFontFamily }[key];
   const root = storyRootOf(target);
@@ -271,7 +271,7 @@ function showBaseStyleOnSurface(surface, key, value) {
 function storyRootOf(object) {
   if (ruleIsRecord(object) && !namedStoryRoot(object)) return object;
   const flow = window.TarvoDtpTextFlow;
-  const entry = flow && typeof flow.rootEntry === "function" ? flow.rootEntry(project, object) : null;
+  const entry = flow ? flow.rootEntry(project, object) : null;
   return entry && entry.object ? entry.object : object;
 }
 

@@ -189,7 +189,7 @@ function linkedStoryFillFrame(element, content, frame, slice) {
   for (const float of content.querySelectorAll(LINKED_STORY_WRAP_FLOATS)) float.remove();
   linkedStoryStoreBoundary(element, content);
   linkedStoryPrepareEditableContent(content);
-  if (flow && typeof flow.applyContinuationPresentation === "function") {
+  if (flow) {
     flow.applyContinuationPresentation(content, (dtpEffectiveTextStyle(frame).textAlign) || "left");
   }
   const entry = flow ? flow.byId(project).get(frame.id) : null;

@@ -10,7 +10,7 @@ function handlePackagedEditableClipboard(event) {
   const key = shortcutKey(event);
   if (!CLIPBOARD_KEYS.includes(key)) return false;
   const clipboard = platformTextClipboard();
-  if (!clipboard || (key === "v" ? !clipboard.readText : !clipboard.writeText)) return false;
+  if (!clipboard) return false;
   if (storyEditingLayerHolds(event.target)) {
     event.preventDefault();
     storyClipboardKey(key, clipboard).catch((error) => warnQuietly("Clipboard", error));

@@ -42,7 +42,7 @@ const FILE_VIEW_COMMANDS = Object.freeze([
 
 function openAbout() {
   const about = window.TarvoAbout;
-  if (about && typeof about.open === "function") about.open();
+  if (about) about.open();
   return true;
 }
 

@@ -44,7 +44,7 @@ function markRibbonSaveButton(dirtyNow) {
 // these run with every step.
 function ribbonCommandButtons(command) {
   const ribbon = window.TarvoSlidesRibbon;
-  return ribbon && typeof ribbon.commandControls === "function" ? ribbon.commandControls(command) : [];
+  return ribbon ? ribbon.commandControls(command) : [];
 }
 
 // The host's confirm answers with a promise, the browser's at once; both become a promise of a boolean.

@@ -12,7 +12,7 @@ let startupEventsBound = false;
 async function init() {
   const root = document.documentElement;
   const icons = window.TarvoIcons;
-  if (icons && typeof icons.hydrate === "function") icons.hydrate(document);
+  if (icons) icons.hydrate(document);
   recordElementMap();
   await initUiTheme();
   if (startupPageLeft()) return;
@@ -161,7 +161,7 @@ function onEditorLocaleChanged() {
     if (document.documentElement.lang !== language) document.documentElement.lang = language;
     renderPageTemplates();
     const evidence = window.TarvoZundaEvidenceUI;
-    if (evidence && typeof evidence.refreshText === "function") evidence.refreshText();
+    if (evidence) evidence.refreshText();
     if (project) {
       performEdit(() => {
         renewUntouchedStartupProject();
@@ -176,7 +176,7 @@ function onEditorLocaleChanged() {
 async function applyOfficeSettings(detail) {
   const settingsModule = window.TarvoSettings;
   const settings = ruleIsRecord(detail) ? detail
-    : (settingsModule && typeof settingsModule.current === "function" ? settingsModule.current() : {});
+    : (settingsModule ? settingsModule.current() : {});
   const ui = ruleIsRecord(settings) && ruleIsRecord(settings.ui) ? settings.ui : {};
   const root = document.documentElement;
   const resolve = (name, value) => (settingsModule && typeof settingsModule[name] === "function" ? settingsModule[name](value) : "");
@@ -184,7 +184,7 @@ async function applyOfficeSettings(detail) {
   const theme = resolve("resolveAppearance", ui.appearance) || currentUiTheme();
   try {
     const loader = window.TarvoI18n;
-    if (loader && typeof loader.load === "function") await loader.load(language);
+    if (loader) await loader.load(language);
   } catch {
     // The current catalogue stays.
   }
@@ -210,13 +210,6 @@ function bindHostHooks() {
   };
   hook("onOpenProjectPath", (path) => openProjectPath(path));
   hook("onRequestSaveAndClose", saveBeforeClose);
-  if (typeof bridge.setDirtyState !== "function") {
-    window.addEventListener("beforeunload", (event) => {
-      if (!dirty) return;
-      event.preventDefault();
-      event.returnValue = "";
-    });
-  }
 }
 
 // The host holds the window open while the document is unsaved: save, then tell it whether to close.
@@ -235,13 +228,11 @@ async function saveBeforeClose() {
 
 function bindSuiteIntents() {
   const intents = suiteService("intents");
-  if (!intents || typeof intents.on !== "function") return;
+  if (!intents) return;
   intents.on((intent) => {
     handleOpenIntent(intent).catch((error) => warnQuietly("Open request", error));
   });
-  if (typeof intents.consumePending === "function") {
-    Promise.resolve().then(() => intents.consumePending()).catch((error) => warnQuietly("Open request", error));
-  }
+  Promise.resolve().then(() => intents.consumePending()).catch((error) => warnQuietly("Open request", error));
 }
 
 async function handleOpenIntent(intent) {

@@ -10,7 +10,7 @@ const CHART_FRAME_ALIASES = Object.freeze({
 // Draws a chart into `element`; `context.translate(key, fallback)` gives the chart's accessible label.
 function drawChartView(element, object, context) {
   const charts = root.TarvoCharts;
-  if (!charts || typeof charts.renderEmbeddedChartSvg !== "function") throw new Error("Tarvo Charts shared SVG renderer unavailable");
+  if (!charts) throw new Error("Tarvo Charts shared SVG renderer unavailable");
   const core = presentationCore();
   const style = isRecord(object.style) ? object.style : {};
   const visuals = isRecord(charts.CANONICAL_CHART_VISUALS) ? charts.CANONICAL_CHART_VISUALS : {};

@@ -17,7 +17,7 @@ function layoutLinkedText(player, slide, master) {
 // A text whose target is gone or can no longer carry it is laid out as ordinary text.
 function alignTextPaths(objects, list) {
   const textPath = window.TarvoDtpTextPath;
-  if (!textPath || typeof textPath.syncGeometry !== "function") return;
+  if (!textPath) return;
   for (const object of objects) {
     if (!objectKinds.kindCan(object, "isTextFrame") || !isRecord(object.content) || !object.content.textPathTargetId) continue;
     const target = list.find((candidate) => candidate.id === object.content.textPathTargetId);
@@ -27,7 +27,7 @@ function alignTextPaths(objects, list) {
 
 function computeLinkedLayout(player) {
   const flow = window.TarvoDtpTextFlow;
-  if (!flow || typeof flow.layoutAll !== "function") return null;
+  if (!flow) return null;
   try {
     return flow.layoutAll(player.project);
   } catch (error) {

@@ -5,7 +5,7 @@
 function decorateObjectAccessibility(outer, inner, object) {
   const accessibility = window.TarvoAccessibility;
   const settings = isRecord(object.accessibility) ? object.accessibility : {};
-  if (accessibility && typeof accessibility.applyToElement === "function") {
+  if (accessibility) {
     accessibility.applyToElement(outer, object, { focusable: object.focusable === true, tabOrder: object.tabOrder });
     // A text frame reads out its own content; a label on top would hide it.
     if (objectKinds.kindCan(object, "isTextFrame")) outer.removeAttribute("aria-label");

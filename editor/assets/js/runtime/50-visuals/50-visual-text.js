@@ -42,7 +42,7 @@ function keepLinksOnStage(inner) {
     event.stopPropagation();
     const href = (link.getAttribute("href") || "").trim();
     const platform = window.TarvoPlatform;
-    if (EXTERNAL_LINK.test(href) && platform && typeof platform.openExternal === "function") {
+    if (EXTERNAL_LINK.test(href) && platform) {
       Promise.resolve(platform.openExternal(href)).catch((error) => console.warn(`${RUNTIME_LOG}: link`, error));
     }
   });

@@ -114,7 +114,7 @@ function playActionSound(player, object, link) {
 
 function openActionTarget(target) {
   const platform = window.TarvoPlatform;
-  if (!platform || typeof platform.openExternal !== "function") return;
+  if (!platform) return;
   Promise.resolve(platform.openExternal(target)).catch((error) => console.warn(`${RUNTIME_LOG}: link`, error));
 }
 

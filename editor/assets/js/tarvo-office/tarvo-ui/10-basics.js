@@ -64,7 +64,7 @@ function iconMarkup(iconFunction, name) {
     if (markup) return String(markup);
   }
   const icons = iconsModule();
-  if (icons && typeof icons.svg === "function") {
+  if (icons) {
     const markup = icons.svg(name);
     if (markup) return String(markup);
   }
@@ -73,7 +73,7 @@ function iconMarkup(iconFunction, name) {
 
 function redrawIcons(root) {
   const icons = iconsModule();
-  if (icons && typeof icons.hydrate === "function") icons.hydrate(root);
+  if (icons) icons.hydrate(root);
 }
 
 // A close button's face: the icon "x", or the multiplication sign when no icon can be drawn.

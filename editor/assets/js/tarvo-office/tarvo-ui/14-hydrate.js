@@ -42,7 +42,7 @@ function hydrateRibbonGroup(group) {
     if (text) group.setAttribute("aria-label", text);
   }
   const accessibility = accessibilityModule();
-  if (accessibility && typeof accessibility.bindToolbarNavigation === "function") {
+  if (accessibility) {
     accessibility.bindToolbarNavigation(group, { orientation: "horizontal", selector: TOOLBAR_ITEM_SELECTOR });
   }
   if (!group.hasAttribute("role")) group.setAttribute("role", "toolbar");

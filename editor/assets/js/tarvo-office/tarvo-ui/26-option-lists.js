@@ -104,7 +104,7 @@ ui.bindGridGallery = function bindGridGallery(grid, options = {}) {
     if (!cell.hasAttribute("data-tarvo-grid-col")) cell.setAttribute("data-tarvo-grid-col", String(index % columns));
   });
   const accessibility = accessibilityModule();
-  if (accessibility && typeof accessibility.bindGridNavigation === "function") {
+  if (accessibility) {
     return accessibility.bindGridNavigation(grid, { selector, columns, onEscape: options.onEscape });
   }
   return ui.bindOptionList(grid, { columns, onEscape: options.onEscape });

@@ -16,7 +16,7 @@ ui.OFFICE_STANDARD_COLORS = Object.freeze(colorsTable("STANDARD", COLOR_STANDARD
 ui.officeThemeColorColumns = function officeThemeColorColumns(accent = COLOR_DEFAULT_ACCENT) {
   const base = gradientNormalizeHex(accent, COLOR_DEFAULT_ACCENT);
   const colors = colorsModule();
-  if (colors && typeof colors.themeColumns === "function") return colors.themeColumns(base);
+  if (colors) return colors.themeColumns(base);
   return COLOR_THEME_BASES.map((color, index) => {
     if (index === 0) return COLOR_WHITE_COLUMN.slice();
     if (index === 1) return COLOR_BLACK_COLUMN.slice();
@@ -41,7 +41,7 @@ function colorsTable(name, fallback) {
 function colorHexToHsv(value, fallback) {
   const hex = gradientNormalizeHex(value, "") || gradientNormalizeHex(fallback, COLOR_DEFAULT_ACCENT);
   const colors = colorsModule();
-  if (colors && typeof colors.hexToHsv01 === "function") return colors.hexToHsv01(hex);
+  if (colors) return colors.hexToHsv01(hex);
   const [red, green, blue] = gradientChannels(hex).map((channel) => channel / 255);
   const max = Math.max(red, green, blue);
   const spread = max - Math.min(red, green, blue);
@@ -56,7 +56,7 @@ function colorHexToHsv(value, fallback) {
 
 function colorHsvToHex(h, s, v) {
   const colors = colorsModule();
-  if (colors && typeof colors.hsv01ToHex === "function") return colors.hsv01ToHex(h, s, v);
+  if (colors) return colors.hsv01ToHex(h, s, v);
   const hue = ((Number(h) || 0) % 360 + 360) % 360;
   const saturation = ui.clamp(s, 0, 1);
   const value = ui.clamp(v, 0, 1);

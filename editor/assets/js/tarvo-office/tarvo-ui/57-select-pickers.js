@@ -185,7 +185,7 @@ function openListPopover(node, { select, options, minWidth, maxHeight, maxHeight
   const closedCallbacks = [];
   let closed = false;
   const accessibility = accessibilityModule();
-  const relation = accessibility && typeof accessibility.bindPopupTrigger === "function"
+  const relation = accessibility
     ? accessibility.bindPopupTrigger(select, node, { popup: "listbox" }) : null;
   if (!relation) {
     select.setAttribute("aria-haspopup", "listbox");

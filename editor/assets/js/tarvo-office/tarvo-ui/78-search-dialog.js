@@ -65,7 +65,7 @@ ui.openSearchReplaceDialog = function openSearchReplaceDialog(options = {}) {
 
   let closed = false;
   const accessibility = accessibilityModule();
-  const trap = accessibility && typeof accessibility.bindDialogFocus === "function"
+  const trap = accessibility
     ? accessibility.bindDialogFocus(card, { restoreFocus: true, initialFocus: findInput }) || null : null;
   if (!trap) requestAnimationFrame(() => { if (!closed) focusWithoutScroll(findInput); });
   const setStatus = (text) => { status.textContent = String(text ?? ""); };
