@@ -12,32 +12,36 @@
   const OVAL_D = "M 50 0 C 77.614 0 100 22.386 100 50 C 100 77.614 77.614 100 50 100 C 22.386 100 0 77.614 0 50 C 0 22.386 22.386 0 50 0 Z";
   const HEART_D = "M50 100 C41.6667 89.0244 0 63.4146 0 31.7073 C0 13.4146 13.0952 0 29.7619 0 C39.2857 0 46.4286 4.878 50 13.4146 C53.5714 4.878 60.7143 0 70.2381 0 C86.9048 0 100 13.4146 100 31.7073 C100 63.4146 58.3333 89.0244 50 100 Z";
   const BEZIER_CIRCLE = 0.5522847498307936;
-  const TARGET_TYPES = new Set(["shape", "path", "line"]);
+  // The kinds a text may be set along: kind -> its outline (target, content) as SVG path data in the 0..100 box.
+  const OUTLINE_BY_KIND = new Map([
+    ["shape", shapeOutlineD],
+    ["path", (target, content) => pathDescriptorD(content)],
+    ["line", () => LINE_D],
+  ]);
   const DEFAULT_STYLE = Object.freeze({ fontFamily: "Inter", fontSize: 32, fontWeight: "400", fontStyle: "normal", color: "#17202a" });
   const PATH_ID_PREFIX = "tarvo-text-path-";
   let pathSerial = 0;
 
   function descriptor(target) {
     if (!isRecord(target)) return null;
-    const content = isRecord(target.content) ? target.content : {};
-    const style = isRecord(target.style) ? target.style : {};
-    let d = "";
-    if (target.type === "line") d = LINE_D;
-    else if (target.type === "path") d = pathDescriptorD(content);
-    else if (target.type === "shape") {
-      const kind = content.shapeType;
-      if (kind === "rectangle") {
-        d = roundedRectangleD(style, { width: num(target.width, 300), height: num(target.height, 180) });
-      } else if (kind === "oval") d = OVAL_D;
-      else if (kind === "heart") d = HEART_D;
-      else d = polygonD(kind);
-    }
+    const outline = OUTLINE_BY_KIND.get(target.type);
+    const d = outline ? outline(target, isRecord(target.content) ? target.content : {}) : "";
     return d ? { d, viewBox: VIEW_BOX } : null;
+  }
+
+  function shapeOutlineD(target, content) {
+    const kind = content.shapeType;
+    if (kind === "rectangle") {
+      return roundedRectangleD(isRecord(target.style) ? target.style : {}, { width: num(target.width, 300), height: num(target.height, 180) });
+    }
+    if (kind === "oval") return OVAL_D;
+    if (kind === "heart") return HEART_D;
+    return polygonD(kind);
   }
 
   function eligibleTarget(text, target) {
     if (!isRecord(text) || !isRecord(target) || text === target || (text.id && text.id === target.id)) return false;
-    return TARGET_TYPES.has(target.type) && (text.parentId || "") === (target.parentId || "");
+    return OUTLINE_BY_KIND.has(target.type) && (text.parentId || "") === (target.parentId || "");
   }
 
   function syncGeometry(text, target) {

@@ -142,16 +142,30 @@ test("a seam hook installed or called is one its seam declares", () => {
   });
 });
 
+// The kind-type rule read over `counts` in place of the real list, which only shrinks and may empty.
+function kindTypeRuleOver(counts) {
+  const listPath = require.resolve("../../../scripts/eslint-rules/kind-type-tests");
+  const rulePath = require.resolve("../../../scripts/eslint-rules/no-kind-type-test");
+  const saved = require.cache[listPath];
+  delete require.cache[rulePath];
+  require.cache[listPath] = { id: listPath, filename: listPath, loaded: true, exports: counts };
+  try {
+    return require(rulePath);
+  } finally {
+    delete require.cache[rulePath];
+    if (saved) require.cache[listPath] = saved;
+    else delete require.cache[listPath];
+  }
+}
+
 test("a new comparison of an object's type with a kind's name fails, and a file's count only shrinks", () => {
-  const rule = require("../../../scripts/eslint-rules/no-kind-type-test");
-  const remaining = require("../../../scripts/eslint-rules/kind-type-tests");
+  const listed = "app/60-canvas/55-old-views.js";
+  const count = 2;
+  const rule = kindTypeRuleOver({ [listed]: count, "app/90-text/97-old-text.js": 1 });
   const filename = "build/web/editor/assets/js/app.js";
-  const [listed, count] = Object.entries(remaining).find(([file]) => file.startsWith("app/"));
   const fragment = listed.replace(/^app\//, "");
   const comparisons = (n) => Array.from({ length: n }, (unused, index) => `if (object.type === "image" && ${index}) draw();`).join("\n");
-  const others = Object.entries(remaining).filter(([file]) => file.startsWith("app/") && file !== listed)
-    .map(([file, n]) => [file.replace(/^app\//, ""), comparisons(n)]);
-  const app = (...fragments) => joined(...others, ...fragments);
+  const app = (...fragments) => joined(["90-text/97-old-text.js", comparisons(1)], ...fragments);
   new RuleTester({ languageOptions: { ecmaVersion: 2022, sourceType: "script" } }).run("no-kind-type-test", rule, {
     valid: [
       { filename, code: app([fragment, comparisons(count)], ["60-canvas/99-new.js", "if (input.type === 'checkbox' || kindCan(object, 'canCrop')) draw();"]) },

@@ -14,24 +14,25 @@ const pictured = loadScripts(["editor/assets/js/tarvo-office/tarvo-charts.js", "
 // kind: [default size, contextual tab, capabilities it has]
 const KINDS = {
   text: [[520, 120], "object", ["holdsText", "editsOnCanvas", "isTextFrame"]],
-  formula: [[520, 160], "", ["resizesByFont"]],
-  chart: [[640, 380], "object", []],
+  formula: [[520, 160], "", ["resizesByFont", "typesetsMath"]],
+  chart: [[640, 380], "object", ["plotsData"]],
   image: [[420, 280], "image", ["canCrop", "keepsRatio", "isMedium", "isPicture"]],
-  shape: [[300, 180], "object", ["holdsText", "editsOnCanvas", "editsNodes"]],
-  path: [[300, 180], "object", ["editsOnCanvas", "editsNodes"]],
+  shape: [[300, 180], "object", ["holdsText", "editsOnCanvas", "editsNodes", "drawsNamedShape"]],
+  path: [[300, 180], "object", ["editsOnCanvas", "editsNodes", "storesNodes"]],
   line: [[320, 3], "object", ["isLineLike", "heightIsStroke"]],
-  flowchart: [[300, 160], "object", ["holdsText", "editsOnCanvas"]],
+  flowchart: [[300, 160], "object", ["holdsText", "editsOnCanvas", "drawsFlowSymbol"]],
   connector: [[360, 50], "object", ["isLineLike", "gluesEnds"]],
   table: [[620, 300], "", ["holdsText", "editsOnCanvas", "holdsCells"]],
   video: [null, "media", ["isMedium", "playsMedia", "playsVideo"]],
   audio: [null, "media", ["isMedium", "playsMedia"]],
-  web: [[640, 360], "", []],
+  web: [[640, 360], "", ["showsWebPage"]],
   comment: [[32, 32], "", ["isNote"]],
 };
 // The kinds every surface draws through the registry's one view.
 const SHARED_VIEWS = ["text", "formula", "chart", "image", "shape", "path", "line", "flowchart", "connector", "table", "web", "video", "audio"];
 const CAPABILITIES = ["canCrop", "holdsText", "editsOnCanvas", "keepsRatio", "isMedium", "playsMedia", "isLineLike", "isTextFrame", "editsNodes",
-  "gluesEnds", "holdsCells", "isPicture", "resizesByFont", "isNote", "playsVideo", "heightIsStroke"];
+  "gluesEnds", "holdsCells", "isPicture", "resizesByFont", "isNote", "playsVideo", "heightIsStroke",
+  "typesetsMath", "storesNodes", "drawsNamedShape", "drawsFlowSymbol", "plotsData", "showsWebPage"];
 
 test("every kind, in the pickers' order, with its default box, tab and capabilities", () => {
   assert.deepEqual([...kinds.KINDS], Object.keys(KINDS));

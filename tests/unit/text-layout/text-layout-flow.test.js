@@ -6,7 +6,9 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const { loadScripts } = require("../support/page-loader");
 
-const SCRIPTS = ["editor/assets/js/text-wrap-geometry.js", "editor/assets/js/dtp-text-flow.js", "editor/assets/js/dtp-text-path.js"];
+// The object kinds tell the flow which objects are frames; pages load them after the flow, as here.
+const SCRIPTS = ["editor/assets/js/text-wrap-geometry.js", "editor/assets/js/dtp-text-flow.js", "editor/assets/js/dtp-text-path.js",
+  "editor/assets/js/object-kinds.js"];
 const window = loadScripts(SCRIPTS);
 const flow = window.TarvoDtpTextFlow;
 const plain = (value) => JSON.parse(JSON.stringify(value));

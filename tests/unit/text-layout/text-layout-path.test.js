@@ -7,7 +7,8 @@ const { loadScripts } = require("../support/page-loader");
 const { loadRuntime, coreScripts } = require("../support/runtime-loader");
 
 const LAYOUT_SCRIPTS = ["editor/assets/js/text-wrap-geometry.js", "editor/assets/js/dtp-text-flow.js", "editor/assets/js/dtp-text-path.js"];
-const window = loadScripts(LAYOUT_SCRIPTS);
+// The object kinds tell the flow which objects are frames; pages load them after the flow, as here.
+const window = loadScripts([...LAYOUT_SCRIPTS, "editor/assets/js/object-kinds.js"]);
 const textPath = window.TarvoDtpTextPath;
 const plain = (value) => JSON.parse(JSON.stringify(value));
 

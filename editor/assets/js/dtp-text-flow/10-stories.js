@@ -56,7 +56,7 @@ function storyFrames(documentValue) {
   const stories = [];
   for (const entry of entries(documentValue)) {
     const object = entry.object;
-    if (object.type !== "text" || placed.has(object) || hasTextPath(object)) continue;
+    if (!isTextFrame(object) || placed.has(object) || hasTextPath(object)) continue;
     const root = rootEntryIn(index, object);
     let frames = root ? walkChain(index, root.object) : [];
     // A frame whose root no longer leads to it starts a story of its own.
@@ -98,7 +98,7 @@ function effectiveStyleIn(index, object) {
 
 function textEntryIn(index, id) {
   const entry = typeof id === "string" ? index.get(id) : null;
-  return entry && entry.object.type === "text" ? entry : null;
+  return entry && isTextFrame(entry.object) ? entry : null;
 }
 
 function rootEntryIn(index, object) {
@@ -118,6 +118,11 @@ function walkChain(index, root) {
     current = entry ? entry.object : null;
   }
   return frames;
+}
+
+// The object kinds tell which objects are frames of a story; every page loads them after this script.
+function isTextFrame(object) {
+  return window.TarvoObjectKinds.kindCan(object, "isTextFrame");
 }
 
 function hasTextPath(object) {

@@ -16,11 +16,16 @@ const kindEntries = new Map();
 // and alternative text; resizesByFont: resizing it scales its font and keeps its proportions; isNote:
 // a note of the editor's, opened by one press, never played nor printed; playsVideo: a medium with
 // moving pictures, which has a poster, captions and a fit and can be muted; heightIsStroke: its box is
-// as tall as its stroke, so its height is never set on its own.
+// as tall as its stroke, so its height is never set on its own; typesetsMath: its content is LaTeX
+// source typeset as MathML; storesNodes: its outline is the nodes it stores, not a named outline;
+// drawsNamedShape: its outline is one of the graphics kit's named shapes (`content.shapeType`);
+// drawsFlowSymbol: its outline is a flowchart symbol (`content.flowType`); plotsData: it plots a table
+// of data as a chart; showsWebPage: it shows the web page at its address.
 const KIND_CAPABILITIES = Object.freeze({
   canCrop: false, holdsText: false, editsOnCanvas: false, keepsRatio: false, isMedium: false, playsMedia: false, isLineLike: false,
   isTextFrame: false, editsNodes: false, gluesEnds: false, holdsCells: false, isPicture: false, resizesByFont: false, isNote: false,
-  playsVideo: false, heightIsStroke: false,
+  playsVideo: false, heightIsStroke: false, typesetsMath: false, storesNodes: false, drawsNamedShape: false, drawsFlowSymbol: false,
+  plotsData: false, showsWebPage: false,
 });
 
 // Registers a kind: its name, its default size [width, height] where the editor inserts it at one, its

@@ -27,7 +27,7 @@ function formulaRenderResult(latex) {
 }
 
 function updateFormulaMathml(object) {
-  if (!ruleIsRecord(object) || object.type !== "formula") return object;
+  if (!ruleIsRecord(object) || !objectKinds.kindCan(object, "typesetsMath")) return object;
   if (!ruleIsRecord(object.content)) object.content = {};
   const result = formulaRenderResult(object.content.latex);
   object.content.mathml = result.mathml;

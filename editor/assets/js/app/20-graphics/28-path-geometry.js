@@ -58,7 +58,7 @@ function pathGeometryBounds(parts) {
 }
 
 function fitPathObjectToGeometry(object) {
-  if (!ruleIsRecord(object) || object.type !== "path") return false;
+  if (!ruleIsRecord(object) || !objectKinds.kindCan(object, "storesNodes")) return false;
   const core = presentationCore();
   const content = core.normalizePathContent(ruleIsRecord(object.content) ? object.content : {});
   const style = ruleIsRecord(object.style) ? object.style : {};

@@ -93,9 +93,14 @@ function routeAttachedConnectors(documentData) {
   for (const list of lists) {
     if (!Array.isArray(list)) continue;
     for (const object of list) {
-      if (ruleIsRecord(object) && objectKinds.kindCan(object, "gluesEnds") && object.content && (object.content.fromId || object.content.toId)) syncConnectorGeometry(object, list);
+      if (connectorIsGlued(object)) syncConnectorGeometry(object, list);
     }
   }
+}
+
+// Whether `object` is a connector with an end glued to an object.
+function connectorIsGlued(object) {
+  return objectKinds.kindCan(object, "gluesEnds") && ruleIsRecord(object.content) && Boolean(object.content.fromId || object.content.toId);
 }
 
 // Whether `object` is a connector glued to one of the objects whose ids are in the set `ids`.

@@ -12,7 +12,7 @@ function applyFormulaVisual(element, content, style) {
 }
 
 function fitFormulaObjectToContent(object, options = {}) {
-  if (!ruleIsRecord(object) || object.type !== "formula") return object;
+  if (!ruleIsRecord(object) || !objectKinds.kindCan(object, "typesetsMath")) return object;
   const preserveCenter = !ruleIsRecord(options) || options.preserveCenter !== false;
   const centerX = ruleNumber(object.x, 0) + ruleNumber(object.width, 0) / 2;
   const centerY = ruleNumber(object.y, 0) + ruleNumber(object.height, 0) / 2;

@@ -56,7 +56,7 @@ function defaultObject(type) {
 }
 
 function applyFlowchartKind(object, flowType = "process") {
-  if (!ruleIsRecord(object) || object.type !== "flowchart") return object;
+  if (!ruleIsRecord(object) || !objectKinds.kindCan(object, "drawsFlowSymbol")) return object;
   const kind = FLOWCHART_TYPES.includes(flowType) ? flowType : "process";
   if (!ruleIsRecord(object.content)) object.content = {};
   object.content.flowType = kind;

@@ -31,9 +31,8 @@ const objectViewsWritten = new WeakMap();
 
 function createEditorObject(object, scope, zBase, objects, renderContext) {
   const list = Array.isArray(objects) ? objects : scopeObjects(scope);
-  const content = ruleIsRecord(object.content) ? object.content : {};
   const style = ruleIsRecord(object.style) ? object.style : {};
-  if (object.type === "connector" && (content.fromId || content.toId)) syncConnectorGeometry(object, list);
+  if (connectorIsGlued(object)) syncConnectorGeometry(object, list);
 
   const view = document.createElement("div");
   view.dataset.objectId = object.id;
@@ -42,7 +41,7 @@ function createEditorObject(object, scope, zBase, objects, renderContext) {
 
   const element = document.createElement("div");
   element.className = "object-content";
-  const effectStyle = object.type === "image" ? presentationCore().imageAdjustmentStyleForRender(style) : style;
+  const effectStyle = objectKinds.kindCan(object, "isPicture") ? presentationCore().imageAdjustmentStyleForRender(style) : style;
   element.style.mixBlendMode = "normal";
   element.style.filter = effectFilterCss(effectStyle);
   applyReflection(element, style);
@@ -50,7 +49,7 @@ function createEditorObject(object, scope, zBase, objects, renderContext) {
   const selected = scope === activeScope && selectedObjectIds.has(object.id);
   if (builder) builder(element, object, { scope, list, pageIndex: renderPageIndex(renderContext), selected });
   view.append(element);
-  if (object.type === "path") canvasSeams.renderPathNodeEditor(view, object);
+  if (objectKinds.kindCan(object, "storesNodes")) canvasSeams.renderPathNodeEditor(view, object);
   return view;
 }
 
@@ -132,7 +131,7 @@ function canvasViewOf(objectId, scope) {
 function updateAttachedConnectorsLive(objects) {
   const list = Array.isArray(objects) ? objects : [];
   for (const connector of list) {
-    if (!connector || connector.type !== "connector" || !connector.content || !(connector.content.fromId || connector.content.toId)) continue;
+    if (!connectorIsGlued(connector)) continue;
     syncConnectorGeometry(connector, list);
     const view = canvasViewOf(connector.id, activeScope);
     if (!view) continue;

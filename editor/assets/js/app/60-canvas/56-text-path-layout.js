@@ -44,7 +44,7 @@ function ensureTextPathLayerOrder(text, target, objects) {
 function enforceTextPathLayerOrder(objects) {
   let changed = false;
   for (const text of objects || []) {
-    if (!text || text.type !== "text") continue;
+    if (!objectKinds.kindCan(text, "isTextFrame")) continue;
     const target = dtpTextPathTarget(text, objects);
     if (target && ensureTextPathLayerOrder(text, target, objects)) changed = true;
   }
@@ -60,7 +60,7 @@ function syncDtpTextPathGeometry(objects) {
   const writes = [];
   let disordered = false;
   for (const text of objects) {
-    if (!text || text.type !== "text" || !text.content || !text.content.textPathTargetId) continue;
+    if (!objectKinds.kindCan(text, "isTextFrame") || !text.content || !text.content.textPathTargetId) continue;
     const target = dtpTextPathTarget(text, objects);
     if (!target) {
       writes.push(() => { text.content.textPathTargetId = ""; });

@@ -79,8 +79,7 @@ function objectPassParts(object) {
 // A glued connector takes its ends from the objects it joins before its key is read, unless the step
 // just recorded moved neither it nor them.
 function joinConnectorEnds(object, list) {
-  const content = ruleIsRecord(object.content) ? object.content : {};
-  if (object.type !== "connector" || !(content.fromId || content.toId)) return;
+  if (!connectorIsGlued(object)) return;
   const kept = viewPassParts.get(object);
   if (!kept || !canvasStepKeeps(object, kept.pass)) syncConnectorGeometry(object, list);
 }
@@ -209,7 +208,7 @@ function canvasSharedKey() {
 // What a view reads beyond its own object and the shared key, as one text.
 function canvasViewDependencies(object, layer, pageIndex) {
   const parts = [canvasViewEditState(object, layer.scope)];
-  if (object.type === "text") {
+  if (objectKinds.kindCan(object, "isTextFrame")) {
     const content = ruleIsRecord(object.content) ? object.content : {};
     if (content.pageNumberField === true) parts.push(String(pageIndex));
     if (content.prevFrameId || content.nextFrameId) {
@@ -233,7 +232,7 @@ function canvasViewEditState(object, scope) {
   const cellSelection = ruleIsRecord(tableCellSelection) && tableCellSelection.objectId === object.id ? tableCellSelection : null;
   const editors = [inlineTextEditId, shapeTextEditId, flowchartTextEditId, imageCropEditId].map((editId) => editId === object.id);
   const nodes = pathEditId === object.id ? [pathSelectedNode, [...pathSelectedNodes]] : null;
-  const tableSelectors = object.type === "table" && scope === activeScope && selectedObjectIds.has(object.id) && selectedObjectIds.size === 1;
+  const tableSelectors = objectKinds.kindCan(object, "holdsCells") && scope === activeScope && selectedObjectIds.has(object.id) && selectedObjectIds.size === 1;
   if (!cellEdit && !cellSelection && !nodes && !tableSelectors && !editors.includes(true)) return "";
   return JSON.stringify([editors, nodes, cellEdit, cellSelection, tableSelectors]);
 }
@@ -241,7 +240,7 @@ function canvasViewEditState(object, scope) {
 // Whether a text's view follows the objects with ids `ids`: a linked frame among them (its story flows
 // through every frame of the chain again), a text wrapping around objects, a text on one of their paths.
 function followsStepObjects(object, ids) {
-  if (object.type !== "text") return false;
+  if (!objectKinds.kindCan(object, "isTextFrame")) return false;
   const content = ruleIsRecord(object.content) ? object.content : {};
   const style = ruleIsRecord(object.style) ? object.style : {};
   return Boolean((content.prevFrameId || content.nextFrameId) && ids.has(object.id)) || style.wrapAroundObjects === true

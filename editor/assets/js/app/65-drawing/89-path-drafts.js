@@ -176,7 +176,7 @@ function eraseInkStroke(event) {
   const reach = ERASER_PROBE_PX / Math.max(0.01, zoom);
   const probes = [point, { x: point.x - reach, y: point.y }, { x: point.x + reach, y: point.y }, { x: point.x, y: point.y - reach }, { x: point.x, y: point.y + reach }];
   const objects = activeObjects();
-  const candidates = orderByZ(objects).reverse().filter((object) => object.type === "path" && object.visible !== false
+  const candidates = orderByZ(objects).reverse().filter((object) => objectKinds.kindCan(object, "storesNodes") && object.visible !== false
     && object.locked !== true && ruleIsRecord(object.content) && object.content.pathType === "freehand");
   const hit = candidates.find((object) => {
     const half = Math.max(0.5, ruleNumber(object.style && object.style.borderWidth, DEFAULT_PATH_STROKE) / 2);

@@ -40,7 +40,7 @@ function finishPathEdit() {
 
 // The shape's outline becomes the path's nodes; its kind is remembered.
 function promoteShapeToPathForNodeEdit(object) {
-  if (!object || object.type !== "shape") return false;
+  if (!objectKinds.kindCan(object, "drawsNamedShape")) return false;
   const kind = ruleIsRecord(object.content) ? documentText(object.content.shapeType) || "rectangle" : "rectangle";
   const outline = shapePathSubpath(kind, ruleIsRecord(object.style) ? object.style : {}, { width: object.width, height: object.height });
   object.type = "path";

@@ -87,7 +87,7 @@ function documentRibbonState() {
     shadowOpacity: ruleNumber(style.shadowOpacity, 25),
     ...effects,
     cornerRadius: ruleNumber(style.radiusTL ?? style.radius, 0),
-    canCornerRadius: allUnlocked && selection.every((object) => (object.type === "shape" && ruleIsRecord(object.content) && object.content.shapeType === "rectangle")
+    canCornerRadius: allUnlocked && selection.every((object) => (objectKinds.kindCan(object, "drawsNamedShape") && ruleIsRecord(object.content) && object.content.shapeType === "rectangle")
       || ["image", "table", "chart"].includes(object.type)),
     verticalAlign: verticalAlign.mixed ? "" : documentText(verticalAlign.value) || "flex-start",
     verticalAlignMixed: verticalAlign.mixed,
@@ -110,7 +110,7 @@ function documentRibbonState() {
     canEffects: allUnlocked && ribbonEffectsAllowed(selection),
     imageMask: image ? documentText(style.imageMask) || "none" : "none",
     imageMaskRadius: image ? ruleClamp(ruleNumber(style.maskRadius, 24), 0, 1000) : 24,
-    canChart: Boolean(single && single.type === "chart" && single.locked !== true),
+    canChart: Boolean(objectKinds.kindCan(single, "plotsData") && single.locked !== true),
     canMedia: Boolean(media && single.locked !== true),
     mediaControls: Boolean(media && content.controls !== false),
     mediaAutoplay: Boolean(media && content.autoplay === true),

@@ -155,7 +155,7 @@ function isLineLike(object) {
 }
 
 function isRadiusTarget(object) {
-  if (object.type !== "shape") return true;
+  if (!objectKinds.kindCan(object, "drawsNamedShape")) return true;
   const shapeType = ruleIsRecord(object.content) ? object.content.shapeType : undefined;
   return shapeType === undefined || shapeType === null || shapeType === "" || shapeType === "rectangle";
 }

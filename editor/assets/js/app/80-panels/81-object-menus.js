@@ -106,7 +106,7 @@ function objectMenuState(objects, point) {
   set("cropImage", objectKinds.kindCan(one, "canCrop"));
   set("imageAdjustments", objectKinds.kindCan(unlocked, "isPicture"));
   set("replaceMedia", one && MEDIA_TYPES.includes(one.type));
-  set("editShapeText", unlocked && unlocked.type === "shape");
+  set("editShapeText", objectKinds.kindCan(unlocked, "drawsNamedShape"));
   set("editPathNodes", objectKinds.kindCan(unlocked, "editsNodes"));
   set("isolate", canIsolateObject(objectByIdInScope(contextMenuObjectId) || one));
   set("selectBehind", point && canvasObjectsAtClientPoint(point.x, point.y).length >= 2);

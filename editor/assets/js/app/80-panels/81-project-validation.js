@@ -177,7 +177,7 @@ function validateObject(report, entry, printBleed) {
       report.stats.embeddedMediaCount += 1;
     }
   }
-  if (object.type === "formula" && formulaInvalid(content)) {
+  if (objectKinds.kindCan(object, "typesetsMath") && formulaInvalid(content)) {
     addIssue(report, "error", ruleText("validationFormulaInvalid", "Formula “{name}” contains invalid LaTeX.", { name }), location);
   }
   const rect = validationPageRect(entry);

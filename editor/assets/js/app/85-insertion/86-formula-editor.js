@@ -5,7 +5,7 @@ let formulaEditorState = null;
 
 function openFormulaEditor(target) {
   const object = dialogTargetObject(target);
-  if (!object || object.type !== "formula" || object.locked === true) return false;
+  if (!objectKinds.kindCan(object, "typesetsMath") || object.locked === true) return false;
   closeFormulaEditor(false);
   const dialog = buildObjectDialog("formula-editor-dialog", "dialog-card", ruleText("editFormula", "Edit formula"));
   dialog.layer.dataset.objectId = object.id;

@@ -49,7 +49,7 @@ async function createWebObject() {
 }
 
 async function editWebObject(object) {
-  if (!object || object.type !== "web" || object.locked === true) return false;
+  if (!objectKinds.kindCan(object, "showsWebPage") || object.locked === true) return false;
   const url = await askWebAddress(documentText(object.content && object.content.url) || "https://", ruleText("apply", "Apply"));
   if (!url) return false;
   return performEdit(() => {

@@ -90,7 +90,7 @@ function ensureChartFormatPanel() {
 // Callers hand over the chart object or its id.
 function editableChartObject(target) {
   const object = typeof target === "string" ? activeObjects().find((entry) => entry.id === target) : target;
-  return object && object.type === "chart" && object.locked !== true ? object : null;
+  return objectKinds.kindCan(object, "plotsData") && object.locked !== true ? object : null;
 }
 
 // The chart the editors open for, selected alone; null unless it is an unlocked chart.

@@ -134,7 +134,7 @@ function resumeInlineTextEdit(objectId, bookmark) {
 
 function startInlineTextEdit(objectId, { point = null, bookmark = null } = {}) {
   const object = activeObjects().find((item) => item.id === objectId);
-  if (!object || object.type !== "text" || object.locked === true) return false;
+  if (!objectKinds.kindCan(object, "isTextFrame") || object.locked === true) return false;
   if (imageCropEditId) finishImageCropEdit(true);
   if (inlineTextEditId && inlineTextEditId !== objectId) finishInlineTextEdit(true, false);
   if (inlineTextEditId === objectId) {

@@ -178,7 +178,7 @@ function changeCaseOfInlineSelection(kind) {
 
 function changeCaseOfSelectedObjects(kind) {
   const targets = activeObjects().filter((object) => selectedObjectIds.has(object.id) && object.locked !== true
-    && (object.type === "text" || object.type === "shape" || (object.content && (typeof object.content.text === "string" || typeof object.content.html === "string"))));
+    && (objectKinds.kindCan(object, "isTextFrame") || objectKinds.kindCan(object, "drawsNamedShape") || (object.content && (typeof object.content.text === "string" || typeof object.content.html === "string"))));
   return performEdit(() => {
     let changed = false;
     for (const object of targets) {

@@ -11,7 +11,7 @@ const LINKED_FRAME_STEP = 24;
 // offset, whichever first keeps it on the page.
 function createLinkedTextFrameAfter(source) {
   const flow = dtpTextFlow();
-  if (!flow || !project || !source || source.type !== "text" || source.locked === true) return false;
+  if (!flow || !project || !objectKinds.kindCan(source, "isTextFrame") || source.locked === true) return false;
   if (source.content && source.content.nextFrameId) return false;
   if (inlineTextEditId) finishInlineTextEdit(true, false);
   const entry = flow.byId(project).get(source.id);
@@ -50,7 +50,7 @@ function createLinkedTextFrameAfter(source) {
 
 function breakTextFlowBefore(object) {
   const flow = dtpTextFlow();
-  if (!flow || !object || object.type !== "text" || !(object.content && object.content.prevFrameId)) return false;
+  if (!flow || !objectKinds.kindCan(object, "isTextFrame") || !(object.content && object.content.prevFrameId)) return false;
   if (inlineTextEditId) finishInlineTextEdit(true, false);
   return performEdit(() => {
     if (!flow.breakBefore(project, object.id)) return false;

@@ -193,7 +193,7 @@ function dtpFlowSelectedFrame() {
   if (editor.showLinkedTextFrames === false) return null;
   const selection = selectedObjects();
   const object = selection.length === 1 ? selection[0] : null;
-  return object && object.type === "text" && !(object.content && object.content.textPathTargetId) ? object : null;
+  return objectKinds.kindCan(object, "isTextFrame") && !(object.content && object.content.textPathTargetId) ? object : null;
 }
 
 function dtpCanvasView(objectId) {

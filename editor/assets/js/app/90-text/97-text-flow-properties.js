@@ -2,7 +2,7 @@
 // link a frame to another, or unlink its next or previous frame.
 
 function dtpTextFlowPropertiesHtml(object) {
-  if (!object || object.type !== "text") return "";
+  if (!objectKinds.kindCan(object, "isTextFrame")) return "";
   const style = object.style || {};
   const content = object.content || {};
   const flow = dtpTextFlow();
@@ -30,7 +30,7 @@ function dtpTextFlowPropertiesHtml(object) {
 }
 
 function dtpTextPathPropertiesHtml(object) {
-  if (!object || object.type !== "text") return "";
+  if (!objectKinds.kindCan(object, "isTextFrame")) return "";
   const style = object.style || {};
   const current = documentText(object.content && object.content.textPathTargetId);
   const targets = dtpTextPathCandidates(object).map((target) => {
@@ -53,7 +53,7 @@ function dtpTextPathPropertiesHtml(object) {
 function fillDtpLinkTargets(event) {
   const select = event.target instanceof Element ? event.target.closest("select[data-dtp-unfilled]") : null;
   const object = select ? selectedObject() : null;
-  if (!select || !object || object.type !== "text") return;
+  if (!select || !objectKinds.kindCan(object, "isTextFrame")) return;
   select.removeAttribute("data-dtp-unfilled");
   const slideNames = new Map(project.slides.map((slide) => [slide.id, documentText(slide.name).trim()]));
   for (const entry of dtpFrameCandidates(object)) select.append(new Option(dtpFrameLabel(entry, slideNames), entry.object.id));
@@ -65,7 +65,7 @@ function bindDtpTextFlowProperties() {
     const button = event.target instanceof Element ? event.target.closest("[data-dtp-link-frame], [data-dtp-unlink-next], [data-dtp-unlink-prev]") : null;
     if (!button || button.disabled) return;
     const object = selectedObject();
-    if (!object || object.type !== "text") return;
+    if (!objectKinds.kindCan(object, "isTextFrame")) return;
     if (button.hasAttribute("data-dtp-link-frame")) {
       const select = button.closest(".text-flow-properties") && button.closest(".text-flow-properties").querySelector("[data-dtp-link-target]");
       runDtpFlowAction("link", object, select ? select.value : "");

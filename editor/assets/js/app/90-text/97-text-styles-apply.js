@@ -63,7 +63,7 @@ function appliedStyleStoryNodes(storyRoot) {
 // Applies a named style to the selection (a character style) or its paragraphs, else to the whole story.
 function applyNamedTextStyle(kind, styleId) {
   const selection = activeObjects().filter((item) => selectedObjectIds.has(item.id));
-  const object = selection.length === 1 && selection[0].type === "text" ? selection[0] : null;
+  const object = selection.length === 1 && objectKinds.kindCan(selection[0], "isTextFrame") ? selection[0] : null;
   if (!object || !TEXT_STYLE_REFERENCE_ATTRIBUTES[kind]) return false;
   const editing = inlineTextEditId === object.id && Boolean(activeInlineTextElement());
   if (editing) {

@@ -31,7 +31,7 @@ function openTextStylesDialog(kind = "paragraph") {
   if (!dialog || !project) return false;
   const chosen = TEXT_STYLE_KINDS[kind] ? kind : "paragraph";
   const selection = selectedObjects();
-  const object = selection.length === 1 && selection[0].type === "text" ? selection[0] : null;
+  const object = selection.length === 1 && objectKinds.kindCan(selection[0], "isTextFrame") ? selection[0] : null;
   // The caret's style is read before the edit ends, since ending it drops the caret.
   const applied = object ? currentAppliedTextStyleId(chosen, object) : "";
   textStyleDialogSeedStyles = { paragraph: currentTextStyleSeed("paragraph", object), character: currentTextStyleSeed("character", object) };

@@ -51,5 +51,5 @@ function normaliseFormula(object, context) {
   style.verticalAlign = oneOf(style.verticalAlign, VERTICAL_ALIGNS, "center");
 }
 
-defineKind("formula", { defaultSize: [520, 160], capabilities: { resizesByFont: true }, view: drawFormulaView,
+defineKind("formula", { defaultSize: [520, 160], capabilities: { resizesByFont: true, typesetsMath: true }, view: drawFormulaView,
   normalise: normaliseFormula });

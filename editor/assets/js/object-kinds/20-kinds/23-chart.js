@@ -61,5 +61,5 @@ function normaliseChart(object, context) {
   normaliseCornerRadii(style, 8);
 }
 
-defineKind("chart", { defaultSize: [640, 380], contextualTab: "object", view: drawChartView,
+defineKind("chart", { defaultSize: [640, 380], contextualTab: "object", capabilities: { plotsData: true }, view: drawChartView,
   normalise: normaliseChart });

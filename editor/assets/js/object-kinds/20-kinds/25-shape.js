@@ -62,5 +62,5 @@ function normaliseShape(object, context) {
   style.verticalAlign = oneOf(style.verticalAlign, VERTICAL_ALIGNS, "center");
 }
 
-defineKind("shape", { defaultSize: [300, 180], contextualTab: "object", capabilities: { holdsText: true, editsOnCanvas: true, editsNodes: true },
+defineKind("shape", { defaultSize: [300, 180], contextualTab: "object", capabilities: { holdsText: true, editsOnCanvas: true, editsNodes: true, drawsNamedShape: true },
   normaliseFirst: normaliseShape, normalise: normaliseFill, view: drawShapeView });

@@ -54,5 +54,5 @@ function normalisePath(object, context) {
   style.lineJoin = oneOf(style.lineJoin, ["miter", "round", "bevel"], "round");
 }
 
-defineKind("path", { defaultSize: [300, 180], contextualTab: "object", capabilities: { editsOnCanvas: true, editsNodes: true },
+defineKind("path", { defaultSize: [300, 180], contextualTab: "object", capabilities: { editsOnCanvas: true, editsNodes: true, storesNodes: true },
   normaliseFirst: normalisePath, normalise: normaliseFill, view: drawPathView });

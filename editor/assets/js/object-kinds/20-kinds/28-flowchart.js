@@ -42,5 +42,5 @@ function normaliseFlowchart(object, context) {
   style.textAlign = oneOf(style.textAlign, ["left", "center", "right"], "center");
 }
 
-defineKind("flowchart", { defaultSize: [300, 160], contextualTab: "object", capabilities: { holdsText: true, editsOnCanvas: true },
+defineKind("flowchart", { defaultSize: [300, 160], contextualTab: "object", capabilities: { holdsText: true, editsOnCanvas: true, drawsFlowSymbol: true },
   normaliseFirst: normaliseFlowchart, normalise: normaliseFill, view: drawFlowchartView });

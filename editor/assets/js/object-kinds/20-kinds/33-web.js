@@ -62,5 +62,5 @@ function normaliseWeb(object) {
   style.radius = Math.max(0, storedNumber(style.radius, 6));
 }
 
-defineKind("web", { defaultSize: [640, 360], view: drawWebView,
+defineKind("web", { defaultSize: [640, 360], capabilities: { showsWebPage: true }, view: drawWebView,
   normaliseFirst: normaliseWeb });
