@@ -1,17 +1,14 @@
 // TEMPORARY: the typeof guards on our modules' members that the no-guarded-module-member rule lets stand
-// for now, by source file. The files of kind-type-tests.js keep all of theirs because another branch is
-// rewriting them; two scripts keep their test of the host's byte road, whose Base64 fallback their unit
-// tests still drive; and three editor scripts test for bridge members that neither the desktop bridge
+// for now, by source file. Two scripts keep their test of the host's byte road, whose Base64 fallback
+// their unit tests still drive; and three editor scripts test for bridge members that neither the desktop bridge
 // nor the browser's has (the host's full screen, a stored template library, a link file chooser), which
 // the host either gains or the editor drops. Whoever removes a file's guards removes its entry; the
 // list then goes.
 "use strict";
 
-const EVERY_MEMBER = null;
 const BYTE_ROAD = new Set(["sendBytes", "receiveBytes"]);
 
 const waiting = new Map([
-  ...Object.keys(require("./kind-type-tests")).map((file) => [file, EVERY_MEMBER]),
   ["slidora-native-export.js", BYTE_ROAD],
   ["viewer/recording-host.js", BYTE_ROAD],
   ["app/70-shell/80-preview.js", new Set(["onFullscreenChange", "enterFullscreen"])],
@@ -23,7 +20,7 @@ const waiting = new Map([
 function mayStand(file, member) {
   if (!waiting.has(file)) return false;
   const members = waiting.get(file);
-  return members === EVERY_MEMBER || members.has(member);
+  return members.has(member);
 }
 
 module.exports = { waiting, mayStand };

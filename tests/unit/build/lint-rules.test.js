@@ -60,14 +60,16 @@ test("typeof guards on members of our modules are refused, wherever the module w
   });
 });
 
-test("the files another branch is rewriting keep their module guards until their list is removed", () => {
+test("a file on the list of guards left to remove keeps only the guards listed for it", () => {
   const rule = require("../../../scripts/eslint-rules/no-guarded-module-member");
-  const [waiting] = require("../../../scripts/eslint-rules/module-member-guards").waiting.keys();
   const filename = "build/web/editor/assets/js/app.js";
-  const guard = "if (window.TarvoUI && typeof window.TarvoUI.openContextMenu === 'function') open();";
+  const guard = (member) => `if (window.tarvoDesktop && typeof window.tarvoDesktop.${member} === 'function') pick();`;
   new RuleTester({ languageOptions: { ecmaVersion: 2022, sourceType: "script", globals: { window: "readonly" } } }).run("no-guarded-module-member", rule, {
-    valid: [{ filename, code: joined([waiting.replace(/^app\//, ""), guard]) }],
-    invalid: [{ filename, code: joined(["80-panels/99-new.js", guard]), errors: [{ messageId: "guarded" }] }],
+    valid: [{ filename, code: joined(["75-ribbon/79-object-links.js", guard("pickLinkFile")]) }],
+    invalid: [
+      { filename, code: joined(["80-panels/99-new.js", guard("pickLinkFile")]), errors: [{ messageId: "guarded" }] },
+      { filename, code: joined(["75-ribbon/79-object-links.js", guard("getRecentProjects")]), errors: [{ messageId: "guarded" }] },
+    ],
   });
 });
 

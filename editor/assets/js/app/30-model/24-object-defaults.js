@@ -164,9 +164,9 @@ function defaultChartContent() {
     series: [{ name: "Series 1", values: [12, 19, 14, 24] }, { name: "Series 2", values: [8, 13, 18, 16] }],
   };
   const core = typeof window !== "undefined" ? window.TarvoPresentationCore : null;
-  if (core && typeof core.normalizeChartContent === "function") return core.normalizeChartContent(raw);
+  if (core) return core.normalizeChartContent(raw);
   const charts = typeof window !== "undefined" ? window.TarvoCharts : null;
-  if (charts && typeof charts.normalizeEmbeddedChart === "function") {
+  if (charts) {
     return charts.normalizeEmbeddedChart(raw, { maxCategories: 50, maxSeries: 12, legendPosition: "bottom", defaultTitle: "Chart" });
   }
   return raw;
@@ -174,7 +174,7 @@ function defaultChartContent() {
 
 function defaultImageStyle() {
   const core = typeof window !== "undefined" ? window.TarvoPresentationCore : null;
-  const sections = core && typeof core.normalizeImageAdjustmentSections === "function" ? core.normalizeImageAdjustmentSections({}) : {};
+  const sections = core ? core.normalizeImageAdjustmentSections({}) : {};
   const identity = () => [[0, 0], [1, 1]];
   const style = {
     effectShadow: "none", blur: 0, imageAdjustmentSections: sections, objectFit: "contain", cropZoom: 100, cropX: 50,

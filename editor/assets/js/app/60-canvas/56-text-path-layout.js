@@ -89,7 +89,7 @@ function applyTextWrapExclusions(content, text, objects) {
 
 function dtpTextPath() {
   const textPath = typeof window !== "undefined" ? window.TarvoDtpTextPath : null;
-  return textPath && typeof textPath.eligibleTarget === "function" ? textPath : null;
+  return textPath || null;
 }
 
 function textPathGeometryKey(text) {
@@ -106,7 +106,7 @@ function attachTextToPath(text, targetId) {
     text.content.textPathTargetId = "";
     return false;
   }
-  if (flow && typeof flow.unlinkNext === "function") {
+  if (flow) {
     flow.unlinkNext(project, text.id);
     if (text.content.prevFrameId) flow.unlinkNext(project, text.content.prevFrameId);
   } else {

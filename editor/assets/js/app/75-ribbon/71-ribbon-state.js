@@ -233,7 +233,6 @@ function ribbonUsedFonts() {
 
 function ribbonEffectsAllowed(selection) {
   const graphics = drawingKit();
-  if (typeof graphics.selectionCapabilities !== "function") return true;
   const capabilities = graphics.selectionCapabilities(selection);
   return !(ruleIsRecord(capabilities) && capabilities.canFormatEffects === false);
 }

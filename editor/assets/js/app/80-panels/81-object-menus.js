@@ -94,7 +94,7 @@ function objectMenuState(objects, point) {
   const set = (action, shown, disabled = false) => { entries[action] = { shown: Boolean(shown), disabled: Boolean(disabled) }; };
   for (const action of Object.keys(OBJECT_MENU_COMMANDS)) set(action, true);
   const graphics = window.TarvoGraphics;
-  const commands = graphics && typeof graphics.objectCommandState === "function" ? graphics.objectCommandState(objects).commands : {};
+  const commands = graphics ? graphics.objectCommandState(objects).commands : {};
   for (const action of ["group", "ungroup", "front", "forward", "backward", "back"]) set(action, true, commands[action] ? commands[action].disabled : false);
   set("rename", one);
   set("copyStyle", one);
@@ -262,7 +262,7 @@ function settleMenuSeparators(menu) {
 function openMenuAt(menu, x, y, offset) {
   menu.classList.remove("hidden");
   const ui = window.TarvoUI;
-  if (ui && typeof ui.openContextMenu === "function") {
+  if (ui) {
     ui.openContextMenu(menu, { x, y, offsetX: offset, offsetY: offset, margin: MENU_MARGIN });
     return;
   }

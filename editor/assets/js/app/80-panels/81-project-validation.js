@@ -316,7 +316,7 @@ function unavailableFonts() {
 function refreshedTextSlices() {
   const flow = typeof window !== "undefined" ? window.TarvoDtpTextFlow : null;
   try {
-    return flow && typeof flow.layoutAll === "function" ? flow.layoutAll(project) : new Map();
+    return flow ? flow.layoutAll(project) : new Map();
   } catch {
     return new Map();
   }

@@ -135,7 +135,7 @@ function pageHeightForCreation() {
 
 function recordContentImport(kind, object) {
   const journal = authorshipJournal();
-  if (!journal || typeof journal.record !== "function") return;
+  if (!journal) return;
   try {
     journal.record("content-import", { kind, slideId: currentSlide().id, objectId: object.id });
   } catch (error) {

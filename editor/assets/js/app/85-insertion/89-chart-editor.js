@@ -13,7 +13,7 @@ let chartFormatShell = null;
 function ensureChartEditorDialog() {
   if (chartEditorDialog && chartEditorDialog.isConnected) return chartEditorDialog;
   const charts = window.TarvoCharts;
-  if (!charts || typeof charts.createChartEditorDialog !== "function") return null;
+  if (!charts) return null;
   const root = charts.createChartEditorDialog({ document, mode: "embedded", id: "chartEditorDialog", t, hydrateIcons });
   if (!root) return null;
   chartEditorDialog = root;
@@ -61,7 +61,7 @@ function openChartEditor(target = selectedObject()) {
 function ensureChartFormatPanel() {
   if (chartFormatPanel) return chartFormatPanel;
   const module = window.TarvoDocumentChartFormatPanel;
-  if (!module || typeof module.create !== "function") return null;
+  if (!module) return null;
   chartFormatPanel = module.create({
     read: (object) => {
       chartFormatDrawnContent = object.content;
@@ -106,7 +106,7 @@ function selectChartAlone(target) {
 
 function chartContentOf(object) {
   const core = window.TarvoPresentationCore;
-  return core && typeof core.normalizeChartContent === "function" ? core.normalizeChartContent(object.content) : object.content;
+  return core ? core.normalizeChartContent(object.content) : object.content;
 }
 
 function wireChartEditorDialog(root, charts) {
@@ -183,7 +183,7 @@ function chartFormatSideHolder() {
         return;
       }
       const ui = window.TarvoUI;
-      if (!ui || typeof ui.createSidePanel !== "function") return;
+      if (!ui) return;
       const shell = { element, handle: null, chartId: "" };
       shell.handle = ui.createSidePanel({
         title,

@@ -54,7 +54,7 @@ function syncInlineRichTextObject(object, surface = activeInlineTextElement(), o
   const context = inlineTextStoryContext;
   const root = context && Number.isFinite(context.start) ? activeObjects().find((item) => item.id === context.rootId) : null;
   const flow = window.TarvoDtpTextFlow;
-  if (root && flow && typeof flow.replaceHtmlRange === "function") {
+  if (root && flow) {
     const storyHtml = normalizeLinkedStoryRichHtml(flow.replaceHtmlRange(documentText(root.content.html), context.start, context.end, html));
     root.content.html = storyHtml;
     root.content.text = richTextPlainText(storyHtml);
@@ -191,7 +191,7 @@ function pathProxyCaretRange(surface, point) {
   const textPath = window.TarvoDtpTextPath;
   const length = surface.textContent.length;
   const view = surface.closest(".object-content");
-  const found = textPath && typeof textPath.caretOffsetFromClientPoint === "function"
+  const found = textPath
     ? Number(textPath.caretOffsetFromClientPoint(view, point.clientX, point.clientY)) : NaN;
   const offset = Number.isFinite(found) ? Math.max(0, Math.min(length, found)) : length;
   return rangeFromSelectionBookmark(surface, { start: offset, end: offset, collapsed: true });
