@@ -32,9 +32,10 @@
   // memory faster than they save time) and output pixels (the host's limit for one painting).
   const BATCH_SLIDE_LIMIT = 6;
   const BATCH_PIXEL_LIMIT = 16777216;
-  // Batches asked of the host at once: the host paints one while it encodes the one before, and
-  // this page lays out the next meanwhile.
-  const BATCHES_WITH_HOST = 2;
+  // Batches asked of the host at once: the host paints two at a time, each in a view of its own, and
+  // two more wait ready, so a view that is done takes the next while the host encodes what it painted
+  // and this page takes those pictures in.
+  const BATCHES_WITH_HOST = 4;
   // A PNG data address in a slide's escaped markup, which may be a JPEG's stand-in.
   const PNG_ADDRESS = /data:image\/png;base64,[A-Za-z0-9+/=]+/g;
   // Picture data addresses at least this long go through the runtime as blob addresses.

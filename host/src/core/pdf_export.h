@@ -57,9 +57,9 @@ inline constexpr std::uint32_t kMaxPartPages = 4096;
 inline constexpr std::chrono::seconds kReadyPerPage{2};
 inline constexpr std::chrono::seconds kPrintPerPage{3};
 // How long a hidden window waits, loaded, for the next part before it is closed, and how many of one
-// fit wait at most (one for each part the editor has printing at once).
+// fit wait at most (one for each part or batch of slides the host works on at once).
 inline constexpr std::chrono::seconds kParkedWindowIdle{10};
-inline constexpr std::size_t kParkedWindows = 1;
+inline constexpr std::size_t kParkedWindows = 2;
 
 inline constexpr const char* kWindowPage = "editor/export-presentation-native.html";
 inline constexpr const char* kWindowTitle = "Tarvo Slidora PDF";

@@ -5,7 +5,7 @@
 #include <functional>
 #include <future>
 #include <memory>
-#include <mutex>
+#include <semaphore>
 #include <utility>
 
 #include <zlib.h>
@@ -45,12 +45,21 @@ bool valid_batch(const Request& request, const OutputSize& size) {
          static_cast<std::uint64_t>(size.width) * size.height * request.count <= kMaxBandPixels;
 }
 
-// One batch is painted at a time, in the window the batch before parked: a batch asked for while
-// the one before is still being encoded waits here for that window instead of opening one of its own.
-std::mutex& painting_turn() {
-  static std::mutex turn;
-  return turn;
+// Batches are painted in kPaintingViews windows at once, each its own web process on a core of its
+// own, each taking the window a batch before parked: a batch asked for while every painting view is
+// busy waits here for one instead of opening a window of its own.
+std::counting_semaphore<kPaintingViews>& painting_views() {
+  static std::counting_semaphore<kPaintingViews> views(kPaintingViews);
+  return views;
 }
+
+class PaintingTurn {
+ public:
+  PaintingTurn() { painting_views().acquire(); }
+  ~PaintingTurn() { painting_views().release(); }
+  PaintingTurn(const PaintingTurn&) = delete;
+  PaintingTurn& operator=(const PaintingTurn&) = delete;
+};
 
 // Moves the slide up by `offset` CSS pixels and hides the scroll bars, so that the view shows the
 // rows of one band and nothing of its own.
@@ -271,7 +280,7 @@ Result<std::vector<std::string>> export_images(Application& app, const std::stri
   platform::RgbaImage painted;
   if (!kept) {
     auto whole = [&] {
-      const std::lock_guard<std::mutex> turn(painting_turn());
+      const PaintingTurn turn;
       return rasterise(app, request, {size.width, size.height * request.count}, clock);
     }();
     if (!whole) return Error{whole.error()};

@@ -50,6 +50,8 @@ inline constexpr std::uint64_t kMaxBandPixels = 16777216;
 inline constexpr std::chrono::seconds kPaintTimeout{90};
 // Several slides are painted at once only when all of them fit in one painting, and at most this many.
 inline constexpr std::uint32_t kMaxBatchSlides = 16;
+// Batches painted at the same time, each in a hidden view of its own.
+inline constexpr std::ptrdiff_t kPaintingViews = 2;
 
 // `html` is not copied: the caller keeps it alive for the call.
 struct Request {

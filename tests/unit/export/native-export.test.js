@@ -432,9 +432,9 @@ test("image writes every slide into one stored ZIP of numbered pictures named af
     ["001 - Slide.png", "002 - a__________b.png", `003 - ${"x".repeat(100)}.png`, "012 - Plan_ A_B.png", "120 - Last.png"]);
 });
 
-test("image asks for the next batch while the host still paints the one before, and keeps the pictures in slide order", { timeout: 30000 }, async () => {
-  // The host answers a batch only once the next is asked for (the last at once): a page that waited
-  // for each answer before asking again would never finish.
+test("image keeps four batches with the host, two painting and two ready, and keeps the pictures in slide order", { timeout: 30000 }, async () => {
+  // The host answers its batches only once four are asked for (the last at once): a page that waited
+  // for an answer with fewer asked would never finish.
   const held = [];
   const written = [];
   let asked = 0;
@@ -445,14 +445,14 @@ test("image asks for the next batch while the host still paints the one before, 
     asked += 1;
     const pictures = Array.from({ length: args.count }, (_, index) => Buffer.from(`batch ${asked} ${index + 1}`).toString("base64"));
     const answer = new Promise((resolve) => held.push(() => resolve(pictures)));
-    if (held.length === 2 || asked === 4) held.splice(0).forEach((release) => release());
+    if (held.length === 4 || asked === 5) held.splice(0).forEach((release) => release());
     return answer;
   });
-  const slides = Array.from({ length: 24 }, (_, index) => slide(`s${index}`));
+  const slides = Array.from({ length: 30 }, (_, index) => slide(`s${index}`));
   const result = await page.api.image(deck(slides), null, "png", "Deck");
-  assert.equal(result.count, 24);
+  assert.equal(result.count, 30);
   const texts = storedEntries(written[0]).map((entry) => entry.text);
-  assert.deepEqual([texts[0], texts[5], texts[6], texts[23]], ["batch 1 1", "batch 1 6", "batch 2 1", "batch 4 6"]);
+  assert.deepEqual([texts[0], texts[5], texts[6], texts[29]], ["batch 1 1", "batch 1 6", "batch 2 1", "batch 5 6"]);
 });
 
 test("image of one slide, or of a one-slide document, writes the host's picture as it came", async () => {
