@@ -169,7 +169,9 @@
         object.content = { ...object.content, src: byData.get(source) };
       }
     }
+    // The pictures made at the size a slide shows them stay alive while the slides' markup is out.
     const endLoan = imagePipeline().lendPictures(lent);
+    const releaseResults = imagePipeline().holdRasterResults();
     return {
       get: (blob) => byBlob.get(blob),
       restore(html) {
@@ -179,6 +181,7 @@
       },
       revoke() {
         endLoan();
+        releaseResults();
         for (const blob of made) URL.revokeObjectURL(blob);
       },
     };
@@ -373,8 +376,6 @@
     // as its bytes, once, and only when a slide shows it; the addresses go once every batch is painted.
     const prepared = prepare(project);
     const addresses = await pictureAddresses(prepared);
-    // The slides' pictures are made at the output's size, and the host loads them from this page.
-    const releaseResults = imagePipeline().holdRasterResults();
     const asked = [];
     try {
       for await (const batch of pictureBatches(laidOutSlides(prepared, slideId, null, addresses, percent / 100), all ? slideCount : 1, percent)) {
@@ -389,7 +390,6 @@
     } finally {
       await Promise.allSettled(asked);
       addresses.revoke();
-      releaseResults();
     }
     if (count === 0) throw new Error(NO_SLIDES);
     await writeBytes(target.token, all ? packageCore().buildStored(entries) : single);
@@ -570,8 +570,8 @@
   // printed: they go, except that a video with a poster leaves the poster as a still picture. The
   // picture filters the stage refers to live in the editor page, so they travel inside the section. A
   // picture's untouched source, kept beside the one it shows for later adjustments, and the key of
-  // what it shows would only add to the bytes the host has to carry and parse. Answers the section and, for its printed form, the
-  // pictures and filtered elements of the stage beside their copies.
+  // what it shows would only add to the bytes the host has to carry and parse. Answers the section
+  // and, for its printed form, the pictures and filtered elements of the stage beside their copies.
   function wrapStage(stage, width, height) {
     const section = document.createElement("section");
     section.className = "tarvo-native-slide tarvo-runtime";

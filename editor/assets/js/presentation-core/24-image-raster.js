@@ -229,6 +229,11 @@ function startRasterTask(key, { family, source, config, sized }) {
   return entry;
 }
 
+// Results named in markup that has left the page (slides handed to another view to paint) must
+// outlive their pictures here: while a hold stands, nothing is let go; its end lets go what waited.
+let rasterResultHolds = 0;
+const releasesHeld = [];
+
 // A sized result is an object address; it is let go once no picture on the page still shows it. A
 // result that is the picture itself (a copy was not worth making) is the document's own address.
 function releaseRasterEntry(entry) {
@@ -243,11 +248,6 @@ function releaseRasterEntry(entry) {
   }
   URL.revokeObjectURL(address);
 }
-
-// Results named in markup that has left the page (slides handed to another view to paint) must
-// outlive their pictures here: while a hold stands, nothing is let go; its end lets go what waited.
-let rasterResultHolds = 0;
-const releasesHeld = [];
 
 function holdRasterResults() {
   rasterResultHolds += 1;

@@ -29,6 +29,7 @@ function createPlayer(host, project, options) {
   const settings = project.settings;
   const slides = project.slides;
   const initialState = isRecord(options.initialState) ? options.initialState : null;
+  const pictureScale = positiveScale(options.pictureScale);
   const startIndex = Math.max(0, slides.findIndex((slide) => slide.id === settings.startSlideId));
   const restoredIndex = initialState ? slides.findIndex((slide) => slide.id === initialState.currentSlideId) : -1;
   const visited = new Set();
@@ -51,8 +52,8 @@ function createPlayer(host, project, options) {
     // A player that shows slides on a screen has its pictures made at the pixels their boxes are seen
     // at; one that draws them for paper keeps their own. One whose slides are painted into pictures
     // of their own size says how many of their pixels a page pixel takes (`pictureScale`).
-    picturesAsSeen: options.picturesAsSeen === true || positiveScale(options.pictureScale) > 0,
-    pictureScale: positiveScale(options.pictureScale),
+    picturesAsSeen: options.picturesAsSeen === true || pictureScale > 0,
+    pictureScale,
     // The scale the stage was last fitted at (0 before the first fit), and how each picture of the
     // slide shown is shown again at a new one.
     stageScale: 0,
